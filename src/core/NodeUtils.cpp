@@ -68,6 +68,16 @@ int CountChildren(const TMyData* node, QStringView tag)
     return n;
 }
 
+QList<TMyData*> ChildLinesWithTag(const TMyData* node, QStringView tag)
+{
+    QList<TMyData*> lines;
+    if (node)
+        for (const auto& e : node->Children())
+            if (e.Node && e.Node->GetTag() == tag)
+                lines.append(e.Node.get());
+    return lines;
+}
+
 int CountChildrenOfKind(const TMyData* node, QStringView tag, const QString& text)
 {
     int n = 0;

@@ -7,6 +7,7 @@
 //
 // Tags are compared exactly unless said otherwise.
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -26,6 +27,9 @@ class TStringList;
 
 // ---- counting and finding ---------------------------------------------------------
 int CountChildren(const TMyData* node, QStringView tag);
+// The children with the tag, in order, read in one walk (asking by index
+// would walk the lines again for each).
+QList<TMyData*> ChildLinesWithTag(const TMyData* node, QStringView tag);
 // Children with the tag whose TYPE display text equals the text exactly.
 int CountChildrenOfKind(const TMyData* node, QStringView tag, const QString& text);
 // Entries of the child list whose entry text equals the tag.

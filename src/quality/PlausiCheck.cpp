@@ -16,6 +16,7 @@
 #include "core/MyData.h"
 #include "core/Person.h"
 #include "core/ListedPersons.h"
+#include "core/NodeUtils.h"
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
 #include "core/RecordHelpers.h"
@@ -51,19 +52,10 @@ struct TDateTriple {
     int Calendar = kCalendarGregorian;
 };
 
-// The person's lines of the tag in order (GetFact(tag, k) for every k) and
-// their family records (null for a missing one, as FindFamily and
-// GetParentFamilyN give), read in one walk: asking per index would be
-// quadratic in a person of thousands of families.
-QList<TMyData*> PlausiLinesOf(const TPerson* p, QStringView tag)
-{
-    QList<TMyData*> lines;
-    for (const auto& e : p->Data->Children())
-        if (e.Node && e.Node->GetTag() == tag)
-            lines.append(e.Node.get());
-    return lines;
-}
-
+// The family record of a person's family line (null for a missing one, as
+// FindFamily and GetParentFamilyN give); the lines themselves are read in
+// one walk (ChildLinesWithTag): asking per index would be quadratic in a
+// person of thousands of families.
 TMyData* PlausiFamilyOf(const TMyData* line)
 {
     return line && AllData ? AllData->GetRecord(QStringLiteral("FAM"), line->GetValue()) : nullptr;
@@ -891,7 +883,7 @@ void WitnessEmpty(C& c)
 
 void TooManyBirthParents(C& c)
 {
-    const QList<TMyData*> lines = PlausiLinesOf(c.P, u"FAMC");
+    const QList<TMyData*> lines = ChildLinesWithTag(c.P->Data, u"FAMC");
     if (lines.size() <= 1)
         return;
     QList<TPerson*> fathers, mothers;
@@ -1137,7 +1129,7 @@ void Prepare(C& c)
     }
     p->CollectChildren(c.Children);
     p->CollectSiblings(c.Siblings);
-    for (const TMyData* line : PlausiLinesOf(p, u"FAMS")) {
+    for (const TMyData* line : ChildLinesWithTag(p->Data, u"FAMS")) {
         c.Families.append(PlausiFamilyOf(line));
         c.Partners.append(GetOtherPartner(c.Families.last(), p));
     }

@@ -5,6 +5,7 @@
 #include "core/Family.h"
 #include "core/FamilyTags.h"
 #include "core/ListedPersons.h"
+#include "core/NodeUtils.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
@@ -59,15 +60,6 @@ std::vector<TPerson*> RrStorePersons()
 TMyData* RrFamily(const QString& id) { return AllData ? AllData->GetRecord(kRrFam, id) : nullptr; }
 TPerson* RrPerson(const QString& id) { return AllData && !id.isEmpty() ? AllData->GetPerson(id) : nullptr; }
 
-QList<TMyData*> RrLines(const TMyData* node, const QString& tag)
-{
-    QList<TMyData*> lines;
-    for (int i = 0; node && i < node->ChildCount(); ++i)
-        if (TMyData* c = node->GetChild(i); c && c->GetTag() == tag)
-            lines << c;
-    return lines;
-}
-
 // Moves the sub-lines of a duplicate line to the line that stays (those it
 // already has with the same tag and value are dropped), then deletes it.
 void RrDeleteDuplicateLine(TMyData* kept, TMyData* duplicate)
@@ -118,7 +110,7 @@ std::vector<TMyData*> RrOwnFamilies(const TPerson* p)
 
 bool RrSameSexMark(const TMyData* family)
 {
-    for (TMyData* line : RrLines(family, kRrType))
+    for (TMyData* line : ChildLinesWithTag(family, kRrType))
         if (line->GetValue().compare(kRrSameSex, Qt::CaseInsensitive) == 0)
             return true;
     return false;
@@ -499,7 +491,7 @@ int TRepairRun::CheckFamilyMembers()
                 }
             }
         }
-        const QList<TMyData*> children = RrLines(f, kChil);
+        const QList<TMyData*> children = ChildLinesWithTag(f, kChil);
         for (qsizetype i = children.size() - 1; i >= 0; --i) {
             TMyData* c = children[i];
             if (RepairFamilyMemberLink(f, c, kFamc))
@@ -507,7 +499,7 @@ int TRepairRun::CheckFamilyMembers()
         }
         count += RemoveOwnChildLines(f);
         QHash<QString, TMyData*> seen;
-        const QList<TMyData*> lines = RrLines(f, kChil);
+        const QList<TMyData*> lines = ChildLinesWithTag(f, kChil);
         for (qsizetype i = lines.size() - 1; i >= 0; --i) {
             const QString key = lines[i]->GetValue().toCaseFolded();
             if (TMyData* kept = seen.value(key)) {
@@ -536,7 +528,7 @@ int TRepairRun::RemoveOwnChildLines(TMyData* f)
     int count = 0;
     const QString famid = f->GetXrefId();
     QSet<QString> partners;
-    for (TMyData* partner : RrLines(f, kHusb) + RrLines(f, kWife)) {
+    for (TMyData* partner : ChildLinesWithTag(f, kHusb) + ChildLinesWithTag(f, kWife)) {
         const QString value = partner->GetValue();
         if (partners.contains(value) || !f->FindChildWithValue(kChil, value))
             continue;
@@ -565,7 +557,7 @@ int TRepairRun::CheckPersonLinks()
              {std::tuple{kFams, kHusb, kWife, QStringLiteral("Doppelten Eheeintrag (")},
               std::tuple{kFamc, kChil, QString(), QStringLiteral("Doppelten Elterneintrag (")}}) {
             QHash<QString, TMyData*> seen;
-            const QList<TMyData*> lines = RrLines(p->Data, tag);
+            const QList<TMyData*> lines = ChildLinesWithTag(p->Data, tag);
             for (qsizetype n = lines.size() - 1; n >= 0; --n) {
                 TMyData* line = lines[n];
                 const QString value = line->GetValue();
@@ -605,7 +597,7 @@ int TRepairRun::CorrectChildLinks()
         TMyData* f = RrFamily(ids[k]);
         if (!f)
             continue;
-        const QList<TMyData*> lines = RrLines(f, kChil);
+        const QList<TMyData*> lines = ChildLinesWithTag(f, kChil);
         for (qsizetype i = lines.size() - 1; i >= 0; --i)
             if (CorrectChildLink(f, lines[i]))
                 ++count;
@@ -693,7 +685,7 @@ int TRepairRun::MergeLookAlikeFamilies(TPerson* p, bool parents)
                 // The later family's lines join the earlier one; its members'
                 // links follow in the family completion.
                 // The members' links to the later family name the earlier one.
-                for (TMyData* member : RrLines(fv, kHusb) + RrLines(fv, kWife) + RrLines(fv, kChil)) {
+                for (TMyData* member : ChildLinesWithTag(fv, kHusb) + ChildLinesWithTag(fv, kWife) + ChildLinesWithTag(fv, kChil)) {
                     TPerson* m = GetLinkedPerson(member);
                     const QString& back = member->GetTag() == kChil ? kFamc : kFams;
                     TMyData* link = m ? m->Data->FindChildWithValue(back, fv->GetXrefId()) : nullptr;
@@ -704,7 +696,7 @@ int TRepairRun::MergeLookAlikeFamilies(TPerson* p, bool parents)
                     else
                         link->SetValue(fi->GetXrefId());
                 }
-                for (TMyData* member : RrLines(fv, kHusb) + RrLines(fv, kWife) + RrLines(fv, kChil))
+                for (TMyData* member : ChildLinesWithTag(fv, kHusb) + ChildLinesWithTag(fv, kWife) + ChildLinesWithTag(fv, kChil))
                     if (TPerson* m = GetLinkedPerson(member))
                         RrRenameFamilyLinks(m->Data, fv->GetXrefId(), fi->GetXrefId());
                 std::vector<std::unique_ptr<TMyData>> moved;
@@ -766,7 +758,7 @@ int TRepairRun::CompleteFamilies()
             continue;
         const QString famid = f->GetXrefId();
         bool deleted = false;
-        const QList<TMyData*> lines = RrLines(f, kChil);
+        const QList<TMyData*> lines = ChildLinesWithTag(f, kChil);
         for (qsizetype n = lines.size() - 1; n >= 0 && !deleted; --n) {
             TMyData* line = lines[n];
             TPerson* c = GetLinkedPerson(line);
@@ -798,13 +790,13 @@ int TRepairRun::CompleteFamilies()
         if (deleted)
             continue;
         count += AddPartnerFamilyLinks(f);
-        const int nh = int(RrLines(f, kHusb).size());
-        const int nw = int(RrLines(f, kWife).size());
+        const int nh = int(ChildLinesWithTag(f, kHusb).size());
+        const int nw = int(ChildLinesWithTag(f, kWife).size());
         for (const auto& [role, other, sex, twoOf] : {std::tuple{kWife, kHusb, 2, nh == 0 && nw == 2},
                                                       std::tuple{kHusb, kWife, 1, nh == 2 && nw == 0}}) {
             if (!twoOf)
                 continue;
-            const QList<TMyData*> two = RrLines(f, role);
+            const QList<TMyData*> two = ChildLinesWithTag(f, role);
             TPerson* first = GetLinkedPerson(two[0]);
             TMyData* m = first && first->GetSex() == sex ? two[1] : two[0];
             TMyData* o = m == two[0] ? two[1] : two[0];
@@ -837,7 +829,7 @@ int TRepairRun::RemoveMissingPartners()
         // nobody would otherwise outlast the passes.
         bool deleted = false;
         for (const auto& [role, text] : {std::pair{kHusb, QStringLiteral("Ehemann (")}, std::pair{kWife, QStringLiteral("Ehefrau (")}}) {
-            for (TMyData* line : RrLines(f, role)) {
+            for (TMyData* line : ChildLinesWithTag(f, role)) {
                 if (deleted || GetLinkedPerson(line))
                     continue;
                 Write(text + line->GetValue() + QStringLiteral(") nicht vorhanden - gelöscht aus (FAM ") + famid + u')');
@@ -913,7 +905,7 @@ int TRepairRun::RepairPartnerLines(bool& asking, int& asked, int total)
             const QString famid = f->GetXrefId();
             QHash<TPerson*, TMyData*> met;
             for (const QString& role : {kHusb, kWife}) {
-                for (TMyData* line : RrLines(f, role)) {
+                for (TMyData* line : ChildLinesWithTag(f, role)) {
                     TPerson* p = GetLinkedPerson(line);
                     if (!p)
                         continue;
@@ -927,23 +919,23 @@ int TRepairRun::RepairPartnerLines(bool& asking, int& asked, int total)
                     met.insert(p, line);
                 }
             }
-            int nh = int(RrLines(f, kHusb).size());
-            int nw = int(RrLines(f, kWife).size());
+            int nh = int(ChildLinesWithTag(f, kHusb).size());
+            int nw = int(ChildLinesWithTag(f, kWife).size());
             if ((nh >= 2 && nw == 0) || (nh == 0 && nw >= 2)) {
                 // Partners of one role only: the second takes the other role
                 // (more than two are then settled as surplus partners).
                 const QString& role = nh >= 2 ? kHusb : kWife;
                 const QString& other = nh >= 2 ? kWife : kHusb;
-                RrLines(f, role)[1]->SetTag(other);
+                ChildLinesWithTag(f, role)[1]->SetTag(other);
                 Write(RrName(b) + QStringLiteral(" / ...: zweiten ") + role + QStringLiteral(" Eintrag zu ") + other + QStringLiteral(" korrigiert"));
                 ++count;
-                nh = int(RrLines(f, kHusb).size());
-                nw = int(RrLines(f, kWife).size());
+                nh = int(ChildLinesWithTag(f, kHusb).size());
+                nw = int(ChildLinesWithTag(f, kWife).size());
             }
             if (nh >= 1 && nw >= 1 && nh + nw >= 3) {
                 for (const auto& [role, other] : {std::pair{kHusb, kWife}, std::pair{kWife, kHusb}}) {
-                    while (RrLines(f, role).size() > 1) {
-                        TMyData* s = RrLines(f, role)[1];
+                    while (ChildLinesWithTag(f, role).size() > 1) {
+                        TMyData* s = ChildLinesWithTag(f, role)[1];
                         Write(RrName(b) + QStringLiteral(" / ...: überschüssigen ") + role + QStringLiteral(" Eintrag gelöscht [") +
                               s->GetValue() + u']');
                         TPerson* surplus = GetLinkedPerson(s);
@@ -1020,7 +1012,7 @@ int TRepairRun::RepairPartnerLines(bool& asking, int& asked, int total)
                     } else {
                         // Every spelling of the mark goes, so the next pass
                         // does not find it again.
-                        for (TMyData* t : RrLines(f, kRrType))
+                        for (TMyData* t : ChildLinesWithTag(f, kRrType))
                             if (t->GetValue().compare(kRrSameSex, Qt::CaseInsensitive) == 0)
                                 delete t;
                         Write(RrName(b) + QStringLiteral(" / ") + RrName(q) + QStringLiteral(": gleichgeschlechtlich zurückgenommen"));
@@ -1060,7 +1052,7 @@ int TRepairRun::RepairChildrenAndParents()
         for (TMyData* f : own) {
             QHash<QString, TMyData*> first;
             bool removed = false;
-            for (TMyData* line : RrLines(f, kChil)) {
+            for (TMyData* line : ChildLinesWithTag(f, kChil)) {
                 TPerson* c = GetLinkedPerson(line);
                 if (!c)
                     continue;
@@ -1078,7 +1070,7 @@ int TRepairRun::RepairChildrenAndParents()
         }
         // Duplicate marriages: the later line goes.
         QHash<const TMyData*, TMyData*> seen;
-        const QList<TMyData*> famLines = RrLines(p->Data, kFams);
+        const QList<TMyData*> famLines = ChildLinesWithTag(p->Data, kFams);
         for (qsizetype i = famLines.size() - 1; i >= 0; --i) {
             TMyData* line = famLines[i];
             TMyData* f = RrFamily(line->GetValue());
@@ -1101,7 +1093,7 @@ int TRepairRun::RepairChildrenAndParents()
         }
         // Missing family links of the children.
         for (TMyData* f : own) {
-            for (TMyData* line : RrLines(f, kChil)) {
+            for (TMyData* line : ChildLinesWithTag(f, kChil)) {
                 TPerson* c = GetLinkedPerson(line);
                 if (!c || c->Data->FindChildWithValue(kFamc, f->GetXrefId()))
                     continue;
