@@ -8,6 +8,8 @@
 // Prints the time of each step, a family's share of it, and the memory: the
 // file alone, after each step, and the peak.
 // --family-book-persons N runs one size (what the sizes above start).
+// --out DIR keeps that size's PDF and DOCX there (families-N.pdf/.docx), to
+// compare the bytes of two builds (with QT_HASH_SEED fixed).
 
 #include "BenchSupport.h"
 #include "bench_list_support.h"
@@ -20,6 +22,7 @@
 #include "books/FamilyBook.h"
 #include "settings/Optionen.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -59,6 +62,15 @@ double Ms(QElapsedTimer& timer)
         std::fflush(stdout);
     };
     double build = 0, paginate = 0, pdf = 0, docx = 0;
+    const qsizetype outAt = args.indexOf(QStringLiteral("--out"));
+    const QString keepDir = outAt > 0 && outAt + 1 < args.size() ? args[outAt + 1] : QString();
+    const auto keep = [&](const QString& path) {
+        if (keepDir.isEmpty())
+            return QFile::remove(path);
+        const QString to = QDir(keepDir).filePath(QStringLiteral("families-%1.%2").arg(persons).arg(QFileInfo(path).suffix()));
+        QFile::remove(to);
+        return QFile::rename(path, to) || QFile::copy(path, to);
+    };
     {
         TDOCXReadWrite document;
         CreateFamilyBook(120, &document);
@@ -69,10 +81,11 @@ double Ms(QElapsedTimer& timer)
         const QString pdfPath = session.dir.filePath(QStringLiteral("families.pdf"));
         WriteBookPdf(document.Editor, layout, pdfPath);
         step(qPrintable(QStringLiteral("PDF written (%1 MiB)").arg(QFileInfo(pdfPath).size() >> 20)), pdf = Ms(timer));
-        QFile::remove(pdfPath);
+        keep(pdfPath);
         const QString docxPath = session.dir.filePath(QStringLiteral("families.docx"));
         WriteBookDocx(document.Editor, layout, docxPath);
         step(qPrintable(QStringLiteral("DOCX written (%1 MiB)").arg(QFileInfo(docxPath).size() >> 20)), docx = Ms(timer));
+        keep(docxPath);
     }
     std::printf("RESULT %d %lld %.0f %.0f %.0f %.0f %.0f %.0f\n", persons, static_cast<long long>(families), build,
                 paginate, pdf, docx, fileMiB, bench::PeakMemoryMiB());
@@ -89,8 +102,12 @@ int RunFamilyBookSizes(const QStringList& args)
             sizes << s.toInt();
     }
     std::vector<QStringList> rows;
+    QStringList passOn;
+    if (const qsizetype i = args.indexOf(QStringLiteral("--out")); i > 0 && i + 1 < args.size())
+        passOn << args[i] << args[i + 1];
     for (const int size : sizes) {
-        const QStringList f = bench::RunSelfForResult({QStringLiteral("--family-book-persons"), QString::number(size)});
+        const QStringList f =
+            bench::RunSelfForResult(QStringList{QStringLiteral("--family-book-persons"), QString::number(size)} + passOn);
         if (f.size() < 8) {
             std::printf("size %d failed\n", size);
             return 1;

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <deque>
 #include <iterator>
-#include <map>
 
 namespace wzk {
 
@@ -84,27 +83,38 @@ void Shift(std::vector<TLaidItem>& items, QPointF by)
     }
 }
 
-// Placed pieces keep where their text came from, not the text layouts: a
-// book's layouts all at once would take gigabytes.
-void DropLayouts(Pieces& pieces)
-{
-    for (Piece& p : pieces)
-        for (TLaidItem& i : p.Items)
-            i.Layout.reset();
-}
+// What the pagination needs of an item's pieces: their heights and how
+// they break, the bookmarks and paragraphs in them; not what they draw.
+struct PieceInfo {
+    double Height = 0;
+    bool BreakBefore = false;
+    bool KeepWithNext = false;
+};
+struct Plan {
+    double Width = 0;
+    std::vector<PieceInfo> Pieces;
+    std::vector<std::pair<qint32, QString>> Bookmarks;  // piece, name
+    std::vector<std::pair<qint32, const TAXWLogPara*>> Paras;
 
-// The text layouts of a paragraph's pieces in the order they first appear:
-// the order a Lines item's Ordinal counts in.
-std::vector<std::shared_ptr<QTextLayout>> LayoutsInOrder(const Pieces& pieces)
-{
-    std::vector<std::shared_ptr<QTextLayout>> layouts;
-    for (const Piece& p : pieces)
-        for (const TLaidItem& i : p.Items)
-            if (i.kind == TLaidItem::Lines && i.Layout &&
-                std::none_of(layouts.begin(), layouts.end(), [&](const auto& l) { return l == i.Layout; }))
-                layouts.push_back(i.Layout);
-    return layouts;
-}
+    static Plan Of(const booklayout::Pieces& pieces, double width)
+    {
+        Plan plan;
+        plan.Width = width;
+        plan.Pieces.reserve(pieces.size());
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            const Piece& p = pieces[k];
+            plan.Pieces.push_back({p.Height, p.BreakBefore, p.KeepWithNext});
+            for (const QString& b : p.Bookmarks)
+                plan.Bookmarks.emplace_back(qint32(k), b);
+            for (const TAXWLogPara* para : p.Paras)
+                plan.Paras.emplace_back(qint32(k), para);
+        }
+        plan.Pieces.shrink_to_fit();
+        plan.Bookmarks.shrink_to_fit();
+        plan.Paras.shrink_to_fit();
+        return plan;
+    }
+};
 
 }  // namespace booklayout
 
@@ -118,19 +128,20 @@ QString IndexPagesKey(const QString& indexName, const QString& entryKey)
     return indexName + QChar(0x1f) + (sub.isEmpty() ? main : main + QLatin1Char(':') + sub).toCaseFolded();
 }
 
+// The plans of the body items by their index (those whose text does not
+// depend on the pagination), laid out once for all passes.
 struct TBookDocumentLayout::Cache {
-    std::map<std::pair<const void*, qint64>, Pieces> Items;
-    std::map<std::pair<const void*, qint64>, Piece> Headers;
+    std::vector<std::unique_ptr<Plan>> Items;
 };
 
-// The paragraphs laid out again for painting, the last used first.
-struct TBookDocumentLayout::Remade {
+// The body items laid out again for painting, the last used first: a page
+// shows slices of a few items, and an item's slices go on over the next
+// pages.
+struct TBookDocumentLayout::Painted {
     struct Entry {
-        const TAXWLogPara* Para = nullptr;
+        int Item = 0;
         double Width = 0;
-        int PageNumber = 0;
-        bool InCell = false;
-        std::vector<std::shared_ptr<QTextLayout>> Layouts;
+        Pieces Laid;
     };
     std::deque<Entry> Entries;
 };
@@ -558,17 +569,6 @@ struct TBookDocumentLayout::Flow {
                 for (Piece& p : out)
                     p.KeepWithNext = true;
         }
-        // What makes each text layout again once the pages let go of it.
-        const std::vector<std::shared_ptr<QTextLayout>> layouts = LayoutsInOrder(out);
-        for (Piece& p : out)
-            for (TLaidItem& i : p.Items)
-                if (i.kind == TLaidItem::Lines) {
-                    i.Para = &para;
-                    i.LaidWidth = width;
-                    i.PageNumber = pageNumber;
-                    i.InCell = inCell;
-                    i.Ordinal = qint16(std::find(layouts.begin(), layouts.end(), i.Layout) - layouts.begin());
-                }
         return out;
     }
 
@@ -763,25 +763,39 @@ struct TBookDocumentLayout::Flow {
 
     // ---- placing
 
-    void Place(Piece& p)
+    // The column the pieces go into now, as an index of the layout's frames.
+    qint32 Frame()
     {
+        const QPointF frame(ColumnX(), ColumnWidth());
+        auto& frames = L.m_frames;
+        const auto it = std::find(frames.begin(), frames.end(), frame);
+        if (it != frames.end())
+            return qint32(it - frames.begin());
+        frames.push_back(frame);
+        return qint32(frames.size() - 1);
+    }
+
+    // Piece k of body item `item`; `bookmark` and `para` walk the plan's
+    // bookmarks and paragraphs along.
+    void Place(const Plan& plan, size_t k, int item, size_t& bookmark, size_t& para)
+    {
+        const PieceInfo& p = plan.Pieces[k];
         const double bottom = bodyBottom;
         if (p.BreakBefore) {
             NewPage();
         } else if (y + p.Height > bottom + 0.01 && y > sectionTop + 0.01) {
             NextFrame();
         }
-        Shift(p.Items, QPointF(ColumnX(), y));
-        auto& items = L.m_pages[size_t(page)].Items;
-        items.insert(items.end(), std::make_move_iterator(p.Items.begin()), std::make_move_iterator(p.Items.end()));
-        for (const QString& b : p.Bookmarks) {
+        L.m_pages[size_t(page)].Pieces.push_back({item, qint32(k), y, Frame()});
+        for (; bookmark < plan.Bookmarks.size() && plan.Bookmarks[bookmark].first == qint32(k); ++bookmark) {
+            const QString& b = plan.Bookmarks[bookmark].second;
             bookmarkOrder.push_back(b);
             bookmarkPageOrder.push_back(page + 1);
             if (!L.m_bookmarkPages.contains(b))
                 L.m_bookmarkPages.insert(b, page + 1);
         }
-        for (const TAXWLogPara* para : p.Paras)
-            L.m_paraPages.insert(para, page + 1);
+        for (; para < plan.Paras.size() && plan.Paras[para].first == qint32(k); ++para)
+            L.m_paraPages.insert(plan.Paras[para].second, page + 1);
         y += p.Height;
         sectionMaxY = std::max(sectionMaxY, y);
     }
@@ -795,20 +809,30 @@ struct TBookDocumentLayout::Flow {
         });
     }
 
-    // A body item laid out in the current column width; items whose text
-    // does not depend on the pagination are laid out once for all passes.
-    Pieces LayItem(const TAXWLogItem* item)
+    // A body item as pieces in that width; body items show no page number.
+    Pieces LayBody(const TAXWLogItem* item, double width)
+    {
+        return item->IsTable() ? LayTable(static_cast<const TAXWTable&>(*item), width, 0)
+                               : LayPara(static_cast<const TAXWLogPara&>(*item), width, 0, false);
+    }
+
+    // The plan of body item `index` in the current column width; items
+    // whose text does not depend on the pagination are laid out once for
+    // all passes, the others into `scratch`.
+    const Plan& LayPlan(int index, Plan& scratch)
     {
         const double width = ColumnWidth();
-        const auto key = std::make_pair(static_cast<const void*>(item), qint64(std::llround(width)));
-        if (const auto it = L.m_cache->Items.find(key); it != L.m_cache->Items.end())
-            return it->second;
-        Pieces pieces = item->IsTable() ? LayTable(static_cast<const TAXWTable&>(*item), width, 0)
-                                        : LayPara(static_cast<const TAXWLogPara&>(*item), width, 0, false);
-        DropLayouts(pieces);
-        if (!IsDynamic(item))
-            L.m_cache->Items.emplace(key, pieces);
-        return pieces;
+        std::unique_ptr<Plan>& kept = L.m_cache->Items[size_t(index)];
+        if (kept && kept->Width == width)
+            return *kept;
+        const TAXWLogItem* item = doc.Paras.ItemAt(index);
+        Plan plan = Plan::Of(LayBody(item, width), width);
+        if (!kept && !IsDynamic(item)) {
+            kept = std::make_unique<Plan>(std::move(plan));
+            return *kept;
+        }
+        scratch = std::move(plan);
+        return scratch;
     }
 
     static bool IsDynamic(const TAXWLogItem* item)
@@ -830,33 +854,42 @@ struct TBookDocumentLayout::Flow {
         return found;
     }
 
-    // A header or footer without a page number is laid out once: it comes
-    // back on every page (a title of thousands of letters runs over many).
+    // A running header or footer as one block.
     Piece HeaderBlock(const TAXWHeaderFooter* hf, int pageNumber)
     {
         if (!hf)
             return Piece();
-        const auto key = std::make_pair(static_cast<const void*>(hf), qint64(std::llround(bodyWidth)));
-        if (const auto it = L.m_cache->Headers.find(key); it != L.m_cache->Headers.end())
-            return it->second;
-        Pieces pieces = LayBlockPieces(hf->Paras(), bodyWidth, pageNumber);
-        DropLayouts(pieces);
-        Piece block = Merge(std::move(pieces));
-        bool dynamic = false;
-        for (int i = 0; i < hf->Paras().Count() && !dynamic; ++i)
-            dynamic = IsDynamic(hf->Paras().ItemAt(i));
-        if (!dynamic)
-            L.m_cache->Headers.emplace(key, block);
-        return block;
+        return Merge(LayBlockPieces(hf->Paras(), bodyWidth, pageNumber));
     }
 
-    void Run()
+    void SetUpPage()
     {
         const TAXWSEP& sep = doc.SEP;
         pageW = sep.PageWidth() * S;
         pageH = sep.PageHeight() * S;
         bodyLeft = sep.FMargLeft * S;
         bodyWidth = std::max(36 * S, pageW - (sep.FMargLeft + sep.FMargRight) * S);
+    }
+
+    // Page `pg`'s running header and footer, placed.
+    void AddHeaderAndFooter(int pg, std::vector<TLaidItem>& items)
+    {
+        const TAXWSEP& sep = doc.SEP;
+        const TAXWHeaderFooter* h = pg == 0 && doc.Headers.First() ? doc.Headers.First() : doc.Headers.Default_();
+        const TAXWHeaderFooter* f = pg == 0 && doc.Footers.First() ? doc.Footers.First() : doc.Footers.Default_();
+        const int number = pg + std::max(1, doc.FStartPageNum);
+        Piece hb = HeaderBlock(h, number);
+        Shift(hb.Items, QPointF(bodyLeft, sep.FMargHeader * S));
+        Piece fb = HeaderBlock(f, number);
+        Shift(fb.Items, QPointF(bodyLeft, pageH - sep.FMargFooter * S - fb.Height));
+        std::move(hb.Items.begin(), hb.Items.end(), std::back_inserter(items));
+        std::move(fb.Items.begin(), fb.Items.end(), std::back_inserter(items));
+    }
+
+    void Run()
+    {
+        const TAXWSEP& sep = doc.SEP;
+        SetUpPage();
         // The body keeps clear of the running header and footer.
         const Piece head = HeaderBlock(doc.Headers.Default_(), 88);
         const Piece foot = HeaderBlock(doc.Footers.Default_(), 88);
@@ -864,6 +897,8 @@ struct TBookDocumentLayout::Flow {
         bodyBottom = std::min(pageH - sep.FMargBottom * S, pageH - sep.FMargFooter * S - foot.Height);
         if (bodyBottom - bodyTop < 72 * S)
             bodyBottom = bodyTop + 72 * S;
+        L.m_bodyTop = bodyTop;
+        L.m_bodyBottom = bodyBottom;
         NumberParagraphs();
 
         // The sections: a paragraph with a section end closes one with the
@@ -883,9 +918,13 @@ struct TBookDocumentLayout::Flow {
         NewPage();
         const double room = bodyBottom - bodyTop;
         bool previousKeeps = false;
+        L.m_cache->Items.resize(size_t(doc.Paras.Count()));
+        Plan scratch, aheadScratch;
         for (int i = 0; i < doc.Paras.Count(); ++i) {
             StartSection(columnsOf[size_t(i)], sep.ColumnSpace);
-            Pieces pieces = LayItem(doc.Paras.ItemAt(i));
+            const Plan& plan = LayPlan(i, scratch);
+            const std::vector<PieceInfo>& pieces = plan.Pieces;
+            size_t bookmark = 0, para = 0;
             for (size_t k = 0; k < pieces.size(); ++k) {
                 // A run of pieces kept with the next (headings, tables held
                 // together) moves to the next page whole when it would be
@@ -899,7 +938,7 @@ struct TBookDocumentLayout::Flow {
                         complete = !pieces[j].KeepWithNext;
                     }
                     for (int n = i + 1; !complete && n < doc.Paras.Count() && need <= room; ++n)
-                        for (const Piece& f : LayItem(doc.Paras.ItemAt(n))) {
+                        for (const PieceInfo& f : LayPlan(n, aheadScratch).Pieces) {
                             if (f.BreakBefore) {
                                 complete = true;
                                 break;
@@ -911,28 +950,15 @@ struct TBookDocumentLayout::Flow {
                     if (y + need > bodyBottom + 0.01 && y > sectionTop + 0.01 && need <= room)
                         NextFrame();
                 }
-                Place(pieces[k]);
+                Place(plan, k, i, bookmark, para);
             }
             previousKeeps = !pieces.empty() && pieces.back().KeepWithNext;
-        }
-        // Headers and footers with their page numbers.
-        for (int pg = 0; pg < int(L.m_pages.size()); ++pg) {
-            const TAXWHeaderFooter* h = pg == 0 && doc.Headers.First() ? doc.Headers.First() : doc.Headers.Default_();
-            const TAXWHeaderFooter* f = pg == 0 && doc.Footers.First() ? doc.Footers.First() : doc.Footers.Default_();
-            const int number = pg + std::max(1, doc.FStartPageNum);
-            Piece hb = HeaderBlock(h, number);
-            Shift(hb.Items, QPointF(bodyLeft, sep.FMargHeader * S));
-            Piece fb = HeaderBlock(f, number);
-            Shift(fb.Items, QPointF(bodyLeft, pageH - sep.FMargFooter * S - fb.Height));
-            auto& items = L.m_pages[size_t(pg)].Items;
-            items.insert(items.end(), hb.Items.begin(), hb.Items.end());
-            items.insert(items.end(), fb.Items.begin(), fb.Items.end());
         }
     }
 };
 
 TBookDocumentLayout::TBookDocumentLayout(const TAXWLogDocEditor& document)
-    : m_doc(document), m_cache(std::make_unique<Cache>()), m_remade(std::make_unique<Remade>())
+    : m_doc(document), m_cache(std::make_unique<Cache>()), m_painted(std::make_unique<Painted>())
 {
 }
 
@@ -988,7 +1014,8 @@ void TBookDocumentLayout::ComputeReferences()
 void TBookDocumentLayout::Run()
 {
     m_cache = std::make_unique<Cache>();
-    m_remade = std::make_unique<Remade>();
+    m_painted = std::make_unique<Painted>();
+    m_frames.clear();
     m_images.clear();
     m_markerBreaks.clear();
     m_refTexts.clear();
@@ -1025,30 +1052,38 @@ void TBookDocumentLayout::Run()
     m_cache.reset();
 }
 
-std::shared_ptr<QTextLayout> TBookDocumentLayout::TextLayout(const TLaidItem& item) const
+std::vector<TLaidItem> TBookDocumentLayout::PageItems(int index) const
 {
-    if (item.kind != TLaidItem::Lines)
-        return nullptr;
-    if (item.Layout || !item.Para)
-        return item.Layout;
-    auto& entries = m_remade->Entries;
-    const auto found = std::find_if(entries.begin(), entries.end(), [&](const Remade::Entry& e) {
-        return e.Para == item.Para && e.Width == item.LaidWidth && e.PageNumber == item.PageNumber &&
-               e.InCell == item.InCell;
-    });
-    if (found != entries.end())
-        return size_t(item.Ordinal) < found->Layouts.size() ? found->Layouts[size_t(item.Ordinal)] : nullptr;
+    std::vector<TLaidItem> items;
+    if (index < 0 || index >= PageCount())
+        return items;
     // Laid out as the last pass did: its references, numbers and breaks.
     Flow flow(const_cast<TBookDocumentLayout&>(*this), m_doc);
     flow.numberOf = m_numberOf;
-    Remade::Entry entry{item.Para, item.LaidWidth, item.PageNumber, item.InCell,
-                        LayoutsInOrder(flow.LayPara(*item.Para, item.LaidWidth, item.PageNumber, item.InCell))};
-    entries.push_front(std::move(entry));
-    // A page's paragraphs and those of the next are enough to keep.
-    if (entries.size() > 256)
-        entries.pop_back();
-    const auto& layouts = entries.front().Layouts;
-    return size_t(item.Ordinal) < layouts.size() ? layouts[size_t(item.Ordinal)] : nullptr;
+    flow.SetUpPage();
+    flow.bodyTop = m_bodyTop;
+    flow.bodyBottom = m_bodyBottom;
+    auto& entries = m_painted->Entries;
+    for (const TPlacedPiece& placed : m_pages[size_t(index)].Pieces) {
+        const QPointF frame = m_frames[size_t(placed.Frame)];
+        const double width = frame.y();
+        auto found = std::find_if(entries.begin(), entries.end(),
+                                  [&](const Painted::Entry& e) { return e.Item == placed.Item && e.Width == width; });
+        if (found == entries.end()) {
+            entries.push_front({placed.Item, width, flow.LayBody(m_doc.Paras.ItemAt(placed.Item), width)});
+            // The items of a page and those going on to the next are enough.
+            if (entries.size() > 64)
+                entries.pop_back();
+            found = entries.begin();
+        }
+        if (size_t(placed.Piece) >= found->Laid.size())
+            continue;
+        std::vector<TLaidItem> part = found->Laid[size_t(placed.Piece)].Items;
+        Shift(part, QPointF(frame.x(), placed.Y));
+        std::move(part.begin(), part.end(), std::back_inserter(items));
+    }
+    flow.AddHeaderAndFooter(index, items);
+    return items;
 }
 
 QString TBookDocumentLayout::IndexPagesText(const QString& indexName, const QString& entryKey) const
@@ -1060,9 +1095,10 @@ void TBookDocumentLayout::PaintPage(QPainter& painter, int index) const
 {
     if (index < 0 || index >= PageCount())
         return;
+    const std::vector<TLaidItem> items = PageItems(index);
     painter.save();
     painter.scale(1 / S, 1 / S);
-    for (const TLaidItem& item : m_pages[size_t(index)].Items) {
+    for (const TLaidItem& item : items) {
         switch (item.kind) {
         case TLaidItem::Fill:
             painter.fillRect(item.Rect, item.Color);
@@ -1071,10 +1107,10 @@ void TBookDocumentLayout::PaintPage(QPainter& painter, int index) const
             break;
         }
     }
-    for (const TLaidItem& item : m_pages[size_t(index)].Items) {
+    for (const TLaidItem& item : items) {
         switch (item.kind) {
         case TLaidItem::Lines: {
-            const std::shared_ptr<QTextLayout> layout = TextLayout(item);
+            const std::shared_ptr<QTextLayout>& layout = item.Layout;
             if (!layout)
                 break;
             painter.setPen(Qt::black);  // text without a colour of its own

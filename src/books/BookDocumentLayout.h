@@ -28,26 +28,27 @@ struct TLaidItem {
     enum Kind { Lines, Picture, Rule, Fill, Border, Leader };
     Kind kind = Lines;
     QPointF Pos;  // top left of the layout (Lines) or of the rectangle
-    // Lines: the text layout while the pages are made.  A whole book's
-    // layouts would take gigabytes, so the pages keep where each came from
-    // (TBookDocumentLayout::TextLayout makes it again when it is painted).
-    std::shared_ptr<QTextLayout> Layout;
-    int FirstLine = 0, LastLine = 0;  // lines [first, last) of the layout
-    QRectF Rect;                       // Picture, Rule, Fill, Border (a line: one side zero)
+    std::shared_ptr<QTextLayout> Layout;  // Lines
+    int FirstLine = 0, LastLine = 0;      // lines [first, last) of the layout
+    QRectF Rect;                          // Picture, Rule, Fill, Border (a line: one side zero)
     QColor Color;
-    double Width = 0;                  // Border pen width
+    double Width = 0;                     // Border pen width
     const TAXWPictureData* PictureData = nullptr;
-    // Lines: the paragraph laid out, in that width (layout units), with
-    // that page number, in a cell or not, and which of its layouts.
-    const TAXWLogPara* Para = nullptr;
-    double LaidWidth = 0;
-    int PageNumber = 0;
-    qint16 Ordinal = 0;
-    bool InCell = false;
+};
+
+// A slice of the flow (a line, a table row) placed on a page.  A whole
+// book's placed lines and cells would take gigabytes: a page keeps only
+// which slice of which body item went where, and painting lays that item
+// out again.
+struct TPlacedPiece {
+    qint32 Item = 0;   // index in the body
+    qint32 Piece = 0;  // of the item's slices
+    double Y = 0;
+    qint32 Frame = 0;  // the column: TBookDocumentLayout's left edge and width
 };
 
 struct TLaidPage {
-    std::vector<TLaidItem> Items;
+    std::vector<TPlacedPiece> Pieces;
 };
 
 class TBookDocumentLayout {
@@ -58,6 +59,9 @@ public:
     void Run();
     int PageCount() const { return int(m_pages.size()); }
     const TLaidPage& Page(int index) const { return m_pages[size_t(index)]; }
+    // What page `index` (0-based) shows, in painting order: its slices laid
+    // out again, then the running header and footer.
+    std::vector<TLaidItem> PageItems(int index) const;
     QSizeF PageSizePoints() const;
     // 1-based page of a bookmark; 0 when it is not placed.
     int BookmarkPage(const QString& name) const { return m_bookmarkPages.value(name, 0); }
@@ -69,13 +73,16 @@ public:
     int ParaPage(const TAXWLogPara* para) const { return m_paraPages.value(para, 0); }
     // Paints page `index` (0-based) with the painter in points.
     void PaintPage(QPainter& painter, int index) const;
-    // The text layout a Lines item draws, made again from its paragraph
-    // when the pages no longer hold it; null for other items.
-    std::shared_ptr<QTextLayout> TextLayout(const TLaidItem& item) const;
+    // The text layout a Lines item draws; null for other items.
+    static std::shared_ptr<QTextLayout> TextLayout(const TLaidItem& item)
+    {
+        return item.kind == TLaidItem::Lines ? item.Layout : nullptr;
+    }
 
 private:
     struct Flow;
     struct Cache;
+    struct Painted;
     void Pass();
     void ComputeReferences();
     const TAXWLogDocEditor& m_doc;
@@ -93,9 +100,10 @@ private:
     std::vector<QString> m_lastBookmarkOrder;  // bookmarks as placed, in order
     std::vector<int> m_lastBookmarkPages;
     mutable QHash<const TAXWPictureData*, QImage> m_images;  // the pictures of the pages painted last
-    std::unique_ptr<Cache> m_cache;  // pieces of the items whose text is fixed, while the pages are made
-    struct Remade;
-    std::unique_ptr<Remade> m_remade;  // the text layouts made again last
+    std::unique_ptr<Cache> m_cache;  // slices of the items whose text is fixed, while the pages are made
+    std::vector<QPointF> m_frames;   // left edge and width of the columns pages place slices in
+    double m_bodyTop = 0, m_bodyBottom = 0;  // of the last pass
+    std::unique_ptr<Painted> m_painted;  // the items laid out again for painting last
 };
 
 // The key an index entry's pages are found under.

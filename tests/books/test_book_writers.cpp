@@ -322,7 +322,7 @@ TEST_F(BookWriters, ThickTopBorderStaysBelowTheTextAbove)
     TBookDocumentLayout layout(doc);
     layout.Run();
     double textBottom = 0, barTop = -1;
-    for (const TLaidItem& item : layout.Page(0).Items) {
+    for (const TLaidItem& item : layout.PageItems(0)) {
         const std::shared_ptr<QTextLayout> text = layout.TextLayout(item);
         if (text && text->text().startsWith(QLatin1String("Caption"))) {
             const QTextLine line = text->lineAt(item.FirstLine);

@@ -216,7 +216,7 @@ TEST_F(BookOutputTest, SheetPagesAreNumberedFromTheListStartPage)
         ASSERT_GE(layout.PageCount(), 2);
         // The footer's text is the last laid text of the first page.
         QString footer;
-        for (const TLaidItem& item : layout.Page(0).Items)
+        for (const TLaidItem& item : layout.PageItems(0))
             if (const std::shared_ptr<QTextLayout> text = layout.TextLayout(item))
                 footer = text->text();
         EXPECT_EQ(footer.contains(QString::fromLatin1(c.firstFooter)), true) << footer.toStdString();
