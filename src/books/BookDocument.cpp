@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <new>
 #include <utility>
@@ -557,6 +558,7 @@ void TAXWTableCell::ShareProps(const TAXWTableCellProps* documentCopy)
 
 void TAXWTable::ShareEqualCellProps()
 {
+    Unfreeze();
     for (const auto& row : m_rows)
         for (const auto& cell : row->Cells)
             if (const TAXWTableCellProps& props = std::as_const(*cell).Props(); &props != DefaultCellProps())
@@ -565,6 +567,7 @@ void TAXWTable::ShareEqualCellProps()
 
 void TAXWTable::Compact()
 {
+    Unfreeze();
     ShareEqualCellProps();
     for (const auto& row : m_rows)
         for (const auto& cell : row->Cells) {
@@ -646,21 +649,286 @@ TAXWTable::TAXWTable(TAXWLogDocEditor* document, int columns, int rows)
     AddRows(columns, rows);
 }
 
+TAXWTable::~TAXWTable()
+{
+    if (Frozen())
+        m_doc->ForgetThawed(this);
+}
+
 TAXWTableCell* TAXWTable::GetCells(int column, int row) const
 {
     if (row < 0 || row >= RowCount())
         return nullptr;
+    Thaw();
     const auto& cells = m_rows[size_t(row)]->Cells;
     return column >= 0 && column < int(cells.size()) ? cells[size_t(column)].get() : nullptr;
 }
 
 TAXWTableRow* TAXWTable::GetRows(int index) const
 {
-    return index >= 0 && index < RowCount() ? m_rows[size_t(index)].get() : nullptr;
+    if (index < 0 || index >= RowCount())
+        return nullptr;
+    Thaw();
+    return m_rows[size_t(index)].get();
+}
+
+namespace {
+// The bytes of a frozen table: plain values as they lie in memory, texts as
+// their length (-1: null) and UTF-16 code units, shared parts by number.
+struct FrozenWriter {
+    QByteArray bytes;
+    template <class T>
+    void Put(T value)
+    {
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    void Put(const QString& text)
+    {
+        Put(qint32(text.isNull() ? -1 : text.size()));
+        bytes.append(reinterpret_cast<const char*>(text.constData()), text.size() * qsizetype(sizeof(QChar)));
+    }
+};
+
+struct FrozenReader {
+    const char* at = nullptr;
+    template <class T>
+    T Get()
+    {
+        T value;
+        std::memcpy(&value, at, sizeof value);
+        at += sizeof value;
+        return value;
+    }
+    QString Text()
+    {
+        const qint32 size = Get<qint32>();
+        if (size < 0)
+            return QString();
+        QString text(reinterpret_cast<const QChar*>(at), size);
+        at += size * qsizetype(sizeof(QChar));
+        return text;
+    }
+};
+
+enum FrozenInline : quint8 { HasChpx = 1, HasInstruction = 2, HasLineHeight = 4, HasPicture = 8 };
+enum FrozenList : quint8 { BlankList = 0, EmptyList = 1, OwnList = 2 };
+constexpr quint32 kDefaultCellProps = 0xffffffffu;
+
+// Not owned: lives as long as the document.
+std::shared_ptr<const void> Unowned(const void* part)
+{
+    return std::shared_ptr<const void>(std::shared_ptr<const void>(), part);
+}
+}  // namespace
+
+bool TAXWTable::CanFreeze() const
+{
+    for (const auto& row : m_rows)
+        for (const auto& cell : row->Cells) {
+            const TAXWLogParas& paras = std::as_const(*cell).Paras();
+            if (paras.IsBlank())
+                continue;
+            for (int i = 0; i < paras.Count(); ++i) {
+                const TAXWLogItem* item = paras.ItemAt(i);
+                if (item->IsTable())
+                    return false;
+                const auto* para = static_cast<const TAXWLogPara*>(item);
+                if (!para->IndexReferences().isEmpty() || para->FieldBegin() || para->FieldEnds() > 0 ||
+                    para->Numbering() || para->SectionEnd())
+                    return false;
+            }
+        }
+    return true;
+}
+
+void TAXWTable::Freeze()
+{
+    if (Frozen())
+        return;
+    ShareEqualCellProps();
+    if (!CanFreeze())
+        return;
+    FrozenWriter w;
+    const auto part = [&](std::shared_ptr<const void> p) { w.Put(m_doc->FrozenPartNumber(std::move(p))); };
+    for (const auto& row : m_rows) {
+        w.Put(row->AHeight);
+        w.Put(qint32(row->Cells.size()));
+        for (const auto& cell : row->Cells) {
+            w.Put(qint32(cell->GridSpan));
+            w.Put(quint8(cell->FAlignVert));
+            w.Put(quint8(cell->VMergeContinue));
+            w.Put(quint8(cell->VMergeStart));
+            if (cell->SharedProps() == DefaultCellProps())
+                w.Put(kDefaultCellProps);
+            else
+                part(Unowned(cell->SharedProps()));
+            const TAXWLogParas& paras = std::as_const(*cell).Paras();
+            if (paras.IsBlank()) {
+                w.Put(quint8(BlankList));
+                part(Unowned(paras.m_blank));
+                continue;
+            }
+            if (paras.Count() == 0) {
+                w.Put(quint8(EmptyList));
+                continue;
+            }
+            w.Put(quint8(OwnList));
+            w.Put(qint32(paras.Count()));
+            for (int i = 0; i < paras.Count(); ++i) {
+                const auto* para = static_cast<const TAXWLogPara*>(paras.ItemAt(i));
+                part(para->m_papx);
+                const auto& tabs = para->TabStops().Items();
+                w.Put(qint32(tabs.size()));
+                for (const TAXWTabStop& t : tabs) {
+                    w.Put(quint8(t.Alignment));
+                    w.Put(quint8(t.Leader));
+                    w.Put(t.Position);
+                }
+                w.Put(qint32(para->m_content.size()));
+                for (const TAXWInline& c : para->m_content) {
+                    const quint8 has = (c.SharedChpx() ? HasChpx : 0) | (c.Instruction.isNull() ? 0 : HasInstruction) |
+                                       (c.LineHeight != 0 ? HasLineHeight : 0) | (c.Picture ? HasPicture : 0);
+                    w.Put(quint8(c.kind));
+                    w.Put(quint8(c.BreakType));
+                    w.Put(quint8(c.LineAlign));
+                    w.Put(has);
+                    w.Put(c.Text);
+                    if (has & HasChpx)
+                        part(c.SharedChpx());
+                    if (has & HasInstruction)
+                        w.Put(c.Instruction);
+                    if (has & HasLineHeight)
+                        w.Put(c.LineHeight);
+                    if (has & HasPicture)
+                        part(c.Picture);
+                }
+            }
+        }
+    }
+    m_frozenRows = int(m_rows.size());
+    m_frozen = std::move(w.bytes);
+    m_frozen.squeeze();
+    m_rows.clear();
+}
+
+void TAXWTable::Thaw() const
+{
+    if (!Frozen())
+        return;
+    m_doc->Thawed(this);
+    if (!m_rows.empty() || m_frozenRows == 0)
+        return;
+    auto* self = const_cast<TAXWTable*>(this);
+    const auto& parts = m_doc->m_frozenParts;
+    FrozenReader r{m_frozen.constData()};
+    const auto part = [&]() -> const std::shared_ptr<const void>& { return parts[r.Get<quint32>()]; };
+    m_rows.reserve(size_t(m_frozenRows));
+    for (int i = 0; i < m_frozenRows; ++i) {
+        auto row = std::make_unique<TAXWTableRow>();
+        row->AHeight = r.Get<double>();
+        const qint32 cells = r.Get<qint32>();
+        row->Cells.reserve(size_t(cells));
+        for (qint32 c = 0; c < cells; ++c) {
+            TAXWTableCellPtr cell = m_doc->CellStore().NewCell(m_doc, self);
+            cell->GridSpan = r.Get<qint32>();
+            cell->FAlignVert = TAXWTableCellAlignVert(r.Get<quint8>());
+            cell->VMergeContinue = r.Get<quint8>() != 0;
+            cell->VMergeStart = r.Get<quint8>() != 0;
+            if (const quint32 props = r.Get<quint32>(); props != kDefaultCellProps)
+                cell->ShareProps(static_cast<const TAXWTableCellProps*>(parts[props].get()));
+            TAXWLogParas& paras = cell->Paras();
+            const quint8 list = r.Get<quint8>();
+            if (list == BlankList) {
+                paras.m_blank = static_cast<const TAXWLogPara*>(part().get());
+            } else if (list == EmptyList) {
+                paras.m_blank = nullptr;
+            } else {
+                const qint32 count = r.Get<qint32>();
+                paras.m_blank = nullptr;
+                paras.m_items.reserve(size_t(count));
+                for (qint32 p = 0; p < count; ++p) {
+                    auto* para = new TAXWLogPara(m_doc);
+                    para->m_papx = std::const_pointer_cast<TAXWPAPX>(std::static_pointer_cast<const TAXWPAPX>(part()));
+                    const qint32 tabs = r.Get<qint32>();
+                    for (qint32 t = 0; t < tabs; ++t) {
+                        const auto alignment = TAXWTabStopAlignment(r.Get<quint8>());
+                        const auto leader = TAXWTabStopLeader(r.Get<quint8>());
+                        para->TabStops().Add(alignment, leader, r.Get<double>());
+                    }
+                    const qint32 content = r.Get<qint32>();
+                    para->m_content.resize(size_t(content));
+                    for (TAXWInline& in : para->m_content) {
+                        in.kind = TAXWInline::Kind(r.Get<quint8>());
+                        in.BreakType = TAXWCharRunBreakType(r.Get<quint8>());
+                        in.LineAlign = TAXWGrObjHorizAlignmentType(r.Get<quint8>());
+                        const quint8 has = r.Get<quint8>();
+                        in.Text = r.Text();
+                        if (has & HasChpx)
+                            in.ShareChpx(std::static_pointer_cast<const TAXWCHPX>(part()));
+                        if (has & HasInstruction)
+                            in.Instruction = r.Text();
+                        if (has & HasLineHeight)
+                            in.LineHeight = r.Get<double>();
+                        if (has & HasPicture)
+                            in.Picture = std::const_pointer_cast<TAXWGraphicPicture>(
+                                std::static_pointer_cast<const TAXWGraphicPicture>(part()));
+                    }
+                    paras.m_items.push_back(para);
+                }
+                paras.m_gap = TAXWLogParas::Gap{int(paras.m_items.size()), 0};
+            }
+            row->Cells.push_back(std::move(cell));
+        }
+        m_rows.push_back(std::move(row));
+    }
+}
+
+void TAXWTable::Unfreeze()
+{
+    if (!Frozen())
+        return;
+    Thaw();
+    m_doc->ForgetThawed(this);
+    m_frozen = QByteArray();
+    m_frozenRows = -1;
+}
+
+void TAXWLogDocEditor::Thawed(const TAXWTable* table)
+{
+    if (!m_thawed.empty() && m_thawed.back() == table)
+        return;
+    if (const auto it = std::find(m_thawed.begin(), m_thawed.end(), table); it != m_thawed.end())
+        m_thawed.erase(it);
+    m_thawed.push_back(table);
+    // A table's rows are read together, a few tables at a time (one in
+    // another's cell, the next one looked at while placing the first).
+    constexpr size_t kKept = 8;
+    if (m_thawed.size() > kKept) {
+        m_thawed.front()->m_rows.clear();
+        m_thawed.erase(m_thawed.begin());
+    }
+}
+
+void TAXWLogDocEditor::ForgetThawed(const TAXWTable* table)
+{
+    if (const auto it = std::find(m_thawed.begin(), m_thawed.end(), table); it != m_thawed.end())
+        m_thawed.erase(it);
+}
+
+quint32 TAXWLogDocEditor::FrozenPartNumber(std::shared_ptr<const void> part)
+{
+    const auto it = m_frozenPartNumbers.constFind(part.get());
+    if (it != m_frozenPartNumbers.cend())
+        return it.value();
+    const auto number = quint32(m_frozenParts.size());
+    m_frozenPartNumbers.insert(part.get(), number);
+    m_frozenParts.push_back(std::move(part));
+    return number;
 }
 
 void TAXWTable::AddRows(int columns, int rows)
 {
+    Unfreeze();
     if (columns > m_columns) {
         m_columns = columns;
         m_colWidths.resize(size_t(columns), 0.0);
@@ -697,6 +965,7 @@ void MoveCellContent(TAXWTableCell& into, TAXWTableCell& from)
 
 TAXWTableCell* TAXWTable::MergeCells(int column1, int row1, int column2, int row2)
 {
+    Unfreeze();
     if (column2 < column1)
         std::swap(column1, column2);
     if (row2 < row1)
@@ -730,12 +999,14 @@ TAXWTableCell* TAXWTable::MergeCells(int column1, int row1, int column2, int row
 
 void TAXWTable::DeleteRow(int row)
 {
+    Unfreeze();
     if (row >= 0 && row < RowCount())
         m_rows.erase(m_rows.begin() + row);
 }
 
 void TAXWTable::DeleteRow(TAXWTableCell* cell)
 {
+    Unfreeze();
     for (int r = 0; r < RowCount(); ++r)
         for (const auto& c : m_rows[size_t(r)]->Cells)
             if (c.get() == cell) {
@@ -757,6 +1028,7 @@ void TAXWTable::SetColWidth(int column, double width)
 
 int TAXWTable::GridColumnOf(int row, int cellIndex) const
 {
+    Thaw();
     int col = 0;
     const auto& cells = m_rows[size_t(row)]->Cells;
     for (int c = 0; c < cellIndex && c < int(cells.size()); ++c)
@@ -776,6 +1048,7 @@ std::vector<double> TAXWTable::GridWidths(double total) const
         bool operator==(const Span&) const = default;
     };
     std::vector<Span> spans;
+    Thaw();
     for (int r = 0; r < RowCount(); ++r) {
         int col = 0;
         for (const auto& cell : m_rows[size_t(r)]->Cells) {
@@ -1252,6 +1525,9 @@ void TAXWLogDocEditor::EndBulletNumbering()
 void TAXWLogDocEditor::Clear()
 {
     Paras.Clear();
+    m_thawed.clear();
+    m_frozenParts.clear();
+    m_frozenPartNumbers.clear();
     SEP = TAXWSEP();
     Styles.Clear();
     Headers.Clear();

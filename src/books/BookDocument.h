@@ -308,6 +308,7 @@ private:
     static const TAXWTabStops& NoTabStops();
     void AppendRun(const QString& text, const TAXWCHPX& chpx);
     friend class TAXWLogParas;
+    friend class TAXWTable;
     TAXWLogDocEditor* m_doc = nullptr;
     std::shared_ptr<TAXWPAPX> m_papx;
     std::vector<TAXWInline> m_content;
@@ -375,6 +376,7 @@ private:
     // The blank paragraph turned into one of the list's own.
     void OwnBlank();
     TAXWLogItem*& Slot(int index) { return m_items[size_t(index < m_gap.start ? index : index + m_gap.len)]; }
+    friend class TAXWTable;
     TAXWLogDocEditor* m_doc = nullptr;
     std::vector<TAXWLogItem*> m_items;  // owned; a gap of m_gap.len null slots at m_gap.start
     struct Gap {
@@ -480,11 +482,12 @@ public:
 class TAXWTable : public TAXWLogItem {
 public:
     TAXWTable(TAXWLogDocEditor* document, int columns, int rows);
+    ~TAXWTable() override;
     bool IsTable() const override { return true; }
     // 0-based; merged cells count as one.  Null when out of range.
     TAXWTableCell* GetCells(int column, int row) const;
     TAXWTableRow* GetRows(int index) const;
-    int RowCount() const { return int(m_rows.size()); }
+    int RowCount() const { return m_frozenRows >= 0 ? m_frozenRows : int(m_rows.size()); }
     int ColumnCount() const { return m_columns; }
     // Appends rows of that many cells (each with the blank paragraph).
     void AddRows(int columns, int rows);
@@ -502,6 +505,16 @@ public:
     // A finished table: equal cell properties shared and the cells'
     // paragraphs compacted (TAXWLogPara::Compact).
     void Compact();
+    // A finished table kept as a few bytes a cell: a book holds hundreds of
+    // thousands of tables.  Reading it makes its rows again, and the
+    // document keeps those of the last few tables read: rows, cells and
+    // paragraphs of a frozen table are valid until some other tables have
+    // been read, and what is changed through them is lost.  A change
+    // through the table (rows added, merged, deleted) thaws it for good.
+    // Tables with a numbered list, fields that span paragraphs, index
+    // references or tables in their cells stay as they are.
+    void Freeze();
+    bool Frozen() const { return m_frozenRows >= 0; }
     // The grid column the cell starts in.
     int GridColumnOf(int row, int cellIndex) const;
     // Column widths of the grid: set ones, the rest shared out of `total`.
@@ -511,9 +524,17 @@ public:
     TAXWLogDocEditor* Document() const { return m_doc; }
 
 private:
+    bool CanFreeze() const;
+    // The rows made from the bytes of a frozen table.
+    void Thaw() const;
+    // Not frozen any more, before a change.
+    void Unfreeze();
+    friend class TAXWLogDocEditor;
     TAXWLogDocEditor* m_doc = nullptr;
     int m_columns;
-    std::vector<std::unique_ptr<TAXWTableRow>> m_rows;
+    mutable std::vector<std::unique_ptr<TAXWTableRow>> m_rows;  // of a frozen table: while shown
+    QByteArray m_frozen;
+    int m_frozenRows = -1;  // -1: not frozen
     std::vector<double> m_colWidths;  // 0: not set
     TAXWTAPX m_tapx;
 };
@@ -617,6 +638,16 @@ private:
 class TAXWLogDocEditor {
     // First, so that it outlives every cell of the members below.
     TAXWCellStore m_cellStore;
+    // Frozen tables whose rows are made, the last read last; and what their
+    // bytes refer to by number (shared properties, pictures, blank
+    // paragraphs), kept while the document lives.
+    std::vector<const TAXWTable*> m_thawed;
+    std::vector<std::shared_ptr<const void>> m_frozenParts;
+    QHash<const void*, quint32> m_frozenPartNumbers;
+    void Thawed(const TAXWTable* table);
+    void ForgetThawed(const TAXWTable* table);
+    quint32 FrozenPartNumber(std::shared_ptr<const void> part);
+    friend class TAXWTable;
 
 public:
     TAXWLogDocEditor();

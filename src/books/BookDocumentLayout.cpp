@@ -758,6 +758,11 @@ struct TBookDocumentLayout::Flow {
             });
             rows.push_back(std::move(piece));
         }
+        // The paragraphs of a frozen table are made again whenever it is
+        // read: their places say nothing (and it has no index references).
+        if (table.Frozen())
+            for (Piece& row : rows)
+                row.Paras.clear();
         return rows;
     }
 

@@ -722,11 +722,14 @@ private:
         }
         m_table->AddRows(5, 1);
     }
-    // A finished table's cells share their equal properties.
+    // A finished table's cells share their equal properties; it is kept
+    // frozen (a book has one for every entry).
     void Done()
     {
-        if (m_table)
-            m_table->Compact();
+        if (!m_table)
+            return;
+        m_table->Compact();
+        m_table->Freeze();
     }
     TAXWLogDocEditor* m_doc = nullptr;
     double m_numberWidth, m_childWidth;

@@ -438,6 +438,7 @@ void SectionWriter::Write()
                 if (TAXWLogPara* para = cell->Paras().ParaAtIndex(i))
                     para->PAPX().KeepNext = true;
     table->Compact();
+    table->Freeze();
     doc->Paras.AppendPara(QString())->PAPX().Style = QStringLiteral("Normal");
 }
 
