@@ -473,5 +473,107 @@ TEST(BookDocument, CellsLiveInTheDocumentsStoreAndGoBackThere)
     EXPECT_EQ(doc.CellStore().LiveCells(), 1);
 }
 
+// What a reader of a table sees: rows, cells with their shared properties,
+// blank lists and paragraphs with their pieces, tab stops and pictures.
+QString DescribeBookTable(const TAXWTable& t)
+{
+    QString out;
+    for (int r = 0; r < t.RowCount(); ++r) {
+        const TAXWTableRow* row = t.GetRows(r);
+        out += QStringLiteral("row %1 h%2\n").arg(r).arg(row->AHeight);
+        for (const auto& cell : row->Cells) {
+            const TAXWTableCell& c = *cell;
+            out += QStringLiteral(" cell span%1 v%2%3 a%4 props%5:")
+                       .arg(c.GridSpan)
+                       .arg(c.VMergeStart)
+                       .arg(c.VMergeContinue)
+                       .arg(int(c.FAlignVert))
+                       .arg(quintptr(c.SharedProps()));
+            if (c.Paras().IsBlank())
+                out += QStringLiteral(" blank%1").arg(quintptr(c.Paras().Last()));
+            for (int i = 0; !c.Paras().IsBlank() && i < c.Paras().Count(); ++i) {
+                const TAXWLogPara* p = c.Paras().ParaAtIndex(i);
+                out += QStringLiteral(" {papx%1 ").arg(quintptr(&p->PAPX()));
+                for (const TAXWTabStop& tab : p->TabStops().Items())
+                    out += QStringLiteral("tab%1/%2/%3 ").arg(int(tab.Alignment)).arg(int(tab.Leader)).arg(tab.Position);
+                out += DescribeBookPara(*p);
+                for (const TAXWInline& in : p->Content())
+                    out += QStringLiteral("|%1%2%3 %4 %5").arg(in.Text.isNull()).arg(in.Instruction).arg(in.LineHeight)
+                               .arg(quintptr(in.Picture.get())).arg(quintptr(in.SharedChpx().get()));
+                out += u'}';
+            }
+            out += u'\n';
+        }
+    }
+    return out;
+}
+
+TEST(BookDocument, FrozenTablesReadAsBeforeAndThawForAChange)
+{
+    TAXWLogDocEditor doc;
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    TAXWPAPX treeCell;
+    treeCell.Style = QStringLiteral("ZQTable");
+    const TAXWLogPara* blank = doc.BlankPara(treeCell);
+    std::vector<TAXWTable*> tables;
+    for (int n = 0; n < 12; ++n) {
+        TAXWTable* t = doc.Paras.AddTable(3, 3);
+        t->GetRows(0)->AHeight = n;
+        t->MergeCells(0, 0, 1, 0)->Paras().Last()->AppendFormattedText(QStringLiteral("\\Bhead %1\\b and plain").arg(n));
+        t->GetCells(1, 0)->Props().Shading = QColor(10, 20, n);
+        t->GetCells(1, 0)->FAlignVert = atcavCenter;
+        TAXWLogPara* tabbed = t->GetCells(0, 1)->Paras().Last();
+        tabbed->TabStops().Add(atsaRight, atslDot, 120.5);
+        tabbed->AppendPlainText(QStringLiteral("a"));
+        tabbed->AppendTab();
+        tabbed->AppendBreak(acrbtLineBreak);
+        tabbed->AppendPlainText(QStringLiteral("b"));
+        t->GetCells(0, 1)->Paras().AppendPara(QString())->AppendField(QStringLiteral("7"), QStringLiteral("PAGE"));
+        t->GetCells(1, 1)->Paras().Last()->InsertPicture(image, 0);
+        t->GetCells(1, 1)->Paras().Last()->AppendHorizontalLine(agohatLeft, 1.5);
+        t->GetCells(2, 1)->VMergeStart = true;
+        t->GetCells(2, 2)->VMergeContinue = true;
+        t->GetCells(0, 2)->Paras().Clear();
+        t->GetCells(1, 2)->Paras().Clear();
+        t->GetCells(1, 2)->Paras().SetBlank(blank);
+        t->Compact();
+        tables.push_back(t);
+    }
+    // One with an index reference stays as it is.
+    TAXWTable* indexed = doc.Paras.AddTable(1, 1);
+    indexed->GetCells(0, 0)->Paras().Last()->AddINDEXReference(QStringLiteral("Names"), QStringLiteral("Anna"));
+    indexed->Freeze();
+    EXPECT_FALSE(indexed->Frozen());
+
+    std::vector<QString> before;
+    for (const TAXWTable* t : tables)
+        before.push_back(DescribeBookTable(*t));
+    const qsizetype liveBefore = doc.CellStore().LiveCells();
+    for (TAXWTable* t : tables)
+        t->Freeze();
+    EXPECT_LT(doc.CellStore().LiveCells(), liveBefore / 4);
+    // Read in turns from both ends, more tables than are kept made.
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < tables.size(); ++i) {
+            const size_t n = i % 2 ? tables.size() - 1 - i / 2 : i / 2;
+            ASSERT_TRUE(tables[n]->Frozen());
+            EXPECT_EQ(DescribeBookTable(*tables[n]), before[n]) << n;
+        }
+    const qsizetype liveRead = doc.CellStore().LiveCells();
+    EXPECT_LE(liveRead, 1 + 8 * 9);
+
+    // A row added thaws the table for good: its rows and the new text stay.
+    tables[0]->AddRows(3, 1);
+    EXPECT_FALSE(tables[0]->Frozen());
+    tables[0]->GetCells(0, 3)->Paras().Last()->AppendPlainText(QStringLiteral("added"));
+    for (size_t n = 1; n < tables.size(); ++n)
+        DescribeBookTable(*tables[n]);
+    EXPECT_EQ(tables[0]->GetCells(0, 3)->Paras().Last()->PlainText(), QStringLiteral("added"));
+    EXPECT_TRUE(DescribeBookTable(*tables[0]).startsWith(before[0]));
+    doc.Clear();
+    EXPECT_EQ(doc.CellStore().LiveCells(), 0);
+}
+
 }  // namespace
 }  // namespace wzk::test
