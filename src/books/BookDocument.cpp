@@ -799,15 +799,24 @@ void TAXWTable::Freeze()
                         w.Put(c.Instruction);
                     if (has & HasLineHeight)
                         w.Put(c.LineHeight);
-                    if (has & HasPicture)
-                        part(c.Picture);
+                    if (has & HasPicture) {
+                        // By value: a book places hundreds of thousands
+                        // of pictures (portraits, placeholders).
+                        part(Unowned(c.Picture->Data()));
+                        w.Put(c.Picture->Width());
+                        w.Put(c.Picture->Height());
+                        w.Put(quint8(c.Picture->FWrap));
+                        w.Put(c.Picture->FOMargLeft);
+                        w.Put(c.Picture->FOMargRight);
+                    }
                 }
             }
         }
     }
     m_frozenRows = int(m_rows.size());
-    m_frozen = std::move(w.bytes);
-    m_frozen.squeeze();
+    // Names, dates and the same few properties again and again: the bytes
+    // pack to a fraction.
+    m_frozen = qCompress(w.bytes, 1);
     m_rows.clear();
 }
 
@@ -820,7 +829,8 @@ void TAXWTable::Thaw() const
         return;
     auto* self = const_cast<TAXWTable*>(this);
     const auto& parts = m_doc->m_frozenParts;
-    FrozenReader r{m_frozen.constData()};
+    const QByteArray bytes = qUncompress(m_frozen);
+    FrozenReader r{bytes.constData()};
     const auto part = [&]() -> const std::shared_ptr<const void>& { return parts[r.Get<quint32>()]; };
     m_rows.reserve(size_t(m_frozenRows));
     for (int i = 0; i < m_frozenRows; ++i) {
@@ -869,9 +879,15 @@ void TAXWTable::Thaw() const
                             in.Instruction = r.Text();
                         if (has & HasLineHeight)
                             in.LineHeight = r.Get<double>();
-                        if (has & HasPicture)
-                            in.Picture = std::const_pointer_cast<TAXWGraphicPicture>(
-                                std::static_pointer_cast<const TAXWGraphicPicture>(part()));
+                        if (has & HasPicture) {
+                            in.Picture = std::make_shared<TAXWGraphicPicture>(
+                                const_cast<TAXWPictureData*>(static_cast<const TAXWPictureData*>(part().get())));
+                            const double width = r.Get<double>();
+                            in.Picture->SetSize(width, r.Get<double>());
+                            in.Picture->FWrap = TAXWGrObjWrap(r.Get<quint8>());
+                            in.Picture->FOMargLeft = r.Get<double>();
+                            in.Picture->FOMargRight = r.Get<double>();
+                        }
                     }
                     paras.m_items.push_back(para);
                 }

@@ -499,7 +499,15 @@ QString DescribeBookTable(const TAXWTable& t)
                 out += DescribeBookPara(*p);
                 for (const TAXWInline& in : p->Content())
                     out += QStringLiteral("|%1%2%3 %4 %5").arg(in.Text.isNull()).arg(in.Instruction).arg(in.LineHeight)
-                               .arg(quintptr(in.Picture.get())).arg(quintptr(in.SharedChpx().get()));
+                               .arg(in.Picture ? QStringLiteral("%1 %2x%3 %4 %5 %6")
+                                                     .arg(quintptr(in.Picture->Data()))
+                                                     .arg(in.Picture->Width())
+                                                     .arg(in.Picture->Height())
+                                                     .arg(int(in.Picture->FWrap))
+                                                     .arg(in.Picture->FOMargLeft)
+                                                     .arg(in.Picture->FOMargRight)
+                                               : QString())
+                               .arg(quintptr(in.SharedChpx().get()));
                 out += u'}';
             }
             out += u'\n';
@@ -530,7 +538,9 @@ TEST(BookDocument, FrozenTablesReadAsBeforeAndThawForAChange)
         tabbed->AppendBreak(acrbtLineBreak);
         tabbed->AppendPlainText(QStringLiteral("b"));
         t->GetCells(0, 1)->Paras().AppendPara(QString())->AppendField(QStringLiteral("7"), QStringLiteral("PAGE"));
-        t->GetCells(1, 1)->Paras().Last()->InsertPicture(image, 0);
+        TAXWGraphicPicture* picture = t->GetCells(1, 1)->Paras().Last()->InsertPicture(image, 0);
+        picture->SetSize(30 + n, 20);
+        picture->FOMargLeft = 2;
         t->GetCells(1, 1)->Paras().Last()->AppendHorizontalLine(agohatLeft, 1.5);
         t->GetCells(2, 1)->VMergeStart = true;
         t->GetCells(2, 2)->VMergeContinue = true;
