@@ -109,9 +109,6 @@ struct Plan {
             for (const TAXWLogPara* para : p.Paras)
                 plan.Paras.emplace_back(qint32(k), para);
         }
-        plan.Pieces.shrink_to_fit();
-        plan.Bookmarks.shrink_to_fit();
-        plan.Paras.shrink_to_fit();
         return plan;
     }
 };
@@ -128,10 +125,46 @@ QString IndexPagesKey(const QString& indexName, const QString& entryKey)
     return indexName + QChar(0x1f) + (sub.isEmpty() ? main : main + QLatin1Char(':') + sub).toCaseFolded();
 }
 
-// The plans of the body items by their index (those whose text does not
-// depend on the pagination), laid out once for all passes.
+// The plans of the body items whose text does not depend on the
+// pagination, laid out once for all passes: by the item's index, where its
+// parts lie in three shared lists (hundreds of thousands of small plans
+// would cost more in allocations than in content).
 struct TBookDocumentLayout::Cache {
-    std::vector<std::unique_ptr<Plan>> Items;
+    struct Kept {
+        double Width = -1;  // -1: none kept
+        quint32 Piece = 0, Pieces = 0, Bookmark = 0, Bookmarks = 0, Para = 0, Paras = 0;
+    };
+    std::vector<Kept> Items;
+    std::vector<PieceInfo> Pieces;
+    std::vector<std::pair<qint32, QString>> Bookmarks;
+    std::vector<std::pair<qint32, const TAXWLogPara*>> Paras;
+
+    void Keep(int index, const Plan& plan)
+    {
+        Kept& k = Items[size_t(index)];
+        k = {plan.Width,
+             quint32(Pieces.size()),
+             quint32(plan.Pieces.size()),
+             quint32(Bookmarks.size()),
+             quint32(plan.Bookmarks.size()),
+             quint32(Paras.size()),
+             quint32(plan.Paras.size())};
+        Pieces.insert(Pieces.end(), plan.Pieces.begin(), plan.Pieces.end());
+        Bookmarks.insert(Bookmarks.end(), plan.Bookmarks.begin(), plan.Bookmarks.end());
+        Paras.insert(Paras.end(), plan.Paras.begin(), plan.Paras.end());
+    }
+    // The kept plan of that item in that width into `plan`; false when none.
+    bool Get(int index, double width, Plan& plan) const
+    {
+        const Kept& k = Items[size_t(index)];
+        if (k.Width != width)
+            return false;
+        plan.Width = width;
+        plan.Pieces.assign(Pieces.begin() + k.Piece, Pieces.begin() + k.Piece + k.Pieces);
+        plan.Bookmarks.assign(Bookmarks.begin() + k.Bookmark, Bookmarks.begin() + k.Bookmark + k.Bookmarks);
+        plan.Paras.assign(Paras.begin() + k.Para, Paras.begin() + k.Para + k.Paras);
+        return true;
+    }
 };
 
 // The body items laid out again for painting, the last used first: a page
@@ -821,23 +854,20 @@ struct TBookDocumentLayout::Flow {
                                : LayPara(static_cast<const TAXWLogPara&>(*item), width, 0, false);
     }
 
-    // The plan of body item `index` in the current column width; items
-    // whose text does not depend on the pagination are laid out once for
-    // all passes, the others into `scratch`.
-    const Plan& LayPlan(int index, Plan& scratch)
+    // The plan of body item `index` in the current column width, into
+    // `plan`; items whose text does not depend on the pagination are laid
+    // out once for all passes.
+    const Plan& LayPlan(int index, Plan& plan)
     {
         const double width = ColumnWidth();
-        std::unique_ptr<Plan>& kept = L.m_cache->Items[size_t(index)];
-        if (kept && kept->Width == width)
-            return *kept;
+        Cache& cache = *L.m_cache;
+        if (cache.Get(index, width, plan))
+            return plan;
         const TAXWLogItem* item = doc.Paras.ItemAt(index);
-        Plan plan = Plan::Of(LayBody(item, width), width);
-        if (!kept && !IsDynamic(item)) {
-            kept = std::make_unique<Plan>(std::move(plan));
-            return *kept;
-        }
-        scratch = std::move(plan);
-        return scratch;
+        plan = Plan::Of(LayBody(item, width), width);
+        if (cache.Items[size_t(index)].Width < 0 && !IsDynamic(item))
+            cache.Keep(index, plan);
+        return plan;
     }
 
     static bool IsDynamic(const TAXWLogItem* item)
@@ -924,10 +954,10 @@ struct TBookDocumentLayout::Flow {
         const double room = bodyBottom - bodyTop;
         bool previousKeeps = false;
         L.m_cache->Items.resize(size_t(doc.Paras.Count()));
-        Plan scratch, aheadScratch;
+        Plan current, ahead;
         for (int i = 0; i < doc.Paras.Count(); ++i) {
             StartSection(columnsOf[size_t(i)], sep.ColumnSpace);
-            const Plan& plan = LayPlan(i, scratch);
+            const Plan& plan = LayPlan(i, current);
             const std::vector<PieceInfo>& pieces = plan.Pieces;
             size_t bookmark = 0, para = 0;
             for (size_t k = 0; k < pieces.size(); ++k) {
@@ -943,7 +973,7 @@ struct TBookDocumentLayout::Flow {
                         complete = !pieces[j].KeepWithNext;
                     }
                     for (int n = i + 1; !complete && n < doc.Paras.Count() && need <= room; ++n)
-                        for (const PieceInfo& f : LayPlan(n, aheadScratch).Pieces) {
+                        for (const PieceInfo& f : LayPlan(n, ahead).Pieces) {
                             if (f.BreakBefore) {
                                 complete = true;
                                 break;
