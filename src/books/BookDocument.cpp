@@ -817,6 +817,7 @@ void TAXWTable::Freeze()
     // Names, dates and the same few properties again and again: the bytes
     // pack to a fraction.
     m_frozen = qCompress(w.bytes, 1);
+    m_frozen.squeeze();  // packed into room for the unpacked bytes
     m_rows.clear();
 }
 
