@@ -1,9 +1,11 @@
 #include "quality/RepairRun.h"
 
+#include "base/ParallelJobs.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/Family.h"
 #include "core/FamilyTags.h"
+#include "core/LinkCheck.h"
 #include "core/ListedPersons.h"
 #include "core/NodeUtils.h"
 #include "core/Person.h"
@@ -130,6 +132,75 @@ void RrRebuildChildLists(TMyData* family)
         h->RebuildChildList();
     if (w)
         w->RebuildChildList();
+}
+
+// Walks the items 0 .. n-1 in order.  verdict(i) only reads the data: a
+// value >= 0 proves that step(i) would change nothing now, and skip(i, value)
+// takes its place.  The verdicts are found on the job threads for a window
+// of items ahead of the walk; a step that changed something (stamp() moved)
+// makes them stale, so the next window starts after it, small at first.
+template <typename Verdict, typename Step, typename Skip, typename Stamp>
+void RrWalkSkippingClean(std::size_t n, const Verdict& verdict, const Step& step, const Skip& skip, const Stamp& stamp)
+{
+    constexpr std::size_t kSmallWindow = 256;
+    constexpr std::size_t kLargeWindow = 16384;
+    std::vector<int> verdicts;
+    std::size_t window = kLargeWindow;
+    std::size_t from = 0;
+    std::size_t to = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i >= to) {
+            from = i;
+            to = std::min(n, i + window);
+            verdicts.assign(to - from, -1);
+            ForRanges(
+                to - from,
+                [&](std::size_t b, std::size_t e) {
+                    for (std::size_t k = b; k < e; ++k)
+                        verdicts[k] = verdict(from + k);
+                },
+                512);
+            window = std::min(kLargeWindow, window * 2);
+        }
+        if (const int v = verdicts[i - from]; v >= 0) {
+            skip(i, v);
+            continue;
+        }
+        const auto before = stamp();
+        step(i);
+        if (stamp() != before) {
+            to = i + 1;
+            window = kSmallWindow;
+        }
+    }
+}
+
+// RrWalkSkippingClean over the items from the last to the first: sound(k)
+// proves that step(k) would change nothing; progress(k) stands in for the
+// step's progress now and then.
+template <typename Sound, typename Step, typename Progress, typename Stamp>
+void RrWalkFromLast(std::size_t n, const Sound& sound, const Step& step, const Progress& progress, const Stamp& stamp)
+{
+    RrWalkSkippingClean(
+        n, [&](std::size_t i) { return sound(qsizetype(n - 1 - i)) ? 0 : -1; }, [&](std::size_t i) { step(qsizetype(n - 1 - i)); },
+        [&](std::size_t i, int) {
+            if ((i & 4095) == 0)
+                progress(qsizetype(n - 1 - i));
+        },
+        stamp);
+}
+
+// True when two of the persons (null ones left out) have one id.
+bool RrSharedPersonId(std::vector<const TPerson*>& persons)
+{
+    std::erase(persons, nullptr);
+    if (persons.size() < 2)
+        return false;
+    std::sort(persons.begin(), persons.end(), [](const TPerson* a, const TPerson* b) { return a->XrefId < b->XrefId; });
+    for (std::size_t i = 1; i < persons.size(); ++i)
+        if (persons[i - 1]->XrefId == persons[i]->XrefId)
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -374,36 +445,244 @@ int TRepairRun::AddPartnerFamilyLinks(TMyData* family)
     return count;
 }
 
-// ---- the run's steps ------------------------------------------------------------------
+namespace {
 
-int TRepairRun::TrimAllLinks()
+// The family link lines (partners, children, own and parents' families)
+// whose value is a link only once blanks or control characters around it
+// are gone; with apply they are trimmed.
+int RrPaddedFamilyLinks(TMyData* record, bool apply)
 {
     // A family link with blanks before its "@" is a link all the same; left
     // padded, its person or family would not be found and the steps would
     // add a second line beside it.
-    auto trimFamilyLinks = [](TMyData* record, int n) {
-        for (int i = 0; i < record->ChildCount(); ++i) {
-            TMyData* c = record->GetChild(i);
-            if (!c || !(c->GetTag() == kHusb || c->GetTag() == kWife || c->GetTag() == kChil || c->GetTag() == kFams ||
-                        c->GetTag() == kFamc))
-                continue;
-            const QString trimmed = coretext::TrimControl(c->GetValue());
-            if (trimmed != c->GetValue() && coretext::IsXref(trimmed)) {
-                c->SetValue(trimmed);
-                ++n;
-            }
-        }
-        return n;
-    };
     int n = 0;
-    for (int t = 0; AllData && t < AllData->RecordTypeCount(); ++t) {
-        const TRecordList* list = AllData->RecordListAt(t);
-        for (int i = 0; i < list->Count(); ++i) {
-            TMyData* r = list->PersonAt(i) ? list->PersonAt(i)->Data : list->RecordAt(i);
-            if (r)
-                n = trimFamilyLinks(r, TrimLinks(r, n));
+    for (int i = 0; i < record->ChildCount(); ++i) {
+        TMyData* c = record->GetChild(i);
+        if (!c || !(c->GetTag() == kHusb || c->GetTag() == kWife || c->GetTag() == kChil || c->GetTag() == kFams ||
+                    c->GetTag() == kFamc))
+            continue;
+        const QString trimmed = coretext::TrimControl(c->GetValue());
+        if (trimmed != c->GetValue() && coretext::IsXref(trimmed)) {
+            if (apply)
+                c->SetValue(trimmed);
+            ++n;
         }
     }
+    return n;
+}
+
+// The id of the record a family link line names as that record writes it,
+// when the line writes it otherwise (empty when it names none or matches);
+// named is the person it names.
+QString RrLinkAsWritten(const TMyData* c, const TPerson*& named)
+{
+    named = nullptr;
+    if (!c)
+        return {};
+    const QString& tag = c->GetTag();
+    QString id;
+    if (tag == kHusb || tag == kWife || tag == kChil) {
+        named = GetLinkedPerson(const_cast<TMyData*>(c));
+        id = named ? named->XrefId : QString();
+    } else if (tag == kFams || tag == kFamc) {
+        const TMyData* f = RrFamily(c->GetValue());
+        id = f ? f->GetXrefId() : QString();
+    }
+    return id == c->GetValue() ? QString() : id;
+}
+
+bool RrLinksAsWritten(const TMyData* record)
+{
+    if (!record)
+        return true;
+    const TPerson* named = nullptr;
+    for (const auto& e : record->Children())
+        if (!RrLinkAsWritten(e.Node.get(), named).isEmpty())
+            return false;
+    return true;
+}
+
+// Both partners of the family list it among their own.
+bool RrPartnersLinkBack(const TMyData* f)
+{
+    TPerson* h = nullptr;
+    TPerson* w = nullptr;
+    GetPartners(f, h, w);
+    for (TPerson* p : {h, w})
+        if (p && !p->Data->FindChildWithValue(kFams, f->GetXrefId()))
+            return false;
+    return true;
+}
+
+// No two of the values are the same, letter case ignored.
+bool RrValuesDistinctFolded(const std::vector<const TMyData*>& lines)
+{
+    if (lines.size() < 2)
+        return true;
+    std::vector<QString> folded;
+    folded.reserve(lines.size());
+    for (const TMyData* line : lines)
+        folded.push_back(line->GetValue().toCaseFolded());
+    std::sort(folded.begin(), folded.end());
+    return std::adjacent_find(folded.begin(), folded.end()) == folded.end();
+}
+
+std::vector<const TMyData*> RrLinesWithTag(const TMyData* node, const QString& tag)
+{
+    std::vector<const TMyData*> lines;
+    for (const auto& e : node->Children())
+        if (e.Node && e.Node->GetTag() == tag)
+            lines.push_back(e.Node.get());
+    return lines;
+}
+
+// Nothing for the family member check to do: each member's person links
+// back, the partners differ, no partner is also a child, no child twice,
+// and the family is not empty.
+bool RrFamilyMembersSound(const TMyData* f)
+{
+    if (!f)
+        return true;
+    const QString& famid = f->GetXrefId();
+    const TMyData* h = f->FindChild(kHusb);
+    const TMyData* w = f->FindChild(kWife);
+    for (const TMyData* line : {h, w}) {
+        const TPerson* p = line ? RrPerson(line->GetValue()) : nullptr;
+        if (line && !(p && p->Data->FindChildWithValue(kFams, famid)))
+            return false;
+    }
+    if (h && w && h->GetValue() == w->GetValue())
+        return false;
+    const std::vector<const TMyData*> children = RrLinesWithTag(f, kChil);
+    for (const TMyData* c : children) {
+        const TPerson* p = RrPerson(c->GetValue());
+        if (!(p && p->Data->FindChildWithValue(kFamc, famid)))
+            return false;
+    }
+    if (!children.empty())
+        for (const auto& e : f->Children())
+            if (e.Node && (e.Node->GetTag() == kHusb || e.Node->GetTag() == kWife) &&
+                f->FindChildWithValue(kChil, e.Node->GetValue()))
+                return false;
+    return RrValuesDistinctFolded(children) && !IsRepairableEmptyFamily(f);
+}
+
+// Nothing for the person link check to do: no family link twice, each
+// family lists the person in its role, and no fact tag twice (the
+// duplicate facts are merged there).
+bool RrPersonLinksSound(const TPerson* p)
+{
+    const QString& pid = p->XrefId;
+    for (const auto& [tag, tag1, tag2] : {std::tuple{kFams, kHusb, kWife}, std::tuple{kFamc, kChil, kChil}}) {
+        const std::vector<const TMyData*> lines = RrLinesWithTag(p->Data, tag);
+        for (const TMyData* line : lines) {
+            const TMyData* f = RrFamily(line->GetValue());
+            if (!f || !(f->FindChildWithValue(tag1, pid) || f->FindChildWithValue(tag2, pid)))
+                return false;
+        }
+        if (!RrValuesDistinctFolded(lines))
+            return false;
+    }
+    std::vector<const QString*> tags;
+    for (const auto& e : p->Data->Children())
+        if (e.Node && e.Node->GetTag() != kFams && e.Node->GetTag() != kFamc)
+            tags.push_back(&e.Node->GetTag());
+    std::sort(tags.begin(), tags.end(), [](const QString* a, const QString* b) { return *a < *b; });
+    return std::adjacent_find(tags.begin(), tags.end(), [](const QString* a, const QString* b) { return *a == *b; }) == tags.end();
+}
+
+// Nothing for the child link correction to do: every child that exists
+// lists the family, and so do the partners.
+bool RrChildLinksSound(const TMyData* f)
+{
+    if (!f)
+        return true;
+    for (const TMyData* line : RrLinesWithTag(f, kChil))
+        if (const TPerson* p = RrPerson(line->GetValue()); p && !p->Data->FindChildWithValue(kFamc, f->GetXrefId()))
+            return false;
+    return RrPartnersLinkBack(f);
+}
+
+// Nothing for the family completion to do: every child line names a person
+// that lists the family, the partners list it, and the partner lines are
+// not two of one role alone.
+bool RrFamilyComplete(const TMyData* f)
+{
+    if (!f)
+        return true;
+    for (const TMyData* line : RrLinesWithTag(f, kChil)) {
+        const TPerson* c = GetLinkedPerson(const_cast<TMyData*>(line));
+        if (!c || !c->Data->FindChildWithValue(kFamc, f->GetXrefId()))
+            return false;
+    }
+    const size_t nh = RrLinesWithTag(f, kHusb).size();
+    const size_t nw = RrLinesWithTag(f, kWife).size();
+    return !((nh == 0 && nw == 2) || (nh == 2 && nw == 0)) && RrPartnersLinkBack(f);
+}
+
+// Every partner line names a person.
+bool RrPartnersPresent(const TMyData* f)
+{
+    if (f)
+        for (const auto& e : f->Children())
+            if (e.Node && (e.Node->GetTag() == kHusb || e.Node->GetTag() == kWife) && !GetLinkedPerson(e.Node.get()))
+                return false;
+    return true;
+}
+
+}  // namespace
+
+// ---- the run's steps ------------------------------------------------------------------
+
+namespace {
+
+// The roots of all records, persons' included, in the store's order.
+std::vector<TMyData*> RrAllRecords()
+{
+    std::vector<TMyData*> records;
+    for (int t = 0; AllData && t < AllData->RecordTypeCount(); ++t) {
+        const TRecordList* list = AllData->RecordListAt(t);
+        for (int i = 0; i < list->Count(); ++i)
+            if (TMyData* r = list->PersonAt(i) ? list->PersonAt(i)->Data : list->RecordAt(i))
+                records.push_back(r);
+    }
+    return records;
+}
+
+// No record is or holds a broken link, a line without a tag or anything the
+// tree repair after reading mends: the record check and the cleanup would
+// change nothing.
+bool RrRecordsSound()
+{
+    if (LinkCheckHooks.CleanupAfterRead && LinkCheckHooks.CleanupAfterRead != &RepairRecordTree)
+        return false;
+    const std::vector<TMyData*> records = RrAllRecords();
+    std::atomic<bool> sound{true};
+    ForRanges(
+        records.size(),
+        [&](std::size_t b, std::size_t e) {
+            for (std::size_t i = b; i < e && sound.load(std::memory_order_relaxed); ++i)
+                if (IsBrokenLink(records[i]) || NeedsRecordRepair(records[i]))
+                    sound.store(false, std::memory_order_relaxed);
+        },
+        512);
+    return sound.load();
+}
+
+}  // namespace
+
+int TRepairRun::TrimAllLinks()
+{
+    const std::vector<TMyData*> records = RrAllRecords();
+    int n = 0;
+    RrWalkSkippingClean(
+        records.size(), [&](std::size_t i) { return HasUntrimmedLinks(records[i]) || RrPaddedFamilyLinks(records[i], false) ? -1 : 0; },
+        [&](std::size_t i) {
+            n = TrimLinks(records[i], n);
+            n += RrPaddedFamilyLinks(records[i], true);
+        },
+        [](std::size_t, int) {},
+        [&] { return n; });
     return n;
 }
 
@@ -416,31 +695,28 @@ int TRepairRun::MatchLinkCase()
     auto match = [&](TMyData* record, const TPerson* owner) {
         for (int i = 0; i < record->ChildCount(); ++i) {
             TMyData* c = record->GetChild(i);
-            if (!c)
-                continue;
-            const QString& tag = c->GetTag();
-            QString id;
             const TPerson* named = nullptr;
-            if (tag == kHusb || tag == kWife || tag == kChil) {
-                named = GetLinkedPerson(c);
-                id = named ? named->XrefId : QString();
-            } else if (tag == kFams || tag == kFamc) {
-                const TMyData* f = RrFamily(c->GetValue());
-                id = f ? f->GetXrefId() : QString();
-            }
-            if (id.isEmpty() || id == c->GetValue())
+            const QString id = RrLinkAsWritten(c, named);
+            if (id.isEmpty())
                 continue;
             c->SetValue(id);
-            Write(RrName(named ? named : owner) + QStringLiteral(": Familienverbindung korrigiert (") + tag + u' ' + id + u')');
+            Write(RrName(named ? named : owner) + QStringLiteral(": Familienverbindung korrigiert (") + c->GetTag() + u' ' + id + u')');
             ++count;
         }
     };
-    for (TPerson* p : RrStorePersons())
-        match(p->Data, p);
+    const std::vector<TPerson*> persons = RrStorePersons();
+    RrWalkSkippingClean(
+        persons.size(), [&](std::size_t i) { return RrLinksAsWritten(persons[i]->Data) ? 0 : -1; },
+        [&](std::size_t i) { match(persons[i]->Data, persons[i]); }, [](std::size_t, int) {},
+        [&] { return std::pair(count, m_protocol.size()); });
     const QStringList ids = RrRecordIds(kRrFam);
-    for (const QString& id : ids)
-        if (TMyData* f = RrFamily(id))
-            match(f, nullptr);
+    RrWalkSkippingClean(
+        size_t(ids.size()), [&](std::size_t i) { return RrLinksAsWritten(RrFamily(ids[qsizetype(i)])) ? 0 : -1; },
+        [&](std::size_t i) {
+            if (TMyData* f = RrFamily(ids[qsizetype(i)]))
+                match(f, nullptr);
+        },
+        [](std::size_t, int) {}, [&] { return std::pair(count, m_protocol.size()); });
     return count;
 }
 
@@ -463,11 +739,11 @@ int TRepairRun::CheckFamilyMembers()
 {
     int count = 0;
     const QStringList ids = RrRecordIds(kRrFam);
-    for (qsizetype k = ids.size() - 1; k >= 0; --k) {
+    auto repairFamily = [&](qsizetype k) {
         Progress(1, int(ids.size() - k), int(ids.size()));
         TMyData* f = RrFamily(ids[k]);
         if (!f)
-            continue;
+            return;
         const QString famid = f->GetXrefId();
         const int before = count;
         TMyData* h = f->FindChild(kHusb);
@@ -517,7 +793,10 @@ int TRepairRun::CheckFamilyMembers()
             DeleteFamilyRecord(f);
             ++count;
         }
-    }
+    };
+    RrWalkFromLast(
+        size_t(ids.size()), [&](qsizetype k) { return RrFamilyMembersSound(RrFamily(ids[k])); }, repairFamily,
+        [&](qsizetype k) { Progress(1, int(ids.size() - k), int(ids.size())); }, [&] { return std::pair(count, m_protocol.size()); });
     return count;
 }
 
@@ -550,7 +829,7 @@ int TRepairRun::CheckPersonLinks()
     int count = 0;
     m_created.clear();
     const std::vector<TPerson*> persons = RrStorePersons();
-    for (qsizetype k = qsizetype(persons.size()) - 1; k >= 0; --k) {
+    auto repairPerson = [&](qsizetype k) {
         Progress(2, int(persons.size() - k), int(persons.size()));
         TPerson* p = persons[size_t(k)];
         for (const auto& [tag, tag1, tag2, text] :
@@ -575,7 +854,10 @@ int TRepairRun::CheckPersonLinks()
             }
         }
         count += p->MergeDuplicateFacts(&m_protocol);
-    }
+    };
+    RrWalkFromLast(
+        persons.size(), [&](qsizetype k) { return RrPersonLinksSound(persons[size_t(k)]); }, repairPerson,
+        [&](qsizetype k) { Progress(2, int(persons.size() - size_t(k)), int(persons.size())); }, [&] { return std::pair(count, m_protocol.size()); });
     for (const CreatedFamily& entry : m_created) {
         TMyData* f = RrFamily(entry.Id);
         if (f && IsRepairableEmptyFamily(f))
@@ -592,17 +874,20 @@ int TRepairRun::CorrectChildLinks()
 {
     int count = 0;
     const QStringList ids = RrRecordIds(kRrFam);
-    for (qsizetype k = ids.size() - 1; k >= 0; --k) {
+    auto correctFamily = [&](qsizetype k) {
         Progress(3, int(ids.size() - k), int(ids.size()));
         TMyData* f = RrFamily(ids[k]);
         if (!f)
-            continue;
+            return;
         const QList<TMyData*> lines = ChildLinesWithTag(f, kChil);
         for (qsizetype i = lines.size() - 1; i >= 0; --i)
             if (CorrectChildLink(f, lines[i]))
                 ++count;
         count += AddPartnerFamilyLinks(f);
-    }
+    };
+    RrWalkFromLast(
+        size_t(ids.size()), [&](qsizetype k) { return RrChildLinksSound(RrFamily(ids[k])); }, correctFamily,
+        [&](qsizetype k) { Progress(3, int(ids.size() - k), int(ids.size())); }, [&] { return std::pair(count, m_protocol.size()); });
     return count;
 }
 
@@ -735,13 +1020,19 @@ int TRepairRun::MergeDuplicateFamilies()
     // merges, a few times at most.
     for (int sweep = 0, merged = 1; merged > 0 && sweep < 5; ++sweep) {
         merged = 0;
-        for (qsizetype k = qsizetype(persons.size()) - 1; k >= 0; --k) {
-            Progress(4, int(persons.size() - k), int(persons.size()));
-            TPerson* p = persons[size_t(k)];
-            merged += MergeLookAlikeFamilies(p, false);
-            if (p->CountTag(kFamc) > 1)
-                merged += MergeLookAlikeFamilies(p, true);
-        }
+        // Only a person with two partner or two parent links has families to merge.
+        RrWalkFromLast(
+            persons.size(),
+            [&](qsizetype k) { return persons[size_t(k)]->CountTag(kFams) < 2 && persons[size_t(k)]->CountTag(kFamc) < 2; },
+            [&](qsizetype k) {
+                Progress(4, int(persons.size() - size_t(k)), int(persons.size()));
+                TPerson* p = persons[size_t(k)];
+                merged += MergeLookAlikeFamilies(p, false);
+                if (p->CountTag(kFamc) > 1)
+                    merged += MergeLookAlikeFamilies(p, true);
+            },
+            [&](qsizetype k) { Progress(4, int(persons.size() - size_t(k)), int(persons.size())); },
+            [&] { return std::pair(merged, m_protocol.size()); });
         count += merged;
     }
     return count;
@@ -751,11 +1042,11 @@ int TRepairRun::CompleteFamilies()
 {
     int count = 0;
     const QStringList ids = RrRecordIds(kRrFam);
-    for (qsizetype k = ids.size() - 1; k >= 0; --k) {
+    auto completeFamily = [&](qsizetype k) {
         Progress(5, int(ids.size() - k), int(ids.size()));
         TMyData* f = RrFamily(ids[k]);
         if (!f)
-            continue;
+            return;
         const QString famid = f->GetXrefId();
         bool deleted = false;
         const QList<TMyData*> lines = ChildLinesWithTag(f, kChil);
@@ -788,7 +1079,7 @@ int TRepairRun::CompleteFamilies()
             }
         }
         if (deleted)
-            continue;
+            return;
         count += AddPartnerFamilyLinks(f);
         const int nh = int(ChildLinesWithTag(f, kHusb).size());
         const int nw = int(ChildLinesWithTag(f, kWife).size());
@@ -812,7 +1103,10 @@ int TRepairRun::CompleteFamilies()
             }
             ++count;
         }
-    }
+    };
+    RrWalkFromLast(
+        size_t(ids.size()), [&](qsizetype k) { return RrFamilyComplete(RrFamily(ids[k])); }, completeFamily,
+        [&](qsizetype k) { Progress(5, int(ids.size() - k), int(ids.size())); }, [&] { return std::pair(count, m_protocol.size()); });
     return count;
 }
 
@@ -820,10 +1114,10 @@ int TRepairRun::RemoveMissingPartners()
 {
     int count = 0;
     const QStringList ids = RrRecordIds(kRrFam);
-    for (qsizetype k = ids.size() - 1; k >= 0; --k) {
+    auto checkFamily = [&](qsizetype k) {
         TMyData* f = RrFamily(ids[k]);
         if (!f)
-            continue;
+            return;
         const QString famid = f->GetXrefId();
         // Every partner line, not only the first: a surplus line naming
         // nobody would otherwise outlast the passes.
@@ -842,11 +1136,41 @@ int TRepairRun::RemoveMissingPartners()
                 }
             }
         }
-    }
+    };
+    RrWalkFromLast(
+        size_t(ids.size()), [&](qsizetype k) { return RrPartnersPresent(RrFamily(ids[k])); }, checkFamily,
+        [](qsizetype) {}, [&] { return std::pair(count, m_protocol.size()); });
     return count;
 }
 
 // ---- the passes --------------------------------------------------------------------------
+
+namespace {
+
+// The partners of a family in swapped roles: a woman as HUSB, a man as WIFE.
+bool RrRolesSwapped(TMyData* family, TPerson*& father, TPerson*& mother)
+{
+    father = mother = nullptr;
+    if (!family || RrSameSexMark(family))
+        return false;
+    father = GetLinkedPerson(family->FindChild(kHusb));
+    mother = GetLinkedPerson(family->FindChild(kWife));
+    return father && mother && father->GetSex() == 2 && mother->GetSex() == 1;
+}
+
+// The person's own couples that contradict their sexes.
+int RrContradictingCouples(const TPerson* p, const std::vector<TMyData*>& own)
+{
+    int n = 0;
+    for (TMyData* f : own) {
+        TPerson* q = GetOtherPartner(f, p);
+        if (q && RrContradicting(p->GetSex(), q->GetSex(), RrSameSexMark(f)))
+            ++n;
+    }
+    return n;
+}
+
+}  // namespace
 
 int TRepairRun::SwapParentRoles(int& contradicting)
 {
@@ -856,17 +1180,18 @@ int TRepairRun::SwapParentRoles(int& contradicting)
     // The parents' family of every person, and (beyond it) every own family,
     // so that a childless couple in swapped roles is put right as well.
     auto check = [&](TMyData* family) {
-        if (!family || done.contains(family) || RrSameSexMark(family))
+        if (!family || done.contains(family))
+            return;
+        TPerson* father = nullptr;
+        TPerson* mother = nullptr;
+        const bool swapped = RrRolesSwapped(family, father, mother);
+        if (RrSameSexMark(family))
             return;
         done.insert(family);
-        TMyData* hl = family->FindChild(kHusb);
-        TMyData* wl = family->FindChild(kWife);
-        TPerson* father = hl ? GetLinkedPerson(hl) : nullptr;
-        TPerson* mother = wl ? GetLinkedPerson(wl) : nullptr;
-        if (!father || !mother || father->GetSex() != 2 || mother->GetSex() != 1)
+        if (!swapped)
             return;
-        hl->SetValue(mother->XrefId);
-        wl->SetValue(father->XrefId);
+        family->FindChild(kHusb)->SetValue(mother->XrefId);
+        family->FindChild(kWife)->SetValue(father->XrefId);
         Write(RrName(father) + QStringLiteral(" / ") + RrName(mother) + QStringLiteral(": HUSB/WIFE Eintrag getauscht"));
         father->RebuildChildList();
         mother->RebuildChildList();
@@ -874,30 +1199,94 @@ int TRepairRun::SwapParentRoles(int& contradicting)
     };
     const std::vector<TPerson*> persons = ListedPersons();
     Ui().ProgressSetTotal(qint64(persons.size()));
-    for (size_t i = 0; i < persons.size(); ++i) {
-        Ui().ProgressSetPosition(qint64(i));
-        TPerson* p = persons[i];
-        check(p->GetParentFamily());
-        // A swap changes no sex and no partner, so the couples that
-        // contradict their sexes are counted in the same walk.
-        for (TMyData* f : RrOwnFamilies(p)) {
-            check(f);
-            TPerson* q = GetOtherPartner(f, p);
-            if (q && RrContradicting(p->GetSex(), q->GetSex(), RrSameSexMark(f)))
-                ++contradicting;
-        }
-    }
+    // A family once seen unswapped stays so in this phase (a swap changes no
+    // sex and no mark), so a person none of whose families is swapped needs
+    // only its count of contradicting couples.
+    RrWalkSkippingClean(
+        persons.size(),
+        [&](std::size_t i) {
+            TPerson* p = persons[i];
+            TPerson* a = nullptr;
+            TPerson* b = nullptr;
+            if (RrRolesSwapped(p->GetParentFamily(), a, b))
+                return -1;
+            const std::vector<TMyData*> own = RrOwnFamilies(p);
+            for (TMyData* f : own)
+                if (RrRolesSwapped(f, a, b))
+                    return -1;
+            return RrContradictingCouples(p, own);
+        },
+        [&](std::size_t i) {
+            Ui().ProgressSetPosition(qint64(i));
+            TPerson* p = persons[i];
+            check(p->GetParentFamily());
+            // A swap changes no sex and no partner, so the couples that
+            // contradict their sexes are counted in the same walk.
+            const std::vector<TMyData*> own = RrOwnFamilies(p);
+            for (TMyData* f : own)
+                check(f);
+            contradicting += RrContradictingCouples(p, own);
+        },
+        [&](std::size_t, int n) { contradicting += n; }, [&] { return std::pair(count, m_protocol.size()); });
     return count;
 }
+
+namespace {
+
+// Nothing for the partner lines to do in the person's own families: no
+// partner twice, two partners of different roles at most, every partner
+// linked back, no couple contradicting its sexes, and no lone partner line
+// in the role that fits the person.
+bool RrPartnerLinesSound(TPerson* b)
+{
+    for (TMyData* f : RrOwnFamilies(b)) {
+        std::vector<const TPerson*> partners;
+        int nh = 0;
+        int nw = 0;
+        for (const auto& e : f->Children()) {
+            if (!e.Node)
+                continue;
+            const bool h = e.Node->GetTag() == kHusb;
+            if (!h && e.Node->GetTag() != kWife)
+                continue;
+            ++(h ? nh : nw);
+            partners.push_back(GetLinkedPerson(e.Node.get()));
+        }
+        if (nh + nw >= 3 || nh >= 2 || nw >= 2 || RrSharedPersonId(partners))
+            return false;
+        TPerson* h = nullptr;
+        TPerson* w = nullptr;
+        GetPartners(f, h, w);
+        for (TPerson* p : {h, w})
+            if (p && !p->Data->FindChildWithValue(kFams, f->GetXrefId()))
+                return false;
+        if (!IsPartner(f, b))
+            continue;
+        TPerson* q = GetOtherPartner(f, b);
+        if (q == b)
+            q = nullptr;
+        if (q && RrContradicting(b->GetSex(), q->GetSex(), RrSameSexMark(f)))
+            return false;
+        if (!q) {
+            const int sex = b->GetSex();
+            TMyData* line = sex == 1 ? f->FindChild(kWife) : sex == 2 ? f->FindChild(kHusb) : nullptr;
+            if (line && !f->FindChild(sex == 1 ? kHusb : kWife))
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 int TRepairRun::RepairPartnerLines(bool& asking, int& asked, int total)
 {
     int count = 0;
     // Without anyone to ask, each couple is reported once, not from both sides.
     QSet<const TMyData*> reported;
-    for (TPerson* b : ListedPersons()) {
+    auto repairPerson = [&](TPerson* b) {
         if (!asking)
-            break;
+            return;
         // Phase 3 deletes no family and no FAMS line of b.
         for (TMyData* f : RrOwnFamilies(b)) {
             if (!asking)
@@ -1037,15 +1426,60 @@ int TRepairRun::RepairPartnerLines(bool& asking, int& asked, int total)
                 }
             }
         }
-    }
+    };
+    const std::vector<TPerson*> persons = ListedPersons();
+    RrWalkSkippingClean(
+        persons.size(), [&](std::size_t i) { return !asking || RrPartnerLinesSound(persons[i]) ? 0 : -1; },
+        [&](std::size_t i) { repairPerson(persons[i]); }, [](std::size_t, int) {},
+        [&] { return std::pair(count, m_protocol.size()); });
     return count;
 }
+
+namespace {
+
+// Nothing for the children and parents step to do for the person: no child
+// or marriage twice, both halves of every child and parent link there, and
+// no partnership with a parent (whose dates would be weighed).
+bool RrChildrenAndParentsSound(TPerson* p)
+{
+    std::vector<TMyData*> own = RrOwnFamilies(p);
+    for (TMyData* f : own) {
+        std::vector<const TPerson*> children;
+        for (const auto& e : f->Children()) {
+            if (!e.Node || e.Node->GetTag() != kChil)
+                continue;
+            TPerson* c = GetLinkedPerson(e.Node.get());
+            if (c && !c->Data->FindChildWithValue(kFamc, f->GetXrefId()))
+                return false;
+            children.push_back(c);
+        }
+        if (RrSharedPersonId(children))
+            return false;
+    }
+    std::sort(own.begin(), own.end());
+    if (std::adjacent_find(own.begin(), own.end()) != own.end())
+        return false;
+    TMyData* v = p->GetParentFamily();
+    if (v && !v->FindChildWithValue(kChil, p->XrefId))
+        return false;
+    for (TPerson* parent : {p->GetFather(), p->GetMother()}) {
+        if (!parent || parent == p)
+            continue;
+        if (p->IsPartnerOf(parent))
+            return false;
+        if (!(v && parent->Data->FindChildWithValue(kFams, v->GetXrefId()) && v->FindChildWithValue(kChil, p->XrefId)))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 int TRepairRun::RepairChildrenAndParents()
 {
     int count = 0;
     const TOptions& o = Options();
-    for (TPerson* p : ListedPersons()) {
+    auto repairPerson = [&](TPerson* p) {
         // Phase 4 deletes no family before the partnership with a parent.
         const std::vector<TMyData*> own = RrOwnFamilies(p);
         // Duplicate children.
@@ -1190,7 +1624,12 @@ int TRepairRun::RepairChildrenAndParents()
             Write(RrName(parent) + QStringLiteral(": fehlendes Kind eingetragen (") + RrName(p) + u')');
             ++count;
         }
-    }
+    };
+    const std::vector<TPerson*> persons = ListedPersons();
+    RrWalkSkippingClean(
+        persons.size(), [&](std::size_t i) { return RrChildrenAndParentsSound(persons[i]) ? 0 : -1; },
+        [&](std::size_t i) { repairPerson(persons[i]); }, [](std::size_t, int) {},
+        [&] { return std::pair(count, m_protocol.size()); });
     return count;
 }
 
@@ -1301,7 +1740,9 @@ int TRepairRun::Run()
         SetDataModified(true);
     BusyScope busy;
     Ui().ProgressBegin(TranslateKey(QStringLiteral("FamilyCorrection")));
-    if (AllData) {
+    // Mostly a look on the job threads finds nothing for the record check
+    // and the cleanup to do.
+    if (AllData && !RrRecordsSound()) {
         const QLocale locale;
         if (const int n = AllData->CheckRecords(&m_protocol); n > 0) {
             Write(locale.toString(n) + QStringLiteral(" Verweis(e) ins Leere gelöscht."));
