@@ -66,12 +66,14 @@ void RunOnce(const char* what)
 {
     QElapsedTimer timer;
     timer.start();
+    const double cpuBefore = bench::CpuSeconds();
     QStringList protocol;
     TRepairRun run(protocol);
     const int total = run.Run();
-    std::printf("%s: %lld ms, %d changes (%d before the passes, %d in %d passes, %d record check, %d after-read), "
+    const double cpu = bench::CpuSeconds() - cpuBefore;
+    std::printf("%s: %lld ms (%.1f s processor time), %d changes (%d before the passes, %d in %d passes, %d record check, %d after-read), "
                 "%lld protocol lines\n",
-                what, static_cast<long long>(timer.elapsed()), total, run.FirstPartCount, run.PassCount, run.PassesRun,
+                what, static_cast<long long>(timer.elapsed()), cpu, total, run.FirstPartCount, run.PassCount, run.PassesRun,
                 run.RecordCheckCount, run.AfterReadCount, static_cast<long long>(protocol.size()));
     if (!OutFile.isEmpty() && !bench::AppendOutput(OutFile, QStringLiteral("== %1: %2\n").arg(QLatin1String(what)).arg(total) + protocol.join(u'\n') + u'\n'))
         std::printf("cannot write %s\n", qPrintable(OutFile));

@@ -112,8 +112,8 @@ std::vector<TMyData*> RrOwnFamilies(const TPerson* p)
 
 bool RrSameSexMark(const TMyData* family)
 {
-    for (TMyData* line : ChildLinesWithTag(family, kRrType))
-        if (line->GetValue().compare(kRrSameSex, Qt::CaseInsensitive) == 0)
+    for (const auto& e : family->Children())
+        if (e.Node && e.Node->GetTag() == kRrType && e.Node->GetValue().compare(kRrSameSex, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
@@ -137,39 +137,48 @@ void RrRebuildChildLists(TMyData* family)
 // Walks the items 0 .. n-1 in order.  verdict(i) only reads the data: a
 // value >= 0 proves that step(i) would change nothing now, and skip(i, value)
 // takes its place.  The verdicts are found on the job threads for a window
-// of items ahead of the walk; a step that changed something (stamp() moved)
-// makes them stale, so the next window starts after it, small at first.
+// of items ahead of the walk.  A step that changed something (stamp() moved)
+// makes them stale: the items right after it get their steps (changes come
+// in runs, and verdicts that a change soon spoils again cost more than they
+// save), then the next window starts, small at first.
 template <typename Verdict, typename Step, typename Skip, typename Stamp>
-void RrWalkSkippingClean(std::size_t n, const Verdict& verdict, const Step& step, const Skip& skip, const Stamp& stamp)
+void RrWalkSkippingClean(std::size_t n, const Verdict& verdict, const Step& step, const Skip& skip, const Stamp& stamp,
+                         int& changes)
 {
-    constexpr std::size_t kSmallWindow = 256;
+    constexpr std::size_t kStepsAfterChange = 64;
+    constexpr std::size_t kSmallWindow = 1024;
     constexpr std::size_t kLargeWindow = 16384;
     std::vector<int> verdicts;
     std::size_t window = kLargeWindow;
     std::size_t from = 0;
     std::size_t to = 0;
+    std::size_t stepsUntil = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        if (i >= to) {
-            from = i;
-            to = std::min(n, i + window);
-            verdicts.assign(to - from, -1);
-            ForRanges(
-                to - from,
-                [&](std::size_t b, std::size_t e) {
-                    for (std::size_t k = b; k < e; ++k)
-                        verdicts[k] = verdict(from + k);
-                },
-                512);
-            window = std::min(kLargeWindow, window * 2);
-        }
-        if (const int v = verdicts[i - from]; v >= 0) {
-            skip(i, v);
-            continue;
+        if (i >= stepsUntil) {
+            if (i >= to) {
+                from = i;
+                to = std::min(n, i + window);
+                verdicts.assign(to - from, -1);
+                ForRanges(
+                    to - from,
+                    [&](std::size_t b, std::size_t e) {
+                        for (std::size_t k = b; k < e; ++k)
+                            verdicts[k] = verdict(from + k);
+                    },
+                    256);
+                window = std::min(kLargeWindow, window * 2);
+            }
+            if (const int v = verdicts[i - from]; v >= 0) {
+                skip(i, v);
+                continue;
+            }
         }
         const auto before = stamp();
         step(i);
         if (stamp() != before) {
-            to = i + 1;
+            ++changes;
+            stepsUntil = i + 1 + kStepsAfterChange;
+            to = 0;
             window = kSmallWindow;
         }
     }
@@ -179,7 +188,8 @@ void RrWalkSkippingClean(std::size_t n, const Verdict& verdict, const Step& step
 // proves that step(k) would change nothing; progress(k) stands in for the
 // step's progress now and then.
 template <typename Sound, typename Step, typename Progress, typename Stamp>
-void RrWalkFromLast(std::size_t n, const Sound& sound, const Step& step, const Progress& progress, const Stamp& stamp)
+void RrWalkFromLast(std::size_t n, const Sound& sound, const Step& step, const Progress& progress, const Stamp& stamp,
+                    int& changes)
 {
     RrWalkSkippingClean(
         n, [&](std::size_t i) { return sound(qsizetype(n - 1 - i)) ? 0 : -1; }, [&](std::size_t i) { step(qsizetype(n - 1 - i)); },
@@ -187,8 +197,38 @@ void RrWalkFromLast(std::size_t n, const Sound& sound, const Step& step, const P
             if ((i & 4095) == 0)
                 progress(qsizetype(n - 1 - i));
         },
-        stamp);
+        stamp, changes);
 }
+
+// The steps a sweep can find needed.
+enum : unsigned {
+    kNeedTrim = 1u << 0,
+    kNeedCase = 1u << 1,
+    kNeedMembers = 1u << 2,
+    kNeedPersonLinks = 1u << 3,
+    kNeedChildLinks = 1u << 4,
+    kNeedMerge = 1u << 5,
+    kNeedComplete = 1u << 6,
+    kNeedPartners = 1u << 7,
+    kNeedSwap = 1u << 8,
+    kNeedPartnerLines = 1u << 9,
+    kNeedChildrenParents = 1u << 10,
+};
+
+// True when the step (need) would change nothing for the record: the sweep
+// says so while it holds, else sound() is asked.
+template <typename Sound>
+bool RrSound(const TRepairSweep& sweep, int changes, const void* record, unsigned need, const Sound& sound)
+{
+    if (sweep.At == changes && record) {
+        const auto it = sweep.Needs.find(record);
+        return it == sweep.Needs.end() || !(it->second & need);
+    }
+    return sound();
+}
+
+// Only a person with two partner or two parent links has families to merge.
+bool RrNoFamiliesToMerge(const TPerson* p) { return p->CountTag(kFams) < 2 && p->CountTag(kFamc) < 2; }
 
 // True when two of the persons (null ones left out) have one id.
 bool RrSharedPersonId(std::vector<const TPerson*>& persons)
@@ -676,13 +716,18 @@ int TRepairRun::TrimAllLinks()
     const std::vector<TMyData*> records = RrAllRecords();
     int n = 0;
     RrWalkSkippingClean(
-        records.size(), [&](std::size_t i) { return HasUntrimmedLinks(records[i]) || RrPaddedFamilyLinks(records[i], false) ? -1 : 0; },
+        records.size(), [&](std::size_t i) {
+            return RrSound(m_records, m_changes, records[i], kNeedTrim,
+                           [&] { return !HasUntrimmedLinks(records[i]) && !RrPaddedFamilyLinks(records[i], false); })
+                       ? 0
+                       : -1;
+        },
         [&](std::size_t i) {
             n = TrimLinks(records[i], n);
             n += RrPaddedFamilyLinks(records[i], true);
         },
         [](std::size_t, int) {},
-        [&] { return n; });
+        [&] { return n; }, m_changes);
     return n;
 }
 
@@ -706,17 +751,23 @@ int TRepairRun::MatchLinkCase()
     };
     const std::vector<TPerson*> persons = RrStorePersons();
     RrWalkSkippingClean(
-        persons.size(), [&](std::size_t i) { return RrLinksAsWritten(persons[i]->Data) ? 0 : -1; },
+        persons.size(), [&](std::size_t i) {
+            const TMyData* r = persons[i]->Data;
+            return RrSound(m_records, m_changes, r, kNeedCase, [&] { return RrLinksAsWritten(r); }) ? 0 : -1;
+        },
         [&](std::size_t i) { match(persons[i]->Data, persons[i]); }, [](std::size_t, int) {},
-        [&] { return std::pair(count, m_protocol.size()); });
+        [&] { return std::pair(count, m_protocol.size()); }, m_changes);
     const QStringList ids = RrRecordIds(kRrFam);
     RrWalkSkippingClean(
-        size_t(ids.size()), [&](std::size_t i) { return RrLinksAsWritten(RrFamily(ids[qsizetype(i)])) ? 0 : -1; },
+        size_t(ids.size()), [&](std::size_t i) {
+            const TMyData* f = RrFamily(ids[qsizetype(i)]);
+            return RrSound(m_records, m_changes, f, kNeedCase, [&] { return RrLinksAsWritten(f); }) ? 0 : -1;
+        },
         [&](std::size_t i) {
             if (TMyData* f = RrFamily(ids[qsizetype(i)]))
                 match(f, nullptr);
         },
-        [](std::size_t, int) {}, [&] { return std::pair(count, m_protocol.size()); });
+        [](std::size_t, int) {}, [&] { return std::pair(count, m_protocol.size()); }, m_changes);
     return count;
 }
 
@@ -731,6 +782,7 @@ int TRepairRun::DeleteEmptySubmitters()
         Write(QStringLiteral("Leere Ersteller-Information gelöscht (SUBM ") + r->GetXrefId() + u')');
         delete r;
         ++count;
+        ++m_changes;
     }
     return count;
 }
@@ -795,8 +847,11 @@ int TRepairRun::CheckFamilyMembers()
         }
     };
     RrWalkFromLast(
-        size_t(ids.size()), [&](qsizetype k) { return RrFamilyMembersSound(RrFamily(ids[k])); }, repairFamily,
-        [&](qsizetype k) { Progress(1, int(ids.size() - k), int(ids.size())); }, [&] { return std::pair(count, m_protocol.size()); });
+        size_t(ids.size()), [&](qsizetype k) {
+            const TMyData* f = RrFamily(ids[k]);
+            return RrSound(m_records, m_changes, f, kNeedMembers, [&] { return RrFamilyMembersSound(f); });
+        }, repairFamily,
+        [&](qsizetype k) { Progress(1, int(ids.size() - k), int(ids.size())); }, [&] { return std::pair(count, m_protocol.size()); }, m_changes);
     return count;
 }
 
@@ -856,8 +911,11 @@ int TRepairRun::CheckPersonLinks()
         count += p->MergeDuplicateFacts(&m_protocol);
     };
     RrWalkFromLast(
-        persons.size(), [&](qsizetype k) { return RrPersonLinksSound(persons[size_t(k)]); }, repairPerson,
-        [&](qsizetype k) { Progress(2, int(persons.size() - size_t(k)), int(persons.size())); }, [&] { return std::pair(count, m_protocol.size()); });
+        persons.size(), [&](qsizetype k) {
+            const TPerson* p = persons[size_t(k)];
+            return RrSound(m_records, m_changes, p->Data, kNeedPersonLinks, [&] { return RrPersonLinksSound(p); });
+        }, repairPerson,
+        [&](qsizetype k) { Progress(2, int(persons.size() - size_t(k)), int(persons.size())); }, [&] { return std::pair(count, m_protocol.size()); }, m_changes);
     for (const CreatedFamily& entry : m_created) {
         TMyData* f = RrFamily(entry.Id);
         if (f && IsRepairableEmptyFamily(f))
@@ -886,8 +944,11 @@ int TRepairRun::CorrectChildLinks()
         count += AddPartnerFamilyLinks(f);
     };
     RrWalkFromLast(
-        size_t(ids.size()), [&](qsizetype k) { return RrChildLinksSound(RrFamily(ids[k])); }, correctFamily,
-        [&](qsizetype k) { Progress(3, int(ids.size() - k), int(ids.size())); }, [&] { return std::pair(count, m_protocol.size()); });
+        size_t(ids.size()), [&](qsizetype k) {
+            const TMyData* f = RrFamily(ids[k]);
+            return RrSound(m_records, m_changes, f, kNeedChildLinks, [&] { return RrChildLinksSound(f); });
+        }, correctFamily,
+        [&](qsizetype k) { Progress(3, int(ids.size() - k), int(ids.size())); }, [&] { return std::pair(count, m_protocol.size()); }, m_changes);
     return count;
 }
 
@@ -1023,7 +1084,10 @@ int TRepairRun::MergeDuplicateFamilies()
         // Only a person with two partner or two parent links has families to merge.
         RrWalkFromLast(
             persons.size(),
-            [&](qsizetype k) { return persons[size_t(k)]->CountTag(kFams) < 2 && persons[size_t(k)]->CountTag(kFamc) < 2; },
+            [&](qsizetype k) {
+                const TPerson* p = persons[size_t(k)];
+                return RrSound(m_records, m_changes, p->Data, kNeedMerge, [&] { return RrNoFamiliesToMerge(p); });
+            },
             [&](qsizetype k) {
                 Progress(4, int(persons.size() - size_t(k)), int(persons.size()));
                 TPerson* p = persons[size_t(k)];
@@ -1032,7 +1096,7 @@ int TRepairRun::MergeDuplicateFamilies()
                     merged += MergeLookAlikeFamilies(p, true);
             },
             [&](qsizetype k) { Progress(4, int(persons.size() - size_t(k)), int(persons.size())); },
-            [&] { return std::pair(merged, m_protocol.size()); });
+            [&] { return std::pair(merged, m_protocol.size()); }, m_changes);
         count += merged;
     }
     return count;
@@ -1105,8 +1169,11 @@ int TRepairRun::CompleteFamilies()
         }
     };
     RrWalkFromLast(
-        size_t(ids.size()), [&](qsizetype k) { return RrFamilyComplete(RrFamily(ids[k])); }, completeFamily,
-        [&](qsizetype k) { Progress(5, int(ids.size() - k), int(ids.size())); }, [&] { return std::pair(count, m_protocol.size()); });
+        size_t(ids.size()), [&](qsizetype k) {
+            const TMyData* f = RrFamily(ids[k]);
+            return RrSound(m_records, m_changes, f, kNeedComplete, [&] { return RrFamilyComplete(f); });
+        }, completeFamily,
+        [&](qsizetype k) { Progress(5, int(ids.size() - k), int(ids.size())); }, [&] { return std::pair(count, m_protocol.size()); }, m_changes);
     return count;
 }
 
@@ -1138,8 +1205,11 @@ int TRepairRun::RemoveMissingPartners()
         }
     };
     RrWalkFromLast(
-        size_t(ids.size()), [&](qsizetype k) { return RrPartnersPresent(RrFamily(ids[k])); }, checkFamily,
-        [](qsizetype) {}, [&] { return std::pair(count, m_protocol.size()); });
+        size_t(ids.size()), [&](qsizetype k) {
+            const TMyData* f = RrFamily(ids[k]);
+            return RrSound(m_records, m_changes, f, kNeedPartners, [&] { return RrPartnersPresent(f); });
+        }, checkFamily,
+        [](qsizetype) {}, [&] { return std::pair(count, m_protocol.size()); }, m_changes);
     return count;
 }
 
@@ -1151,10 +1221,12 @@ namespace {
 bool RrRolesSwapped(TMyData* family, TPerson*& father, TPerson*& mother)
 {
     father = mother = nullptr;
-    if (!family || RrSameSexMark(family))
+    if (!family)
         return false;
     father = GetLinkedPerson(family->FindChild(kHusb));
     mother = GetLinkedPerson(family->FindChild(kWife));
+    if (RrSameSexMark(family))
+        father = mother = nullptr;
     return father && mother && father->GetSex() == 2 && mother->GetSex() == 1;
 }
 
@@ -1162,12 +1234,27 @@ bool RrRolesSwapped(TMyData* family, TPerson*& father, TPerson*& mother)
 int RrContradictingCouples(const TPerson* p, const std::vector<TMyData*>& own)
 {
     int n = 0;
+    const int sex = own.empty() ? 0 : p->GetSex();
     for (TMyData* f : own) {
         TPerson* q = GetOtherPartner(f, p);
-        if (q && RrContradicting(p->GetSex(), q->GetSex(), RrSameSexMark(f)))
+        if (q && RrContradicting(sex, q->GetSex(), RrSameSexMark(f)))
             ++n;
     }
     return n;
+}
+
+// The swap phase's verdict: -1 when a family of the person is in swapped
+// roles, else the count of its couples contradicting their sexes.
+int RrSwapVerdict(TPerson* p, const std::vector<TMyData*>& own)
+{
+    TPerson* a = nullptr;
+    TPerson* b = nullptr;
+    if (RrRolesSwapped(p->GetParentFamily(), a, b))
+        return -1;
+    for (TMyData* f : own)
+        if (RrRolesSwapped(f, a, b))
+            return -1;
+    return RrContradictingCouples(p, own);
 }
 
 }  // namespace
@@ -1205,16 +1292,8 @@ int TRepairRun::SwapParentRoles(int& contradicting)
     RrWalkSkippingClean(
         persons.size(),
         [&](std::size_t i) {
-            TPerson* p = persons[i];
-            TPerson* a = nullptr;
-            TPerson* b = nullptr;
-            if (RrRolesSwapped(p->GetParentFamily(), a, b))
-                return -1;
-            const std::vector<TMyData*> own = RrOwnFamilies(p);
-            for (TMyData* f : own)
-                if (RrRolesSwapped(f, a, b))
-                    return -1;
-            return RrContradictingCouples(p, own);
+            // The sweep marks a person with a contradicting couple as well.
+            return RrSound(m_pass, m_changes, persons[i]->Data, kNeedSwap, [] { return false; }) ? 0 : RrSwapVerdict(persons[i], RrOwnFamilies(persons[i]));
         },
         [&](std::size_t i) {
             Ui().ProgressSetPosition(qint64(i));
@@ -1227,7 +1306,7 @@ int TRepairRun::SwapParentRoles(int& contradicting)
                 check(f);
             contradicting += RrContradictingCouples(p, own);
         },
-        [&](std::size_t, int n) { contradicting += n; }, [&] { return std::pair(count, m_protocol.size()); });
+        [&](std::size_t, int n) { contradicting += n; }, [&] { return std::pair(count, m_protocol.size()); }, m_changes);
     return count;
 }
 
@@ -1237,9 +1316,9 @@ namespace {
 // partner twice, two partners of different roles at most, every partner
 // linked back, no couple contradicting its sexes, and no lone partner line
 // in the role that fits the person.
-bool RrPartnerLinesSound(TPerson* b)
+bool RrPartnerLinesSound(TPerson* b, const std::vector<TMyData*>& own)
 {
-    for (TMyData* f : RrOwnFamilies(b)) {
+    for (TMyData* f : own) {
         std::vector<const TPerson*> partners;
         int nh = 0;
         int nw = 0;
@@ -1429,9 +1508,12 @@ int TRepairRun::RepairPartnerLines(bool& asking, int& asked, int total)
     };
     const std::vector<TPerson*> persons = ListedPersons();
     RrWalkSkippingClean(
-        persons.size(), [&](std::size_t i) { return !asking || RrPartnerLinesSound(persons[i]) ? 0 : -1; },
+        persons.size(), [&](std::size_t i) {
+            TPerson* b = persons[i];
+            return !asking || RrSound(m_pass, m_changes, b->Data, kNeedPartnerLines, [&] { return RrPartnerLinesSound(b, RrOwnFamilies(b)); }) ? 0 : -1;
+        },
         [&](std::size_t i) { repairPerson(persons[i]); }, [](std::size_t, int) {},
-        [&] { return std::pair(count, m_protocol.size()); });
+        [&] { return std::pair(count, m_protocol.size()); }, m_changes);
     return count;
 }
 
@@ -1440,9 +1522,8 @@ namespace {
 // Nothing for the children and parents step to do for the person: no child
 // or marriage twice, both halves of every child and parent link there, and
 // no partnership with a parent (whose dates would be weighed).
-bool RrChildrenAndParentsSound(TPerson* p)
+bool RrChildrenAndParentsSound(TPerson* p, std::vector<TMyData*> own)
 {
-    std::vector<TMyData*> own = RrOwnFamilies(p);
     for (TMyData* f : own) {
         std::vector<const TPerson*> children;
         for (const auto& e : f->Children()) {
@@ -1459,6 +1540,7 @@ bool RrChildrenAndParentsSound(TPerson* p)
     std::sort(own.begin(), own.end());
     if (std::adjacent_find(own.begin(), own.end()) != own.end())
         return false;
+    // The parents' family lists the person (else it would get a child line).
     TMyData* v = p->GetParentFamily();
     if (v && !v->FindChildWithValue(kChil, p->XrefId))
         return false;
@@ -1467,7 +1549,7 @@ bool RrChildrenAndParentsSound(TPerson* p)
             continue;
         if (p->IsPartnerOf(parent))
             return false;
-        if (!(v && parent->Data->FindChildWithValue(kFams, v->GetXrefId()) && v->FindChildWithValue(kChil, p->XrefId)))
+        if (!(v && parent->Data->FindChildWithValue(kFams, v->GetXrefId())))
             return false;
     }
     return true;
@@ -1627,9 +1709,13 @@ int TRepairRun::RepairChildrenAndParents()
     };
     const std::vector<TPerson*> persons = ListedPersons();
     RrWalkSkippingClean(
-        persons.size(), [&](std::size_t i) { return RrChildrenAndParentsSound(persons[i]) ? 0 : -1; },
+        persons.size(),
+        [&](std::size_t i) {
+            TPerson* p = persons[i];
+            return RrSound(m_pass, m_changes, p->Data, kNeedChildrenParents, [&] { return RrChildrenAndParentsSound(p, RrOwnFamilies(p)); }) ? 0 : -1;
+        },
         [&](std::size_t i) { repairPerson(persons[i]); }, [](std::size_t, int) {},
-        [&] { return std::pair(count, m_protocol.size()); });
+        [&] { return std::pair(count, m_protocol.size()); }, m_changes);
     return count;
 }
 
@@ -1638,6 +1724,7 @@ int TRepairRun::RepairPass()
     Ui().ProgressBegin(TranslateKey(QStringLiteral("FamilyCorrection")));
     if (PersonListAnchor)
         NumberPersons(PersonListAnchor);
+    SweepPass();
     int total = 0;
     int count = SwapParentRoles(total);
     bool asking = true;
@@ -1649,6 +1736,99 @@ int TRepairRun::RepairPass()
 }
 
 // ---- the run ---------------------------------------------------------------------------------
+
+namespace {
+
+// Records the needs into the sweep from the job threads' findings.
+void RrFillSweep(TRepairSweep& sweep, const std::vector<TMyData*>& roots, const std::vector<unsigned>& needs, int at)
+{
+    sweep.Needs.clear();
+    for (std::size_t i = 0; i < roots.size(); ++i)
+        if (needs[i])
+            sweep.Needs.emplace(roots[i], needs[i]);
+    sweep.At = at;
+}
+
+}  // namespace
+
+// One look at every record on the job threads for all steps before the
+// passes and the record check at the end: on sound data the steps then
+// only ask it.
+void TRepairRun::SweepRecords()
+{
+    std::vector<TMyData*> roots;
+    std::vector<char> families;
+    for (int t = 0; AllData && t < AllData->RecordTypeCount(); ++t) {
+        const TRecordList* list = AllData->RecordListAt(t);
+        const bool family = AllData->RecordTypeAt(t) == kRrFam;
+        for (int i = 0; i < list->Count(); ++i)
+            if (TMyData* r = list->PersonAt(i) ? list->PersonAt(i)->Data : list->RecordAt(i)) {
+                roots.push_back(r);
+                families.push_back(family && !list->PersonAt(i));
+            }
+    }
+    const bool ownHook = !LinkCheckHooks.CleanupAfterRead || LinkCheckHooks.CleanupAfterRead == &RepairRecordTree;
+    constexpr unsigned kNeedRecordCheck = 1u << 31;
+    std::vector<unsigned> needs(roots.size(), 0);
+    ForRanges(
+        roots.size(),
+        [&](std::size_t b, std::size_t e) {
+            for (std::size_t k = b; k < e; ++k) {
+                TMyData* r = roots[k];
+                unsigned n = 0;
+                if (HasUntrimmedLinks(r) || RrPaddedFamilyLinks(r, false))
+                    n |= kNeedTrim;
+                if (!ownHook || IsBrokenLink(r) || NeedsRecordRepair(r))
+                    n |= kNeedRecordCheck;
+                if (const TPerson* p = r->GetOwner()) {
+                    if (!RrLinksAsWritten(r))
+                        n |= kNeedCase;
+                    if (!RrPersonLinksSound(p))
+                        n |= kNeedPersonLinks;
+                    if (!RrNoFamiliesToMerge(p))
+                        n |= kNeedMerge;
+                } else if (families[k]) {
+                    if (!RrLinksAsWritten(r))
+                        n |= kNeedCase;
+                    if (!RrFamilyMembersSound(r))
+                        n |= kNeedMembers;
+                    if (!RrChildLinksSound(r))
+                        n |= kNeedChildLinks;
+                    if (!RrFamilyComplete(r))
+                        n |= kNeedComplete;
+                    if (!RrPartnersPresent(r))
+                        n |= kNeedPartners;
+                }
+                needs[k] = n;
+            }
+        },
+        256);
+    RrFillSweep(m_records, roots, needs, m_changes);
+    m_recordsNeedCheck = std::any_of(needs.begin(), needs.end(), [](unsigned n) { return n & kNeedRecordCheck; });
+}
+
+// One look at every listed person on the job threads for the three phases
+// of a pass.
+void TRepairRun::SweepPass()
+{
+    const std::vector<TPerson*> persons = ListedPersons();
+    std::vector<TMyData*> roots(persons.size());
+    std::vector<unsigned> needs(persons.size(), 0);
+    ForRanges(
+        persons.size(),
+        [&](std::size_t b, std::size_t e) {
+            for (std::size_t k = b; k < e; ++k) {
+                TPerson* p = persons[k];
+                roots[k] = p->Data;
+                const std::vector<TMyData*> own = RrOwnFamilies(p);
+                // A person with a contradicting couple is counted by its step.
+                needs[k] = (RrSwapVerdict(p, own) != 0 ? kNeedSwap : 0) | (RrPartnerLinesSound(p, own) ? 0 : kNeedPartnerLines) |
+                           (RrChildrenAndParentsSound(p, own) ? 0 : kNeedChildrenParents);
+            }
+        },
+        256);
+    RrFillSweep(m_pass, roots, needs, m_changes);
+}
 
 void TRepairRun::CleanUpPlaces()
 {
@@ -1675,6 +1855,10 @@ int TRepairRun::Run()
 {
     m_protocol.clear();
     FirstPartCount = PassCount = PassesRun = RecordCheckCount = AfterReadCount = 0;
+    m_changes = 0;
+    m_records = {};
+    m_pass = {};
+    SweepRecords();
     {
         BusyScope busy;
         Ui().ProgressBegin(TranslateKey(QStringLiteral("FamilyCorrection")));
@@ -1742,7 +1926,7 @@ int TRepairRun::Run()
     Ui().ProgressBegin(TranslateKey(QStringLiteral("FamilyCorrection")));
     // Mostly a look on the job threads finds nothing for the record check
     // and the cleanup to do.
-    if (AllData && !RrRecordsSound()) {
+    if (AllData && (m_records.At == m_changes ? m_recordsNeedCheck : !RrRecordsSound())) {
         const QLocale locale;
         if (const int n = AllData->CheckRecords(&m_protocol); n > 0) {
             Write(locale.toString(n) + QStringLiteral(" Verweis(e) ins Leere gelöscht."));
