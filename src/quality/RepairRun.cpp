@@ -110,6 +110,21 @@ std::vector<TMyData*> RrOwnFamilies(const TPerson* p)
     return families;
 }
 
+// The families FindFamily(0 .. FamilyCount() - 1) names, read in one walk
+// (a walk by index reads the person's lines again for every family).
+std::vector<TMyData*> RrIndexedFamilies(const TPerson* p)
+{
+    const size_t count = size_t(p->FamilyCount());
+    std::vector<TMyData*> families;
+    for (const auto& e : p->Data->Children()) {
+        if (families.size() >= count)
+            break;
+        if (e.Tag == kFams)
+            families.push_back(e.Node ? RrFamily(e.Node->GetValue()) : nullptr);
+    }
+    return families;
+}
+
 bool RrSameSexMark(const TMyData* family)
 {
     for (const auto& e : family->Children())
@@ -787,6 +802,23 @@ int TRepairRun::DeleteEmptySubmitters()
     return count;
 }
 
+void TRepairRun::WalkFamiliesFromLast(const QStringList& ids, unsigned need, bool (*sound)(const TMyData*), int phase,
+                                      const std::function<void(qsizetype)>& step, const int& count)
+{
+    RrWalkFromLast(
+        size_t(ids.size()),
+        [&](qsizetype k) {
+            const TMyData* f = RrFamily(ids[k]);
+            return RrSound(m_records, m_changes, f, need, [&] { return sound(f); });
+        },
+        step,
+        [&](qsizetype k) {
+            if (phase > 0)
+                Progress(phase, int(ids.size() - k), int(ids.size()));
+        },
+        [&] { return std::pair(count, m_protocol.size()); }, m_changes);
+}
+
 int TRepairRun::CheckFamilyMembers()
 {
     int count = 0;
@@ -846,12 +878,7 @@ int TRepairRun::CheckFamilyMembers()
             ++count;
         }
     };
-    RrWalkFromLast(
-        size_t(ids.size()), [&](qsizetype k) {
-            const TMyData* f = RrFamily(ids[k]);
-            return RrSound(m_records, m_changes, f, kNeedMembers, [&] { return RrFamilyMembersSound(f); });
-        }, repairFamily,
-        [&](qsizetype k) { Progress(1, int(ids.size() - k), int(ids.size())); }, [&] { return std::pair(count, m_protocol.size()); }, m_changes);
+    WalkFamiliesFromLast(ids, kNeedMembers, &RrFamilyMembersSound, 1, repairFamily, count);
     return count;
 }
 
@@ -943,12 +970,7 @@ int TRepairRun::CorrectChildLinks()
                 ++count;
         count += AddPartnerFamilyLinks(f);
     };
-    RrWalkFromLast(
-        size_t(ids.size()), [&](qsizetype k) {
-            const TMyData* f = RrFamily(ids[k]);
-            return RrSound(m_records, m_changes, f, kNeedChildLinks, [&] { return RrChildLinksSound(f); });
-        }, correctFamily,
-        [&](qsizetype k) { Progress(3, int(ids.size() - k), int(ids.size())); }, [&] { return std::pair(count, m_protocol.size()); }, m_changes);
+    WalkFamiliesFromLast(ids, kNeedChildLinks, &RrChildLinksSound, 3, correctFamily, count);
     return count;
 }
 
@@ -1168,12 +1190,7 @@ int TRepairRun::CompleteFamilies()
             ++count;
         }
     };
-    RrWalkFromLast(
-        size_t(ids.size()), [&](qsizetype k) {
-            const TMyData* f = RrFamily(ids[k]);
-            return RrSound(m_records, m_changes, f, kNeedComplete, [&] { return RrFamilyComplete(f); });
-        }, completeFamily,
-        [&](qsizetype k) { Progress(5, int(ids.size() - k), int(ids.size())); }, [&] { return std::pair(count, m_protocol.size()); }, m_changes);
+    WalkFamiliesFromLast(ids, kNeedComplete, &RrFamilyComplete, 5, completeFamily, count);
     return count;
 }
 
@@ -1204,12 +1221,7 @@ int TRepairRun::RemoveMissingPartners()
             }
         }
     };
-    RrWalkFromLast(
-        size_t(ids.size()), [&](qsizetype k) {
-            const TMyData* f = RrFamily(ids[k]);
-            return RrSound(m_records, m_changes, f, kNeedPartners, [&] { return RrPartnersPresent(f); });
-        }, checkFamily,
-        [](qsizetype) {}, [&] { return std::pair(count, m_protocol.size()); }, m_changes);
+    WalkFamiliesFromLast(ids, kNeedPartners, &RrPartnersPresent, 0, checkFamily, count);
     return count;
 }
 
@@ -1331,14 +1343,8 @@ bool RrPartnerLinesSound(TPerson* b, const std::vector<TMyData*>& own)
             ++(h ? nh : nw);
             partners.push_back(GetLinkedPerson(e.Node.get()));
         }
-        if (nh + nw >= 3 || nh >= 2 || nw >= 2 || RrSharedPersonId(partners))
+        if (nh + nw >= 3 || nh >= 2 || nw >= 2 || RrSharedPersonId(partners) || !RrPartnersLinkBack(f))
             return false;
-        TPerson* h = nullptr;
-        TPerson* w = nullptr;
-        GetPartners(f, h, w);
-        for (TPerson* p : {h, w})
-            if (p && !p->Data->FindChildWithValue(kFams, f->GetXrefId()))
-                return false;
         if (!IsPartner(f, b))
             continue;
         TPerson* q = GetOtherPartner(f, b);
@@ -1634,8 +1640,7 @@ int TRepairRun::RepairChildrenAndParents()
             // The partner line goes, the family with its facts and children stays.
             for (TPerson* side : {p, x}) {
                 TPerson* partner = side == p ? x : p;
-                for (int i = 0; i < side->FamilyCount(); ++i) {
-                    TMyData* f = side->FindFamily(i);
+                for (TMyData* f : RrIndexedFamilies(side)) {
                     if (!f || GetOtherPartner(f, side) != partner)
                         continue;
                     TMyData* line = f->FindChildWithValue(kHusb, partner->XrefId);
@@ -1671,8 +1676,7 @@ int TRepairRun::RepairChildrenAndParents()
                     // The impossible parent no longer lists the person either,
                     // or the next pass would link them again.
                     bool detached = false;
-                    for (int i = 0; i < x->FamilyCount(); ++i) {
-                        TMyData* f = x->FindFamily(i);
+                    for (TMyData* f : RrIndexedFamilies(x)) {
                         TMyData* line = f ? f->FindChildWithValue(kChil, p->XrefId) : nullptr;
                         if (!line)
                             continue;

@@ -98,6 +98,10 @@ private:
     int RepairPartnerLines(bool& asking, int& asked, int total);
     int RepairChildrenAndParents();
     void Progress(int phase, int done, int count);
+    // Walks the families of ids from the last: step(k) for each one that
+    // neither the sweep (need) nor sound clears; phase > 0 shows progress.
+    void WalkFamiliesFromLast(const QStringList& ids, unsigned need, bool (*sound)(const TMyData*), int phase,
+                              const std::function<void(qsizetype)>& step, const int& count);
     void SweepRecords();
     void SweepPass();
 
