@@ -1237,9 +1237,12 @@ bool RrRolesSwapped(TMyData* family, TPerson*& father, TPerson*& mother)
         return false;
     father = GetLinkedPerson(family->FindChild(kHusb));
     mother = GetLinkedPerson(family->FindChild(kWife));
-    if (RrSameSexMark(family))
+    // The sexes first: the mark is rare and its lines are walked only then.
+    if (!(father && mother && father->GetSex() == 2 && mother->GetSex() == 1) || RrSameSexMark(family)) {
         father = mother = nullptr;
-    return father && mother && father->GetSex() == 2 && mother->GetSex() == 1;
+        return false;
+    }
+    return true;
 }
 
 // The person's own couples that contradict their sexes.
