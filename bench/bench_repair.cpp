@@ -4,7 +4,10 @@
 // 60th husband loses his FAMS line), and a last time on the repaired data,
 // which must find nothing.  Prints the times, the changes and the passes.
 // --out FILE: the protocols of the three runs are appended to FILE.
-// Usage: bench_repair [--persons N] [--out FILE]
+// --ged FILE repairs that file (opened as the program opens it) instead of a
+// generated one, with no links broken; --save FILE writes the repaired data
+// as GEDCOM after the last run, so that two builds' results can be compared.
+// Usage: bench_repair [--persons N] [--out FILE] [--ged FILE] [--save FILE]
 
 #include "BenchSupport.h"
 
@@ -13,6 +16,8 @@
 #include "core/Family.h"
 #include "core/MyData.h"
 #include "core/Person.h"
+#include "fileio/GedcomReader.h"
+#include "fileio/GedcomWriter.h"
 #include "quality/RecordMerge.h"
 #include "quality/RepairRun.h"
 #include "services/UiService.h"
@@ -61,12 +66,14 @@ void RunOnce(const char* what)
 {
     QElapsedTimer timer;
     timer.start();
+    const double cpuBefore = bench::CpuSeconds();
     QStringList protocol;
     TRepairRun run(protocol);
     const int total = run.Run();
-    std::printf("%s: %lld ms, %d changes (%d before the passes, %d in %d passes, %d record check, %d after-read), "
+    const double cpu = bench::CpuSeconds() - cpuBefore;
+    std::printf("%s: %lld ms (%.1f s processor time), %d changes (%d before the passes, %d in %d passes, %d record check, %d after-read), "
                 "%lld protocol lines\n",
-                what, static_cast<long long>(timer.elapsed()), total, run.FirstPartCount, run.PassCount, run.PassesRun,
+                what, static_cast<long long>(timer.elapsed()), cpu, total, run.FirstPartCount, run.PassCount, run.PassesRun,
                 run.RecordCheckCount, run.AfterReadCount, static_cast<long long>(protocol.size()));
     if (!OutFile.isEmpty() && !bench::AppendOutput(OutFile, QStringLiteral("== %1: %2\n").arg(QLatin1String(what)).arg(total) + protocol.join(u'\n') + u'\n'))
         std::printf("cannot write %s\n", qPrintable(OutFile));
@@ -83,17 +90,36 @@ int main(int argc, char** argv)
     ResetOptionsToDefaults();
     InstallRecordMergeHooks();
     OutFile = bench::OutputPath(app.arguments());
+    const QStringList args = app.arguments();
+    auto option = [&](const QString& name) {
+        const qsizetype at = args.indexOf(name);
+        return at >= 0 && at + 1 < args.size() ? args[at + 1] : QString();
+    };
+    const QString gedFile = option(QStringLiteral("--ged"));
+    const QString saveFile = option(QStringLiteral("--save"));
     QTemporaryDir dir;
     int rounds = 1;
-    if (!bench::OpenGeneratedForRounds(app.arguments(), dir, rounds))
-        return 1;
-    RunOnce("repair run on the generated file");
-    QElapsedTimer timer;
-    timer.start();
-    const int broken = BreakLinks();
-    bench::Report(timer, QStringLiteral("%1 links broken").arg(broken));
-    RunOnce("repair run on the broken file");
-    RunOnce("second repair run");
+    if (!gedFile.isEmpty()) {
+        // Not quiet: a quiet open refuses what a user would be asked about.
+        AllData = new TAllData();
+        if (!ImportGedcomFile(gedFile, gimOpenByName, false))
+            return 1;
+        RunAfterReadSteps(gimOpenByName);
+        RunOnce("repair run on the file");
+        RunOnce("second repair run");
+    } else {
+        if (!bench::OpenGeneratedForRounds(args, dir, rounds))
+            return 1;
+        RunOnce("repair run on the generated file");
+        QElapsedTimer timer;
+        timer.start();
+        const int broken = BreakLinks();
+        bench::Report(timer, QStringLiteral("%1 links broken").arg(broken));
+        RunOnce("repair run on the broken file");
+        RunOnce("second repair run");
+    }
+    if (!saveFile.isEmpty() && !WriteGedcomFile(saveFile, true, true))
+        std::printf("cannot write %s\n", qPrintable(saveFile));
     std::printf("peak memory: %.0f MiB\n", bench::PeakMemoryMiB());
     return 0;
 }

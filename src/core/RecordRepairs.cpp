@@ -257,22 +257,37 @@ void CutOverlongValue(TMyData* node, QStringList* list)
     }
 }
 
+// The tag table of a person or family record root; null for other nodes.
+const TTagList* RootTagTable(const TMyData* root)
+{
+    if (!TagInfo || root->GetParent())
+        return nullptr;
+    const bool person = root->GetTag() == u"INDI";
+    if (!person && root->GetTag() != u"FAM")
+        return nullptr;
+    return person ? &TagInfo->IndiTags : &TagInfo->FamTags;
+}
+
+bool IsUnknownTag(const TTagList& table, const QString& tag)
+{
+    return !tag.isEmpty() && !tag.startsWith(u'_') && table.IndexOfName(tag) < 0;
+}
+
 // Unknown tags of a record root go into its notes.
 void MoveUnknownTags(TMyData* root, QStringList* list)
 {
-    if (!TagInfo || root->GetParent())
+    const TTagList* found = RootTagTable(root);
+    if (!found)
         return;
-    const bool person = root->GetTag() == u"INDI";
-    if (!person && root->GetTag() != u"FAM")
-        return;
-    const TTagList& table = person ? TagInfo->IndiTags : TagInfo->FamTags;
+    const TTagList& table = *found;
+    const bool person = &table == &TagInfo->IndiTags;
     bool uidRenamed = false;
     for (int i = root->ChildCount() - 1; i >= 1; --i) {
         TMyData* child = root->GetChild(i);
         if (!child)
             continue;
         const QString tag = child->GetTag();
-        if (tag.isEmpty() || tag.startsWith(u'_') || table.IndexOfName(tag) >= 0)
+        if (!IsUnknownTag(table, tag))
             continue;
         if (person && tag == u"UID" && !child->GetValue().isEmpty() && child->ChildCount() == 0) {
             LogTreeChange(child, list, QStringLiteral("GEDCOM-Kennzeichen UID in _UID umbenannt"));
@@ -525,6 +540,29 @@ int RemoveEmptyLines(TMyData* node, TMyData** held1, TMyData** held2)
     return count;
 }
 
+bool NeedsRecordRepair(const TMyData* node)
+{
+    if (!node)
+        return false;
+    if (node->GetValue().size() > 60000)
+        return true;
+    if (const TTagList* table = RootTagTable(node))
+        for (int i = 1; i < node->ChildCount(); ++i)
+            if (const TMyData* child = node->GetChild(i); child && IsUnknownTag(*table, child->GetTag()))
+                return true;
+    int placeLinks = 0;
+    for (const auto& e : node->Children()) {
+        const TMyData* child = e.Node.get();
+        if (!child)
+            continue;
+        if (child->GetTag() == u"_LOC" && node->GetTag() == u"PLAC" && ++placeLinks > 1)
+            return true;
+        if (child->GetTag().isEmpty() || IsBrokenLink(child) || NeedsRecordRepair(child))
+            return true;
+    }
+    return false;
+}
+
 int RepairRecordTree(TMyData* node, QStringList* list)
 {
     if (!node)
@@ -548,17 +586,42 @@ int RepairRecordTree(TMyData* node, QStringList* list)
     return count;
 }
 
+namespace {
+
+// The link value of the node without the blanks or control characters
+// around it; null when the value is no padded link.
+QString TrimmedLinkValue(const TMyData* node)
+{
+    const QString& value = node->GetValue();
+    if (!value.isEmpty() && value.startsWith(u'@')) {
+        const QString trimmed = coretext::TrimControl(value);
+        if (trimmed != value && coretext::IsXref(trimmed))
+            return trimmed;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool HasUntrimmedLinks(const TMyData* node)
+{
+    if (!node)
+        return false;
+    if (!TrimmedLinkValue(node).isNull())
+        return true;
+    for (const auto& e : node->Children())
+        if (HasUntrimmedLinks(e.Node.get()))
+            return true;
+    return false;
+}
+
 int TrimLinks(TMyData* node, int count)
 {
     if (!node)
         return count;
-    const QString& value = node->GetValue();
-    if (!value.isEmpty() && value.startsWith(u'@')) {
-        const QString trimmed = coretext::TrimControl(value);
-        if (trimmed != value && coretext::IsXref(trimmed)) {
-            node->SetValue(trimmed);
-            ++count;
-        }
+    if (const QString trimmed = TrimmedLinkValue(node); !trimmed.isNull()) {
+        node->SetValue(trimmed);
+        ++count;
     }
     for (int i = 0; i < node->ChildCount(); ++i)
         if (TMyData* c = node->GetChild(i))

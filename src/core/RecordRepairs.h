@@ -65,10 +65,15 @@ int RemoveEmptyLines(TMyData* node, TMyData** held1 = nullptr, TMyData** held2 =
 //     place records of the same name are merged.
 //  4. Broken links and lines with an empty tag are deleted.
 int RepairRecordTree(TMyData* node, QStringList* list);
+// True when RepairRecordTree would change the tree below the node, or a
+// line of it is a broken link or has no tag (it only reads).
+bool NeedsRecordRepair(const TMyData* node);
 
 // Link values with blanks or control characters around them trimmed;
 // returns count plus the number trimmed.
 int TrimLinks(TMyData* node, int count);
+// True when TrimLinks would trim a value of the tree (it only reads).
+bool HasUntrimmedLinks(const TMyData* node);
 
 // The record change line of a node: "<owner>: <text> (<tag> <value>)".
 void LogTreeChange(const TMyData* node, QStringList* list, const QString& text);

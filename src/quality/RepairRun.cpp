@@ -1,9 +1,11 @@
 #include "quality/RepairRun.h"
 
+#include "base/ParallelJobs.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/Family.h"
 #include "core/FamilyTags.h"
+#include "core/LinkCheck.h"
 #include "core/ListedPersons.h"
 #include "core/NodeUtils.h"
 #include "core/Person.h"
@@ -108,10 +110,25 @@ std::vector<TMyData*> RrOwnFamilies(const TPerson* p)
     return families;
 }
 
+// The families FindFamily(0 .. FamilyCount() - 1) names, read in one walk
+// (a walk by index reads the person's lines again for every family).
+std::vector<TMyData*> RrIndexedFamilies(const TPerson* p)
+{
+    const size_t count = size_t(p->FamilyCount());
+    std::vector<TMyData*> families;
+    for (const auto& e : p->Data->Children()) {
+        if (families.size() >= count)
+            break;
+        if (e.Tag == kFams)
+            families.push_back(e.Node ? RrFamily(e.Node->GetValue()) : nullptr);
+    }
+    return families;
+}
+
 bool RrSameSexMark(const TMyData* family)
 {
-    for (TMyData* line : ChildLinesWithTag(family, kRrType))
-        if (line->GetValue().compare(kRrSameSex, Qt::CaseInsensitive) == 0)
+    for (const auto& e : family->Children())
+        if (e.Node && e.Node->GetTag() == kRrType && e.Node->GetValue().compare(kRrSameSex, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
@@ -130,6 +147,115 @@ void RrRebuildChildLists(TMyData* family)
         h->RebuildChildList();
     if (w)
         w->RebuildChildList();
+}
+
+// Walks the items 0 .. n-1 in order.  verdict(i) only reads the data: a
+// value >= 0 proves that step(i) would change nothing now, and skip(i, value)
+// takes its place.  The verdicts are found on the job threads for a window
+// of items ahead of the walk.  A step that changed something (stamp() moved)
+// makes them stale: the items right after it get their steps (changes come
+// in runs, and verdicts that a change soon spoils again cost more than they
+// save), then the next window starts, small at first.
+template <typename Verdict, typename Step, typename Skip, typename Stamp>
+void RrWalkSkippingClean(std::size_t n, const Verdict& verdict, const Step& step, const Skip& skip, const Stamp& stamp,
+                         int& changes)
+{
+    constexpr std::size_t kStepsAfterChange = 64;
+    constexpr std::size_t kSmallWindow = 1024;
+    constexpr std::size_t kLargeWindow = 16384;
+    std::vector<int> verdicts;
+    std::size_t window = kLargeWindow;
+    std::size_t from = 0;
+    std::size_t to = 0;
+    std::size_t stepsUntil = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i >= stepsUntil) {
+            if (i >= to) {
+                from = i;
+                to = std::min(n, i + window);
+                verdicts.assign(to - from, -1);
+                ForRanges(
+                    to - from,
+                    [&](std::size_t b, std::size_t e) {
+                        for (std::size_t k = b; k < e; ++k)
+                            verdicts[k] = verdict(from + k);
+                    },
+                    256);
+                window = std::min(kLargeWindow, window * 2);
+            }
+            if (const int v = verdicts[i - from]; v >= 0) {
+                skip(i, v);
+                continue;
+            }
+        }
+        const auto before = stamp();
+        step(i);
+        if (stamp() != before) {
+            ++changes;
+            stepsUntil = i + 1 + kStepsAfterChange;
+            to = 0;
+            window = kSmallWindow;
+        }
+    }
+}
+
+// RrWalkSkippingClean over the items from the last to the first: sound(k)
+// proves that step(k) would change nothing; progress(k) stands in for the
+// step's progress now and then.
+template <typename Sound, typename Step, typename Progress, typename Stamp>
+void RrWalkFromLast(std::size_t n, const Sound& sound, const Step& step, const Progress& progress, const Stamp& stamp,
+                    int& changes)
+{
+    RrWalkSkippingClean(
+        n, [&](std::size_t i) { return sound(qsizetype(n - 1 - i)) ? 0 : -1; }, [&](std::size_t i) { step(qsizetype(n - 1 - i)); },
+        [&](std::size_t i, int) {
+            if ((i & 4095) == 0)
+                progress(qsizetype(n - 1 - i));
+        },
+        stamp, changes);
+}
+
+// The steps a sweep can find needed.
+enum : unsigned {
+    kNeedTrim = 1u << 0,
+    kNeedCase = 1u << 1,
+    kNeedMembers = 1u << 2,
+    kNeedPersonLinks = 1u << 3,
+    kNeedChildLinks = 1u << 4,
+    kNeedMerge = 1u << 5,
+    kNeedComplete = 1u << 6,
+    kNeedPartners = 1u << 7,
+    kNeedSwap = 1u << 8,
+    kNeedPartnerLines = 1u << 9,
+    kNeedChildrenParents = 1u << 10,
+};
+
+// True when the step (need) would change nothing for the record: the sweep
+// says so while it holds, else sound() is asked.
+template <typename Sound>
+bool RrSound(const TRepairSweep& sweep, int changes, const void* record, unsigned need, const Sound& sound)
+{
+    if (sweep.At == changes && record) {
+        const auto it = sweep.Needs.find(record);
+        return it == sweep.Needs.end() || !(it->second & need);
+    }
+    return sound();
+}
+
+// Only a person with two partner or two parent links has families to merge.
+bool RrNoFamiliesToMerge(const TPerson* p) { return p->CountTag(kFams) < 2 && p->CountTag(kFamc) < 2; }
+
+// True when two of the persons (null ones left out) have one id.
+bool RrSharedPersonId(std::vector<const TPerson*>& persons)
+{
+    std::erase(persons, nullptr);
+    if (persons.size() < 2)
+        return false;
+    std::sort(persons.begin(), persons.end(), [](const TPerson* a, const TPerson* b) { return a->XrefId < b->XrefId; });
+    for (std::size_t i = 1; i < persons.size(); ++i)
+        if (persons[i - 1]->XrefId == persons[i]->XrefId)
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -374,36 +500,249 @@ int TRepairRun::AddPartnerFamilyLinks(TMyData* family)
     return count;
 }
 
-// ---- the run's steps ------------------------------------------------------------------
+namespace {
 
-int TRepairRun::TrimAllLinks()
+// The family link lines (partners, children, own and parents' families)
+// whose value is a link only once blanks or control characters around it
+// are gone; with apply they are trimmed.
+int RrPaddedFamilyLinks(TMyData* record, bool apply)
 {
     // A family link with blanks before its "@" is a link all the same; left
     // padded, its person or family would not be found and the steps would
     // add a second line beside it.
-    auto trimFamilyLinks = [](TMyData* record, int n) {
-        for (int i = 0; i < record->ChildCount(); ++i) {
-            TMyData* c = record->GetChild(i);
-            if (!c || !(c->GetTag() == kHusb || c->GetTag() == kWife || c->GetTag() == kChil || c->GetTag() == kFams ||
-                        c->GetTag() == kFamc))
-                continue;
-            const QString trimmed = coretext::TrimControl(c->GetValue());
-            if (trimmed != c->GetValue() && coretext::IsXref(trimmed)) {
-                c->SetValue(trimmed);
-                ++n;
-            }
-        }
-        return n;
-    };
     int n = 0;
-    for (int t = 0; AllData && t < AllData->RecordTypeCount(); ++t) {
-        const TRecordList* list = AllData->RecordListAt(t);
-        for (int i = 0; i < list->Count(); ++i) {
-            TMyData* r = list->PersonAt(i) ? list->PersonAt(i)->Data : list->RecordAt(i);
-            if (r)
-                n = trimFamilyLinks(r, TrimLinks(r, n));
+    for (int i = 0; i < record->ChildCount(); ++i) {
+        TMyData* c = record->GetChild(i);
+        if (!c || !(c->GetTag() == kHusb || c->GetTag() == kWife || c->GetTag() == kChil || c->GetTag() == kFams ||
+                    c->GetTag() == kFamc))
+            continue;
+        const QString trimmed = coretext::TrimControl(c->GetValue());
+        if (trimmed != c->GetValue() && coretext::IsXref(trimmed)) {
+            if (apply)
+                c->SetValue(trimmed);
+            ++n;
         }
     }
+    return n;
+}
+
+// The id of the record a family link line names as that record writes it,
+// when the line writes it otherwise (empty when it names none or matches);
+// named is the person it names.
+QString RrLinkAsWritten(const TMyData* c, const TPerson*& named)
+{
+    named = nullptr;
+    if (!c)
+        return {};
+    const QString& tag = c->GetTag();
+    QString id;
+    if (tag == kHusb || tag == kWife || tag == kChil) {
+        named = GetLinkedPerson(const_cast<TMyData*>(c));
+        id = named ? named->XrefId : QString();
+    } else if (tag == kFams || tag == kFamc) {
+        const TMyData* f = RrFamily(c->GetValue());
+        id = f ? f->GetXrefId() : QString();
+    }
+    return id == c->GetValue() ? QString() : id;
+}
+
+bool RrLinksAsWritten(const TMyData* record)
+{
+    if (!record)
+        return true;
+    const TPerson* named = nullptr;
+    for (const auto& e : record->Children())
+        if (!RrLinkAsWritten(e.Node.get(), named).isEmpty())
+            return false;
+    return true;
+}
+
+// Both partners of the family list it among their own.
+bool RrPartnersLinkBack(const TMyData* f)
+{
+    TPerson* h = nullptr;
+    TPerson* w = nullptr;
+    GetPartners(f, h, w);
+    for (TPerson* p : {h, w})
+        if (p && !p->Data->FindChildWithValue(kFams, f->GetXrefId()))
+            return false;
+    return true;
+}
+
+// No two of the values are the same, letter case ignored.
+bool RrValuesDistinctFolded(const std::vector<const TMyData*>& lines)
+{
+    if (lines.size() < 2)
+        return true;
+    std::vector<QString> folded;
+    folded.reserve(lines.size());
+    for (const TMyData* line : lines)
+        folded.push_back(line->GetValue().toCaseFolded());
+    std::sort(folded.begin(), folded.end());
+    return std::adjacent_find(folded.begin(), folded.end()) == folded.end();
+}
+
+std::vector<const TMyData*> RrLinesWithTag(const TMyData* node, const QString& tag)
+{
+    std::vector<const TMyData*> lines;
+    for (const auto& e : node->Children())
+        if (e.Node && e.Node->GetTag() == tag)
+            lines.push_back(e.Node.get());
+    return lines;
+}
+
+// Nothing for the family member check to do: each member's person links
+// back, the partners differ, no partner is also a child, no child twice,
+// and the family is not empty.
+bool RrFamilyMembersSound(const TMyData* f)
+{
+    if (!f)
+        return true;
+    const QString& famid = f->GetXrefId();
+    const TMyData* h = f->FindChild(kHusb);
+    const TMyData* w = f->FindChild(kWife);
+    for (const TMyData* line : {h, w}) {
+        const TPerson* p = line ? RrPerson(line->GetValue()) : nullptr;
+        if (line && !(p && p->Data->FindChildWithValue(kFams, famid)))
+            return false;
+    }
+    if (h && w && h->GetValue() == w->GetValue())
+        return false;
+    const std::vector<const TMyData*> children = RrLinesWithTag(f, kChil);
+    for (const TMyData* c : children) {
+        const TPerson* p = RrPerson(c->GetValue());
+        if (!(p && p->Data->FindChildWithValue(kFamc, famid)))
+            return false;
+    }
+    if (!children.empty())
+        for (const auto& e : f->Children())
+            if (e.Node && (e.Node->GetTag() == kHusb || e.Node->GetTag() == kWife) &&
+                f->FindChildWithValue(kChil, e.Node->GetValue()))
+                return false;
+    return RrValuesDistinctFolded(children) && !IsRepairableEmptyFamily(f);
+}
+
+// Nothing for the person link check to do: no family link twice, each
+// family lists the person in its role, and no fact tag twice (the
+// duplicate facts are merged there).
+bool RrPersonLinksSound(const TPerson* p)
+{
+    const QString& pid = p->XrefId;
+    for (const auto& [tag, tag1, tag2] : {std::tuple{kFams, kHusb, kWife}, std::tuple{kFamc, kChil, kChil}}) {
+        const std::vector<const TMyData*> lines = RrLinesWithTag(p->Data, tag);
+        for (const TMyData* line : lines) {
+            const TMyData* f = RrFamily(line->GetValue());
+            if (!f || !(f->FindChildWithValue(tag1, pid) || f->FindChildWithValue(tag2, pid)))
+                return false;
+        }
+        if (!RrValuesDistinctFolded(lines))
+            return false;
+    }
+    std::vector<const QString*> tags;
+    for (const auto& e : p->Data->Children())
+        if (e.Node && e.Node->GetTag() != kFams && e.Node->GetTag() != kFamc)
+            tags.push_back(&e.Node->GetTag());
+    std::sort(tags.begin(), tags.end(), [](const QString* a, const QString* b) { return *a < *b; });
+    return std::adjacent_find(tags.begin(), tags.end(), [](const QString* a, const QString* b) { return *a == *b; }) == tags.end();
+}
+
+// Nothing for the child link correction to do: every child that exists
+// lists the family, and so do the partners.
+bool RrChildLinksSound(const TMyData* f)
+{
+    if (!f)
+        return true;
+    for (const TMyData* line : RrLinesWithTag(f, kChil))
+        if (const TPerson* p = RrPerson(line->GetValue()); p && !p->Data->FindChildWithValue(kFamc, f->GetXrefId()))
+            return false;
+    return RrPartnersLinkBack(f);
+}
+
+// Nothing for the family completion to do: every child line names a person
+// that lists the family, the partners list it, and the partner lines are
+// not two of one role alone.
+bool RrFamilyComplete(const TMyData* f)
+{
+    if (!f)
+        return true;
+    for (const TMyData* line : RrLinesWithTag(f, kChil)) {
+        const TPerson* c = GetLinkedPerson(const_cast<TMyData*>(line));
+        if (!c || !c->Data->FindChildWithValue(kFamc, f->GetXrefId()))
+            return false;
+    }
+    const size_t nh = RrLinesWithTag(f, kHusb).size();
+    const size_t nw = RrLinesWithTag(f, kWife).size();
+    return !((nh == 0 && nw == 2) || (nh == 2 && nw == 0)) && RrPartnersLinkBack(f);
+}
+
+// Every partner line names a person.
+bool RrPartnersPresent(const TMyData* f)
+{
+    if (f)
+        for (const auto& e : f->Children())
+            if (e.Node && (e.Node->GetTag() == kHusb || e.Node->GetTag() == kWife) && !GetLinkedPerson(e.Node.get()))
+                return false;
+    return true;
+}
+
+}  // namespace
+
+// ---- the run's steps ------------------------------------------------------------------
+
+namespace {
+
+// The roots of all records, persons' included, in the store's order.
+std::vector<TMyData*> RrAllRecords()
+{
+    std::vector<TMyData*> records;
+    for (int t = 0; AllData && t < AllData->RecordTypeCount(); ++t) {
+        const TRecordList* list = AllData->RecordListAt(t);
+        for (int i = 0; i < list->Count(); ++i)
+            if (TMyData* r = list->PersonAt(i) ? list->PersonAt(i)->Data : list->RecordAt(i))
+                records.push_back(r);
+    }
+    return records;
+}
+
+// No record is or holds a broken link, a line without a tag or anything the
+// tree repair after reading mends: the record check and the cleanup would
+// change nothing.
+bool RrRecordsSound()
+{
+    if (LinkCheckHooks.CleanupAfterRead && LinkCheckHooks.CleanupAfterRead != &RepairRecordTree)
+        return false;
+    const std::vector<TMyData*> records = RrAllRecords();
+    std::atomic<bool> sound{true};
+    ForRanges(
+        records.size(),
+        [&](std::size_t b, std::size_t e) {
+            for (std::size_t i = b; i < e && sound.load(std::memory_order_relaxed); ++i)
+                if (IsBrokenLink(records[i]) || NeedsRecordRepair(records[i]))
+                    sound.store(false, std::memory_order_relaxed);
+        },
+        512);
+    return sound.load();
+}
+
+}  // namespace
+
+int TRepairRun::TrimAllLinks()
+{
+    const std::vector<TMyData*> records = RrAllRecords();
+    int n = 0;
+    RrWalkSkippingClean(
+        records.size(), [&](std::size_t i) {
+            return RrSound(m_records, m_changes, records[i], kNeedTrim,
+                           [&] { return !HasUntrimmedLinks(records[i]) && !RrPaddedFamilyLinks(records[i], false); })
+                       ? 0
+                       : -1;
+        },
+        [&](std::size_t i) {
+            n = TrimLinks(records[i], n);
+            n += RrPaddedFamilyLinks(records[i], true);
+        },
+        [](std::size_t, int) {},
+        [&] { return n; }, m_changes);
     return n;
 }
 
@@ -416,31 +755,34 @@ int TRepairRun::MatchLinkCase()
     auto match = [&](TMyData* record, const TPerson* owner) {
         for (int i = 0; i < record->ChildCount(); ++i) {
             TMyData* c = record->GetChild(i);
-            if (!c)
-                continue;
-            const QString& tag = c->GetTag();
-            QString id;
             const TPerson* named = nullptr;
-            if (tag == kHusb || tag == kWife || tag == kChil) {
-                named = GetLinkedPerson(c);
-                id = named ? named->XrefId : QString();
-            } else if (tag == kFams || tag == kFamc) {
-                const TMyData* f = RrFamily(c->GetValue());
-                id = f ? f->GetXrefId() : QString();
-            }
-            if (id.isEmpty() || id == c->GetValue())
+            const QString id = RrLinkAsWritten(c, named);
+            if (id.isEmpty())
                 continue;
             c->SetValue(id);
-            Write(RrName(named ? named : owner) + QStringLiteral(": Familienverbindung korrigiert (") + tag + u' ' + id + u')');
+            Write(RrName(named ? named : owner) + QStringLiteral(": Familienverbindung korrigiert (") + c->GetTag() + u' ' + id + u')');
             ++count;
         }
     };
-    for (TPerson* p : RrStorePersons())
-        match(p->Data, p);
+    const std::vector<TPerson*> persons = RrStorePersons();
+    RrWalkSkippingClean(
+        persons.size(), [&](std::size_t i) {
+            const TMyData* r = persons[i]->Data;
+            return RrSound(m_records, m_changes, r, kNeedCase, [&] { return RrLinksAsWritten(r); }) ? 0 : -1;
+        },
+        [&](std::size_t i) { match(persons[i]->Data, persons[i]); }, [](std::size_t, int) {},
+        [&] { return std::pair(count, m_protocol.size()); }, m_changes);
     const QStringList ids = RrRecordIds(kRrFam);
-    for (const QString& id : ids)
-        if (TMyData* f = RrFamily(id))
-            match(f, nullptr);
+    RrWalkSkippingClean(
+        size_t(ids.size()), [&](std::size_t i) {
+            const TMyData* f = RrFamily(ids[qsizetype(i)]);
+            return RrSound(m_records, m_changes, f, kNeedCase, [&] { return RrLinksAsWritten(f); }) ? 0 : -1;
+        },
+        [&](std::size_t i) {
+            if (TMyData* f = RrFamily(ids[qsizetype(i)]))
+                match(f, nullptr);
+        },
+        [](std::size_t, int) {}, [&] { return std::pair(count, m_protocol.size()); }, m_changes);
     return count;
 }
 
@@ -455,19 +797,37 @@ int TRepairRun::DeleteEmptySubmitters()
         Write(QStringLiteral("Leere Ersteller-Information gelöscht (SUBM ") + r->GetXrefId() + u')');
         delete r;
         ++count;
+        ++m_changes;
     }
     return count;
+}
+
+void TRepairRun::WalkFamiliesFromLast(const QStringList& ids, unsigned need, bool (*sound)(const TMyData*), int phase,
+                                      const std::function<void(qsizetype)>& step, const int& count)
+{
+    RrWalkFromLast(
+        size_t(ids.size()),
+        [&](qsizetype k) {
+            const TMyData* f = RrFamily(ids[k]);
+            return RrSound(m_records, m_changes, f, need, [&] { return sound(f); });
+        },
+        step,
+        [&](qsizetype k) {
+            if (phase > 0)
+                Progress(phase, int(ids.size() - k), int(ids.size()));
+        },
+        [&] { return std::pair(count, m_protocol.size()); }, m_changes);
 }
 
 int TRepairRun::CheckFamilyMembers()
 {
     int count = 0;
     const QStringList ids = RrRecordIds(kRrFam);
-    for (qsizetype k = ids.size() - 1; k >= 0; --k) {
+    auto repairFamily = [&](qsizetype k) {
         Progress(1, int(ids.size() - k), int(ids.size()));
         TMyData* f = RrFamily(ids[k]);
         if (!f)
-            continue;
+            return;
         const QString famid = f->GetXrefId();
         const int before = count;
         TMyData* h = f->FindChild(kHusb);
@@ -517,7 +877,8 @@ int TRepairRun::CheckFamilyMembers()
             DeleteFamilyRecord(f);
             ++count;
         }
-    }
+    };
+    WalkFamiliesFromLast(ids, kNeedMembers, &RrFamilyMembersSound, 1, repairFamily, count);
     return count;
 }
 
@@ -550,7 +911,7 @@ int TRepairRun::CheckPersonLinks()
     int count = 0;
     m_created.clear();
     const std::vector<TPerson*> persons = RrStorePersons();
-    for (qsizetype k = qsizetype(persons.size()) - 1; k >= 0; --k) {
+    auto repairPerson = [&](qsizetype k) {
         Progress(2, int(persons.size() - k), int(persons.size()));
         TPerson* p = persons[size_t(k)];
         for (const auto& [tag, tag1, tag2, text] :
@@ -575,7 +936,13 @@ int TRepairRun::CheckPersonLinks()
             }
         }
         count += p->MergeDuplicateFacts(&m_protocol);
-    }
+    };
+    RrWalkFromLast(
+        persons.size(), [&](qsizetype k) {
+            const TPerson* p = persons[size_t(k)];
+            return RrSound(m_records, m_changes, p->Data, kNeedPersonLinks, [&] { return RrPersonLinksSound(p); });
+        }, repairPerson,
+        [&](qsizetype k) { Progress(2, int(persons.size() - size_t(k)), int(persons.size())); }, [&] { return std::pair(count, m_protocol.size()); }, m_changes);
     for (const CreatedFamily& entry : m_created) {
         TMyData* f = RrFamily(entry.Id);
         if (f && IsRepairableEmptyFamily(f))
@@ -592,17 +959,18 @@ int TRepairRun::CorrectChildLinks()
 {
     int count = 0;
     const QStringList ids = RrRecordIds(kRrFam);
-    for (qsizetype k = ids.size() - 1; k >= 0; --k) {
+    auto correctFamily = [&](qsizetype k) {
         Progress(3, int(ids.size() - k), int(ids.size()));
         TMyData* f = RrFamily(ids[k]);
         if (!f)
-            continue;
+            return;
         const QList<TMyData*> lines = ChildLinesWithTag(f, kChil);
         for (qsizetype i = lines.size() - 1; i >= 0; --i)
             if (CorrectChildLink(f, lines[i]))
                 ++count;
         count += AddPartnerFamilyLinks(f);
-    }
+    };
+    WalkFamiliesFromLast(ids, kNeedChildLinks, &RrChildLinksSound, 3, correctFamily, count);
     return count;
 }
 
@@ -735,13 +1103,22 @@ int TRepairRun::MergeDuplicateFamilies()
     // merges, a few times at most.
     for (int sweep = 0, merged = 1; merged > 0 && sweep < 5; ++sweep) {
         merged = 0;
-        for (qsizetype k = qsizetype(persons.size()) - 1; k >= 0; --k) {
-            Progress(4, int(persons.size() - k), int(persons.size()));
-            TPerson* p = persons[size_t(k)];
-            merged += MergeLookAlikeFamilies(p, false);
-            if (p->CountTag(kFamc) > 1)
-                merged += MergeLookAlikeFamilies(p, true);
-        }
+        // Only a person with two partner or two parent links has families to merge.
+        RrWalkFromLast(
+            persons.size(),
+            [&](qsizetype k) {
+                const TPerson* p = persons[size_t(k)];
+                return RrSound(m_records, m_changes, p->Data, kNeedMerge, [&] { return RrNoFamiliesToMerge(p); });
+            },
+            [&](qsizetype k) {
+                Progress(4, int(persons.size() - size_t(k)), int(persons.size()));
+                TPerson* p = persons[size_t(k)];
+                merged += MergeLookAlikeFamilies(p, false);
+                if (p->CountTag(kFamc) > 1)
+                    merged += MergeLookAlikeFamilies(p, true);
+            },
+            [&](qsizetype k) { Progress(4, int(persons.size() - size_t(k)), int(persons.size())); },
+            [&] { return std::pair(merged, m_protocol.size()); }, m_changes);
         count += merged;
     }
     return count;
@@ -751,11 +1128,11 @@ int TRepairRun::CompleteFamilies()
 {
     int count = 0;
     const QStringList ids = RrRecordIds(kRrFam);
-    for (qsizetype k = ids.size() - 1; k >= 0; --k) {
+    auto completeFamily = [&](qsizetype k) {
         Progress(5, int(ids.size() - k), int(ids.size()));
         TMyData* f = RrFamily(ids[k]);
         if (!f)
-            continue;
+            return;
         const QString famid = f->GetXrefId();
         bool deleted = false;
         const QList<TMyData*> lines = ChildLinesWithTag(f, kChil);
@@ -788,7 +1165,7 @@ int TRepairRun::CompleteFamilies()
             }
         }
         if (deleted)
-            continue;
+            return;
         count += AddPartnerFamilyLinks(f);
         const int nh = int(ChildLinesWithTag(f, kHusb).size());
         const int nw = int(ChildLinesWithTag(f, kWife).size());
@@ -812,7 +1189,8 @@ int TRepairRun::CompleteFamilies()
             }
             ++count;
         }
-    }
+    };
+    WalkFamiliesFromLast(ids, kNeedComplete, &RrFamilyComplete, 5, completeFamily, count);
     return count;
 }
 
@@ -820,10 +1198,10 @@ int TRepairRun::RemoveMissingPartners()
 {
     int count = 0;
     const QStringList ids = RrRecordIds(kRrFam);
-    for (qsizetype k = ids.size() - 1; k >= 0; --k) {
+    auto checkFamily = [&](qsizetype k) {
         TMyData* f = RrFamily(ids[k]);
         if (!f)
-            continue;
+            return;
         const QString famid = f->GetXrefId();
         // Every partner line, not only the first: a surplus line naming
         // nobody would otherwise outlast the passes.
@@ -842,11 +1220,59 @@ int TRepairRun::RemoveMissingPartners()
                 }
             }
         }
-    }
+    };
+    WalkFamiliesFromLast(ids, kNeedPartners, &RrPartnersPresent, 0, checkFamily, count);
     return count;
 }
 
 // ---- the passes --------------------------------------------------------------------------
+
+namespace {
+
+// The partners of a family in swapped roles: a woman as HUSB, a man as WIFE.
+bool RrRolesSwapped(TMyData* family, TPerson*& father, TPerson*& mother)
+{
+    father = mother = nullptr;
+    if (!family)
+        return false;
+    father = GetLinkedPerson(family->FindChild(kHusb));
+    mother = GetLinkedPerson(family->FindChild(kWife));
+    // The sexes first: the mark is rare and its lines are walked only then.
+    if (!(father && mother && father->GetSex() == 2 && mother->GetSex() == 1) || RrSameSexMark(family)) {
+        father = mother = nullptr;
+        return false;
+    }
+    return true;
+}
+
+// The person's own couples that contradict their sexes.
+int RrContradictingCouples(const TPerson* p, const std::vector<TMyData*>& own)
+{
+    int n = 0;
+    const int sex = own.empty() ? 0 : p->GetSex();
+    for (TMyData* f : own) {
+        TPerson* q = GetOtherPartner(f, p);
+        if (q && RrContradicting(sex, q->GetSex(), RrSameSexMark(f)))
+            ++n;
+    }
+    return n;
+}
+
+// The swap phase's verdict: -1 when a family of the person is in swapped
+// roles, else the count of its couples contradicting their sexes.
+int RrSwapVerdict(TPerson* p, const std::vector<TMyData*>& own)
+{
+    TPerson* a = nullptr;
+    TPerson* b = nullptr;
+    if (RrRolesSwapped(p->GetParentFamily(), a, b))
+        return -1;
+    for (TMyData* f : own)
+        if (RrRolesSwapped(f, a, b))
+            return -1;
+    return RrContradictingCouples(p, own);
+}
+
+}  // namespace
 
 int TRepairRun::SwapParentRoles(int& contradicting)
 {
@@ -856,17 +1282,18 @@ int TRepairRun::SwapParentRoles(int& contradicting)
     // The parents' family of every person, and (beyond it) every own family,
     // so that a childless couple in swapped roles is put right as well.
     auto check = [&](TMyData* family) {
-        if (!family || done.contains(family) || RrSameSexMark(family))
+        if (!family || done.contains(family))
+            return;
+        TPerson* father = nullptr;
+        TPerson* mother = nullptr;
+        const bool swapped = RrRolesSwapped(family, father, mother);
+        if (RrSameSexMark(family))
             return;
         done.insert(family);
-        TMyData* hl = family->FindChild(kHusb);
-        TMyData* wl = family->FindChild(kWife);
-        TPerson* father = hl ? GetLinkedPerson(hl) : nullptr;
-        TPerson* mother = wl ? GetLinkedPerson(wl) : nullptr;
-        if (!father || !mother || father->GetSex() != 2 || mother->GetSex() != 1)
+        if (!swapped)
             return;
-        hl->SetValue(mother->XrefId);
-        wl->SetValue(father->XrefId);
+        family->FindChild(kHusb)->SetValue(mother->XrefId);
+        family->FindChild(kWife)->SetValue(father->XrefId);
         Write(RrName(father) + QStringLiteral(" / ") + RrName(mother) + QStringLiteral(": HUSB/WIFE Eintrag getauscht"));
         father->RebuildChildList();
         mother->RebuildChildList();
@@ -874,30 +1301,80 @@ int TRepairRun::SwapParentRoles(int& contradicting)
     };
     const std::vector<TPerson*> persons = ListedPersons();
     Ui().ProgressSetTotal(qint64(persons.size()));
-    for (size_t i = 0; i < persons.size(); ++i) {
-        Ui().ProgressSetPosition(qint64(i));
-        TPerson* p = persons[i];
-        check(p->GetParentFamily());
-        // A swap changes no sex and no partner, so the couples that
-        // contradict their sexes are counted in the same walk.
-        for (TMyData* f : RrOwnFamilies(p)) {
-            check(f);
-            TPerson* q = GetOtherPartner(f, p);
-            if (q && RrContradicting(p->GetSex(), q->GetSex(), RrSameSexMark(f)))
-                ++contradicting;
-        }
-    }
+    // A family once seen unswapped stays so in this phase (a swap changes no
+    // sex and no mark), so a person none of whose families is swapped needs
+    // only its count of contradicting couples.
+    RrWalkSkippingClean(
+        persons.size(),
+        [&](std::size_t i) {
+            // The sweep marks a person with a contradicting couple as well.
+            return RrSound(m_pass, m_changes, persons[i]->Data, kNeedSwap, [] { return false; }) ? 0 : RrSwapVerdict(persons[i], RrOwnFamilies(persons[i]));
+        },
+        [&](std::size_t i) {
+            Ui().ProgressSetPosition(qint64(i));
+            TPerson* p = persons[i];
+            check(p->GetParentFamily());
+            // A swap changes no sex and no partner, so the couples that
+            // contradict their sexes are counted in the same walk.
+            const std::vector<TMyData*> own = RrOwnFamilies(p);
+            for (TMyData* f : own)
+                check(f);
+            contradicting += RrContradictingCouples(p, own);
+        },
+        [&](std::size_t, int n) { contradicting += n; }, [&] { return std::pair(count, m_protocol.size()); }, m_changes);
     return count;
 }
+
+namespace {
+
+// Nothing for the partner lines to do in the person's own families: no
+// partner twice, two partners of different roles at most, every partner
+// linked back, no couple contradicting its sexes, and no lone partner line
+// in the role that fits the person.
+bool RrPartnerLinesSound(TPerson* b, const std::vector<TMyData*>& own)
+{
+    for (TMyData* f : own) {
+        std::vector<const TPerson*> partners;
+        int nh = 0;
+        int nw = 0;
+        for (const auto& e : f->Children()) {
+            if (!e.Node)
+                continue;
+            const bool h = e.Node->GetTag() == kHusb;
+            if (!h && e.Node->GetTag() != kWife)
+                continue;
+            ++(h ? nh : nw);
+            partners.push_back(GetLinkedPerson(e.Node.get()));
+        }
+        if (nh + nw >= 3 || nh >= 2 || nw >= 2 || RrSharedPersonId(partners) || !RrPartnersLinkBack(f))
+            return false;
+        if (!IsPartner(f, b))
+            continue;
+        TPerson* q = GetOtherPartner(f, b);
+        if (q == b)
+            q = nullptr;
+        if (q && RrContradicting(b->GetSex(), q->GetSex(), RrSameSexMark(f)))
+            return false;
+        if (!q) {
+            const int sex = b->GetSex();
+            TMyData* line = sex == 1 ? f->FindChild(kWife) : sex == 2 ? f->FindChild(kHusb) : nullptr;
+            if (line && !f->FindChild(sex == 1 ? kHusb : kWife))
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 int TRepairRun::RepairPartnerLines(bool& asking, int& asked, int total)
 {
     int count = 0;
     // Without anyone to ask, each couple is reported once, not from both sides.
     QSet<const TMyData*> reported;
-    for (TPerson* b : ListedPersons()) {
+    auto repairPerson = [&](TPerson* b) {
         if (!asking)
-            break;
+            return;
         // Phase 3 deletes no family and no FAMS line of b.
         for (TMyData* f : RrOwnFamilies(b)) {
             if (!asking)
@@ -1037,15 +1514,63 @@ int TRepairRun::RepairPartnerLines(bool& asking, int& asked, int total)
                 }
             }
         }
-    }
+    };
+    const std::vector<TPerson*> persons = ListedPersons();
+    RrWalkSkippingClean(
+        persons.size(), [&](std::size_t i) {
+            TPerson* b = persons[i];
+            return !asking || RrSound(m_pass, m_changes, b->Data, kNeedPartnerLines, [&] { return RrPartnerLinesSound(b, RrOwnFamilies(b)); }) ? 0 : -1;
+        },
+        [&](std::size_t i) { repairPerson(persons[i]); }, [](std::size_t, int) {},
+        [&] { return std::pair(count, m_protocol.size()); }, m_changes);
     return count;
 }
+
+namespace {
+
+// Nothing for the children and parents step to do for the person: no child
+// or marriage twice, both halves of every child and parent link there, and
+// no partnership with a parent (whose dates would be weighed).
+bool RrChildrenAndParentsSound(TPerson* p, std::vector<TMyData*> own)
+{
+    for (TMyData* f : own) {
+        std::vector<const TPerson*> children;
+        for (const auto& e : f->Children()) {
+            if (!e.Node || e.Node->GetTag() != kChil)
+                continue;
+            TPerson* c = GetLinkedPerson(e.Node.get());
+            if (c && !c->Data->FindChildWithValue(kFamc, f->GetXrefId()))
+                return false;
+            children.push_back(c);
+        }
+        if (RrSharedPersonId(children))
+            return false;
+    }
+    std::sort(own.begin(), own.end());
+    if (std::adjacent_find(own.begin(), own.end()) != own.end())
+        return false;
+    // The parents' family lists the person (else it would get a child line).
+    TMyData* v = p->GetParentFamily();
+    if (v && !v->FindChildWithValue(kChil, p->XrefId))
+        return false;
+    for (TPerson* parent : {p->GetFather(), p->GetMother()}) {
+        if (!parent || parent == p)
+            continue;
+        if (p->IsPartnerOf(parent))
+            return false;
+        if (!(v && parent->Data->FindChildWithValue(kFams, v->GetXrefId())))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 int TRepairRun::RepairChildrenAndParents()
 {
     int count = 0;
     const TOptions& o = Options();
-    for (TPerson* p : ListedPersons()) {
+    auto repairPerson = [&](TPerson* p) {
         // Phase 4 deletes no family before the partnership with a parent.
         const std::vector<TMyData*> own = RrOwnFamilies(p);
         // Duplicate children.
@@ -1118,8 +1643,7 @@ int TRepairRun::RepairChildrenAndParents()
             // The partner line goes, the family with its facts and children stays.
             for (TPerson* side : {p, x}) {
                 TPerson* partner = side == p ? x : p;
-                for (int i = 0; i < side->FamilyCount(); ++i) {
-                    TMyData* f = side->FindFamily(i);
+                for (TMyData* f : RrIndexedFamilies(side)) {
                     if (!f || GetOtherPartner(f, side) != partner)
                         continue;
                     TMyData* line = f->FindChildWithValue(kHusb, partner->XrefId);
@@ -1155,8 +1679,7 @@ int TRepairRun::RepairChildrenAndParents()
                     // The impossible parent no longer lists the person either,
                     // or the next pass would link them again.
                     bool detached = false;
-                    for (int i = 0; i < x->FamilyCount(); ++i) {
-                        TMyData* f = x->FindFamily(i);
+                    for (TMyData* f : RrIndexedFamilies(x)) {
                         TMyData* line = f ? f->FindChildWithValue(kChil, p->XrefId) : nullptr;
                         if (!line)
                             continue;
@@ -1190,7 +1713,16 @@ int TRepairRun::RepairChildrenAndParents()
             Write(RrName(parent) + QStringLiteral(": fehlendes Kind eingetragen (") + RrName(p) + u')');
             ++count;
         }
-    }
+    };
+    const std::vector<TPerson*> persons = ListedPersons();
+    RrWalkSkippingClean(
+        persons.size(),
+        [&](std::size_t i) {
+            TPerson* p = persons[i];
+            return RrSound(m_pass, m_changes, p->Data, kNeedChildrenParents, [&] { return RrChildrenAndParentsSound(p, RrOwnFamilies(p)); }) ? 0 : -1;
+        },
+        [&](std::size_t i) { repairPerson(persons[i]); }, [](std::size_t, int) {},
+        [&] { return std::pair(count, m_protocol.size()); }, m_changes);
     return count;
 }
 
@@ -1199,6 +1731,7 @@ int TRepairRun::RepairPass()
     Ui().ProgressBegin(TranslateKey(QStringLiteral("FamilyCorrection")));
     if (PersonListAnchor)
         NumberPersons(PersonListAnchor);
+    SweepPass();
     int total = 0;
     int count = SwapParentRoles(total);
     bool asking = true;
@@ -1210,6 +1743,99 @@ int TRepairRun::RepairPass()
 }
 
 // ---- the run ---------------------------------------------------------------------------------
+
+namespace {
+
+// Records the needs into the sweep from the job threads' findings.
+void RrFillSweep(TRepairSweep& sweep, const std::vector<TMyData*>& roots, const std::vector<unsigned>& needs, int at)
+{
+    sweep.Needs.clear();
+    for (std::size_t i = 0; i < roots.size(); ++i)
+        if (needs[i])
+            sweep.Needs.emplace(roots[i], needs[i]);
+    sweep.At = at;
+}
+
+}  // namespace
+
+// One look at every record on the job threads for all steps before the
+// passes and the record check at the end: on sound data the steps then
+// only ask it.
+void TRepairRun::SweepRecords()
+{
+    std::vector<TMyData*> roots;
+    std::vector<char> families;
+    for (int t = 0; AllData && t < AllData->RecordTypeCount(); ++t) {
+        const TRecordList* list = AllData->RecordListAt(t);
+        const bool family = AllData->RecordTypeAt(t) == kRrFam;
+        for (int i = 0; i < list->Count(); ++i)
+            if (TMyData* r = list->PersonAt(i) ? list->PersonAt(i)->Data : list->RecordAt(i)) {
+                roots.push_back(r);
+                families.push_back(family && !list->PersonAt(i));
+            }
+    }
+    const bool ownHook = !LinkCheckHooks.CleanupAfterRead || LinkCheckHooks.CleanupAfterRead == &RepairRecordTree;
+    constexpr unsigned kNeedRecordCheck = 1u << 31;
+    std::vector<unsigned> needs(roots.size(), 0);
+    ForRanges(
+        roots.size(),
+        [&](std::size_t b, std::size_t e) {
+            for (std::size_t k = b; k < e; ++k) {
+                TMyData* r = roots[k];
+                unsigned n = 0;
+                if (HasUntrimmedLinks(r) || RrPaddedFamilyLinks(r, false))
+                    n |= kNeedTrim;
+                if (!ownHook || IsBrokenLink(r) || NeedsRecordRepair(r))
+                    n |= kNeedRecordCheck;
+                if (const TPerson* p = r->GetOwner()) {
+                    if (!RrLinksAsWritten(r))
+                        n |= kNeedCase;
+                    if (!RrPersonLinksSound(p))
+                        n |= kNeedPersonLinks;
+                    if (!RrNoFamiliesToMerge(p))
+                        n |= kNeedMerge;
+                } else if (families[k]) {
+                    if (!RrLinksAsWritten(r))
+                        n |= kNeedCase;
+                    if (!RrFamilyMembersSound(r))
+                        n |= kNeedMembers;
+                    if (!RrChildLinksSound(r))
+                        n |= kNeedChildLinks;
+                    if (!RrFamilyComplete(r))
+                        n |= kNeedComplete;
+                    if (!RrPartnersPresent(r))
+                        n |= kNeedPartners;
+                }
+                needs[k] = n;
+            }
+        },
+        256);
+    RrFillSweep(m_records, roots, needs, m_changes);
+    m_recordsNeedCheck = std::any_of(needs.begin(), needs.end(), [](unsigned n) { return n & kNeedRecordCheck; });
+}
+
+// One look at every listed person on the job threads for the three phases
+// of a pass.
+void TRepairRun::SweepPass()
+{
+    const std::vector<TPerson*> persons = ListedPersons();
+    std::vector<TMyData*> roots(persons.size());
+    std::vector<unsigned> needs(persons.size(), 0);
+    ForRanges(
+        persons.size(),
+        [&](std::size_t b, std::size_t e) {
+            for (std::size_t k = b; k < e; ++k) {
+                TPerson* p = persons[k];
+                roots[k] = p->Data;
+                const std::vector<TMyData*> own = RrOwnFamilies(p);
+                // A person with a contradicting couple is counted by its step.
+                needs[k] = (RrSwapVerdict(p, own) != 0 ? kNeedSwap : 0) | (RrPartnerLinesSound(p, own) ? 0 : kNeedPartnerLines) |
+                           (RrChildrenAndParentsSound(p, own) ? 0 : kNeedChildrenParents);
+            }
+        },
+        256);
+    RrFillSweep(m_pass, roots, needs, m_changes);
+}
 
 void TRepairRun::CleanUpPlaces()
 {
@@ -1236,6 +1862,10 @@ int TRepairRun::Run()
 {
     m_protocol.clear();
     FirstPartCount = PassCount = PassesRun = RecordCheckCount = AfterReadCount = 0;
+    m_changes = 0;
+    m_records = {};
+    m_pass = {};
+    SweepRecords();
     {
         BusyScope busy;
         Ui().ProgressBegin(TranslateKey(QStringLiteral("FamilyCorrection")));
@@ -1301,7 +1931,9 @@ int TRepairRun::Run()
         SetDataModified(true);
     BusyScope busy;
     Ui().ProgressBegin(TranslateKey(QStringLiteral("FamilyCorrection")));
-    if (AllData) {
+    // Mostly a look on the job threads finds nothing for the record check
+    // and the cleanup to do.
+    if (AllData && (m_records.At == m_changes ? m_recordsNeedCheck : !RrRecordsSound())) {
         const QLocale locale;
         if (const int n = AllData->CheckRecords(&m_protocol); n > 0) {
             Write(locale.toString(n) + QStringLiteral(" Verweis(e) ins Leere gelöscht."));

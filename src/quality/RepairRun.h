@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace wzk {
@@ -38,6 +39,13 @@ QString XrefXVariant(const QString& id);
 // A family that the repairs may delete: empty as the core counts it
 // (IsEmptyFamily) and without any line that holds a fact.
 bool IsRepairableEmptyFamily(const TMyData* family);
+
+// What a read-only look over the data found in need of which steps: bits
+// by record root; it holds while no change was made since (At counts them).
+struct TRepairSweep {
+    std::unordered_map<const void*, unsigned> Needs;
+    int At = -1;
+};
 
 class TRepairRun {
 public:
@@ -90,9 +98,21 @@ private:
     int RepairPartnerLines(bool& asking, int& asked, int total);
     int RepairChildrenAndParents();
     void Progress(int phase, int done, int count);
+    // Walks the families of ids from the last: step(k) for each one that
+    // neither the sweep (need) nor sound clears; phase > 0 shows progress.
+    void WalkFamiliesFromLast(const QStringList& ids, unsigned need, bool (*sound)(const TMyData*), int phase,
+                              const std::function<void(qsizetype)>& step, const int& count);
+    void SweepRecords();
+    void SweepPass();
 
     QStringList& m_protocol;
     std::vector<CreatedFamily> m_created;
+    // Steps that changed something in this run; the sweeps of the records
+    // (at the start) and of the persons (at each pass) hold until it moves.
+    int m_changes = 0;
+    TRepairSweep m_records;
+    TRepairSweep m_pass;
+    bool m_recordsNeedCheck = true;
 };
 
 }  // namespace wzk

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <random>
@@ -201,6 +202,44 @@ TEST_F(RepairRun, RepairsKeepChildrenFactsAndLineDetails)
 
 // A clean file: one pass header, nothing counted, and the driver's saved
 // file is the file as it was.
+// A large file with a few missing links spread over it, some next to one
+// another and some far apart: each is mended once, in the order of the walk
+// (families from the last), wherever it lies among the sound ones.
+TEST_F(RepairRun, SpreadDamagesInALargeFileAreEachMendedInWalkOrder)
+{
+    const int families = 3000;
+    const QSet<int> childLinkLost{0, 1, 2, 65, 66, 200, 1100, 1101, 2998, 2999};
+    const QSet<int> husbandLinkLost{3, 64, 1500, 2999};
+    auto id = [](char kind, int k) { return QStringLiteral("@%1%2@").arg(QLatin1Char(kind)).arg(k, 4, 10, QLatin1Char('0')); };
+    QString records;
+    for (int k = 0; k < families; ++k) {
+        records += QStringLiteral("0 %1 INDI\n1 NAME Hans /Mann%2/\n1 SEX M\n").arg(id('H', k)).arg(k);
+        if (!husbandLinkLost.contains(k))
+            records += QStringLiteral("1 FAMS %1\n").arg(id('F', k));
+        records += QStringLiteral("0 %1 INDI\n1 NAME Eva /Frau%2/\n1 SEX F\n1 FAMS %3\n").arg(id('W', k)).arg(k).arg(id('F', k));
+        records += QStringLiteral("0 %1 INDI\n1 NAME Kind /Mann%2/\n").arg(id('C', k)).arg(k);
+        if (!childLinkLost.contains(k))
+            records += QStringLiteral("1 FAMC %1\n").arg(id('F', k));
+        records += QStringLiteral("0 %1 FAM\n1 HUSB %2\n1 WIFE %3\n1 CHIL %4\n")
+                       .arg(id('F', k), id('H', k), id('W', k), id('C', k));
+    }
+    ASSERT_TRUE(Read(records));
+    QStringList expected;
+    for (int k = families - 1; k >= 0; --k) {
+        if (husbandLinkLost.contains(k))
+            expected << QStringLiteral(" (%1): Familienverbindung hinzugefügt (FAMS %2)").arg(id('H', k), id('F', k));
+        if (childLinkLost.contains(k))
+            expected << QStringLiteral(" (%1): Familienverbindung hinzugefügt (FAMC %2)").arg(id('C', k), id('F', k));
+    }
+    expected << QStringLiteral("=== Durchlauf Nr. 1 ===");
+    QStringList protocol;
+    EXPECT_EQ(Repair(protocol), int(expected.size()) - 1);
+    ASSERT_EQ(protocol.size(), expected.size()) << protocol.join(u'|').toStdString();
+    for (qsizetype i = 0; i < protocol.size(); ++i)
+        EXPECT_TRUE(protocol[i].endsWith(expected[i])) << protocol[i].toStdString() << " / " << expected[i].toStdString();
+    CheckRepaired(QStringLiteral("spread damages"));
+}
+
 TEST_F(RepairRun, ACleanFileGivesOnePassHeaderAndStaysByteIdentical)
 {
     ASSERT_TRUE(ReadFile(Fixture(QStringLiteral("clean.ged"))));
