@@ -679,17 +679,18 @@ private:
         TRahmenData* rf = s;
         const TOptions& opt = Options();
         if (!opt.STAllePersonen) {
-            const TFrameList* joining = opt.STPartner ? &s->Partners
-                                                      : (opt.STProbandenGeschwister ? &s->Siblings : nullptr);
-            if (joining)
-                for (TRahmenData* f : *joining) {
-                    if (!f)
-                        continue;
-                    if (f->X < lf->X)
-                        lf = f;
-                    if (f->X > rf->X)
-                        rf = f;
-                }
+            auto join = [&](TRahmenData* f) {
+                if (!f)
+                    return;
+                if (f->X < lf->X)
+                    lf = f;
+                if (f->X > rf->X)
+                    rf = f;
+            };
+            if (opt.STPartner)
+                std::for_each(s->Partners.begin(), s->Partners.end(), join);
+            else if (opt.STProbandenGeschwister)
+                std::for_each(s->Siblings.begin(), s->Siblings.end(), join);
         }
         const qint32 target = Trunc((D - U) * 0.5);
         const qint32 M = (lf->X + rf->X) / 2;

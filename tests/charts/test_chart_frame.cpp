@@ -20,12 +20,12 @@ TEST_F(ChartFrameTest, AddingRefusesNullSelfAndASecondFrameOfOnePerson)
     const struct {
         const char* name;
         Add add;
-        const TFrameList TRahmenData::*list;
+        size_t (*count)(const TRahmenData&);
     } cases[] = {
-        {"parent", &TRahmenData::AddParent, &TRahmenData::Parents},
-        {"child", &TRahmenData::AddChild, &TRahmenData::Children},
-        {"partner", &TRahmenData::AddPartner, &TRahmenData::Partners},
-        {"sibling", &TRahmenData::AddSibling, &TRahmenData::Siblings},
+        {"parent", &TRahmenData::AddParent, [](const TRahmenData& x) { return x.Parents.size(); }},
+        {"child", &TRahmenData::AddChild, [](const TRahmenData& x) { return x.Children.size(); }},
+        {"partner", &TRahmenData::AddPartner, [](const TRahmenData& x) { return x.Partners.size(); }},
+        {"sibling", &TRahmenData::AddSibling, [](const TRahmenData& x) { return x.Siblings.size(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -33,7 +33,7 @@ TEST_F(ChartFrameTest, AddingRefusesNullSelfAndASecondFrameOfOnePerson)
         EXPECT_FALSE((f.*c.add)(&f));
         EXPECT_TRUE((f.*c.add)(&g));
         EXPECT_FALSE((f.*c.add)(&g2));  // another frame, the same person
-        EXPECT_EQ((f.*c.list).size(), 1u);
+        EXPECT_EQ(c.count(f), 1u);
     }
     EXPECT_EQ(ChartFrameCount, 3);
 }
