@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -306,6 +307,20 @@ private:
     bool m_parentsRead = false;
     int m_parentCount = 0;
     TMyData* m_parentFamily = nullptr;
+};
+
+// Two objects and a number: the key of the charts' caches.
+struct TPairKey {
+    const void* a = nullptr;
+    const void* b = nullptr;
+    int n = 0;
+    bool operator==(const TPairKey&) const = default;
+};
+struct TPairKeyHash {
+    size_t operator()(const TPairKey& k) const
+    {
+        return std::hash<const void*>()(k.a) * 31 ^ std::hash<const void*>()(k.b) * 7 ^ size_t(k.n);
+    }
 };
 
 // A marking walk's number: within one walk, marks are only added.

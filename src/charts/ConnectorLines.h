@@ -86,7 +86,7 @@ public:
     template <class Make>
     const TSpan& Cached(const TRahmenData* a, const TRahmenData* b, int kind, Make make)
     {
-        auto [it, added] = m_spans.try_emplace(TKey{a, b, kind});
+        auto [it, added] = m_spans.try_emplace(TPairKey{a, b, kind});
         if (added)
             it->second = make();
         return it->second;
@@ -109,25 +109,13 @@ public:
     std::pair<TRahmenData*, TRahmenData*> SiblingEnds(TRahmenData* frame);
 
 private:
-    struct TKey {
-        const void* a;
-        const void* b;
-        int kind;
-        bool operator==(const TKey& o) const { return a == o.a && b == o.b && kind == o.kind; }
-    };
-    struct TKeyHash {
-        size_t operator()(const TKey& k) const
-        {
-            return std::hash<const void*>()(k.a) * 31 ^ std::hash<const void*>()(k.b) * 7 ^ size_t(k.kind);
-        }
-    };
     // the group's smallest and largest X and the first frame with each
     struct TEnds {
         qint32 minX = 0, maxX = 0;
         TRahmenData* first = nullptr;
         TRahmenData* last = nullptr;
     };
-    std::unordered_map<TKey, TSpan, TKeyHash> m_spans;
+    std::unordered_map<TPairKey, TSpan, TPairKeyHash> m_spans;
     std::unordered_map<const TSiblingGroup*, TEnds> m_ends;
 };
 

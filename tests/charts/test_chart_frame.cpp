@@ -69,6 +69,106 @@ TEST_F(ChartFrameTest, DestroyingAFrameGivesItsSiblingBothParentsAndLowersTheCou
     EXPECT_EQ(anna->WorkNumber, 0);
 }
 
+// A family linked child by child keeps one group; whatever is done to it
+// afterwards, every frame's sibling list reads as if each frame kept its
+// own: in linking order, without itself, both ways.
+TEST_F(ChartFrameTest, SiblingListsOfAFamilyReadAsIfEachFrameKeptItsOwn)
+{
+    TPerson* father = Make("Father", 1);
+    TPerson* mother = Make("Mother", 2);
+    TPerson* stranger = Make("Stranger");
+    QList<TPerson*> kids;
+    for (const char* name : {"A", "B", "C", "D"}) {
+        kids << Make(name);
+        SetParents(kids.last(), father, mother);
+    }
+    TPerson* late = Make("E");
+    SetParents(late, father, mother);
+    struct Family {
+        TZqArray grid;
+        std::vector<TRahmenData*> kids;
+        TRahmenData* late = nullptr;
+        TRahmenData* stranger = nullptr;
+    };
+    const struct {
+        const char* name;
+        std::function<void(Family&)> act;
+        QStringList lists;  // each frame's siblings, A to E, then the stranger
+        bool oneGroup;
+        bool mutual = true;
+    } cases[] = {
+        {"linked child by child", [](Family&) {}, {"BCD", "ACD", "ABD", "ABC", "", ""}, true},
+        {"a middle child destroyed",
+         [](Family& f) { f.grid.Destroy(2, 1); },
+         {"CD", "-", "AD", "AC", "", ""}, true},
+        {"a late frame reaching two",
+         [](Family& f) {
+             TRahmenData::LinkSiblingPair(f.late, f.kids[2]);
+             TRahmenData::LinkSiblingPair(f.kids[0], f.late);
+         },
+         {"BCDE", "ACD", "ABDE", "ABC", "CA", ""}, true},
+        {"a late frame reaching all out of order",
+         [](Family& f) {
+             for (int k : {2, 0, 3, 1})
+                 TRahmenData::LinkSiblingPair(f.late, f.kids[size_t(k)]);
+         },
+         {"BCDE", "ACDE", "ABDE", "ABCE", "CADB", ""}, false},
+        {"a late frame joined",
+         [](Family& f) {
+             TRahmenData::LinkSiblingPair(f.late, f.kids[0]);
+             f.kids[0]->JoinSiblings(f.late);
+         },
+         {"BCDE", "ACDE", "ABDE", "ABCE", "ABCD", ""}, true},
+        {"a half-linked frame leaving",
+         [](Family& f) {
+             TRahmenData::LinkSiblingPair(f.late, f.kids[1]);
+             f.late->UnlinkSiblings();
+         },
+         {"BCD", "ACD", "ABD", "ABC", "", ""}, true},
+        {"a link one way only",
+         [](Family& f) { f.kids[3]->AddSibling(f.stranger); },
+         {"BCD", "ACD", "ABD", "ABCS", "", ""}, false, false},
+        {"a frame replaced",
+         [](Family& f) { f.kids[0]->ReplaceSibling(f.kids[1], f.stranger); },
+         {"SCD", "ACD", "ABD", "ABC", "", ""}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Family f;
+        TRahmenData* fa = Put(f.grid, 1, father);
+        TRahmenData* mo = Put(f.grid, 1, mother);
+        for (TPerson* kid : kids) {
+            TRahmenData* k = Put(f.grid, 2, kid);
+            TRahmenData::LinkParentChild(fa, k);
+            TRahmenData::LinkParentChild(mo, k);
+            k->LinkSiblings();
+            f.kids.push_back(k);
+        }
+        f.late = Put(f.grid, 3, late);
+        f.stranger = Put(f.grid, 3, stranger);
+        c.act(f);
+        std::vector<TRahmenData*> frames = f.kids;
+        frames.push_back(f.late);
+        frames.push_back(f.stranger);
+        for (size_t i = 0; i < frames.size(); ++i) {
+            if (c.lists[int(i)] == u"-")
+                continue;  // destroyed
+            QString names;
+            for (const TRahmenData* s : frames[i]->Siblings) {
+                names += s->Person->GetGivenNames().left(1);
+                if (c.mutual)
+                    EXPECT_TRUE(s->HasSibling(frames[i])) << names.toStdString();
+                EXPECT_TRUE(frames[i]->HasSibling(s));
+                EXPECT_EQ(frames[i]->FindSibling(s->Person), s);
+            }
+            EXPECT_EQ(names, c.lists[int(i)]) << "frame " << i;
+            EXPECT_EQ(frames[i]->Siblings.size(), size_t(names.size()));
+        }
+        EXPECT_EQ(f.kids[0]->Siblings.Group() != nullptr, c.oneGroup);
+        EXPECT_EQ(f.kids[0]->Siblings.Group() == f.kids[2]->Siblings.Group(), true);
+    }
+}
+
 TEST_F(ChartFrameTest, DescentLineOwnerAndX)
 {
     TPerson* man = Make("Man", 1);
