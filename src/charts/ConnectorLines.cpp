@@ -347,8 +347,14 @@ void DrawParentConnector(TConnectorPen& pen, const TFrameGeometry& g, TRahmenDat
                     return c->Parents.size() < 2;
                 });
             };
+            auto secondAlone = [&] {
+                TLineSpans::TSpan found;
+                found.set = P1->GetOwnChildWith(1, nullptr) != nullptr;
+                return found;
+            };
             TLineSpans::TSpan span;
-            if (frame->Person->ParentCount() == 2 || P1->GetOwnChildWith(1, nullptr))
+            if (frame->Person->ParentCount() == 2
+                || (g.spans ? g.spans->Cached(P1, nullptr, 3, secondAlone) : secondAlone()).set)
                 span = g.spans ? g.spans->Cached(pf1, nullptr, 1, single) : single();
             const int lo = span.lo, hi = span.hi;
             if (lo != hi) {

@@ -82,9 +82,9 @@ public:
         m_spans.clear();
         m_ends.clear();
     }
-    // The span found by make, once for the two frames and the kind.
+    // What make finds, once for the two frames (or persons) and the kind.
     template <class Make>
-    const TSpan& Cached(const TRahmenData* a, const TRahmenData* b, int kind, Make make)
+    const TSpan& Cached(const void* a, const void* b, int kind, Make make)
     {
         auto [it, added] = m_spans.try_emplace(TPairKey{a, b, kind});
         if (added)
