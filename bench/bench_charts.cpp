@@ -13,8 +13,8 @@
 // painted and written as a PDF, the goal is under one second.
 // Before all that, wide families: one couple (and a lone father) with 1,000,
 // 5,000 and 20,000 children (real files have catch-all families of hundreds), the
-// descendant chart of the father, the hourglass and the kinship chart of a
-// child: collected, laid out and painted, or refused at once above the
+// descendant chart of the father, the hourglass, the ancestor chart with
+// siblings and the kinship chart of a child: collected, laid out and painted, or refused at once above the
 // 8,000 frames a chart may have; the goal is under one second each.
 // Usage: bench_charts [--persons N] [--runs N] [--pedigree PERSONS] [--pedigree-only] [--wide-only]
 //        [--wide N,N,...] [--keep-pdf FILE]
@@ -201,13 +201,16 @@ bool MeasureWideFamilies(const QTemporaryDir& dir, BenchUi& ui, const std::vecto
             TChartKind kind;
             const char* xref;
             const char* what;
-        } charts[] = {{ckDescendant, "@I1@", "descendant chart of the father"},
-                      {ckHourglass, "@I3@", "hourglass of a child"},
-                      {ckKinship, "@I3@", "kinship chart of a child"}};
+            bool siblings;  // the ancestor chart's siblings option
+        } charts[] = {{ckDescendant, "@I1@", "descendant chart of the father", false},
+                      {ckHourglass, "@I3@", "hourglass of a child", false},
+                      {ckAncestor, "@I3@", "ancestor chart with siblings of a child", true},
+                      {ckKinship, "@I3@", "kinship chart of a child", false}};
         for (const auto& c : charts) {
             TPerson* proband = PersonByXref(QString::fromLatin1(c.xref));
             if (!proband)
                 return false;
+            Options().ATGeschwister = c.siblings;
             ui.last.clear();
             QElapsedTimer t;
             t.start();

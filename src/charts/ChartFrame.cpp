@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace wzk {
 
@@ -138,8 +139,12 @@ public:
                 s->m_inList = s->m_holdsPerson = m_round;
             return;
         }
-        s->Siblings.push_back(x);
-        x->Siblings.push_back(s);
+        if (TRahmenData::LinkInGroup(x, s) == TRahmenData::TGroupLink::NoShortcut) {
+            x->LeaveGroupForLists();
+            s->LeaveGroupForLists();
+            s->Siblings.m_list.push_back(x);
+            x->Siblings.m_list.push_back(s);
+        }
         s->m_inList = s->m_holdsPerson = m_round;
     }
 
@@ -147,6 +152,187 @@ private:
     TRahmenData* m_frame = nullptr;
     quint32 m_round = 0;
 };
+
+// ---- sibling groups --------------------------------------------------------------
+
+TSiblingLinks::const_iterator TSiblingLinks::begin() const
+{
+    if (InGroupList()) {
+        const TFrameList& f = m_group->Frames;
+        return const_iterator(f.data(), f.data(), f.data() + f.size(), m_owner, UnseenPending());
+    }
+    return const_iterator(m_list.data(), m_list.data(), m_list.data() + m_list.size(), nullptr, nullptr);
+}
+
+TSiblingLinks::const_iterator TSiblingLinks::end() const
+{
+    const TFrameList& f = InGroupList() ? m_group->Frames : m_list;
+    return const_iterator(f.data() + f.size(), f.data(), f.data() + f.size(), nullptr, nullptr);
+}
+
+size_t TSiblingLinks::size() const
+{
+    if (!InGroupList())
+        return m_list.size();
+    return m_group->Frames.size() - 1 - (UnseenPending() ? 1 : 0);
+}
+
+TRahmenData* TSiblingLinks::operator[](size_t i) const
+{
+    if (!InGroupList())
+        return m_list[i];
+    // the frame itself is left out; a pending frame not seen yet is the last
+    return m_group->Frames[i < size_t(m_index) ? i : i + 1];
+}
+
+bool TRahmenData::CanEnterGroup(const TSiblingGroup* group) const
+{
+    if (!Person || Person != m_shownPerson || !m_samePerson)
+        return false;
+    if (group)
+        for (const TRahmenData* f : *m_samePerson)
+            if (f != this && f->Siblings.m_group == group)
+                return false;
+    return true;
+}
+
+void TRahmenData::JoinGroupAsMember(TSiblingGroup* group)
+{
+    Siblings.m_group = group;
+    Siblings.m_index = int(group->Frames.size());
+    Siblings.m_pendingRound = 0;
+    TFrameList().swap(Siblings.m_list);
+    group->Frames.push_back(this);
+    ++group->Members;
+}
+
+void TRahmenData::JoinGroupAsPending(TSiblingGroup* group, TRahmenData* frame)
+{
+    frame->JoinGroupAsMember(group);
+    group->Pending = frame;
+    ++group->PendingRound;
+    group->PendingLinks = 0;
+    group->PendingLastIndex = -1;
+    group->PendingInOrder = true;
+}
+
+void TRahmenData::NotePendingLink(TRahmenData* member)
+{
+    TSiblingGroup* g = Siblings.m_group;
+    member->Siblings.m_pendingRound = g->PendingRound;
+    Siblings.m_list.push_back(member);
+    if (member->Siblings.m_index < g->PendingLastIndex)
+        g->PendingInOrder = false;
+    g->PendingLastIndex = member->Siblings.m_index;
+    if (++g->PendingLinks < int(g->Frames.size()) - 1)
+        return;
+    // every other frame lists this one now
+    if (!g->PendingInOrder && g->Frames.size() == 3) {
+        // two frames that list only each other read alike in either order
+        std::swap(g->Frames[0], g->Frames[1]);
+        g->Frames[0]->Siblings.m_index = 0;
+        g->Frames[1]->Siblings.m_index = 1;
+        g->PendingInOrder = true;
+    }
+    if (g->PendingInOrder) {
+        g->Pending = nullptr;
+        TFrameList().swap(Siblings.m_list);
+    } else {
+        LeaveGroupForLists();
+    }
+}
+
+TRahmenData::TGroupLink TRahmenData::LinkInGroup(TRahmenData* a, TRahmenData* b)
+{
+    if (!a || !b || a == b)
+        return TGroupLink::NoShortcut;
+    TSiblingGroup* ga = a->Siblings.m_group;
+    TSiblingGroup* gb = b->Siblings.m_group;
+    if (ga && ga == gb) {
+        if (a->HasSibling(b))
+            return TGroupLink::AlreadyLinked;
+        // one of them is the pending frame, the other not reached yet
+        TRahmenData* pending = ga->Pending == a ? a : (ga->Pending == b ? b : nullptr);
+        if (!pending)
+            return TGroupLink::NoShortcut;
+        pending->NotePendingLink(pending == a ? b : a);
+        return TGroupLink::Linked;
+    }
+    const bool loneA = a->IsLoneForGroups(), loneB = b->IsLoneForGroups();
+    if (loneA && loneB) {
+        if (!a->CanEnterGroup(nullptr) || !b->CanEnterGroup(nullptr) || a->Person == b->Person)
+            return TGroupLink::NoShortcut;
+        auto* g = new TSiblingGroup;
+        a->JoinGroupAsMember(g);
+        b->JoinGroupAsMember(g);
+        return TGroupLink::Linked;
+    }
+    // a frame without siblings and one of a settled group: the new one is
+    // appended and lists the group's frames as it reaches them
+    TRahmenData* lone = loneA ? a : (loneB ? b : nullptr);
+    TRahmenData* member = lone == a ? b : a;
+    TSiblingGroup* g = member->Siblings.m_group;
+    if (!lone || !g || g->Pending || !lone->CanEnterGroup(g))
+        return TGroupLink::NoShortcut;
+    JoinGroupAsPending(g, lone);
+    lone->NotePendingLink(member);
+    return TGroupLink::Linked;
+}
+
+void TRahmenData::LeaveGroupForLists()
+{
+    TSiblingGroup* g = Siblings.m_group;
+    if (!g)
+        return;
+    std::vector<TFrameList> lists;
+    lists.reserve(g->Frames.size());
+    for (TRahmenData* f : g->Frames)
+        lists.push_back(f && f->Siblings.InGroupList() ? f->Siblings.ToList() : TFrameList());
+    for (size_t i = 0; i < g->Frames.size(); ++i) {
+        TRahmenData* f = g->Frames[i];
+        if (!f || f->Siblings.m_group != g)
+            continue;
+        if (f->Siblings.InGroupList())
+            f->Siblings.m_list = std::move(lists[i]);
+        f->Siblings.m_group = nullptr;
+        f->Siblings.m_index = -1;
+        --g->Members;
+    }
+    if (g->Members == 0)
+        delete g;
+}
+
+void TRahmenData::LeaveGroup()
+{
+    TSiblingGroup* g = Siblings.m_group;
+    if (!g)
+        return;
+    const size_t at = size_t(Siblings.m_index);
+    if (g->Pending == this) {
+        // the frames it reached forget it; it is the group's last frame
+        g->Pending = nullptr;
+        ++g->PendingRound;
+    }
+    g->Frames.erase(g->Frames.begin() + std::ptrdiff_t(at));
+    for (size_t i = at; i < g->Frames.size(); ++i)
+        if (TRahmenData* f = g->Frames[i])
+            f->Siblings.m_index = int(i);
+    Siblings.m_group = nullptr;
+    Siblings.m_index = -1;
+    TFrameList().swap(Siblings.m_list);
+    --g->Members;
+    if (g->Frames.size() <= 1 && !g->Pending) {
+        for (TRahmenData* f : g->Frames)
+            if (f && f->Siblings.m_group == g) {
+                f->Siblings.m_group = nullptr;
+                f->Siblings.m_index = -1;
+                --g->Members;
+            }
+        g->Frames.clear();
+    }
+    if (g->Members == 0)
+        delete g;
+}
 
 int IndexOfPersonInList(const TFrameList* list, const TPerson* person)
 {
@@ -182,9 +368,7 @@ TRahmenData::~TRahmenData()
     for (auto it = Partners.rbegin(); it != Partners.rend(); ++it)
         if (*it && *it != this)
             (*it)->RemovePartner(this);
-    for (auto it = Siblings.rbegin(); it != Siblings.rend(); ++it)
-        if (*it && *it != this)
-            (*it)->RemoveSibling(this);
+    UnlinkSiblings();
     if (Person && Person->WorkNumber > 0)
         --Person->WorkNumber;
     if (m_samePerson) {
@@ -221,7 +405,11 @@ bool TRahmenData::AddPartner(TRahmenData* frame)
 
 bool TRahmenData::AddSibling(TRahmenData* frame)
 {
-    return AddTo(Siblings, frame, frame && HasSiblingPerson(frame->Person));
+    if (!frame || frame == this || HasSiblingPerson(frame->Person))
+        return false;
+    LeaveGroupForLists();
+    Siblings.m_list.push_back(frame);
+    return true;
 }
 
 namespace {
@@ -268,11 +456,46 @@ bool TRahmenData::LinkSiblingPair(TRahmenData* a, TRahmenData* b)
 {
     if (!a || !b)
         return false;
-    return LinkTwoWays(a, a->Siblings, &TRahmenData::AddSibling, b, b->Siblings, &TRahmenData::AddSibling);
+    switch (LinkInGroup(a, b)) {
+    case TGroupLink::Linked:
+    case TGroupLink::AlreadyLinked:
+        return true;
+    case TGroupLink::NoShortcut:
+        break;
+    }
+    if (a == b)
+        return false;
+    a->LeaveGroupForLists();
+    b->LeaveGroupForLists();
+    return LinkTwoWays(a, a->Siblings.m_list, &TRahmenData::AddSibling, b, b->Siblings.m_list,
+                       &TRahmenData::AddSibling);
 }
 
 void TRahmenData::LinkSiblingGroup(const TFrameList& group)
 {
+    // Frames without siblings yet, each of another person, become one group
+    // at once: every one lists the others in the given order.
+    TFrameList frames;
+    std::unordered_set<const void*> seen;
+    bool oneGroup = true;
+    for (TRahmenData* x : group) {
+        if (!x)
+            continue;
+        if (!x->IsLoneForGroups() || !x->CanEnterGroup(nullptr) || !seen.insert(x).second
+            || !seen.insert(x->Person).second) {
+            oneGroup = false;
+            break;
+        }
+        frames.push_back(x);
+    }
+    if (oneGroup) {
+        if (frames.size() >= 2) {
+            auto* g = new TSiblingGroup;
+            for (TRahmenData* x : frames)
+                x->JoinGroupAsMember(g);
+        }
+        return;
+    }
     for (TRahmenData* x : group) {
         if (!x)
             continue;
@@ -284,21 +507,64 @@ void TRahmenData::LinkSiblingGroup(const TFrameList& group)
 
 void TRahmenData::RemoveParent(TRahmenData* frame) { RemoveFirst(Parents, frame); }
 void TRahmenData::RemoveChild(TRahmenData* frame) { RemoveFirst(Children, frame); }
-void TRahmenData::RemoveSibling(TRahmenData* frame) { RemoveFirst(Siblings, frame); }
+void TRahmenData::RemoveSibling(TRahmenData* frame)
+{
+    if (!Siblings.m_group) {
+        RemoveFirst(Siblings.m_list, frame);
+    } else if (frame && HasSibling(frame)) {
+        LeaveGroupForLists();
+        RemoveFirst(Siblings.m_list, frame);
+    }
+}
+
+void TRahmenData::RemoveSiblingEverywhere(TRahmenData* frame)
+{
+    if (Siblings.m_group && frame && HasSibling(frame))
+        LeaveGroupForLists();
+    if (!Siblings.m_group)
+        Siblings.m_list.erase(std::remove(Siblings.m_list.begin(), Siblings.m_list.end(), frame),
+                              Siblings.m_list.end());
+}
 void TRahmenData::RemovePartner(TRahmenData* frame) { RemoveFirst(Partners, frame); }
 
 void TRahmenData::UnlinkSiblings()
 {
-    for (auto it = Siblings.rbegin(); it != Siblings.rend(); ++it)
+    if (const TSiblingGroup* g = Siblings.m_group; g && (!g->Pending || g->Pending == this)) {
+        LeaveGroup();
+        return;
+    }
+    LeaveGroupForLists();
+    TFrameList& list = Siblings.m_list;
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
         if (*it && *it != this)
             (*it)->RemoveSibling(this);
-    Siblings.clear();
+    list.clear();
+}
+
+void TRahmenData::DropSiblingLinks()
+{
+    if (TSiblingGroup* g = Siblings.m_group) {
+        if (Siblings.m_index >= 0 && size_t(Siblings.m_index) < g->Frames.size()
+            && g->Frames[size_t(Siblings.m_index)] == this)
+            g->Frames[size_t(Siblings.m_index)] = nullptr;
+        Siblings.m_group = nullptr;
+        Siblings.m_index = -1;
+        if (--g->Members == 0)
+            delete g;
+    }
+    Siblings.m_list.clear();
 }
 
 void TRahmenData::ReplaceParent(TRahmenData* o, TRahmenData* n) { ReplaceAll(Parents, o, n); }
 void TRahmenData::ReplaceChild(TRahmenData* o, TRahmenData* n) { ReplaceAll(Children, o, n); }
 void TRahmenData::ReplacePartner(TRahmenData* o, TRahmenData* n) { ReplaceAll(Partners, o, n); }
-void TRahmenData::ReplaceSibling(TRahmenData* o, TRahmenData* n) { ReplaceAll(Siblings, o, n); }
+void TRahmenData::ReplaceSibling(TRahmenData* o, TRahmenData* n)
+{
+    if (Siblings.m_group && o && HasSibling(o))
+        LeaveGroupForLists();
+    if (!Siblings.m_group)
+        ReplaceAll(Siblings.m_list, o, n);
+}
 
 // ---- membership and lookup ------------------------------------------------------
 
@@ -311,12 +577,37 @@ bool TRahmenData::HasChildPerson(const TPerson* person) const
 int TRahmenData::HasChild(const TRahmenData* frame) const { return ListHas(Children, frame) ? 1 : 0; }
 bool TRahmenData::HasPartnerPerson(const TPerson* person) const { return ListHasPerson(Partners, person); }
 bool TRahmenData::HasPartner(const TRahmenData* frame) const { return ListHas(Partners, frame); }
-bool TRahmenData::HasSiblingPerson(const TPerson* person) const { return ListHasPerson(Siblings, person); }
-bool TRahmenData::HasSibling(const TRahmenData* frame) const { return ListHas(Siblings, frame); }
+bool TRahmenData::HasSiblingPerson(const TPerson* person) const { return FindSibling(person) != nullptr; }
+
+bool TRahmenData::HasSibling(const TRahmenData* frame) const
+{
+    const TSiblingGroup* g = Siblings.m_group;
+    if (!g)
+        return ListHas(Siblings.m_list, frame);
+    if (!frame || frame == this || frame->Siblings.m_group != g)
+        return false;
+    if (g->Pending == this)
+        return frame->Siblings.m_pendingRound == g->PendingRound;
+    return frame != Siblings.UnseenPending();
+}
 TRahmenData* TRahmenData::FindParent(const TPerson* p) const { return ListFindPerson(Parents, p); }
 TRahmenData* TRahmenData::FindChild(const TPerson* p) const { return ListFindPerson(Children, p); }
 TRahmenData* TRahmenData::FindPartner(const TPerson* p) const { return ListFindPerson(Partners, p); }
-TRahmenData* TRahmenData::FindSibling(const TPerson* p) const { return ListFindPerson(Siblings, p); }
+TRahmenData* TRahmenData::FindSibling(const TPerson* p) const
+{
+    if (!Siblings.InGroupList())
+        return ListFindPerson(Siblings.m_list, p);
+    // a group holds no frame without a person, and each person once
+    if (!p)
+        return nullptr;
+    auto it = FramesOfPerson().find(p);
+    if (it == FramesOfPerson().end())
+        return nullptr;
+    for (TRahmenData* f : it->second)
+        if (f->Person == p && HasSibling(f))
+            return f;
+    return nullptr;
+}
 
 TRahmenData* TRahmenData::OtherParent(const TRahmenData* frame) const
 {
@@ -480,11 +771,11 @@ bool TRahmenData::SiblingsShareParent(const TRahmenData* frame) const
 
 bool TRahmenData::AllLinkedPersonsRepeated() const
 {
-    for (const TFrameList* list : {&Parents, &Children, &Partners, &Siblings})
-        for (const TRahmenData* f : *list)
-            if (f && (!f->Person || f->Person->WorkNumber <= 1))
-                return false;
-    return true;
+    auto repeated = [](const TRahmenData* f) { return !f || (f->Person && f->Person->WorkNumber > 1); };
+    for (const TFrameList* list : {&Parents, &Children, &Partners})
+        if (!std::all_of(list->begin(), list->end(), repeated))
+            return false;
+    return std::all_of(Siblings.begin(), Siblings.end(), repeated);
 }
 
 // ---- couple geometry ------------------------------------------------------------
@@ -605,27 +896,91 @@ int TRahmenData::DescentLineOffset(TRahmenData* partner, int unit, TRahmenData* 
 
 // ---- marking ------------------------------------------------------------------------
 
+namespace {
+thread_local quint64 MarkWalkCount = 0;
+}  // namespace
+
+quint64 NewMarkWalk()
+{
+    return ++MarkWalkCount;
+}
+
+TRahmenData* NextUnmarkedSibling(const TRahmenData* frame, size_t& at, quint64 walk)
+{
+    const TSiblingLinks& list = frame->Siblings;
+    TSiblingGroup* g = const_cast<TSiblingGroup*>(list.Group());
+    if (!g || g->Pending) {
+        while (at < list.size()) {
+            TRahmenData* y = list[at++];
+            if (y && y->Mark == 0)
+                return y;
+        }
+        return nullptr;
+    }
+    // at counts the group's frames, the frame itself among them
+    if (g->MarkRound != walk) {
+        g->MarkRound = walk;
+        g->MarkHint = 0;
+    }
+    const TFrameList& frames = g->Frames;
+    while (g->MarkHint < frames.size() && (!frames[g->MarkHint] || frames[g->MarkHint]->Mark != 0))
+        ++g->MarkHint;
+    at = std::max(at, g->MarkHint);
+    while (at < frames.size()) {
+        TRahmenData* y = frames[at++];
+        if (y && y != frame && y->Mark == 0)
+            return y;
+    }
+    return nullptr;
+}
+
 void TRahmenData::MarkWalk(qint64 label, bool allLinks, TFrameList* log)
 {
+    // Depth first, each frame's parents, children, partners and siblings in
+    // turn; a frame waits with the place it has reached in its lists.  An
+    // explicit stack: a chart's graph can be deeper than the call stack.
     if (Mark != 0)
         return;
-    // An explicit stack: a chart's graph can be deeper than the call stack.
-    std::vector<TRahmenData*> stack{this};
-    while (!stack.empty()) {
-        TRahmenData* f = stack.back();
-        stack.pop_back();
-        if (f->Mark != 0)
-            continue;
+    struct TCursor {
+        TRahmenData* frame;
+        int list;
+        size_t at;
+    };
+    const quint64 walk = NewMarkWalk();
+    const int firstList = allLinks ? 0 : 2;
+    std::vector<TCursor> stack;
+    auto visit = [&](TRahmenData* f) {
         f->Mark = label;
         if (log)
             log->push_back(f);
-        for (const TFrameList* list : {&f->Siblings, &f->Partners, &f->Children, &f->Parents}) {
-            if (!allLinks && (list == &f->Children || list == &f->Parents))
-                continue;
-            for (auto it = list->rbegin(); it != list->rend(); ++it)
-                if (*it && (*it)->Mark == 0)
-                    stack.push_back(*it);
+        stack.push_back({f, firstList, 0});
+    };
+    visit(this);
+    while (!stack.empty()) {
+        TCursor& c = stack.back();
+        TRahmenData* next = nullptr;
+        while (!next && c.list < 4) {
+            if (c.list == 3) {
+                next = NextUnmarkedSibling(c.frame, c.at, walk);
+            } else {
+                const TFrameList& list = c.list == 0 ? c.frame->Parents
+                                         : c.list == 1 ? c.frame->Children
+                                                       : c.frame->Partners;
+                while (c.at < list.size() && !next) {
+                    TRahmenData* y = list[c.at++];
+                    if (y && y->Mark == 0)
+                        next = y;
+                }
+            }
+            if (!next) {
+                ++c.list;
+                c.at = 0;
+            }
         }
+        if (next)
+            visit(next);
+        else
+            stack.pop_back();
     }
 }
 
@@ -677,10 +1032,6 @@ void TRahmenData::LinkSiblings()
     // to the square of its size): linking adds no child to p1, each
     // candidate stands in its list already.
     const TFrameList& candidates = p1->Children;
-    // (a new frame's list is made to size once; a grown list keeps growing
-    // by doubling, or each call would copy it)
-    if (Siblings.empty())
-        Siblings.reserve(candidates.size());
     for (size_t i = 0; i < candidates.size(); ++i) {
         TRahmenData* c = candidates[i];
         if (!c || c == this)
@@ -724,12 +1075,24 @@ void TRahmenData::JoinSiblings(TRahmenData* other)
         // already lists the one it came from)
         // (by index: linking changes the lists of the two and of s, not the
         // one walked)
-        {
+        // Two settled frames of one group list each other's siblings
+        // already; a frame still being linked into this one's group, that
+        // has reached its first frames in order, reaches the rest in order.
+        auto settledTogether = [&] {
+            const TSiblingGroup* g = Siblings.m_group;
+            return g && g == other->Siblings.m_group && !g->Pending;
+        };
+        if (TSiblingGroup* g = Siblings.m_group; g && g->Pending == other && Siblings.InGroupList()
+                                                  && HasSibling(other) && g->PendingInOrder
+                                                  && g->PendingLinks == g->PendingLastIndex + 1) {
+            g->Pending = nullptr;
+            TFrameList().swap(other->Siblings.m_list);
+        } else if (!settledTogether()) {
             TSiblingLinker toOther(other);
             for (size_t i = 0; i < Siblings.size(); ++i)
                 toOther.Link(Siblings[i]);
         }
-        {
+        if (!settledTogether()) {
             TSiblingLinker toThis(this);
             for (size_t i = 0; i < other->Siblings.size(); ++i)
                 toThis.Link(other->Siblings[i]);
@@ -746,7 +1109,7 @@ void TRahmenData::AdoptChildrenOfSiblings()
     for (int i = int(Children.size()) - 1; i >= 0; --i) {
         if (i >= int(Children.size()) || !Children[i])
             continue;
-        const TFrameList siblings = Children[i]->Siblings;
+        const TFrameList siblings = Children[i]->Siblings.ToList();
         for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
             TRahmenData* s = *it;
             if (s && s->Person && Person->IsParentOf(s->Person)) {

@@ -11,7 +11,10 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 namespace wzk {
@@ -24,6 +27,114 @@ class TMyData;
 class TPerson;
 class TZqArray;
 using TFrameList = std::vector<class TRahmenData*>;
+
+// The frames of one family's children on the chart, in the order they were
+// linked.  Each of them lists all the others in this order, so a family of
+// thousands keeps one list, not one per child.  One frame at a time may be
+// half linked (the last one): only the frames it has reached list it.
+struct TSiblingGroup {
+    TFrameList Frames;
+    int Members = 0;  // frames that still point here
+    TRahmenData* Pending = nullptr;
+    quint32 PendingRound = 0;  // a frame that lists Pending carries this
+    int PendingLinks = 0;
+    int PendingLastIndex = -1;  // Pending's list follows the group's order
+    bool PendingInOrder = true;
+    // The grid's marking walk: the frames before MarkHint are marked.
+    quint64 MarkRound = 0;
+    size_t MarkHint = 0;
+};
+
+// A frame's sibling frames (never the frame itself), read like a list.  In a
+// group the frame's list is the group's minus itself; outside it, a list of
+// its own.  Changed only through the frame's linking operations.
+class TSiblingLinks {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = TRahmenData*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = TRahmenData* const*;
+        using reference = TRahmenData* const&;
+        const_iterator() = default;
+        const_iterator(TRahmenData* const* at, TRahmenData* const* first, TRahmenData* const* last,
+                       const TRahmenData* skip, const TRahmenData* skip2)
+            : m_at(at), m_first(first), m_last(last), m_skip(skip), m_skip2(skip2)
+        {
+            while (m_at != m_last && Skipped())
+                ++m_at;
+        }
+        reference operator*() const { return *m_at; }
+        const_iterator& operator++()
+        {
+            do
+                ++m_at;
+            while (m_at != m_last && Skipped());
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator old = *this;
+            ++*this;
+            return old;
+        }
+        const_iterator& operator--()
+        {
+            do
+                --m_at;
+            while (m_at != m_first && Skipped());
+            return *this;
+        }
+        bool operator==(const const_iterator& o) const { return m_at == o.m_at; }
+        bool operator!=(const const_iterator& o) const { return m_at != o.m_at; }
+
+    private:
+        bool Skipped() const { return *m_at && (*m_at == m_skip || *m_at == m_skip2); }
+        TRahmenData* const* m_at = nullptr;
+        TRahmenData* const* m_first = nullptr;
+        TRahmenData* const* m_last = nullptr;
+        const TRahmenData* m_skip = nullptr;
+        const TRahmenData* m_skip2 = nullptr;
+    };
+    using iterator = const_iterator;
+    using value_type = TRahmenData*;
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+    explicit TSiblingLinks(TRahmenData* owner) : m_owner(owner) {}
+    TSiblingLinks(const TSiblingLinks&) = delete;
+    TSiblingLinks& operator=(const TSiblingLinks&) = delete;
+
+    const_iterator begin() const;
+    const_iterator end() const;
+    const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+    const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+    size_t size() const;
+    bool empty() const { return size() == 0; }
+    TRahmenData* operator[](size_t i) const;
+    TFrameList ToList() const { return TFrameList(begin(), end()); }
+    explicit operator TFrameList() const { return ToList(); }
+    bool operator==(const TFrameList& list) const { return std::equal(begin(), end(), list.begin(), list.end()); }
+    // The group the frame belongs to; null for a list of its own.
+    const TSiblingGroup* Group() const { return m_group; }
+
+private:
+    friend class TRahmenData;
+    friend class TSiblingLinker;
+    bool InGroupList() const { return m_group && m_group->Pending != m_owner; }
+    // The pending frame of the group when this frame does not list it yet.
+    const TRahmenData* UnseenPending() const
+    {
+        return m_group->Pending && m_group->Pending != m_owner && m_pendingRound != m_group->PendingRound
+                   ? m_group->Pending
+                   : nullptr;
+    }
+    TRahmenData* m_owner = nullptr;
+    TSiblingGroup* m_group = nullptr;
+    int m_index = -1;  // the owner's place in the group
+    quint32 m_pendingRound = 0;
+    TFrameList m_list;  // outside a group, and the pending frame's own
+};
 
 // Frames made for the chart being built: the constructor counts up, the
 // destructor leaves it; code that discards a frame it made counts down.
@@ -51,7 +162,7 @@ public:
     TFrameList Parents;      // none of the four lists owns its frames
     TFrameList Children;
     TFrameList Partners;     // the position matters (GetDescentLineOwner)
-    TFrameList Siblings;
+    TSiblingLinks Siblings{this};
 
     // Sets X and counts the frame as placed.
     void Place(qint32 x)
@@ -81,6 +192,10 @@ public:
     void RemovePartner(TRahmenData* frame);
     // Takes this frame out of every sibling's list and empties its own.
     void UnlinkSiblings();
+    // Every occurrence.
+    void RemoveSiblingEverywhere(TRahmenData* frame);
+    // Forgets every sibling link at once, for frames that all go together.
+    void DropSiblingLinks();
     // Every occurrence, in place.
     void ReplaceParent(TRahmenData* oldFrame, TRahmenData* newFrame);
     void ReplaceChild(TRahmenData* oldFrame, TRahmenData* newFrame);
@@ -156,6 +271,20 @@ private:
     friend class TChartLayout;
     friend class TSiblingLinker;
     bool AddTo(TFrameList& list, TRahmenData* frame, bool samePersonThere);
+    // ---- sibling groups
+    enum class TGroupLink { Linked, AlreadyLinked, NoShortcut };
+    // Links the two both ways when a group can say it; else nothing.
+    static TGroupLink LinkInGroup(TRahmenData* a, TRahmenData* b);
+    // Gives every frame of the frame's group a list of its own.
+    void LeaveGroupForLists();
+    // Takes the frame out of its group, as if every frame dropped it.
+    void LeaveGroup();
+    static void JoinGroupAsPending(TSiblingGroup* group, TRahmenData* frame);
+    void JoinGroupAsMember(TSiblingGroup* group);
+    void NotePendingLink(TRahmenData* member);
+    // The frame has a person that the group (when given) does not hold.
+    bool CanEnterGroup(const TSiblingGroup* group) const;
+    bool IsLoneForGroups() const { return !Siblings.m_group && Siblings.m_list.empty(); }
     // Marks the unmarked frames reached through the links (all four lists,
     // or partners and siblings only).
     void MarkWalk(qint64 label, bool allLinks, TFrameList* log);
@@ -179,6 +308,40 @@ private:
     int m_parentCount = 0;
     TMyData* m_parentFamily = nullptr;
 };
+
+// Two objects and a number: the key of the charts' caches.
+struct TPairKey {
+    const void* a = nullptr;
+    const void* b = nullptr;
+    int n = 0;
+    bool operator==(const TPairKey&) const = default;
+};
+struct TPairKeyHash {
+    size_t operator()(const TPairKey& k) const
+    {
+        return std::hash<const void*>()(k.a) * 31 ^ std::hash<const void*>()(k.b) * 7 ^ size_t(k.n);
+    }
+};
+
+// A marking walk's number: within one walk, marks are only added.
+quint64 NewMarkWalk();
+// The first unmarked frame of the frame's sibling list from place at on
+// (null when none); at moves past it.  Within one walk a group skips the
+// frames it has seen marked, so a family whose frames all list each other
+// is scanned once, not once per frame.
+TRahmenData* NextUnmarkedSibling(const TRahmenData* frame, size_t& at, quint64 walk);
+
+// Every frame the frame links to, list by list: siblings, partners,
+// children, parents.
+template <class Fn>
+void ForEachLinkedFrame(const TRahmenData* f, Fn&& fn)
+{
+    for (TRahmenData* x : f->Siblings)
+        fn(x);
+    for (const TFrameList* list : {&f->Partners, &f->Children, &f->Parents})
+        for (TRahmenData* x : *list)
+            fn(x);
+}
 
 // The first index in the list whose frame shows the person; -1.
 int IndexOfPersonInList(const TFrameList* list, const TPerson* person);

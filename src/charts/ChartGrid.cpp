@@ -17,7 +17,7 @@ TZqArray::~TZqArray()
             f->Parents.clear();
             f->Children.clear();
             f->Partners.clear();
-            f->Siblings.clear();
+            f->DropSiblingLinks();
         }
 }
 
@@ -449,21 +449,24 @@ void TZqArray::MarkFrom(TRahmenData* f, qint64 label)
     };
     thread_local std::vector<TCursor> stack;
     stack.clear();
+    const quint64 walk = NewMarkWalk();
     SetMark(f, label);
     stack.push_back({f, 0, 0});
     while (!stack.empty()) {
         TCursor& c = stack.back();
         TRahmenData* next = nullptr;
         while (!next && c.list < 4) {
-            const TFrameList& list = c.list == 0   ? c.frame->Siblings
-                                     : c.list == 1 ? c.frame->Partners
-                                     : c.list == 2 ? c.frame->Children
-                                                   : c.frame->Parents;
-            while (c.at < list.size() && !next) {
-                TRahmenData* y = list[c.at++];
-                if (y && y->Mark == 0)
-                    next = y;
-            }
+            auto scan = [&](const auto& list) {
+                while (c.at < list.size() && !next) {
+                    TRahmenData* y = list[c.at++];
+                    if (y && y->Mark == 0)
+                        next = y;
+                }
+            };
+            if (c.list == 0)
+                next = NextUnmarkedSibling(c.frame, c.at, walk);
+            else
+                scan(c.list == 1 ? c.frame->Partners : c.list == 2 ? c.frame->Children : c.frame->Parents);
             if (!next) {
                 ++c.list;
                 c.at = 0;
@@ -554,10 +557,10 @@ bool TZqArray::GroupByPieces(TRahmenData* start, const std::vector<TRahmenData*>
     };
     open(start);  // piece 0: the group
     for (TRahmenData* w : walls)
-        for (const TFrameList* list : {&w->Siblings, &w->Partners, &w->Children, &w->Parents})
-            for (TRahmenData* n : *list)
-                if (n && n->Mark == 0)
-                    open(n);
+        ForEachLinkedFrame(w, [&](TRahmenData* n) {
+            if (n && n->Mark == 0)
+                open(n);
+        });
     auto unite = [&](int a, int b) {
         a = root(a);
         b = root(b);
@@ -579,18 +582,17 @@ bool TZqArray::GroupByPieces(TRahmenData* start, const std::vector<TRahmenData*>
                 continue;
             TRahmenData* f = queue[size_t(k)].back();
             queue[size_t(k)].pop_back();
-            for (const TFrameList* list : {&f->Siblings, &f->Partners, &f->Children, &f->Parents})
-                for (TRahmenData* n : *list) {
-                    if (!n || n->Mark == kWall)
-                        continue;
-                    if (n->Mark == 0) {
-                        const int r = root(k);  // k may have joined another piece
-                        SetMark(n, r + 2);
-                        queue[size_t(r)].push_back(n);
-                    } else {
-                        unite(k, int(n->Mark - 2));
-                    }
+            ForEachLinkedFrame(f, [&](TRahmenData* n) {
+                if (!n || n->Mark == kWall)
+                    return;
+                if (n->Mark == 0) {
+                    const int r = root(k);  // k may have joined another piece
+                    SetMark(n, r + 2);
+                    queue[size_t(r)].push_back(n);
+                } else {
+                    unite(k, int(n->Mark - 2));
                 }
+            });
         }
         const int g = root(0);
         if (queue[size_t(g)].empty()) {
@@ -841,7 +843,8 @@ namespace {
 
 // For every index i of the row: the largest index in the row that a frame
 // left of i links to through the list (-1 when none).
-std::vector<int> SpanReach(const TZqArray& grid, int row, TFrameList TRahmenData::*list)
+template <class List>
+std::vector<int> SpanReach(const TZqArray& grid, int row, List TRahmenData::*list)
 {
     const int n = grid.RowSize(row);
     std::vector<int> reach(size_t(n) + 1, -1);

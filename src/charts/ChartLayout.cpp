@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace wzk {
 
@@ -126,6 +127,17 @@ private:
     int a = 0;
     int r = 0;
     int budget = 99999;
+    // The children's block of a couple as the descent-line step reads it,
+    // for each child of the couple in turn: kept while no step has moved a
+    // frame since, so a family of thousands is measured once, not once for
+    // each of its children.
+    struct TChildBlock {
+        int k = 0, o = -1;
+        qint64 sum = 0;
+        qint32 v = 0, e = 0;
+        int fits = -1;  // DescentLineFits, once asked
+    };
+    std::unordered_map<TPairKey, TChildBlock, TPairKeyHash> m_blocks;  // the couple and the children's row
 
     qint32 Left(int i) const { return Rnd(i * 1.1 * w); }
     qint32 Right(int i, int n) const { return Rnd(a - w * ((n - i) * 1.1 - 0.1)); }
@@ -319,6 +331,7 @@ private:
     // ---- step 4 ------------------------------------------------------------------
     void AlignDescentLines()
     {
+        m_blocks.clear();
         for (int row = 1; row <= g.RowCount(); ++row)
             for (int i = 0; i < g.RowSize(row); ++i)
                 if (TRahmenData* s = g.GetFrame(row, i); !s->Parents.empty())
@@ -350,27 +363,35 @@ private:
             B = E->X;
         }
         const int srow = s->GridRow();
-        int k = 0, o = -1;
-        qint64 sum = 0;
-        qint32 v = 0, e = 0;
-        for (TRahmenData* c : E->Children) {
-            if (!c || !(D ? c->HasParent(D) : c->Parents.size() == 1))
-                continue;
-            const int ci = g.IndexOf(srow, c);
-            if (k == 0)
-                v = e = c->X;
-            v = std::min(v, c->X);
-            e = std::max(e, c->X);
-            if (ci >= 0 && (o < 0 || ci < o))
-                o = ci;
-            sum += c->X;
-            ++k;
-        }
+        auto [known, added] = m_blocks.try_emplace(TPairKey{E, D, srow});
+        TChildBlock& block = known->second;
+        if (added)
+            for (TRahmenData* c : E->Children) {
+                if (!c || !(D ? c->HasParent(D) : c->Parents.size() == 1))
+                    continue;
+                const int ci = g.IndexOf(srow, c);
+                if (block.k == 0)
+                    block.v = block.e = c->X;
+                block.v = std::min(block.v, c->X);
+                block.e = std::max(block.e, c->X);
+                if (ci >= 0 && (block.o < 0 || ci < block.o))
+                    block.o = ci;
+                block.sum += c->X;
+                ++block.k;
+            }
+        const int k = block.k, o = block.o;
+        const qint64 sum = block.sum;
+        qint32 v = block.v, e = block.e;
         if (k >= 2) {
             v += U / 10;
             e -= U / 10;
         }
-        if (k == 0 || (!C && E->DescentLineFits(D, U, r))) {
+        auto fits = [&] {
+            if (block.fits < 0)
+                block.fits = E->DescentLineFits(D, U, r) ? 1 : 0;
+            return block.fits == 1;
+        };
+        if (k == 0 || (!C && fits())) {
             TRahmenData* owner = TRahmenData::GetDescentLineOwner(E, D);
             (owner ? owner : E)->LineAligned = true;
             return;
@@ -379,6 +400,7 @@ private:
         if (budget <= 0)
             return;
         --budget;
+        m_blocks.clear();  // frames move from here on
         if (B > G) {
             TRahmenData* other = C == E ? D : E;
             int u = C ? C->DescentLineOffset(other, U, C, r) : E->DescentLineOffset(D, U, r);
@@ -679,17 +701,18 @@ private:
         TRahmenData* rf = s;
         const TOptions& opt = Options();
         if (!opt.STAllePersonen) {
-            const TFrameList* joining = opt.STPartner ? &s->Partners
-                                                      : (opt.STProbandenGeschwister ? &s->Siblings : nullptr);
-            if (joining)
-                for (TRahmenData* f : *joining) {
-                    if (!f)
-                        continue;
-                    if (f->X < lf->X)
-                        lf = f;
-                    if (f->X > rf->X)
-                        rf = f;
-                }
+            auto join = [&](TRahmenData* f) {
+                if (!f)
+                    return;
+                if (f->X < lf->X)
+                    lf = f;
+                if (f->X > rf->X)
+                    rf = f;
+            };
+            if (opt.STPartner)
+                std::for_each(s->Partners.begin(), s->Partners.end(), join);
+            else if (opt.STProbandenGeschwister)
+                std::for_each(s->Siblings.begin(), s->Siblings.end(), join);
         }
         const qint32 target = Trunc((D - U) * 0.5);
         const qint32 M = (lf->X + rf->X) / 2;

@@ -146,7 +146,8 @@ std::vector<bool> PhotoRows(const TZqArray& grid, bool photos)
 namespace {
 
 // Whether a frame of the row has sibling (or partner) frames.
-bool RowHasLinkedFrame(const TZqArray& grid, int row, TFrameList TRahmenData::*links)
+template <class List>
+bool RowHasLinkedFrame(const TZqArray& grid, int row, List TRahmenData::*links)
 {
     for (int i = grid.RowSize(row) - 1; i >= 0; --i)
         if (!(grid.GetFrame(row, i)->*links).empty())
@@ -308,6 +309,8 @@ std::shared_ptr<TRecordedPage> PaintChart(TZqArray& grid, TFramePainter& framePa
     }
     // from the last row up, each frame from the right; a photo row's top
     // border holds the photo
+    TLineSpans spans;
+    framePainter.lineSpans = &spans;
     for (int row = rows; row >= 1; --row) {
         const bool photoRow = photoRows[row - 1];
         design.BorderTop = photoRow ? heights.photoBorderTop : heights.borderTop;
@@ -319,6 +322,7 @@ std::shared_ptr<TRecordedPage> PaintChart(TZqArray& grid, TFramePainter& framePa
                                          photoRow, rowHeight);
         }
     }
+    framePainter.lineSpans = nullptr;
     // the lines once more over the halos drawn beside them
     painter.setPen(QPen(ColorFromValue(o.LineColorLikeHeader ? framePainter.options.HeaderColor : o.LineColor),
                         std::max(1, PointsToDeviceX(o.LinienDicke, &device))));

@@ -170,6 +170,30 @@ int TFrameGeometry::Attachment(const TRahmenData* f, bool partnerToTheRight) con
                              : RoundHalfUp(f->X + s * W * (1 - PartnerOffsetFactor) / 2);
 }
 
+std::pair<TRahmenData*, TRahmenData*> TLineSpans::SiblingEnds(TRahmenData* frame)
+{
+    const TSiblingGroup* group = frame->Siblings.Group();
+    if (!group || group->Pending)
+        return {frame->LeftmostSibling(), frame->RightmostSibling()};
+    auto [it, added] = m_ends.try_emplace(group);
+    TEnds& e = it->second;
+    if (added)
+        for (TRahmenData* f : group->Frames) {
+            if (!f)
+                continue;
+            if (!e.first || f->X < e.minX) {
+                e.minX = f->X;
+                e.first = f;
+            }
+            if (!e.last || f->X > e.maxX) {
+                e.maxX = f->X;
+                e.last = f;
+            }
+        }
+    // the frame itself wins a tie, then the group's order
+    return {frame->X == e.minX ? frame : e.first, frame->X == e.maxX ? frame : e.last};
+}
+
 void DrawSiblingStub(TConnectorPen& pen, const TFrameGeometry& g, TRahmenData* frame)
 {
     if (frame->Siblings.empty() && frame->Parents.empty())
@@ -177,8 +201,9 @@ void DrawSiblingStub(TConnectorPen& pen, const TFrameGeometry& g, TRahmenData* f
     const int x = RoundHalfUp(g.x0 + g.s * g.W / 2);
     pen.MoveTo(x, !g.parentsBelow && g.PhotoAreaEmpty() ? g.PhotoAreaBottom() : g.TowardParents(LineGapFactor));
     pen.DrawConnectorLineTo(x, g.TowardParents(g.factors.siblingLine));
-    TRahmenData* right = frame->RightmostSibling();
-    if (frame->LeftmostSibling() == frame && right && right != frame)
+    const auto [left, right] =
+        g.spans ? g.spans->SiblingEnds(frame) : std::pair(frame->LeftmostSibling(), frame->RightmostSibling());
+    if (left == frame && right && right != frame)
         pen.DrawConnectorLineTo(g.Centre(right), g.TowardParents(g.factors.siblingLine));
 }
 
@@ -266,15 +291,17 @@ void DrawParentConnector(TConnectorPen& pen, const TFrameGeometry& g, TRahmenDat
     if (P1 && P1 != frame->Person && pf1->Row != 0 && g.grid) {
         pen.MoveTo(RoundHalfUp(g.x0 + sw / 2), yS);
         if (pf2) {
-            int lo = 1, hi = 1;
-            bool spanSet = false;
-            if (pf1->CountChildrenWith(pf2) > 0)
-                for (TRahmenData* c : pf1->Children)
-                    if (c && c->HasParent(pf2)) {  // links go both ways
-                        lo = spanSet ? std::min(lo, c->X) : c->X;
-                        hi = spanSet ? std::max(hi, c->X) : c->X;
-                        spanSet = true;
-                    }
+            auto couple = [&] {
+                if (pf1->CountChildrenWith(pf2) == 0)
+                    return TLineSpans::TSpan();
+                return TLineSpans::ComputeSpan(pf1, [&](const TRahmenData* c, int& x) {
+                    x = c ? c->X : 0;
+                    return c && c->HasParent(pf2);  // links go both ways
+                });
+            };
+            const TLineSpans::TSpan span = g.spans ? g.spans->Cached(pf1, pf2, 0, couple) : couple();
+            const int lo = span.lo, hi = span.hi;
+            const bool spanSet = span.set;
             const int a = RoundHalfUp(std::min(pf1->X, pf2->X) + sw * PartnerOffsetFactor / 2);
             const int b = RoundHalfUp(std::max(pf1->X, pf2->X) - sw * PartnerOffsetFactor / 2);
             const bool overlap = (a < lo && lo < b) || (a < hi && hi < b) || (lo < a && a < hi) || (lo < b && b < hi);
@@ -312,17 +339,24 @@ void DrawParentConnector(TConnectorPen& pen, const TFrameGeometry& g, TRahmenDat
                 pen.DrawConnectorLineTo(endX, yB);
             }
         } else {
-            int lo = 1, hi = 1;
-            bool spanSet = false;
             // a second child without partner is enough to know (counting them
             // all for each frame of a wide family adds up to its square)
-            if (frame->Person->ParentCount() == 2 || P1->GetOwnChildWith(1, nullptr))
-                for (TRahmenData* c : pf1->Children)
-                    if (c->Parents.size() < 2) {
-                        lo = spanSet ? std::min(lo, c->X) : c->X;
-                        hi = spanSet ? std::max(hi, c->X) : c->X;
-                        spanSet = true;
-                    }
+            auto single = [&] {
+                return TLineSpans::ComputeSpan(pf1, [](const TRahmenData* c, int& x) {
+                    x = c->X;
+                    return c->Parents.size() < 2;
+                });
+            };
+            auto secondAlone = [&] {
+                TLineSpans::TSpan found;
+                found.set = P1->GetOwnChildWith(1, nullptr) != nullptr;
+                return found;
+            };
+            TLineSpans::TSpan span;
+            if (frame->Person->ParentCount() == 2
+                || (g.spans ? g.spans->Cached(P1, nullptr, 3, secondAlone) : secondAlone()).set)
+                span = g.spans ? g.spans->Cached(pf1, nullptr, 1, single) : single();
+            const int lo = span.lo, hi = span.hi;
             if (lo != hi) {
                 if (pf1->X < lo || pf1->X > hi)
                     moveToward(pf1, lo, hi);
@@ -351,15 +385,14 @@ void DrawParentConnector(TConnectorPen& pen, const TFrameGeometry& g, TRahmenDat
                 owner = std::abs(pf2->X - middle) < std::abs(pf1->X - middle) ? pf2 : pf1;
             }
         }
-        int lo = 1, hi = 1;
-        bool spanSet = false;
-        for (TRahmenData* c : pf2->Children)
-            if (CountsAsChildOf(c, pf1)) {
-                const int x = std::max(c->X, 0);
-                lo = spanSet ? std::min(lo, x) : x;
-                hi = spanSet ? std::max(hi, x) : x;
-                spanSet = true;
-            }
+        auto other = [&] {
+            return TLineSpans::ComputeSpan(pf2, [&](const TRahmenData* c, int& x) {
+                x = c ? std::max(c->X, 0) : 0;
+                return CountsAsChildOf(c, pf1);
+            });
+        };
+        const TLineSpans::TSpan span = g.spans ? g.spans->Cached(pf2, pf1, 2, other) : other();
+        const int lo = span.lo, hi = span.hi;
         if (owner) {
             if (pf2->Children.size() > 1) {
                 if (lo < owner->X && owner->X < hi)

@@ -9,14 +9,18 @@
 #include <QList>
 #include <QPoint>
 
+#include "charts/ChartFrame.h"
+
+#include <algorithm>
 #include <functional>
+#include <unordered_map>
+#include <utility>
 
 class QPainter;
 
 namespace wzk {
 
 class TPerson;
-class TRahmenData;
 class TZqArray;
 class TChartOptions;
 
@@ -63,6 +67,58 @@ struct TLayoutFactors {
 TLayoutFactors BandLayoutFactors(int lineHeight, double rowGapPx, bool marriageDateAndPlace);
 
 // Where the current frame stands and how frames are measured.
+// What the lines of one painting share between frames: the frames stay
+// where they are while a chart is painted, so the span of a family's
+// children and the ends of a sibling bar are found once per family, not
+// once per frame.  Cleared before each painting.
+class TLineSpans {
+public:
+    struct TSpan {
+        int lo = 1, hi = 1;
+        bool set = false;
+    };
+    void Clear()
+    {
+        m_spans.clear();
+        m_ends.clear();
+    }
+    // What make finds, once for the two frames (or persons) and the kind.
+    template <class Make>
+    const TSpan& Cached(const void* a, const void* b, int kind, Make make)
+    {
+        auto [it, added] = m_spans.try_emplace(TPairKey{a, b, kind});
+        if (added)
+            it->second = make();
+        return it->second;
+    }
+    // The span of the X that test gives for the parent's child frames it takes.
+    template <class Test>
+    static TSpan ComputeSpan(const TRahmenData* parent, Test test)
+    {
+        TSpan span;
+        for (TRahmenData* c : parent->Children)
+            if (int x = 0; test(c, x)) {
+                span.lo = span.set ? std::min(span.lo, x) : x;
+                span.hi = span.set ? std::max(span.hi, x) : x;
+                span.set = true;
+            }
+        return span;
+    }
+    // The frame's leftmost and rightmost sibling as LeftmostSibling and
+    // RightmostSibling find them.
+    std::pair<TRahmenData*, TRahmenData*> SiblingEnds(TRahmenData* frame);
+
+private:
+    // the group's smallest and largest X and the first frame with each
+    struct TEnds {
+        qint32 minX = 0, maxX = 0;
+        TRahmenData* first = nullptr;
+        TRahmenData* last = nullptr;
+    };
+    std::unordered_map<TPairKey, TSpan, TPairKeyHash> m_spans;
+    std::unordered_map<const TSiblingGroup*, TEnds> m_ends;
+};
+
 struct TFrameGeometry {
     int x0 = 0, y0 = 0;
     double s = 1;       // scale
@@ -78,6 +134,8 @@ struct TFrameGeometry {
     bool photoRow = false, photosOutside = false, photoShown = false;
     // The grid the frame stands in (none in the page-based chart).
     const TZqArray* grid = nullptr;
+    // The painting's shared spans (none: each frame finds its own).
+    TLineSpans* spans = nullptr;
 
     int TowardParents(double k) const;
     int TowardPartners(double k) const;

@@ -559,7 +559,14 @@ void TZqArray::MergeAdjacentDuplicates()
                 }
             };
             move(d->Children, &TRahmenData::Parents, &TRahmenData::AddChild);
-            move(d->Siblings, &TRahmenData::Siblings, &TRahmenData::AddSibling);
+            for (TRahmenData* o : d->Siblings.ToList()) {
+                if (!o || o == k)
+                    continue;
+                if (k->AddSibling(o))
+                    o->ReplaceSibling(d, k);
+                else
+                    o->RemoveSiblingEverywhere(d);
+            }
             move(d->Partners, &TRahmenData::Partners, &TRahmenData::AddPartner);
             move(d->Parents, &TRahmenData::Children, &TRahmenData::AddParent);
             // Out of the row first, then destroyed: the frame counter stays.

@@ -329,6 +329,7 @@ void TFramePainter::DrawPersonFrame(QPainter& painter, int x0, int y0, TRahmenDa
     g.photosOutside = outside;
     g.photoShown = photoShown;
     g.grid = useAncestorGrid ? ancestorGrid : descendantGrid;
+    g.spans = lineSpans;
 
     TConnectorPen pen(&painter);
     pen.colour = lineColour;

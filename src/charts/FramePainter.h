@@ -59,6 +59,8 @@ public:
     QList<TPerson*> duplicatePersons;
     std::array<TPlaceholderPhoto, 3> placeholders;  // man, woman, unknown
     QList<TPoints>* rememberedLines = nullptr;
+    // While a grid is painted: the spans its frames' lines share.
+    TLineSpans* lineSpans = nullptr;
     const TZqArray* ancestorGrid = nullptr;
     const TZqArray* descendantGrid = nullptr;
     // The page-based chart: where ancestor n stands on its page.

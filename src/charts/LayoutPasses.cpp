@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace wzk {
 
@@ -304,21 +307,60 @@ qint32 TZqArray::MoveParentsBeside(const TGroupSummary& group, TRahmenData* s, T
     return moved;
 }
 
+namespace {
+
+// For a frame of a sibling group: the sibling with the largest X left of
+// it, the first in the group's order among equals, as a walk over the
+// frame's siblings finds it.  The group's X, sorted, are kept until a
+// frame moves (Clear).
+class TNearestLeftSibling {
+public:
+    TRahmenData* Find(TRahmenData* d)
+    {
+        const TSiblingGroup* group = d->Siblings.Group();
+        if (!group || group->Pending) {
+            TRahmenData* s = nullptr;
+            for (TRahmenData* sib : d->Siblings)
+                if (sib && sib->X < d->X && (!s || sib->X > s->X))
+                    s = sib;
+            return s;
+        }
+        auto [it, added] = m_sorted.try_emplace(group);
+        std::vector<std::pair<qint32, int>>& xs = it->second;
+        if (added) {
+            for (int k = 0; k < int(group->Frames.size()); ++k)
+                if (const TRahmenData* f = group->Frames[size_t(k)])
+                    xs.push_back({f->X, k});
+            std::sort(xs.begin(), xs.end());
+        }
+        // the last X below d's, and the first frame that has it
+        auto at = std::lower_bound(xs.begin(), xs.end(), std::pair<qint32, int>(d->X, -1));
+        if (at == xs.begin())
+            return nullptr;
+        const qint32 x = std::prev(at)->first;
+        return group->Frames[size_t(std::lower_bound(xs.begin(), at, std::pair<qint32, int>(x, -1))->second)];
+    }
+    void Clear() { m_sorted.clear(); }
+
+private:
+    std::unordered_map<const TSiblingGroup*, std::vector<std::pair<qint32, int>>> m_sorted;
+};
+
+}  // namespace
+
 void TZqArray::CloseSiblingGaps(int a)
 {
     const int e = a / 10;
     const qint32 tenth = qint32(std::trunc(a * 0.1));
     ClearFlags();
     ResetMarks();
+    TNearestLeftSibling nearest;
     for (int row = RowCount(); row >= 1; --row) {
         for (int pass = 0; pass < 9; ++pass) {
             bool moved = false;
             for (int i = 1; i < RowSize(row); ++i) {
                 TRahmenData* d = GetFrame(row, i);
-                TRahmenData* s = nullptr;
-                for (TRahmenData* sib : d->Siblings)
-                    if (sib && sib->X < d->X && (!s || sib->X > s->X))
-                        s = sib;
+                TRahmenData* s = nearest.Find(d);
                 if (!s)
                     continue;
                 const int j = IndexOf(row, s);
@@ -350,10 +392,12 @@ void TZqArray::CloseSiblingGaps(int a)
                         if (group.contiguous && (g = FreeLeftOf(group, a)) > 0) {
                             if (!d->Parents.empty() && h - f < g) {
                                 f -= MoveParentsBeside(group, s, d, a, g - (h - f), false);
+                                nearest.Clear();
                                 g = std::min(g, h - f - tenth);
                             }
                             if (g > 0) {
                                 ShiftGroup(group, -g);
+                                nearest.Clear();
                                 d->Shifted = true;
                                 moved = true;
                             }
@@ -386,10 +430,12 @@ void TZqArray::CloseSiblingGaps(int a)
                         if (group.contiguous && (g = FreeRightOf(group, a)) > 0) {
                             if (!d->Parents.empty() && l - t < g) {
                                 t -= MoveParentsBeside(group, s, d, a, g - (l - t), true);
+                                nearest.Clear();
                                 g = std::min(g, l - t - tenth);
                             }
                             if (g > 0) {
                                 ShiftGroup(group, g);
+                                nearest.Clear();
                                 d->Shifted = true;
                                 moved = true;
                             }
@@ -417,6 +463,7 @@ void TZqArray::CloseSiblingGaps(int a)
                             const qint32 space = std::min<qint64>(FreeRightOf(group, a), qint64(o) - m);
                             if (space > 0) {
                                 ShiftGroup(group, space);
+                                nearest.Clear();
                                 d->Shifted = true;
                                 moved = true;
                             }

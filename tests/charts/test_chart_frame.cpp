@@ -20,12 +20,12 @@ TEST_F(ChartFrameTest, AddingRefusesNullSelfAndASecondFrameOfOnePerson)
     const struct {
         const char* name;
         Add add;
-        const TFrameList TRahmenData::*list;
+        size_t (*count)(const TRahmenData&);
     } cases[] = {
-        {"parent", &TRahmenData::AddParent, &TRahmenData::Parents},
-        {"child", &TRahmenData::AddChild, &TRahmenData::Children},
-        {"partner", &TRahmenData::AddPartner, &TRahmenData::Partners},
-        {"sibling", &TRahmenData::AddSibling, &TRahmenData::Siblings},
+        {"parent", &TRahmenData::AddParent, [](const TRahmenData& x) { return x.Parents.size(); }},
+        {"child", &TRahmenData::AddChild, [](const TRahmenData& x) { return x.Children.size(); }},
+        {"partner", &TRahmenData::AddPartner, [](const TRahmenData& x) { return x.Partners.size(); }},
+        {"sibling", &TRahmenData::AddSibling, [](const TRahmenData& x) { return x.Siblings.size(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -33,7 +33,7 @@ TEST_F(ChartFrameTest, AddingRefusesNullSelfAndASecondFrameOfOnePerson)
         EXPECT_FALSE((f.*c.add)(&f));
         EXPECT_TRUE((f.*c.add)(&g));
         EXPECT_FALSE((f.*c.add)(&g2));  // another frame, the same person
-        EXPECT_EQ((f.*c.list).size(), 1u);
+        EXPECT_EQ(c.count(f), 1u);
     }
     EXPECT_EQ(ChartFrameCount, 3);
 }
@@ -67,6 +67,106 @@ TEST_F(ChartFrameTest, DestroyingAFrameGivesItsSiblingBothParentsAndLowersTheCou
     auto again = std::make_unique<TRahmenData>(anna);
     again.reset();
     EXPECT_EQ(anna->WorkNumber, 0);
+}
+
+// A family linked child by child keeps one group; whatever is done to it
+// afterwards, every frame's sibling list reads as if each frame kept its
+// own: in linking order, without itself, both ways.
+TEST_F(ChartFrameTest, SiblingListsOfAFamilyReadAsIfEachFrameKeptItsOwn)
+{
+    TPerson* father = Make("Father", 1);
+    TPerson* mother = Make("Mother", 2);
+    TPerson* stranger = Make("Stranger");
+    QList<TPerson*> kids;
+    for (const char* name : {"A", "B", "C", "D"}) {
+        kids << Make(name);
+        SetParents(kids.last(), father, mother);
+    }
+    TPerson* late = Make("E");
+    SetParents(late, father, mother);
+    struct Family {
+        TZqArray grid;
+        std::vector<TRahmenData*> kids;
+        TRahmenData* late = nullptr;
+        TRahmenData* stranger = nullptr;
+    };
+    const struct {
+        const char* name;
+        std::function<void(Family&)> act;
+        QStringList lists;  // each frame's siblings, A to E, then the stranger
+        bool oneGroup;
+        bool mutual = true;
+    } cases[] = {
+        {"linked child by child", [](Family&) {}, {"BCD", "ACD", "ABD", "ABC", "", ""}, true},
+        {"a middle child destroyed",
+         [](Family& f) { f.grid.Destroy(2, 1); },
+         {"CD", "-", "AD", "AC", "", ""}, true},
+        {"a late frame reaching two",
+         [](Family& f) {
+             TRahmenData::LinkSiblingPair(f.late, f.kids[2]);
+             TRahmenData::LinkSiblingPair(f.kids[0], f.late);
+         },
+         {"BCDE", "ACD", "ABDE", "ABC", "CA", ""}, true},
+        {"a late frame reaching all out of order",
+         [](Family& f) {
+             for (int k : {2, 0, 3, 1})
+                 TRahmenData::LinkSiblingPair(f.late, f.kids[size_t(k)]);
+         },
+         {"BCDE", "ACDE", "ABDE", "ABCE", "CADB", ""}, false},
+        {"a late frame joined",
+         [](Family& f) {
+             TRahmenData::LinkSiblingPair(f.late, f.kids[0]);
+             f.kids[0]->JoinSiblings(f.late);
+         },
+         {"BCDE", "ACDE", "ABDE", "ABCE", "ABCD", ""}, true},
+        {"a half-linked frame leaving",
+         [](Family& f) {
+             TRahmenData::LinkSiblingPair(f.late, f.kids[1]);
+             f.late->UnlinkSiblings();
+         },
+         {"BCD", "ACD", "ABD", "ABC", "", ""}, true},
+        {"a link one way only",
+         [](Family& f) { f.kids[3]->AddSibling(f.stranger); },
+         {"BCD", "ACD", "ABD", "ABCS", "", ""}, false, false},
+        {"a frame replaced",
+         [](Family& f) { f.kids[0]->ReplaceSibling(f.kids[1], f.stranger); },
+         {"SCD", "ACD", "ABD", "ABC", "", ""}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Family f;
+        TRahmenData* fa = Put(f.grid, 1, father);
+        TRahmenData* mo = Put(f.grid, 1, mother);
+        for (TPerson* kid : kids) {
+            TRahmenData* k = Put(f.grid, 2, kid);
+            TRahmenData::LinkParentChild(fa, k);
+            TRahmenData::LinkParentChild(mo, k);
+            k->LinkSiblings();
+            f.kids.push_back(k);
+        }
+        f.late = Put(f.grid, 3, late);
+        f.stranger = Put(f.grid, 3, stranger);
+        c.act(f);
+        std::vector<TRahmenData*> frames = f.kids;
+        frames.push_back(f.late);
+        frames.push_back(f.stranger);
+        for (size_t i = 0; i < frames.size(); ++i) {
+            if (c.lists[int(i)] == u"-")
+                continue;  // destroyed
+            QString names;
+            for (const TRahmenData* s : frames[i]->Siblings) {
+                names += s->Person->GetGivenNames().left(1);
+                if (c.mutual)
+                    EXPECT_TRUE(s->HasSibling(frames[i])) << names.toStdString();
+                EXPECT_TRUE(frames[i]->HasSibling(s));
+                EXPECT_EQ(frames[i]->FindSibling(s->Person), s);
+            }
+            EXPECT_EQ(names, c.lists[int(i)]) << "frame " << i;
+            EXPECT_EQ(frames[i]->Siblings.size(), size_t(names.size()));
+        }
+        EXPECT_EQ(f.kids[0]->Siblings.Group() != nullptr, c.oneGroup);
+        EXPECT_EQ(f.kids[0]->Siblings.Group() == f.kids[2]->Siblings.Group(), true);
+    }
 }
 
 TEST_F(ChartFrameTest, DescentLineOwnerAndX)

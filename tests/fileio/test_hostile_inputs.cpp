@@ -587,10 +587,11 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              return driver("docx-index-astral-surname.ged", {QStringLiteral("book"), QStringLiteral("family")}, QStringLiteral("f.docx")) &&
                     DocxPartsWellFormed(m_dir.filePath(QStringLiteral("f.docx")));
          }},
-        {"hang-chart-5000-children.ged", {20, 1024},
+        {"hang-chart-5000-children.ged", {8, 1024},
          [&] {
              // One father of 5,000 children: the charts are drawn whole, in
-             // seconds (the descendant chart ran past six minutes).
+             // about two seconds each with their SVG files (the descendant
+             // chart ran past six minutes).
              for (const char* kind : {"descendant", "kinship"}) {
                  const QString out = QStringLiteral("wide-%1.svg").arg(QLatin1String(kind));
                  if (!driver("hang-chart-5000-children.ged",
