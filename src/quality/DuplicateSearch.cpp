@@ -1,5 +1,6 @@
 #include "quality/DuplicateSearch.h"
 
+#include "base/ParallelJobs.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/DeletePerson.h"
@@ -264,30 +265,48 @@ bool TCandidateSearch::ByEventYears()
 {
     std::vector<TBlockEntry> entries;
     entries.reserve(m_persons.size() * 2);
-    m_surnameKey.resize(m_persons.size());
-    m_givenKey.resize(m_persons.size());
-    m_eventKeys.assign(m_persons.size() * kEventKinds, TEventKey());
-    for (int i = 0; i < int(m_persons.size()); ++i) {
-        TPerson* p = m_persons[i];
-        const QString surname = p->GetSurname();
-        const QString given = p->GetGivenNames();
-        m_surnameKey[i] = surname.isEmpty() ? 0 : KeyNumber(surname);
-        m_givenKey[i] = given.isEmpty() ? 0 : KeyNumber(given);
-        if (m_surnameKey[i] != 0 && m_givenKey[i] != 0) {
-            for (int kind = 0; kind < kEventKinds; ++kind) {
-                const TEventKey key = EventKeyOf(EventDate(p, kind));
-                m_eventKeys[size_t(i) * kEventKinds + kind] = key;
-                if (key.IsSet())
-                    entries.push_back({m_surnameKey[i], m_givenKey[i], kind, key.Year(), i});
+    const size_t count = m_persons.size();
+    m_surnameKey.resize(count);
+    m_givenKey.resize(count);
+    m_eventKeys.assign(count * kEventKinds, TEventKey());
+    // The names and dates are read on the job threads a block at a time;
+    // the keys are numbered in list order, as they were met one by one.
+    constexpr size_t kBlock = 16384;
+    std::vector<QString> surnames(std::min(count, kBlock));
+    std::vector<QString> givens(surnames.size());
+    for (size_t start = 0; start < count; start += kBlock) {
+        const size_t end = std::min(count, start + kBlock);
+        ForRanges(
+            end - start,
+            [&](size_t from, size_t to) {
+                for (size_t k = from; k < to; ++k) {
+                    const TPerson* p = m_persons[start + k];
+                    surnames[k] = p->GetSurname();
+                    givens[k] = p->GetGivenNames();
+                    if (!surnames[k].isEmpty() && !givens[k].isEmpty())
+                        for (int kind = 0; kind < kEventKinds; ++kind)
+                            m_eventKeys[(start + k) * kEventKinds + kind] = EventKeyOf(EventDate(p, kind));
+                }
+            },
+            512);
+        for (int i = int(start); i < int(end); ++i) {
+            const QString& surname = surnames[size_t(i) - start];
+            const QString& given = givens[size_t(i) - start];
+            m_surnameKey[i] = surname.isEmpty() ? 0 : KeyNumber(surname);
+            m_givenKey[i] = given.isEmpty() ? 0 : KeyNumber(given);
+            if (m_surnameKey[i] != 0 && m_givenKey[i] != 0)
+                for (int kind = 0; kind < kEventKinds; ++kind)
+                    if (const TEventKey& key = EventKey(i, kind); key.IsSet())
+                        entries.push_back({m_surnameKey[i], m_givenKey[i], kind, key.Year(), i});
+            if ((i & 1023) == 0) {
+                Ui().ProgressSetPosition(i / 2);
+                if (Ui().ProgressCancelled())
+                    return false;
             }
         }
-        if ((i & 1023) == 0) {
-            Ui().ProgressSetPosition(i / 2);
-            if (Ui().ProgressCancelled())
-                return false;
-        }
     }
-    std::sort(entries.begin(), entries.end());
+    // No two entries are equal: the order is the plain sort's.
+    ParallelSort(entries.begin(), entries.end(), std::less<TBlockEntry>());
     // A run: one surname key, event kind, year and given-name key.
     size_t done = 0;
     for (size_t s = 0; s < entries.size();) {
@@ -332,11 +351,17 @@ bool TCandidateSearch::BySharedRelatives()
                    ? int(q->WorkNumber)
                    : -1;
     };
-    auto consider = [&](int i, TPerson* q) {
+    // The number of q when q is another person of i's name keys; else -1.
+    auto sameName = [&](int i, TPerson* q) {
         if (!q || q == m_persons[i])
-            return;
+            return -1;
         const int j = numberOf(q);
-        if (j >= 0 && m_surnameKey[i] != 0 && m_surnameKey[i] == m_surnameKey[j] && m_givenKey[i] == m_givenKey[j])
+        return j >= 0 && m_surnameKey[i] != 0 && m_surnameKey[i] == m_surnameKey[j] && m_givenKey[i] == m_givenKey[j]
+                   ? j
+                   : -1;
+    };
+    auto consider = [&](int i, TPerson* q) {
+        if (const int j = sameName(i, q); j >= 0)
             Propose(i, j);
     };
     // The partners of a partner's families in their order (each family's
@@ -350,10 +375,12 @@ bool TCandidateSearch::BySharedRelatives()
     using TNameKey = QPair<int, int>;
     QHash<const TPerson*, QHash<TNameKey, QList<TPartnerOfPartner>>> byName;
     constexpr size_t kManyFamilies = 32;
-    for (int i = 0; i < int(m_persons.size()); ++i) {
+    // The relatives of person i that may be the same person, in the order
+    // they are proposed.  Without byName (on a job thread) false is returned
+    // for a person with a partner of many families, who is left to the
+    // calling thread.
+    auto relatives = [&](int i, auto&& take, bool withByName) {
         TPerson* p = m_persons[i];
-        if (m_surnameKey[i] == 0 || m_givenKey[i] == 0)
-            continue;
         // Other partners of p's partners, other parents of p's children.
         for (const TMyData* family : LinkedFamilies(p, u"FAMS")) {
             TPerson* partner = GetHusband(family) == p ? GetWife(family) : GetHusband(family);
@@ -362,9 +389,11 @@ bool TCandidateSearch::BySharedRelatives()
                 if (others.size() < kManyFamilies) {
                     for (const TMyData* other : others)
                         if (other != family) {
-                            consider(i, GetHusband(other));
-                            consider(i, GetWife(other));
+                            take(i, GetHusband(other));
+                            take(i, GetWife(other));
                         }
+                } else if (!withByName) {
+                    return false;
                 } else {
                     auto index = byName.find(partner);
                     if (index == byName.end()) {
@@ -376,7 +405,7 @@ bool TCandidateSearch::BySharedRelatives()
                     }
                     for (const TPartnerOfPartner& o : index->value(TNameKey(m_surnameKey[i], m_givenKey[i])))
                         if (o.Family != family)
-                            consider(i, o.Person);
+                            take(i, o.Person);
                 }
             }
             QList<TPerson*> children;
@@ -384,12 +413,50 @@ bool TCandidateSearch::BySharedRelatives()
             for (TPerson* child : std::as_const(children))
                 for (const TMyData* parents : LinkedFamilies(child, u"FAMC"))
                     if (parents != family) {
-                        consider(i, GetHusband(parents));
-                        consider(i, GetWife(parents));
+                        take(i, GetHusband(parents));
+                        take(i, GetWife(parents));
                     }
         }
-        if ((i & 1023) == 0 && Ui().ProgressCancelled())
-            return false;
+        return true;
+    };
+    // The relatives are gathered on the job threads a block at a time and
+    // proposed in list order.
+    constexpr size_t kBlock = 8192;
+    constexpr int kOnCallingThread = -1;
+    const size_t count = m_persons.size();
+    std::vector<std::vector<int>> found(std::min(count, kBlock));
+    for (size_t start = 0; start < count; start += kBlock) {
+        const size_t end = std::min(count, start + kBlock);
+        ForRanges(
+            end - start,
+            [&](size_t from, size_t to) {
+                for (size_t k = from; k < to; ++k) {
+                    std::vector<int>& out = found[k];
+                    out.clear();
+                    const int i = int(start + k);
+                    if (m_surnameKey[i] == 0 || m_givenKey[i] == 0)
+                        continue;
+                    auto note = [&](int, TPerson* q) {
+                        if (const int j = sameName(i, q); j >= 0)
+                            out.push_back(j);
+                    };
+                    if (!relatives(i, note, false))
+                        out.assign(1, kOnCallingThread);
+                }
+            },
+            256);
+        for (int i = int(start); i < int(end); ++i) {
+            const std::vector<int>& js = found[size_t(i) - start];
+            if (m_surnameKey[i] == 0 || m_givenKey[i] == 0)
+                continue;
+            if (js.size() == 1 && js.front() == kOnCallingThread)
+                relatives(i, consider, true);
+            else
+                for (const int j : js)
+                    Propose(i, j);
+            if ((i & 1023) == 0 && Ui().ProgressCancelled())
+                return false;
+        }
     }
     return true;
 }
