@@ -364,6 +364,30 @@ bool TCandidateSearch::BySharedRelatives()
         if (const int j = sameName(i, q); j >= 0)
             Propose(i, j);
     };
+    // Each person's families and parent families, read once on the job
+    // threads: a person's are asked for by its partners and parents too.
+    const size_t count = m_persons.size();
+    enum TFamilyKind { Own, Parents };
+    std::vector<std::vector<const TMyData*>> families[2];
+    families[Own].resize(count);
+    families[Parents].resize(count);
+    ForRanges(
+        count,
+        [&](size_t from, size_t to) {
+            for (size_t k = from; k < to; ++k) {
+                families[Own][k] = LinkedFamilies(m_persons[k], u"FAMS");
+                families[Parents][k] = LinkedFamilies(m_persons[k], u"FAMC");
+            }
+        },
+        1024);
+    // A person outside the list (spare holds its families then).
+    auto familiesOf = [&](TPerson* q, TFamilyKind kind,
+                          std::vector<const TMyData*>& spare) -> const std::vector<const TMyData*>& {
+        if (const int j = numberOf(q); j >= 0)
+            return families[kind][size_t(j)];
+        spare = LinkedFamilies(q, kind == Own ? u"FAMS" : u"FAMC");
+        return spare;
+    };
     // The partners of a partner's families in their order (each family's
     // husband, then its wife), found by name for a partner with many
     // families, whose other partners would else be looked at by each of
@@ -382,10 +406,11 @@ bool TCandidateSearch::BySharedRelatives()
     auto relatives = [&](int i, auto&& take, bool withByName) {
         TPerson* p = m_persons[i];
         // Other partners of p's partners, other parents of p's children.
-        for (const TMyData* family : LinkedFamilies(p, u"FAMS")) {
+        std::vector<const TMyData*> spare[3];
+        for (const TMyData* family : familiesOf(p, Own, spare[0])) {
             TPerson* partner = GetHusband(family) == p ? GetWife(family) : GetHusband(family);
             if (partner) {
-                const std::vector<const TMyData*> others = LinkedFamilies(partner, u"FAMS");
+                const std::vector<const TMyData*>& others = familiesOf(partner, Own, spare[1]);
                 if (others.size() < kManyFamilies) {
                     for (const TMyData* other : others)
                         if (other != family) {
@@ -411,7 +436,7 @@ bool TCandidateSearch::BySharedRelatives()
             QList<TPerson*> children;
             CollectFamilyChildren(family, children, nullptr);
             for (TPerson* child : std::as_const(children))
-                for (const TMyData* parents : LinkedFamilies(child, u"FAMC"))
+                for (const TMyData* parents : familiesOf(child, Parents, spare[2]))
                     if (parents != family) {
                         take(i, GetHusband(parents));
                         take(i, GetWife(parents));
@@ -423,7 +448,6 @@ bool TCandidateSearch::BySharedRelatives()
     // proposed in list order.
     constexpr size_t kBlock = 8192;
     constexpr int kOnCallingThread = -1;
-    const size_t count = m_persons.size();
     std::vector<std::vector<int>> found(std::min(count, kBlock));
     for (size_t start = 0; start < count; start += kBlock) {
         const size_t end = std::min(count, start + kBlock);
