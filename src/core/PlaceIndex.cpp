@@ -494,6 +494,10 @@ void BeginOwners()
 {
     g_owners = new IdOwners;
     g_owners->generation = ++g_ownersGeneration;
+    // Nearly every key is a person's: grown key by key, the table would be
+    // copied whole at some leavings.
+    if (AllData)
+        g_owners->byId.reserve(AllData->PersonCount() + AllData->PersonCount() / 8);
     for (int i = 0; i < PlaceLookupList.Count(); ++i)
         if (PlaceLookupList.ObjectAs<TOrteBackList>(i))
             ++g_owners->unindexed;
