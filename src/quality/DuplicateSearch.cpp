@@ -194,6 +194,28 @@ struct TBlockEntry {
     }
 };
 
+// Work on every person in blocks: read(i, k) for the block's persons on the
+// job threads (k: the place in the block), then use(i, k) for each in list
+// order; false as soon as use gives false.
+template <typename Read, typename Use>
+bool InBlocksInOrder(size_t count, size_t block, size_t minPerThread, Read&& read, Use&& use)
+{
+    for (size_t start = 0; start < count; start += block) {
+        const size_t end = std::min(count, start + block);
+        ForRanges(
+            end - start,
+            [&](size_t from, size_t to) {
+                for (size_t k = from; k < to; ++k)
+                    read(int(start + k), k);
+            },
+            minPerThread);
+        for (size_t i = start; i < end; ++i)
+            if (!use(int(i), i - start))
+                return false;
+    }
+    return true;
+}
+
 class TCandidateSearch {
 public:
     explicit TCandidateSearch(TMergeCandidates& c) : m_candidates(c) {}
@@ -274,26 +296,19 @@ bool TCandidateSearch::ByEventYears()
     constexpr size_t kBlock = 16384;
     std::vector<QString> surnames(std::min(count, kBlock));
     std::vector<QString> givens(surnames.size());
-    for (size_t start = 0; start < count; start += kBlock) {
-        const size_t end = std::min(count, start + kBlock);
-        ForRanges(
-            end - start,
-            [&](size_t from, size_t to) {
-                for (size_t k = from; k < to; ++k) {
-                    const TPerson* p = m_persons[start + k];
-                    surnames[k] = p->GetSurname();
-                    givens[k] = p->GetGivenNames();
-                    if (!surnames[k].isEmpty() && !givens[k].isEmpty())
-                        for (int kind = 0; kind < kEventKinds; ++kind)
-                            m_eventKeys[(start + k) * kEventKinds + kind] = EventKeyOf(EventDate(p, kind));
-                }
-            },
-            512);
-        for (int i = int(start); i < int(end); ++i) {
-            const QString& surname = surnames[size_t(i) - start];
-            const QString& given = givens[size_t(i) - start];
-            m_surnameKey[i] = surname.isEmpty() ? 0 : KeyNumber(surname);
-            m_givenKey[i] = given.isEmpty() ? 0 : KeyNumber(given);
+    const bool completed = InBlocksInOrder(
+        count, kBlock, 512,
+        [&](int i, size_t k) {
+            const TPerson* p = m_persons[size_t(i)];
+            surnames[k] = p->GetSurname();
+            givens[k] = p->GetGivenNames();
+            if (!surnames[k].isEmpty() && !givens[k].isEmpty())
+                for (int kind = 0; kind < kEventKinds; ++kind)
+                    m_eventKeys[size_t(i) * kEventKinds + kind] = EventKeyOf(EventDate(p, kind));
+        },
+        [&](int i, size_t k) {
+            m_surnameKey[i] = surnames[k].isEmpty() ? 0 : KeyNumber(surnames[k]);
+            m_givenKey[i] = givens[k].isEmpty() ? 0 : KeyNumber(givens[k]);
             if (m_surnameKey[i] != 0 && m_givenKey[i] != 0)
                 for (int kind = 0; kind < kEventKinds; ++kind)
                     if (const TEventKey& key = EventKey(i, kind); key.IsSet())
@@ -303,8 +318,10 @@ bool TCandidateSearch::ByEventYears()
                 if (Ui().ProgressCancelled())
                     return false;
             }
-        }
-    }
+            return true;
+        });
+    if (!completed)
+        return false;
     // No two entries are equal: the order is the plain sort's.
     ParallelSort(entries.begin(), entries.end(), std::less<TBlockEntry>());
     // A run: one surname key, event kind, year and given-name key.
@@ -449,40 +466,31 @@ bool TCandidateSearch::BySharedRelatives()
     constexpr size_t kBlock = 8192;
     constexpr int kOnCallingThread = -1;
     std::vector<std::vector<int>> found(std::min(count, kBlock));
-    for (size_t start = 0; start < count; start += kBlock) {
-        const size_t end = std::min(count, start + kBlock);
-        ForRanges(
-            end - start,
-            [&](size_t from, size_t to) {
-                for (size_t k = from; k < to; ++k) {
-                    std::vector<int>& out = found[k];
-                    out.clear();
-                    const int i = int(start + k);
-                    if (m_surnameKey[i] == 0 || m_givenKey[i] == 0)
-                        continue;
-                    auto note = [&](int, TPerson* q) {
-                        if (const int j = sameName(i, q); j >= 0)
-                            out.push_back(j);
-                    };
-                    if (!relatives(i, note, false))
-                        out.assign(1, kOnCallingThread);
-                }
-            },
-            256);
-        for (int i = int(start); i < int(end); ++i) {
-            const std::vector<int>& js = found[size_t(i) - start];
+    return InBlocksInOrder(
+        count, kBlock, 256,
+        [&](int i, size_t k) {
+            std::vector<int>& out = found[k];
+            out.clear();
             if (m_surnameKey[i] == 0 || m_givenKey[i] == 0)
-                continue;
+                return;
+            auto note = [&](int, TPerson* q) {
+                if (const int j = sameName(i, q); j >= 0)
+                    out.push_back(j);
+            };
+            if (!relatives(i, note, false))
+                out.assign(1, kOnCallingThread);
+        },
+        [&](int i, size_t k) {
+            if (m_surnameKey[i] == 0 || m_givenKey[i] == 0)
+                return true;
+            const std::vector<int>& js = found[k];
             if (js.size() == 1 && js.front() == kOnCallingThread)
                 relatives(i, consider, true);
             else
                 for (const int j : js)
                     Propose(i, j);
-            if ((i & 1023) == 0 && Ui().ProgressCancelled())
-                return false;
-        }
-    }
-    return true;
+            return (i & 1023) != 0 || !Ui().ProgressCancelled();
+        });
 }
 
 // Two persons with one identifier are always proposed, checked when they
