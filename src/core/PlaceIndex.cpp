@@ -28,42 +28,65 @@ namespace wzk {
 
 namespace {
 
-QString FoldId(const QString& id) { return AsciiLowerCase(id); }
+// An id's key in the person-to-entries table: a hash of its units with
+// ASCII letter case ignored, made without a copy.  Ids of one key are told
+// apart by asking the entries found.
+quint64 IdKey(const QString& id)
+{
+    quint64 h = 1469598103934665603ull;
+    for (const QChar ch : id) {
+        char16_t c = ch.unicode();
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c + 32);
+        h = (h ^ c) * 1099511628211ull;
+    }
+    return h ^ (h >> 29);
+}
 
-// Which entries hold a person's id.  Built on first need (a person leaving
-// the data) by one pass over the index, then kept in step by every change of
-// an entry's ids; dropped when the index is emptied or rebuilt.  A plain
-// pointer, so that it outlives every entry freed at program end.
+// Which entries hold a person's id.  Begun when a person first leaves the
+// data and filled a slice of ids at each later leaving, so that no single
+// deletion pays for indexing every id; kept in step by every change of an
+// indexed entry's ids; dropped when the index is emptied or rebuilt.  A
+// plain pointer, so that it outlives every entry freed at program end.
+//
+// An entry is indexed when its mark is the table's generation.  The one
+// entry being indexed has its ids below UpTo in the table (natural id
+// order); every other entry is indexed wholly or not at all.  Entries not
+// (wholly) indexed are still asked one by one.
 struct IdOwners {
-    QHash<QString, std::vector<TOrteBackList*>> byId;
+    QHash<quint64, std::vector<TOrteBackList*>> byId;  // an entry once for each id of the key it holds
+    quint32 generation = 0;
+    qint64 unindexed = 0;  // entries not wholly indexed
+    int cursor = 0;        // where the next slice starts in PlaceLookupList
+    TOrteBackList* partial = nullptr;
+    QString upTo;  // of the partial entry: ids below it are indexed
 };
 IdOwners* g_owners = nullptr;
+quint32 g_ownersGeneration = 0;
+
+// Ids entered into the table at one leaving of a person: a slice costs a
+// few milliseconds.
+constexpr qint64 kOwnerSlice = 4096;
 
 // The list no longer holds the id: it leaves the id's owners.
 void DropOwner(const QString& id, const TOrteBackList* list)
 {
     if (!g_owners)
         return;
-    auto it = g_owners->byId.find(FoldId(id));
+    auto it = g_owners->byId.find(IdKey(id));
     if (it == g_owners->byId.end())
         return;
     auto& v = it.value();
-    v.erase(std::remove(v.begin(), v.end(), list), v.end());
+    if (const auto at = std::find(v.begin(), v.end(), list); at != v.end())
+        v.erase(at);
     if (v.empty())
         g_owners->byId.erase(it);
 }
-
-// Persons removed while the owners are not built are looked up entry by
-// entry: one look at each entry, and the entries are far fewer than the ids
-// they hold.  Once those looks add up to the ids, the owners are built: a
-// group deletion costs no more than twice the building.
-qint64 g_entriesLookedAt = 0;
 
 void DropOwners()
 {
     delete g_owners;
     g_owners = nullptr;
-    g_entriesLookedAt = 0;
 }
 
 // The state of a bulk fill (see PlaceIndexBulkScope).
@@ -113,6 +136,9 @@ struct PlaceIndexInternals {
     static void SetName(TOrteBackList* b, const QString& name) { b->name_ = name; }
     static const QString& Name(const TOrteBackList* b) { return b->name_; }
     static void Flush(TOrteBackList* b) { b->FlushPending(); }
+    static quint32 Generation(const TOrteBackList* b) { return b->ownersGeneration_; }
+    static void SetGeneration(TOrteBackList* b, quint32 g) { b->ownersGeneration_ = g; }
+    static const TOrteBackList::IdRuns& Runs(const TOrteBackList* b) { return b->ids_; }
     static size_t PendingCount(const TOrteBackList* b)
     {
         size_t n = 0;
@@ -179,6 +205,16 @@ bool TOrteBackList::IdRuns::Contains(const QString& id) const
     const std::vector<QString>& run = runs_[RunFor(id)];
     const auto it = std::lower_bound(run.begin(), run.end(), id, IdLess());
     return it != run.end() && SamePlaceId(*it, id);
+}
+
+TOrteBackList::IdRuns::const_iterator TOrteBackList::IdRuns::LowerBound(const QString& id) const
+{
+    if (runs_.empty())
+        return end();
+    const size_t r = RunFor(id);
+    const std::vector<QString>& run = runs_[r];
+    const size_t pos = size_t(std::lower_bound(run.begin(), run.end(), id, IdLess()) - run.begin());
+    return pos == run.size() ? const_iterator(&runs_, r + 1) : const_iterator(&runs_, r, pos);
 }
 
 bool TOrteBackList::IdRuns::Insert(const QString& id)
@@ -324,11 +360,32 @@ void TOrteBackList::FlushPending()
     ids_.Assign(std::move(all));
 }
 
+namespace {
+
+bool OwnersHold(const TOrteBackList* list, quint32 mark, const QString& id)
+{
+    return g_owners && (mark == g_owners->generation ||
+                        (g_owners->partial == list && TOrteBackList::IdLess()(id, g_owners->upTo)));
+}
+
+}  // namespace
+
+// A list made while the table exists starts empty, so it is indexed.
+TOrteBackList::TOrteBackList() : ownersGeneration_(g_owners ? g_owners->generation : 0) {}
+
 TOrteBackList::~TOrteBackList()
 {
-    if (g_owners)
+    if (!g_owners)
+        return;
+    const bool whole = ownersGeneration_ == g_owners->generation;
+    if (whole || g_owners->partial == this)
         for (const QString& id : ids_)
-            DropOwner(id, this);
+            if (OwnersHold(this, ownersGeneration_, id))
+                DropOwner(id, this);
+    if (!whole)
+        --g_owners->unindexed;
+    if (g_owners->partial == this)
+        g_owners->partial = nullptr;
 }
 
 QStringList TOrteBackList::Ids() const
@@ -353,8 +410,8 @@ bool TOrteBackList::AddId(const QString& id)
     }
     if (!ids_.Insert(id))
         return false;
-    if (g_owners)
-        g_owners->byId[FoldId(id)].push_back(this);
+    if (OwnersHold(this, ownersGeneration_, id))
+        g_owners->byId[IdKey(id)].push_back(this);
     return true;
 }
 
@@ -374,7 +431,8 @@ bool TOrteBackList::RemoveId(const QString& id)
     FlushPending();
     if (!ids_.Erase(id))
         return false;
-    DropOwner(id, this);
+    if (OwnersHold(this, ownersGeneration_, id))
+        DropOwner(id, this);
     return true;
 }
 
@@ -391,15 +449,58 @@ namespace {
 
 const bool kPlaceListOwnsEntries = (PlaceLookupList.SetOwnsObjectsOf<TOrteBackList>(), true);
 
-void BuildOwners()
+// Enters up to about kOwnerSlice ids of entries not yet indexed, the one
+// begun last first.
+void IndexOwnersSlice()
 {
-    if (g_owners)
-        return;
+    IdOwners& o = *g_owners;
+    qint64 budget = kOwnerSlice;
+    bool wrapped = false;
+    while (o.unindexed > 0 && budget > 0) {
+        if (!o.partial) {
+            if (o.cursor >= PlaceLookupList.Count()) {
+                // Entries deleted before the cursor moved later ones back.
+                if (wrapped) {
+                    o.unindexed = 0;
+                    break;
+                }
+                wrapped = true;
+                o.cursor = 0;
+            }
+            auto* b = PlaceLookupList.ObjectAs<TOrteBackList>(o.cursor++);
+            if (!b || PlaceIndexInternals::Generation(b) == o.generation)
+                continue;
+            o.partial = b;
+            o.upTo.clear();
+        }
+        TOrteBackList* b = o.partial;
+        const TOrteBackList::IdRuns& ids = PlaceIndexInternals::Runs(b);
+        auto it = o.upTo.isEmpty() ? ids.begin() : ids.LowerBound(o.upTo);
+        for (; it != ids.end() && budget > 0; ++it, --budget)
+            o.byId[IdKey(*it)].push_back(b);
+        if (it != ids.end()) {
+            o.upTo = *it;
+            break;
+        }
+        PlaceIndexInternals::SetGeneration(b, o.generation);
+        o.partial = nullptr;
+        o.upTo.clear();
+        --o.unindexed;
+        --budget;
+    }
+}
+
+void BeginOwners()
+{
     g_owners = new IdOwners;
+    g_owners->generation = ++g_ownersGeneration;
+    // Nearly every key is a person's: grown key by key, the table would be
+    // copied whole at some leavings.
+    if (AllData)
+        g_owners->byId.reserve(AllData->PersonCount() + AllData->PersonCount() / 8);
     for (int i = 0; i < PlaceLookupList.Count(); ++i)
-        if (auto* b = PlaceLookupList.ObjectAs<TOrteBackList>(i))
-            for (const QString& id : *b)
-                g_owners->byId[FoldId(id)].push_back(b);
+        if (PlaceLookupList.ObjectAs<TOrteBackList>(i))
+            ++g_owners->unindexed;
 }
 
 void ClearAllLookupLists()
@@ -417,33 +518,34 @@ void OnPersonRemovedOrReplaced(TPerson* removed, TPerson* replacement)
 {
     if (!removed || removed->XrefId.isEmpty() || PlaceLookupList.IsEmpty() || g_bulk)
         return;
+    if (!g_owners)
+        BeginOwners();
+    IndexOwnersSlice();
+    const QString& id = removed->XrefId;
     std::vector<TOrteBackList*> holders;
-    qint64 ids = 0;
-    if (!g_owners) {
-        // One person leaving a large file: asking each entry beats
-        // indexing every id.
-        for (int i = 0; i < PlaceLookupList.Count(); ++i)
-            if (auto* b = PlaceLookupList.ObjectAs<TOrteBackList>(i)) {
-                ids += b->Count();
-                if (b->Contains(removed->XrefId))
-                    holders.push_back(b);
-            }
-        g_entriesLookedAt += PlaceLookupList.Count();
-    }
-    if (!g_owners && g_entriesLookedAt > ids) {
-        DropOwners();
-        BuildOwners();
-    }
-    if (g_owners) {
-        holders.clear();
-        const auto it = g_owners->byId.constFind(FoldId(removed->XrefId));
-        if (it == g_owners->byId.cend())
-            return;
-        holders = it.value();
+    if (const auto it = g_owners->byId.constFind(IdKey(id)); it != g_owners->byId.cend())
+        for (TOrteBackList* b : it.value())
+            if (b->Contains(id))
+                holders.push_back(b);
+    // Another id of the same key held by one entry lists it again.
+    std::sort(holders.begin(), holders.end());
+    holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
+    if (g_owners->unindexed > 0) {
+        // The entries not indexed yet are asked one by one.
+        const TOrteBackList::IdLess less;
+        for (int i = 0; i < PlaceLookupList.Count(); ++i) {
+            auto* b = PlaceLookupList.ObjectAs<TOrteBackList>(i);
+            if (!b || PlaceIndexInternals::Generation(b) == g_owners->generation)
+                continue;
+            if (b == g_owners->partial && less(id, g_owners->upTo))
+                continue;
+            if (b->Contains(id))
+                holders.push_back(b);
+        }
     }
     const QString newId = replacement ? replacement->XrefId : QString();
     for (TOrteBackList* b : holders) {
-        b->RemoveId(removed->XrefId);
+        b->RemoveId(id);
         if (!newId.isEmpty())
             b->AddId(newId);
         else if (b->IsEmpty() && b->LocId.isEmpty())

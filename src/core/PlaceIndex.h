@@ -84,7 +84,7 @@ struct TKeyedPlaceId {
 // ids first, so "@I2@" comes before "@I10@").
 class TOrteBackList {
 public:
-    TOrteBackList() = default;
+    TOrteBackList();
     ~TOrteBackList();
     TOrteBackList(const TOrteBackList&) = delete;
     TOrteBackList& operator=(const TOrteBackList&) = delete;
@@ -127,7 +127,10 @@ public:
             using pointer = const QString*;
             using reference = const QString&;
             const_iterator() = default;
-            const_iterator(const std::vector<std::vector<QString>>* runs, size_t run) : runs_(runs), run_(run) {}
+            const_iterator(const std::vector<std::vector<QString>>* runs, size_t run, size_t pos = 0)
+                : runs_(runs), run_(run), pos_(pos)
+            {
+            }
             reference operator*() const { return (*runs_)[run_][pos_]; }
             pointer operator->() const { return &(*runs_)[run_][pos_]; }
             const_iterator& operator++()
@@ -154,6 +157,8 @@ public:
         };
         const_iterator begin() const { return {&runs_, 0}; }
         const_iterator end() const { return {&runs_, runs_.size()}; }
+        // The first id not below the given one.
+        const_iterator LowerBound(const QString& id) const;
 
     private:
         // The run where the id is or would go (the last run for ids above all).
@@ -172,6 +177,9 @@ private:
     // were handed over, in their order.
     std::vector<std::vector<TKeyedPlaceId>> pending_;
     void FlushPending();
+    // The person-to-entries table took this entry's ids in the table's
+    // generation (see PlaceIndex.cpp).
+    quint32 ownersGeneration_ = 0;
     QString name_;  // the entry's name when it was entered (finds the entry again)
 };
 

@@ -467,10 +467,12 @@ const QString* TNativeNodeReader::Value(const QByteArray& bytes, const QString& 
         if (RecentValues.empty())
             RecentValues.resize(kSlots);
         RecentValue& slot = RecentValues[qHash(QByteArrayView(p, n)) & (kSlots - 1)];
-        if (slot.Size != n || std::memcmp(slot.Data, units, size_t(n) * sizeof(char16_t)) != 0) {
+        const void* held = n <= kHeldUnits ? static_cast<const void*>(slot.Units) : slot.Text ? slot.Text->constData() : nullptr;
+        if (slot.Size != n || std::memcmp(held, units, size_t(n) * sizeof(char16_t)) != 0) {
             slot.Text = SharedValue(view);
-            slot.Data = slot.Text->constData();
             slot.Size = n;
+            if (n <= kHeldUnits)
+                std::copy_n(units, n, slot.Units);
         }
         return slot.Text;
     }

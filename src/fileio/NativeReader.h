@@ -100,10 +100,13 @@ struct TNativeNodeReader {
     // person: every repeating value of the node's tag is kept once, in the
     // shared value store (SharedValue), and one met a moment ago is taken
     // again without asking the store, which the threads share.
+    // A short text's units are held in the slot itself: comparing them
+    // then reads no memory far away.
+    static constexpr qsizetype kHeldUnits = 24;
     struct RecentValue {
         const QString* Text = nullptr;
-        const QChar* Data = nullptr;  // the text's units, read without the string
         qsizetype Size = 0;
+        char16_t Units[kHeldUnits] = {};
     };
     std::vector<RecentValue> RecentValues;
     // The value's shared copy when it repeats; else null, and the text is

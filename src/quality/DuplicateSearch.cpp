@@ -1,5 +1,6 @@
 #include "quality/DuplicateSearch.h"
 
+#include "base/ParallelJobs.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/DeletePerson.h"
@@ -193,6 +194,28 @@ struct TBlockEntry {
     }
 };
 
+// Work on every person in blocks: read(i, k) for the block's persons on the
+// job threads (k: the place in the block), then use(i, k) for each in list
+// order; false as soon as use gives false.
+template <typename Read, typename Use>
+bool InBlocksInOrder(size_t count, size_t block, size_t minPerThread, Read&& read, Use&& use)
+{
+    for (size_t start = 0; start < count; start += block) {
+        const size_t end = std::min(count, start + block);
+        ForRanges(
+            end - start,
+            [&](size_t from, size_t to) {
+                for (size_t k = from; k < to; ++k)
+                    read(int(start + k), k);
+            },
+            minPerThread);
+        for (size_t i = start; i < end; ++i)
+            if (!use(int(i), i - start))
+                return false;
+    }
+    return true;
+}
+
 class TCandidateSearch {
 public:
     explicit TCandidateSearch(TMergeCandidates& c) : m_candidates(c) {}
@@ -264,30 +287,43 @@ bool TCandidateSearch::ByEventYears()
 {
     std::vector<TBlockEntry> entries;
     entries.reserve(m_persons.size() * 2);
-    m_surnameKey.resize(m_persons.size());
-    m_givenKey.resize(m_persons.size());
-    m_eventKeys.assign(m_persons.size() * kEventKinds, TEventKey());
-    for (int i = 0; i < int(m_persons.size()); ++i) {
-        TPerson* p = m_persons[i];
-        const QString surname = p->GetSurname();
-        const QString given = p->GetGivenNames();
-        m_surnameKey[i] = surname.isEmpty() ? 0 : KeyNumber(surname);
-        m_givenKey[i] = given.isEmpty() ? 0 : KeyNumber(given);
-        if (m_surnameKey[i] != 0 && m_givenKey[i] != 0) {
-            for (int kind = 0; kind < kEventKinds; ++kind) {
-                const TEventKey key = EventKeyOf(EventDate(p, kind));
-                m_eventKeys[size_t(i) * kEventKinds + kind] = key;
-                if (key.IsSet())
-                    entries.push_back({m_surnameKey[i], m_givenKey[i], kind, key.Year(), i});
+    const size_t count = m_persons.size();
+    m_surnameKey.resize(count);
+    m_givenKey.resize(count);
+    m_eventKeys.assign(count * kEventKinds, TEventKey());
+    // The names and dates are read on the job threads a block at a time;
+    // the keys are numbered in list order, as they were met one by one.
+    constexpr size_t kBlock = 16384;
+    std::vector<QString> surnames(std::min(count, kBlock));
+    std::vector<QString> givens(surnames.size());
+    const bool completed = InBlocksInOrder(
+        count, kBlock, 512,
+        [&](int i, size_t k) {
+            const TPerson* p = m_persons[size_t(i)];
+            surnames[k] = p->GetSurname();
+            givens[k] = p->GetGivenNames();
+            if (!surnames[k].isEmpty() && !givens[k].isEmpty())
+                for (int kind = 0; kind < kEventKinds; ++kind)
+                    m_eventKeys[size_t(i) * kEventKinds + kind] = EventKeyOf(EventDate(p, kind));
+        },
+        [&](int i, size_t k) {
+            m_surnameKey[i] = surnames[k].isEmpty() ? 0 : KeyNumber(surnames[k]);
+            m_givenKey[i] = givens[k].isEmpty() ? 0 : KeyNumber(givens[k]);
+            if (m_surnameKey[i] != 0 && m_givenKey[i] != 0)
+                for (int kind = 0; kind < kEventKinds; ++kind)
+                    if (const TEventKey& key = EventKey(i, kind); key.IsSet())
+                        entries.push_back({m_surnameKey[i], m_givenKey[i], kind, key.Year(), i});
+            if ((i & 1023) == 0) {
+                Ui().ProgressSetPosition(i / 2);
+                if (Ui().ProgressCancelled())
+                    return false;
             }
-        }
-        if ((i & 1023) == 0) {
-            Ui().ProgressSetPosition(i / 2);
-            if (Ui().ProgressCancelled())
-                return false;
-        }
-    }
-    std::sort(entries.begin(), entries.end());
+            return true;
+        });
+    if (!completed)
+        return false;
+    // No two entries are equal: the order is the plain sort's.
+    ParallelSort(entries.begin(), entries.end(), std::less<TBlockEntry>());
     // A run: one surname key, event kind, year and given-name key.
     size_t done = 0;
     for (size_t s = 0; s < entries.size();) {
@@ -332,12 +368,42 @@ bool TCandidateSearch::BySharedRelatives()
                    ? int(q->WorkNumber)
                    : -1;
     };
-    auto consider = [&](int i, TPerson* q) {
+    // The number of q when q is another person of i's name keys; else -1.
+    auto sameName = [&](int i, TPerson* q) {
         if (!q || q == m_persons[i])
-            return;
+            return -1;
         const int j = numberOf(q);
-        if (j >= 0 && m_surnameKey[i] != 0 && m_surnameKey[i] == m_surnameKey[j] && m_givenKey[i] == m_givenKey[j])
+        return j >= 0 && m_surnameKey[i] != 0 && m_surnameKey[i] == m_surnameKey[j] && m_givenKey[i] == m_givenKey[j]
+                   ? j
+                   : -1;
+    };
+    auto consider = [&](int i, TPerson* q) {
+        if (const int j = sameName(i, q); j >= 0)
             Propose(i, j);
+    };
+    // Each person's families and parent families, read once on the job
+    // threads: a person's are asked for by its partners and parents too.
+    const size_t count = m_persons.size();
+    enum TFamilyKind { Own, Parents };
+    std::vector<std::vector<const TMyData*>> families[2];
+    families[Own].resize(count);
+    families[Parents].resize(count);
+    ForRanges(
+        count,
+        [&](size_t from, size_t to) {
+            for (size_t k = from; k < to; ++k) {
+                families[Own][k] = LinkedFamilies(m_persons[k], u"FAMS");
+                families[Parents][k] = LinkedFamilies(m_persons[k], u"FAMC");
+            }
+        },
+        1024);
+    // A person outside the list (spare holds its families then).
+    auto familiesOf = [&](TPerson* q, TFamilyKind kind,
+                          std::vector<const TMyData*>& spare) -> const std::vector<const TMyData*>& {
+        if (const int j = numberOf(q); j >= 0)
+            return families[kind][size_t(j)];
+        spare = LinkedFamilies(q, kind == Own ? u"FAMS" : u"FAMC");
+        return spare;
     };
     // The partners of a partner's families in their order (each family's
     // husband, then its wife), found by name for a partner with many
@@ -350,21 +416,26 @@ bool TCandidateSearch::BySharedRelatives()
     using TNameKey = QPair<int, int>;
     QHash<const TPerson*, QHash<TNameKey, QList<TPartnerOfPartner>>> byName;
     constexpr size_t kManyFamilies = 32;
-    for (int i = 0; i < int(m_persons.size()); ++i) {
+    // The relatives of person i that may be the same person, in the order
+    // they are proposed.  Without byName (on a job thread) false is returned
+    // for a person with a partner of many families, who is left to the
+    // calling thread.
+    auto relatives = [&](int i, auto&& take, bool withByName) {
         TPerson* p = m_persons[i];
-        if (m_surnameKey[i] == 0 || m_givenKey[i] == 0)
-            continue;
         // Other partners of p's partners, other parents of p's children.
-        for (const TMyData* family : LinkedFamilies(p, u"FAMS")) {
+        std::vector<const TMyData*> spare[3];
+        for (const TMyData* family : familiesOf(p, Own, spare[0])) {
             TPerson* partner = GetHusband(family) == p ? GetWife(family) : GetHusband(family);
             if (partner) {
-                const std::vector<const TMyData*> others = LinkedFamilies(partner, u"FAMS");
+                const std::vector<const TMyData*>& others = familiesOf(partner, Own, spare[1]);
                 if (others.size() < kManyFamilies) {
                     for (const TMyData* other : others)
                         if (other != family) {
-                            consider(i, GetHusband(other));
-                            consider(i, GetWife(other));
+                            take(i, GetHusband(other));
+                            take(i, GetWife(other));
                         }
+                } else if (!withByName) {
+                    return false;
                 } else {
                     auto index = byName.find(partner);
                     if (index == byName.end()) {
@@ -376,22 +447,50 @@ bool TCandidateSearch::BySharedRelatives()
                     }
                     for (const TPartnerOfPartner& o : index->value(TNameKey(m_surnameKey[i], m_givenKey[i])))
                         if (o.Family != family)
-                            consider(i, o.Person);
+                            take(i, o.Person);
                 }
             }
             QList<TPerson*> children;
             CollectFamilyChildren(family, children, nullptr);
             for (TPerson* child : std::as_const(children))
-                for (const TMyData* parents : LinkedFamilies(child, u"FAMC"))
+                for (const TMyData* parents : familiesOf(child, Parents, spare[2]))
                     if (parents != family) {
-                        consider(i, GetHusband(parents));
-                        consider(i, GetWife(parents));
+                        take(i, GetHusband(parents));
+                        take(i, GetWife(parents));
                     }
         }
-        if ((i & 1023) == 0 && Ui().ProgressCancelled())
-            return false;
-    }
-    return true;
+        return true;
+    };
+    // The relatives are gathered on the job threads a block at a time and
+    // proposed in list order.
+    constexpr size_t kBlock = 8192;
+    constexpr int kOnCallingThread = -1;
+    std::vector<std::vector<int>> found(std::min(count, kBlock));
+    return InBlocksInOrder(
+        count, kBlock, 256,
+        [&](int i, size_t k) {
+            std::vector<int>& out = found[k];
+            out.clear();
+            if (m_surnameKey[i] == 0 || m_givenKey[i] == 0)
+                return;
+            auto note = [&](int, TPerson* q) {
+                if (const int j = sameName(i, q); j >= 0)
+                    out.push_back(j);
+            };
+            if (!relatives(i, note, false))
+                out.assign(1, kOnCallingThread);
+        },
+        [&](int i, size_t k) {
+            if (m_surnameKey[i] == 0 || m_givenKey[i] == 0)
+                return true;
+            const std::vector<int>& js = found[k];
+            if (js.size() == 1 && js.front() == kOnCallingThread)
+                relatives(i, consider, true);
+            else
+                for (const int j : js)
+                    Propose(i, j);
+            return (i & 1023) != 0 || !Ui().ProgressCancelled();
+        });
 }
 
 // Two persons with one identifier are always proposed, checked when they

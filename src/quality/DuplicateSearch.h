@@ -11,7 +11,10 @@
 // of one event cannot be the same is dropped at once; the others are
 // graded (DuplicateGrade.h); grade 1 proposes the pair, checked.  A second pass proposes every two persons carrying the same
 // "_UID" (its first 32 characters, letter case ignored), checked when they
-// also share a strong trait.
+// also share a strong trait.  The persons' names, dates and families are
+// read on the job threads a block at a time; the pairs are graded and
+// proposed on the calling thread in list order, so the list does not depend
+// on the threads.
 //
 // The merge run merges the checked pairs together with the parents,
 // partners, children and families that turn out to be the same, and counts

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 
 #include <functional>
+#include <map>
+#include <set>
 
 namespace wzk::test {
 namespace {
@@ -250,6 +252,91 @@ TEST_F(Places, PersonsThatLeaveTheDataLeaveNoIdInTheIndex)
     // Closing the data empties the index.
     ClearAllData();
     EXPECT_EQ(Index(), QStringList());
+}
+
+// Many persons leave a large index one after the other while it is
+// changed in between: the table of which entries hold an id is filled a
+// slice at a time meanwhile, and the index always matches a plain model.
+TEST_F(Places, ManyPersonsLeavingALargeIndexLeaveWhatAModelLeaves)
+{
+    using Ids = std::set<QString, TOrteBackList::IdLess>;
+    std::map<QString, Ids> model;
+    std::set<QString> located;
+    auto add = [&](const QString& name, const QString& id) {
+        EnsurePlaceEntry(name)->AddId(id);
+        model[name].insert(id);
+    };
+    auto idOf = [](int n) { return QStringLiteral("@I%1@").arg(n); };
+    // One entry larger than a slice, many small ones, entries sorting
+    // before the others that go while the table is filled.
+    for (int n = 1; n <= 9000; ++n) {
+        add(QStringLiteral("Big"), idOf(n));
+        add(QStringLiteral("Place%1").arg(n % 60), idOf(n));
+        if (n % 2 == 0)
+            add(QStringLiteral("Even"), idOf(n).toLower());
+    }
+    for (int k = 0; k < 40; ++k)
+        add(QStringLiteral("Aa%1").arg(k), idOf(20000 + k));
+    EnsurePlaceEntry(QStringLiteral("Place7"))->LocId = QStringLiteral("@L1@");
+    located.insert(QStringLiteral("Place7"));
+
+    auto leave = [&](const QString& id, const QString& replacement) {
+        for (auto it = model.begin(); it != model.end();) {
+            Ids& ids = it->second;
+            if (ids.erase(id) > 0) {
+                if (!replacement.isEmpty())
+                    ids.insert(replacement);
+                else if (ids.empty() && !located.count(it->first)) {
+                    it = model.erase(it);
+                    continue;
+                }
+            }
+            ++it;
+        }
+    };
+    auto index = [] {
+        std::map<QString, QStringList> out;
+        for (int i = 0; i < PlaceLookupList.Count(); ++i)
+            out[PlaceLookupList.Get(i)] = PlaceEntryAt(i)->Ids();
+        return out;
+    };
+    auto expected = [&] {
+        std::map<QString, QStringList> out;
+        for (const auto& [name, ids] : model)
+            out[name] = QStringList(ids.begin(), ids.end());
+        return out;
+    };
+
+    for (int step = 0; step < 60; ++step) {
+        const int n = 1 + step * 149;
+        auto* person = new TPerson(idOf(n));
+        if (step % 3 == 2) {
+            auto* newcomer = new TPerson(QStringLiteral("@N%1@").arg(step));
+            NotifyPersonRemovedOrReplaced(person, newcomer);
+            leave(idOf(n), newcomer->XrefId);
+        } else {
+            delete person;
+            leave(idOf(n), QString());
+        }
+        // Changes between: ids that sort first and last, a new entry, an
+        // entry going before the others.
+        add(QStringLiteral("Big"), idOf(step));
+        add(QStringLiteral("Big"), QStringLiteral("@Z%1@").arg(step, 6, 10, QChar(u'0')));
+        add(QStringLiteral("New%1").arg(step), idOf(n + 1));
+        if (step < 40) {
+            RemovePlaceReference(QStringLiteral("Aa%1").arg(step), idOf(20000 + step));
+            model.erase(QStringLiteral("Aa%1").arg(step));
+        }
+        ASSERT_EQ(index(), expected()) << step;
+    }
+    // The ids added meanwhile are found too.
+    auto* late = new TPerson(idOf(1));
+    delete late;
+    leave(idOf(1), QString());
+    auto* again = new TPerson(QStringLiteral("@Z000007@"));
+    delete again;
+    leave(QStringLiteral("@Z000007@"), QString());
+    EXPECT_EQ(index(), expected());
 }
 
 TEST_F(Places, PlaceLinesAndLinksAreFoundThroughFamilies)

@@ -14,11 +14,14 @@
 #include "quality/DuplicateGrade.h"
 #include "quality/DuplicateSearch.h"
 #include "quality/RecordMerge.h"
+#include "search/Phonem.h"
 #include "services/Language.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -407,6 +410,75 @@ TEST_F(DuplicateMerge, PlantedDuplicatesAreFound)
         found += MergeCandidates().ContainsPair(AllData->GetPerson(a), AllData->GetPerson(b)) ? 1 : 0;
     EXPECT_EQ(found, planted.size());
     EXPECT_EQ(MergeCandidates().Count(), planted.size());
+}
+
+// A file large enough that the persons are read on several threads: the
+// pairs come in the search's order, those of one birth date by the list
+// place of their name's first person, then those that share a wife by the
+// list place of the first of the two.
+TEST_F(DuplicateMerge, ManyPairsComeInListOrder)
+{
+    // Surnames of distinct phonetic keys, none the key of the given names.
+    QSet<QString> keys{PhoneticNameKeys().KeyOf(QStringLiteral("Johann")),
+                       PhoneticNameKeys().KeyOf(QStringLiteral("Maria"))};
+    QStringList surnames;
+    const char* const syllables[] = {"ba", "ke", "lo", "mu", "ri", "sa", "to", "we", "fi", "go", "ha", "pe", "du", "zi"};
+    for (quint32 n = 1; surnames.size() < 900; n = n * 1103515245u + 12345u) {
+        QString name;
+        for (int k = 0; k < 5; ++k)
+            name += QLatin1String(syllables[(n >> (4 * k + 3)) % 14]);
+        name[0] = name[0].toUpper();
+        const QString key = PhoneticNameKeys().KeyOf(name);
+        if (!key.isEmpty() && !keys.contains(key)) {
+            keys.insert(key);
+            surnames << name;
+        }
+    }
+    QString text;
+    QHash<QString, QString> other;  // each planted person: the other of its pair
+    QSet<QString> byRelatives;
+    int id = 0;
+    for (int g = 0; g < surnames.size(); ++g) {
+        const QString a = QStringLiteral("@I%1@").arg(++id);
+        const QString b = QStringLiteral("@I%1@").arg(++id);
+        other[a] = b;
+        other[b] = a;
+        if (g % 3 == 2) {
+            // Two husbands of one name and one wife, without dates.
+            const QString wife = QStringLiteral("@I%1@").arg(++id);
+            text += QStringLiteral("0 %1 INDI\n1 NAME Maria /%2/\n1 SEX F\n1 FAMS @F%3@\n1 FAMS @F%4@\n")
+                        .arg(wife, surnames[g]).arg(2 * g).arg(2 * g + 1);
+            for (int k = 0; k < 2; ++k)
+                text += QStringLiteral("0 %1 INDI\n1 NAME Johann /%2/\n1 SEX M\n1 FAMS @F%3@\n"
+                                       "0 @F%3@ FAM\n1 HUSB %1\n1 WIFE %4\n")
+                            .arg(k ? b : a, surnames[g])
+                            .arg(2 * g + k)
+                            .arg(wife);
+            byRelatives << a << b;
+        } else {
+            for (const QString& x : {a, b})
+                text += QStringLiteral("0 %1 INDI\n1 NAME Johann /%2/\n1 SEX M\n1 BIRT\n2 DATE 12 MAR 1850\n")
+                            .arg(x, surnames[g]);
+        }
+    }
+    Read(text);
+    ASSERT_GT(CountAllPersons(), 2000);
+    ASSERT_TRUE(FindDuplicateCandidates(MergeCandidates()));
+    QStringList expected;
+    for (const bool relatives : {false, true}) {
+        QSet<QString> seen;
+        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
+            const QString& x = p->XrefId;
+            if (other.contains(x) && byRelatives.contains(x) == relatives && !seen.contains(other[x])) {
+                seen.insert(x);
+                expected << x + u' ' + other[x];
+            }
+        }
+    }
+    QStringList lines;
+    for (const TMergeCandidate& line : MergeCandidates().Lines())
+        lines << line.Pair.First->XrefId + u' ' + line.Pair.Second->XrefId + (line.Checked ? QString() : QStringLiteral(" ?"));
+    EXPECT_EQ(lines, expected);
 }
 
 // wzk-out duplicates: one candidate a line with both ids and the grade.
