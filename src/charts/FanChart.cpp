@@ -390,13 +390,10 @@ void TFanRingPainter::Texts(TPerson* person, const TFanRing& r, double a, int k)
     const int n = r.n;
     const double band = r.rout - r.rin;
     if (std::abs(n) <= 3) {
-        const double lh = FanRound(band / 3.4);
-        for (int i = 0; i < c; ++i) {
-            const double radius = n >= 1 ? r.rout - (i + 0.7) * band / (c + 0.3)
-                                         : r.rout - (band / (c + 0.3)) * ((c - i) - 0.3);
-            DrawArcText(m_p, 90 - (a + r.gOut), 90 - (a + r.g - r.gOut), r.cx, r.cy, radius, lh, i < bold, n < 0,
-                        lines[i], QString());
-        }
+        const TFanArcLines arc = FanArcLines(r.rin, r.rout, c, n < 0);
+        for (int i = 0; i < c; ++i)
+            DrawArcText(m_p, 90 - (a + r.gOut), 90 - (a + r.g - r.gOut), r.cx, r.cy, arc.Radii[size_t(i)], arc.Height,
+                        i < bold, n < 0, lines[i], QString());
         return;
     }
     const double lh = FanRound(kFanTwoPi * r.rin * std::abs(r.g - 2 * r.gOut) / 360 / 3.4);
@@ -874,6 +871,20 @@ bool CreateFanChartPages(TFanChartRun& run, const TChartOptions& options, TPageP
     run.Persons = CountDrawnPersons();
     ResetPersonNumbers();
     return true;
+}
+
+TFanArcLines FanArcLines(double rin, double rout, int count, bool lowerRing)
+{
+    TFanArcLines lines;
+    const double band = rout - rin;
+    const double step = band / (count + 0.3);
+    for (int i = 0; i < count; ++i)
+        lines.Radii.push_back(lowerRing ? rout - step * ((count - i) - 0.3) : rout - (i + 0.7) * step);
+    // A line is never taller than the distance to the next: four lines at
+    // the ring's usual height overlap.
+    const double usual = FanRound(band / 3.4);
+    lines.Height = usual > step ? std::floor(step) : usual;
+    return lines;
 }
 
 }  // namespace wzk

@@ -36,6 +36,15 @@ int BuildFanSegmentTexts(const TChartOptions& options, QStringList& lines, TPers
 // painter's device.
 int FitFanFontSize(QPainter& painter, const QString& text, bool bold, double width, double height);
 
+// The text lines of a segment in the inner rings (and the rings below the
+// centre), written along arcs: the radius of each line, outermost first
+// (innermost first below the centre), and the height all of them take.
+struct TFanArcLines {
+    std::vector<double> Radii;
+    double Height = 0;
+};
+TFanArcLines FanArcLines(double rin, double rout, int count, bool lowerRing);
+
 // The partner the fan shows: the shown one of the navigator when it is a
 // partner of the root, else the partner of the root's first family.
 TPerson* GetFanPartner(TPerson* root);

@@ -1014,16 +1014,30 @@ namespace {
 
 // The every-file steps on one person, in their order; true when its
 // godparents are named by xref (replaced once every name is normalised).
+void RemoveEmptyLinesOf(TMyData* record)
+{
+    if (!ImportHooks.RemoveEmptyLines)
+        return;
+    const int removed = ImportHooks.RemoveEmptyLines(record);
+    ImportChangeCount += removed;
+    NoteImportChanges(record, TImportChangeKind::EmptyLines, removed);
+}
+
 bool RunPersonSteps(TPerson* p, const TImportDialect* dialect, const QString& sourceId, TImportReportList* notices)
 {
+    TImportChangeScope dialectChanges;
     RunDialectNormaliser(dialect, p, notices);
+    dialectChanges.Done(p->Data, TImportChangeKind::Other);
     NormalizeNames(p, sourceId);
     p->RebuildChildList();
     const bool godparents = p->GetGodparents().contains(u'@');
+    TImportChangeScope addresses;
     NormalizeAddresses(p);
+    addresses.Done(p->Data, TImportChangeKind::Addresses);
+    TImportChangeScope sourceLinks;
     NormalizeSourceLinks(p);
-    if (ImportHooks.RemoveEmptyLines)
-        ImportChangeCount += ImportHooks.RemoveEmptyLines(p->Data);
+    sourceLinks.Done(p->Data, TImportChangeKind::SourceLinks);
+    RemoveEmptyLinesOf(p->Data);
     return godparents;
 }
 
@@ -1167,6 +1181,8 @@ void GedcomImport::PersonPass()
         godparents.assign(expected, 0);
         std::vector<char> later(expected, 0);
         std::atomic<qint32> changes{0};
+        std::mutex sharesLock;
+        std::vector<TRuleTally> shares;
         TPerson* p = FirstPerson(PersonListAnchor);
         RunInChunks(
             expected, 512,
@@ -1179,9 +1195,12 @@ void GedcomImport::PersonPass()
                 ready(persons.size());
             },
             [&](size_t begin, size_t end) {
-                // The change count is per thread; each chunk's share is added up.
+                // The change count and the listed changes are per thread;
+                // each chunk's share is added up.
+                TRuleTally own = TakeRuleChanges();
                 const qint32 before = ImportChangeCount;
                 for (size_t i = begin; i < end; ++i) {
+                    SetRulePosition(kPersonPosition + qint64(i));
                     if (NeedsMainThread(persons[i]->Data))
                         later[i] = 1;
                     else
@@ -1189,6 +1208,9 @@ void GedcomImport::PersonPass()
                 }
                 changes += ImportChangeCount - before;
                 ImportChangeCount = before;
+                TRuleTally share = TakeRuleChanges(std::move(own));
+                std::lock_guard<std::mutex> guard(sharesLock);
+                shares.push_back(std::move(share));
             });
         ImportChangeCount += changes;
         // Persons beyond the store's count, if any, follow on this thread.
@@ -1197,9 +1219,16 @@ void GedcomImport::PersonPass()
         m_listedPersons = qint64(persons.size());
         godparents.resize(persons.size(), 0);
         later.resize(persons.size(), 1);
-        for (size_t i = 0; i < persons.size(); ++i)
-            if (later[i])
-                godparents[i] = RunPersonSteps(persons[i], m_dialect, sourceId, &m_report.SonstigesList);
+        for (size_t i = 0; i < persons.size(); ++i) {
+            if (!later[i])
+                continue;
+            SetRulePosition(kPersonPosition + qint64(i));
+            godparents[i] = RunPersonSteps(persons[i], m_dialect, sourceId, &m_report.SonstigesList);
+        }
+        // Only now: what this thread lists is the first of its own records
+        // in file order, not cut off by what the workers listed.
+        for (TRuleTally& share : shares)
+            AddRuleChanges(std::move(share));
         Ui().ProgressSetPosition(m_listedPersons);
     } else {
         for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
@@ -1242,9 +1271,13 @@ void GedcomImport::OwnPlaceRecords()
     std::vector<TMyData*> records;
     for (int i = 0; i < list->Count(); ++i)
         records.push_back(list->RecordAt(i));
-    for (auto it = records.rbegin(); it != records.rend(); ++it)
-        if (((*it)->*(m_dialect->Normalizers[0]))())
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        TImportChangeScope changes;
+        const bool remove = ((*it)->*(m_dialect->Normalizers[0]))();
+        changes.Done(*it, TImportChangeKind::Other);
+        if (remove)
             delete *it;
+    }
 }
 
 void GedcomImport::PlaceRecords()
@@ -1306,15 +1339,23 @@ bool GedcomImport::FamilySteps(TMyData* fam, TImportReportList* notices)
 {
     if (!m_places.empty())
         ApplyPlaces(fam);
+    TImportChangeScope addresses;
     fam->NormalizeAddresses();
+    addresses.Done(fam, TImportChangeKind::Addresses);
+    TImportChangeScope sourceLinks;
     fam->NormalizeSourceLinks();
-    if (RunDialectNormaliser(m_dialect, fam, notices)) {
-        RunBeyondRecord([fam] { DeleteFamilyRecord(fam); });
+    sourceLinks.Done(fam, TImportChangeKind::SourceLinks);
+    TImportChangeScope dialectChanges;
+    const bool remove = RunDialectNormaliser(m_dialect, fam, notices);
+    dialectChanges.Done(fam, TImportChangeKind::Other);
+    if (remove) {
+        // Listed first: off the workers the family goes at once.
         ++ImportChangeCount;
+        NoteImportChanges(fam, TImportChangeKind::RecordRemoved, 1);
+        RunBeyondRecord([fam] { DeleteFamilyRecord(fam); });
         return true;
     }
-    if (ImportHooks.RemoveEmptyLines)
-        ImportChangeCount += ImportHooks.RemoveEmptyLines(fam);
+    RemoveEmptyLinesOf(fam);
     return false;
 }
 
@@ -1344,11 +1385,15 @@ void GedcomImport::FamilyPass()
         } else if (StepsMayRunInParallel(m_dialect, m_add, families.size())) {
             std::vector<char> later(families.size(), 0);
             std::atomic<qint32> changes{0};
+            std::mutex sharesLock;
+            std::vector<TRuleTally> shares;
             RunInChunks(
                 families.size(), 512, [&](auto ready) { ready(families.size()); },
                 [&](size_t begin, size_t end) {
+                    TRuleTally own = TakeRuleChanges();
                     const qint32 before = ImportChangeCount;
                     for (size_t i = begin; i < end; ++i) {
+                        SetRulePosition(kFamilyPosition + qint64(i));
                         if (NeedsMainThread(families[i]))
                             later[i] = 1;
                         else
@@ -1356,11 +1401,19 @@ void GedcomImport::FamilyPass()
                     }
                     changes += ImportChangeCount - before;
                     ImportChangeCount = before;
+                    TRuleTally share = TakeRuleChanges(std::move(own));
+                    std::lock_guard<std::mutex> guard(sharesLock);
+                    shares.push_back(std::move(share));
                 });
             ImportChangeCount += changes;
-            for (size_t i = 0; i < families.size(); ++i)
-                if (later[i])
-                    (void)FamilySteps(families[i], &m_report.SonstigesList);
+            for (size_t i = 0; i < families.size(); ++i) {
+                if (!later[i])
+                    continue;
+                SetRulePosition(kFamilyPosition + qint64(i));
+                (void)FamilySteps(families[i], &m_report.SonstigesList);
+            }
+            for (TRuleTally& share : shares)
+                AddRuleChanges(std::move(share));
             Ui().ProgressSetPosition(m_listedPersons + qint64(families.size()));
         } else {
             qint64 n = m_listedPersons;
@@ -1393,7 +1446,7 @@ void GedcomImport::OtherRecordsEmptyLines()
         TRecordList* list = AllData->RecordListAt(t);
         for (int i = 0; i < list->Count(); ++i)
             if (TMyData* record = list->RecordAt(i))
-                ImportChangeCount += ImportHooks.RemoveEmptyLines(record);
+                RemoveEmptyLinesOf(record);
     }
 }
 
@@ -1419,6 +1472,13 @@ void GedcomImport::ReportCorrections()
     m_report.ErsetztList.Add(TranslateKeyCount(QStringLiteral("CorrectionsMade"), ImportChangeCount));
     // What each rule of the dialect's tables changed.
     for (const QString& line : RuleChangeLines(ImportChangeCount))
+        m_report.ErsetztList.Add(line);
+    // Then the corrections one by one, where and what, so that they can be
+    // looked at in the file.
+    const QStringList listed = ImportChangeLines(ImportChangeCount);
+    if (!listed.isEmpty())
+        m_report.ErsetztList.Add(QString());
+    for (const QString& line : listed)
         m_report.ErsetztList.Add(line);
 }
 

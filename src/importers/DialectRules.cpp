@@ -72,6 +72,108 @@ void AddRuleChanges(TRuleTally&& share)
         tally.Entries[mine.value()].Count += e.Count;
     }
     tally.Tallied += share.Tallied;
+    tally.Noted += share.Noted;
+    tally.Listed.insert(tally.Listed.end(), std::make_move_iterator(share.Listed.begin()),
+                        std::make_move_iterator(share.Listed.end()));
+}
+
+void NoteImportChanges(const TMyData* node, TImportChangeKind kind, qint32 count, const QString& value)
+{
+    if (count <= 0 || !node)
+        return;
+    TRuleTally& tally = dialect::Tally;
+    tally.Noted += count;
+    // A tally's notes come in file order, so its first ones are the ones
+    // the report can show.
+    if (tally.Listed.size() >= kListedImportChanges)
+        return;
+    TImportChange c;
+    c.Position = tally.Position;
+    c.Order = tally.NextOrder++;
+    c.Kind = kind;
+    c.Count = count;
+    c.Value = value;
+    const TMyData* root = node;
+    QStringList tags;
+    while (root->GetParent()) {
+        tags.prepend(root->GetTag());
+        root = root->GetParent();
+    }
+    c.Record = root->GetXrefId().isEmpty() ? root->GetTag() : root->GetXrefId();
+    c.Where = tags.join(u'.');
+    tally.Listed.push_back(std::move(c));
+}
+
+TImportChangeScope::TImportChangeScope() : m_before(ImportChangeCount), m_noted(dialect::Tally.Noted) {}
+
+qint32 TImportChangeScope::Own() const
+{
+    return qint32(qint64(ImportChangeCount - m_before) - (dialect::Tally.Noted - m_noted));
+}
+
+void TImportChangeScope::Done(const TMyData* node, TImportChangeKind kind, const QString& value)
+{
+    NoteImportChanges(node, kind, Own(), value);
+}
+
+void TImportChangeScope::DoneRule(const TMyData* node, const TMyData* parent, int number, const char16_t* tags)
+{
+    const qint32 own = Own();
+    if (own <= 0)
+        return;
+    // A rule may take its own line away (then it is not looked at).
+    if (parent && parent->IndexOfChild(node) < 0)
+        node = parent;
+    const size_t listed = dialect::Tally.Listed.size();
+    NoteImportChanges(node, TImportChangeKind::Rule, own);
+    if (dialect::Tally.Listed.size() > listed) {
+        dialect::Tally.Listed.back().Rule = number;
+        dialect::Tally.Listed.back().Tags = tags;
+    }
+}
+
+QStringList ImportChangeLines(qint32 totalChanges)
+{
+    std::vector<TImportChange> listed = dialect::Tally.Listed;
+    std::sort(listed.begin(), listed.end(), [](const TImportChange& a, const TImportChange& b) {
+        return a.Position != b.Position ? a.Position < b.Position : a.Order < b.Order;
+    });
+    if (listed.size() > kListedImportChanges)
+        listed.resize(kListedImportChanges);
+    QStringList lines;
+    qint64 shown = 0;
+    for (const TImportChange& c : listed) {
+        shown += c.Count;
+        QString what;
+        switch (c.Kind) {
+        case TImportChangeKind::Rule:
+            what = TranslateKeyIntIntText(QStringLiteral("RuleChanges"), c.Count, c.Rule,
+                                          c.Tags ? QString::fromUtf16(c.Tags) : QStringLiteral("*"));
+            break;
+        case TImportChangeKind::Name:
+            what = TranslateKeyTextCount(QStringLiteral("ImportChangesName"), c.Value, c.Count);
+            break;
+        case TImportChangeKind::Addresses:
+            what = TranslateKeyCount(QStringLiteral("ImportChangesAddresses"), c.Count);
+            break;
+        case TImportChangeKind::SourceLinks:
+            what = TranslateKeyCount(QStringLiteral("ImportChangesSourceLinks"), c.Count);
+            break;
+        case TImportChangeKind::EmptyLines:
+            what = TranslateKeyCount(QStringLiteral("ImportChangesEmptyLines"), c.Count);
+            break;
+        case TImportChangeKind::Other:
+            what = TranslateKeyCount(QStringLiteral("ImportChangesOther"), c.Count);
+            break;
+        case TImportChangeKind::RecordRemoved:
+            what = TranslateKey(QStringLiteral("ImportChangeRecordRemoved"));
+            break;
+        }
+        lines.append(c.Record + (c.Where.isEmpty() ? QString() : u' ' + c.Where) + QStringLiteral(": ") + what);
+    }
+    if (qint64(totalChanges) > shown && !lines.isEmpty())
+        lines.append(TranslateKeyCount(QStringLiteral("FurtherImportChanges"), qint64(totalChanges) - shown));
+    return lines;
 }
 
 QStringList RuleChangeLines(qint32 totalChanges)
@@ -201,9 +303,12 @@ TRuleResult ApplyTable(TMyData* node, const void* table)
         if (rule.When && !rule.When(node))
             continue;
         TRuleCounter counter;
+        TImportChangeScope listed;
+        const TMyData* parent = node->GetParent();
         const TRuleResult result = rule.Do(node);
         ImportChangeCount += rule.Changes;
         counter.Done(rules.data(), &rule, i + 1, rule.Tags);
+        listed.DoneRule(node, parent, i + 1, rule.Tags);
         if (result != TRuleResult::Keep)
             return result;
         // A rule that retagged the node: the later rules of the new tag.

@@ -178,12 +178,14 @@ std::vector<TMyData*> RecordsOf(const QString& type)
 
 void RemoveRecord(TMyData* record, bool counted)
 {
+    if (counted) {
+        ++ImportChangeCount;
+        NoteImportChanges(record, TImportChangeKind::RecordRemoved, 1);
+    }
     if (record->GetTag() == u"FAM")
         DeleteFamilyRecord(record);
     else
         delete record;
-    if (counted)
-        ++ImportChangeCount;
 }
 
 bool HtmlChanged(TMyData* record, TImportReportList* notices)
@@ -205,9 +207,11 @@ void RunStep(const TRecordStep& step, TImportReportList* notices)
             if (!fn)
                 break;
             for (TMyData* r : RecordsOf(type)) {
+                TImportChangeScope changes;
                 (void)(r->*fn)();
                 if (step.Kind == K::NormaliseEachTwice)
                     (void)(r->*fn)();
+                changes.Done(r, TImportChangeKind::Other);
             }
             break;
         case K::NormaliseThenDelete: {
@@ -215,16 +219,22 @@ void RunStep(const TRecordStep& step, TImportReportList* notices)
             if (!fn)
                 break;
             const std::vector<TMyData*> records = RecordsOf(type);
-            for (auto it = records.rbegin(); it != records.rend(); ++it)
-                if ((*it->*fn)())
+            for (auto it = records.rbegin(); it != records.rend(); ++it) {
+                TImportChangeScope changes;
+                const bool remove = (*it->*fn)();
+                changes.Done(*it, TImportChangeKind::Other);
+                if (remove)
                     RemoveRecord(*it, false);
+            }
             break;
         }
         case K::NormaliseDeleteEmptyNote: {
             const std::vector<TMyData*> records = RecordsOf(type);
             for (auto it = records.rbegin(); it != records.rend(); ++it) {
+                TImportChangeScope changes;
                 if (fn)
                     (void)(*it->*fn)();
+                changes.Done(*it, TImportChangeKind::Other);
                 if (IsEmptyNote(*it))
                     RemoveRecord(*it, false);
             }
@@ -232,10 +242,12 @@ void RunStep(const TRecordStep& step, TImportReportList* notices)
         }
         case K::NormaliseStripHtml:
             for (TMyData* r : RecordsOf(type)) {
+                TImportChangeScope changes;
                 if (fn)
                     (void)(r->*fn)();
                 if (HtmlChanged(r, notices))
                     ++ImportChangeCount;
+                changes.Done(r, TImportChangeKind::Other);
             }
             break;
         case K::RemoveAll: {
@@ -262,10 +274,12 @@ void RunStep(const TRecordStep& step, TImportReportList* notices)
             const std::vector<TMyData*> records = RecordsOf(type);
             for (auto it = records.rbegin(); it != records.rend(); ++it) {
                 TMyData* r = *it;
+                TImportChangeScope changes;
                 for (int run = 0; fn && run < 1; ++run)
                     (void)(r->*fn)();
                 if (HtmlChanged(r, notices))
                     ++ImportChangeCount;
+                changes.Done(r, TImportChangeKind::Other);
                 if (r->ChildCount() > 0)
                     continue;
                 if (TMyData* head = AllData->GetRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"))) {

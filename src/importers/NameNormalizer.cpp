@@ -289,7 +289,11 @@ void TMyData::NormalizeNames(const QString& sourceId)
         if (!line)
             continue;
         if (line->GetTag() == u"NAME") {
-            NormalizeNameLine(this, line, sourceId);
+            const QString value = line->GetValue();
+            TImportChangeScope changes;
+            // The line may be gone afterwards: the changes are the record's then.
+            const bool deleted = NormalizeNameLine(this, line, sourceId);
+            changes.Done(deleted ? this : line, TImportChangeKind::Name, value);
         } else if (line->GetTag() == u"EVEN") {
             // A call name kept as an event of its own.
             if (!SameNoCase(SubValue(line, u"TYPE"), QStringLiteral("Rufname")) || line->GetValue().isEmpty())
@@ -297,9 +301,11 @@ void TMyData::NormalizeNames(const QString& sourceId)
             TMyData* name = FirstSub(this, u"NAME");
             if (!name)
                 name = NewChild(u"NAME");
-            SetSub(name, u"_RUFNAME", line->GetValue());
+            const QString callName = line->GetValue();
+            SetSub(name, u"_RUFNAME", callName);
             delete line;
             ++ImportChangeCount;
+            NoteImportChanges(name, TImportChangeKind::Name, 1, callName);
         }
     }
 }

@@ -49,6 +49,23 @@ using TNormalizer = bool (TMyData::*)();
 void ResetRuleChanges();
 QStringList RuleChangeLines(qint32 totalChanges);
 
+// What one listed correction was.
+enum class TImportChangeKind : quint8 { Rule, Name, Addresses, SourceLinks, EmptyLines, Other, RecordRemoved };
+
+// One correction on one record, as the import report lists it: where
+// (record id and the line's tags below it) and what.
+struct TImportChange {
+    qint64 Position = 0;  // of the record (SetRulePosition), then
+    qint64 Order = 0;     // the order on its thread
+    QString Record;       // the record's id (its tag when it has none)
+    QString Where;        // tags from the record down, "BIRT.DATE"; empty: the record itself
+    QString Value;        // a name line's value before it was changed
+    TImportChangeKind Kind = TImportChangeKind::Other;
+    int Rule = 0;
+    const char16_t* Tags = nullptr;
+    qint32 Count = 0;
+};
+
 // One thread's tally.  A table's place in the lines is where it first
 // changed something: the position of the record (SetRulePosition) and,
 // within one record, the order of the changes; so the shares of a pass run
@@ -65,7 +82,38 @@ struct TRuleTally {
     QHash<const void*, std::pair<qint64, qint64>> TableFirst;  // record position, then order
     qint64 Tallied = 0;   // all changes tallied so far, nested ones included
     qint64 Position = 0;  // of the record the rules run on now
+    // The changes listed one by one (the first kListedImportChanges in file
+    // order of this tally) and all changes listed or not, for the report's
+    // list of corrections.
+    std::vector<TImportChange> Listed;
+    qint64 Noted = 0;
+    qint64 NextOrder = 0;
 };
+
+// More would make the report unreadable; the rest is given as a count.
+inline constexpr size_t kListedImportChanges = 500;
+
+// Lists count changes made on node (or the record it belongs to).
+void NoteImportChanges(const TMyData* node, TImportChangeKind kind, qint32 count, const QString& value = QString());
+
+// The changes counted between its making and Done that nothing inside
+// listed, listed as changes of node.
+class TImportChangeScope {
+public:
+    TImportChangeScope();
+    void Done(const TMyData* node, TImportChangeKind kind, const QString& value = QString());
+    // A rule's changes on node (its parent's when the rule removed it).
+    void DoneRule(const TMyData* node, const TMyData* parent, int number, const char16_t* tags);
+private:
+    qint32 Own() const;
+    qint32 m_before;
+    qint64 m_noted;
+};
+
+// The report lines of the listed changes, in file order, and, when more
+// were counted than listed, the number of the others.
+QStringList ImportChangeLines(qint32 totalChanges);
+
 // The record the rules of this thread run on from now (a position in file
 // order, over all passes).
 void SetRulePosition(qint64 position);

@@ -163,6 +163,34 @@ TEST(FanGeometry, LowAreasAndNarrowFans)
     EXPECT_EQ(size.width(), 2 * FanRound(354 * poster.TotalRingUnits()) + 2 * 236);
 }
 
+// The lines of a segment in the inner rings lie inside the ring, each no
+// taller than the distance to the next: four lines (title and given names,
+// surname, birth, death) no longer run into each other.
+TEST(FanGeometry, InnerRingLinesStayApart)
+{
+    for (const bool lower : {false, true})
+        for (int count = 1; count <= 4; ++count)
+            for (const double band : {23.0, 60.0, 341.0}) {
+                SCOPED_TRACE(testing::Message() << "lower " << lower << ", " << count << " lines, band " << band);
+                const double rin = 500, rout = rin + band;
+                const TFanArcLines lines = FanArcLines(rin, rout, count, lower);
+                ASSERT_EQ(lines.Radii.size(), size_t(count));
+                EXPECT_LE(lines.Height, FanRound(band / 3.4));
+                EXPECT_GE(lines.Height, std::floor(band / 4.3));
+                for (size_t i = 0; i < lines.Radii.size(); ++i) {
+                    EXPECT_GE(lines.Radii[i] - lines.Height / 2, rin);
+                    EXPECT_LE(lines.Radii[i] + lines.Height / 2, rout);
+                    if (i > 0) {
+                        EXPECT_GE(std::abs(lines.Radii[i] - lines.Radii[i - 1]), lines.Height);
+                    }
+                }
+                // the first line outermost above the centre, innermost below it
+                if (count > 1) {
+                    EXPECT_EQ(lines.Radii[0] > lines.Radii[1], !lower);
+                }
+            }
+}
+
 class FanChartTest : public ChartTest {
 protected:
     void SetUp() override

@@ -60,7 +60,7 @@ protected:
         const QString before = records();
         EXPECT_EQ(before, ReadTextFile(base + QStringLiteral(".dump")).trimmed());
         EXPECT_EQ(ImportChangeCount, changes);
-        EXPECT_EQ(ImportReport().ErsetztList.Lines,
+        EXPECT_EQ(CorrectionSummary(ImportReport().ErsetztList.Lines),
                   ExpectedImportReport(base, QString::fromLatin1(program), changes));
         // Written and read again, nothing changes any more.
         const QString written = m_dir.filePath(QString::fromLatin1(name) + QStringLiteral(".ged"));

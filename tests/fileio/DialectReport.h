@@ -13,6 +13,20 @@
 
 namespace wzk::test {
 
+// The report's correction lines without the corrections listed one by one,
+// which follow an empty line.
+inline QStringList CorrectionSummary(const QStringList& lines)
+{
+    const qsizetype gap = lines.indexOf(QString());
+    return gap < 0 ? lines : lines.mid(0, gap);
+}
+
+inline QStringList ListedCorrections(const QStringList& lines)
+{
+    const qsizetype gap = lines.indexOf(QString());
+    return gap < 0 ? QStringList() : lines.mid(gap + 1);
+}
+
 inline QStringList ExpectedRuleLines(const QString& text)
 {
     QStringList lines;

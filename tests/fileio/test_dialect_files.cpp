@@ -100,7 +100,7 @@ TEST_F(DialectFiles, ArriveInTheProgramsForms)
         const QString dump = DialectDumpWithoutHeader();
         EXPECT_EQ(dump, ReadTextFile(base + QStringLiteral(".dump")).trimmed());
         EXPECT_EQ(ImportChangeCount, f.changes);
-        EXPECT_EQ(ImportReport().ErsetztList.Lines, ExpectedImportReport(base, QString::fromLatin1(f.reportName), f.changes));
+        EXPECT_EQ(CorrectionSummary(ImportReport().ErsetztList.Lines), ExpectedImportReport(base, QString::fromLatin1(f.reportName), f.changes));
 
         // The program's own file needs no further change.
         const QString written = dir_.filePath(QString::fromLatin1(f.name) + QStringLiteral(".ged"));

@@ -113,7 +113,7 @@ TEST_F(PafOriginsFiles, SmallFilesThroughTheReader)
         EXPECT_EQ(records, QString::fromUtf8(c.records));
         EXPECT_EQ(ImportChangeCount, c.changes);
         const QString program = QString::fromLatin1(c.program);
-        EXPECT_EQ(ImportReport().ErsetztList.Lines,
+        EXPECT_EQ(CorrectionSummary(ImportReport().ErsetztList.Lines),
                   QStringList({program.isEmpty() ? TranslateKey(QStringLiteral("GeneralGedcomOptimizations"))
                                                  : TranslateKeyText(QStringLiteral("OptimizedGedcomImport"), program),
                                TranslateKeyCount(QStringLiteral("CorrectionsMade"), c.changes)}) +

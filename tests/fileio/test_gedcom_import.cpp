@@ -3,6 +3,7 @@
 
 #include "../core/CoreFixture.h"
 
+#include "DialectReport.h"
 #include "ScriptedUi.h"
 #include "TestEnv.h"
 
@@ -119,10 +120,44 @@ TEST_F(GedcomImportTest, CorrectionLinesNameTheSourceProgram)
         ASSERT_TRUE(ImportGedcomFile(path, gimOpen, false));
         EXPECT_EQ(ImportChangeCount, 2);
         const QString name = QString::fromLatin1(c.reportName);
-        EXPECT_EQ(ImportReport().ErsetztList.Lines,
+        EXPECT_EQ(CorrectionSummary(ImportReport().ErsetztList.Lines),
                   QStringList({name.isEmpty() ? TranslateKey(QStringLiteral("GeneralGedcomOptimizations"))
                                               : TranslateKeyText(QStringLiteral("OptimizedGedcomImport"), name),
                                TranslateKeyCount(QStringLiteral("CorrectionsMade"), 2)}));
+    }
+}
+
+// The report lists each correction after the counts: the record, the line
+// and what was done, in file order, so that the count can be checked.
+TEST_F(GedcomImportTest, CorrectionsAreListedOneByOne)
+{
+    auto at = [](const char* where, const QString& what) { return QString::fromLatin1(where) + QStringLiteral(": ") + what; };
+    auto count = [](const char* key, int n) { return TranslateKeyCount(QString::fromLatin1(key), n); };
+    struct Case {
+        const char* source;
+        QByteArray records;
+        QStringList listed;
+    };
+    const Case cases[] = {
+        {"GRAMPS",
+         "0 @I1@ INDI\n1 NAME Riro Maria /Ridav/ jun.\n1 BIRT\n2 DATE 1900\n2 PLAC\n"
+         "0 @I2@ INDI\n1 NAME Anna /Bauer/\n0 @F1@ FAM\n1 HUSB @I1@\n1 NOTE\n0 TRLR\n",
+         {at("@I1@ NAME", TranslateKeyTextCount(QStringLiteral("ImportChangesName"), QStringLiteral("Riro Maria /Ridav/ jun."), 2)),
+          at("@I1@", count("ImportChangesEmptyLines", 1)),
+          at("@I2@ NAME", TranslateKeyTextCount(QStringLiteral("ImportChangesName"), QStringLiteral("Anna /Bauer/"), 1)),
+          at("@F1@", count("ImportChangesEmptyLines", 1))}},
+        // A rule of the program's own table: where it changed what.
+        {"PAF",
+         "0 @I1@ INDI\n1 NAME\n2 GIVN Riro\n2 SURN Ridav\n1 DEAT\n2 DATE DECEASED\n0 TRLR\n",
+         {at("@I1@ DEAT.DATE", TranslateKeyIntIntText(QStringLiteral("RuleChanges"), 1, 4, QStringLiteral("DATE")))}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        ImportReport().ClearReport();
+        ASSERT_TRUE(ImportGedcomFile(WriteGedcom(c.records, c.source), gimOpen, false));
+        const QStringList lines = ImportReport().ErsetztList.Lines;
+        EXPECT_EQ(ListedCorrections(lines), c.listed) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(CorrectionSummary(lines).contains(count("CorrectionsMade", ImportChangeCount)));
     }
 }
 

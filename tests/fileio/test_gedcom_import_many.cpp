@@ -4,6 +4,7 @@
 
 #include "../core/CoreFixture.h"
 
+#include "DialectReport.h"
 #include "ScriptedUi.h"
 
 #include "base/SharedTexts.h"
@@ -120,8 +121,17 @@ TEST_F(GedcomImportManyTest, ManyPersonsComeOutAsFewDo)
     }
     EXPECT_EQ(ImportChangeCount, fewChanges * (many / 8));
     QStringList manyReport = ImportReport().ErsetztList.Lines;
-    ASSERT_EQ(manyReport.size(), fewReport.size());
+    ASSERT_EQ(CorrectionSummary(manyReport).size(), CorrectionSummary(fewReport).size());
     EXPECT_EQ(manyReport.first(), fewReport.first());
+    // The workers' corrections are listed from the start of the file, as the
+    // few are, up to the report's limit; the rest is counted.
+    const QStringList few = ListedCorrections(fewReport);
+    const QStringList listed = ListedCorrections(manyReport);
+    ASSERT_FALSE(few.isEmpty());
+    EXPECT_EQ(listed.mid(0, few.size()), few);
+    ASSERT_EQ(listed.size(), qsizetype(kListedImportChanges) + 1);
+    const QString rest = TranslateKey(QStringLiteral("FurtherImportChanges"));
+    EXPECT_TRUE(listed.last().endsWith(rest.mid(rest.indexOf(QStringLiteral("%d")) + 2))) << listed.last().toStdString();
 }
 
 // The workers share repeating values through the program's one store:

@@ -7,6 +7,7 @@
 // accounts for it.
 
 #include "../core/CoreFixture.h"
+#include "DialectReport.h"
 #include "ScriptedUi.h"
 #include "TestEnv.h"
 
@@ -370,7 +371,7 @@ TEST_F(GedcomRoundTripTest, EmptyLinesOfSourcesAndRepositoriesGoAtImport)
     EXPECT_EQ(record("REPO", "@R2@"), QStringLiteral("1 NAME Library"));
     // Eight empty lines and the given name taken from the NAME line.
     EXPECT_EQ(ImportChangeCount, 9);
-    EXPECT_EQ(ImportReport().ErsetztList.Lines.last(), TranslateKeyCount(QStringLiteral("CorrectionsMade"), 9));
+    EXPECT_EQ(CorrectionSummary(ImportReport().ErsetztList.Lines).last(), TranslateKeyCount(QStringLiteral("CorrectionsMade"), 9));
 }
 
 // Facts of the input missing from the written file are accepted only when

@@ -6,6 +6,7 @@
 
 #include "../core/CoreFixture.h"
 
+#include "DialectReport.h"
 #include "ScriptedUi.h"
 #include "TestEnv.h"
 
@@ -101,7 +102,7 @@ TEST_F(ImportStepsTest, CompleteFileIsRepairedAfterReading)
 
     // The report lists the changes of the import.
     ASSERT_GT(ImportChangeCount, 0);
-    EXPECT_EQ(ImportReport().ErsetztList.Lines,
+    EXPECT_EQ(CorrectionSummary(ImportReport().ErsetztList.Lines),
               QStringList({TranslateKey(QStringLiteral("GeneralGedcomOptimizations")),
                            TranslateKeyCount(QStringLiteral("CorrectionsMade"), ImportChangeCount)}));
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeView>
 #include <QWidget>
 
 namespace wzk {
@@ -63,6 +64,25 @@ protected:
         QPainter painter(this);
         painter.setPen(palette().color(foregroundRole()));
         painter.drawText(r, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+    }
+};
+
+// A fact list: one row is selected, the current one.  Picking a row stores
+// the fact left, and a changed date re-sorts the rows before the click is
+// done; the view would then select the row that has moved under the mouse.
+class TFactTreeView : public QTreeView {
+public:
+    using QTreeView::QTreeView;
+
+protected:
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags flags) override
+    {
+        const QModelIndex current = currentIndex();
+        if (selectionMode() != SingleSelection || !current.isValid() || !selectionModel()) {
+            QTreeView::setSelection(rect, flags);
+            return;
+        }
+        selectionModel()->select(current, flags | QItemSelectionModel::Rows);
     }
 };
 

@@ -792,7 +792,7 @@ QWidget* TEingabeForm::BuildFactList()
     const char* captions[] = {"Ereignis/Fakt", "Datum", "Ort/Beschreibung", "Alter", "Adr", "N", "Q", "M", "V"};
     for (int i = 0; i < fcCount; ++i)
         m_factModel->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(captions[i]));
-    m_factTree = Named(new QTreeView, "IndiBasicDataTree");
+    m_factTree = Named(new TFactTreeView, "IndiBasicDataTree");
     m_factTree->setModel(m_factModel);
     m_factTree->setRootIsDecorated(false);
     m_factTree->setUniformRowHeights(true);

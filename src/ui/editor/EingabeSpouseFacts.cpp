@@ -76,7 +76,7 @@ QWidget* TEingabeForm::BuildSpouseFacts()
     const char* captions[] = {"Ereignis/Fakt", "Datum", "Ort/Beschreibung", "Alter", "Adr", "N", "Q", "M", "V"};
     for (int i = 0; i < fcCount; ++i)
         m_spouseFactModel->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(captions[i]));
-    m_spouseFactTree = Named(new QTreeView, "IndiSpouseDataTree");
+    m_spouseFactTree = Named(new TFactTreeView, "IndiSpouseDataTree");
     m_spouseFactTree->setModel(m_spouseFactModel);
     m_spouseFactTree->setRootIsDecorated(false);
     m_spouseFactTree->setUniformRowHeights(true);

@@ -16,6 +16,7 @@
 #include "platform/Pictures.h"
 #include "services/Gradient.h"
 #include "services/Language.h"
+#include "services/TextFit.h"
 #include "settings/Drawing.h"
 #include "settings/OptionMap.h"
 #include "settings/Optionen.h"
@@ -143,6 +144,8 @@ TNaviBox::TNaviBox(int tag, bool child, QWidget* parent) : QWidget(parent), m_ta
 void TNaviBox::SetContent(const QString& name, const QString& dates, const QColor& fill, bool bold)
 {
     m_name = name;
+    m_fittedName.clear();
+    m_fit = nullptr;
     m_dates = dates;
     m_fill = fill;
     m_bold = bold;
@@ -156,6 +159,7 @@ void TNaviBox::SetPortrait(const QImage& picture, bool visible, int width, bool 
     m_portraitVisible = visible;
     m_portraitWidth = width;
     m_silhouette = silhouette && visible;
+    Refit();
     update();
 }
 
@@ -163,6 +167,7 @@ void TNaviBox::SetLineColor(const QColor& colour, int width)
 {
     m_lineColor = colour;
     m_lineColorWidth = width;
+    Refit();
     update();
 }
 
@@ -176,7 +181,64 @@ void TNaviBox::SetFonts(int namePoints, int datesPoints, bool datesVisible)
     m_namePoints = namePoints;
     m_datesPoints = datesPoints;
     m_datesVisible = datesVisible;
+    Refit();
     update();
+}
+
+TNaviBox::Layout TNaviBox::TextLayout() const
+{
+    const QRect r = rect();
+    int left = 3;
+    if (m_portraitVisible && !m_name.isEmpty())
+        left = 2 + m_portraitWidth + 3;
+    int right = r.width() - 3;
+    if (m_lineColor.isValid() && !m_name.isEmpty())
+        right = r.width() - 3 - std::min(m_lineColorWidth, r.height() - 6) - 3;
+    Layout l;
+    l.Text = QRect(left, 0, right - left, r.height());
+    l.NameFont = font();
+    l.NameFont.setPointSize(std::max(1, m_namePoints));
+    l.NameFont.setBold(m_bold);
+    // A long name takes a smaller font before it is cut.
+    const int least = std::min(m_namePoints, std::max(7, m_datesPoints));
+    while (l.NameFont.pointSize() > least && QFontMetrics(l.NameFont).horizontalAdvance(m_name) > l.Text.width())
+        l.NameFont.setPointSize(l.NameFont.pointSize() - 1);
+    const QString& name =
+        !m_fittedName.isEmpty() && QFontMetrics(l.NameFont).horizontalAdvance(m_name) > l.Text.width() ? m_fittedName
+                                                                                                      : m_name;
+    // Measured as the fitting measures: the eliding's own measure may find
+    // a fitted name a pixel too wide.
+    const QFontMetrics metrics(l.NameFont);
+    l.Name = metrics.horizontalAdvance(name) <= l.Text.width() ? name
+                                                                : metrics.elidedText(name, Qt::ElideRight, l.Text.width());
+    return l;
+}
+
+QString TNaviBox::ShownName() const { return TextLayout().Name; }
+
+void TNaviBox::FitName(const std::function<QString(const TextFitControl&)>& fit)
+{
+    m_fit = fit;
+    Refit();
+}
+
+// Again whenever the room for the name changes (a portrait that arrived,
+// another size or font).
+void TNaviBox::Refit()
+{
+    m_fittedName.clear();
+    if (!m_fit)
+        return;
+    const Layout l = TextLayout();
+    if (QFontMetrics(l.NameFont).horizontalAdvance(m_name) > l.Text.width())
+        m_fittedName = m_fit(FontTextFitControl(l.NameFont, l.Text.width()));
+    update();
+}
+
+void TNaviBox::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Refit();
 }
 
 void TNaviBox::paintEvent(QPaintEvent*)
@@ -186,17 +248,13 @@ void TNaviBox::paintEvent(QPaintEvent*)
     p.fillRect(r, m_fill);
     p.setPen(QPen(hasFocus() ? palette().highlight().color() : QColor(0x40, 0x40, 0x40), 2));
     p.drawRect(r.adjusted(1, 1, -1, -1));
-    int left = 3;
-    const bool portrait = m_portraitVisible && !m_name.isEmpty();
-    if (portrait) {
+    if (m_portraitVisible && !m_name.isEmpty()) {
         const QRect pic(2, 2, m_portraitWidth, r.height() - 4);
         if (!m_portrait.isNull())
             p.drawImage(pic, m_portrait);
         else
             p.fillRect(pic, Lighter(m_fill, 24));
-        left = pic.right() + 4;
     }
-    int right = r.width() - 3;
     if (m_lineColor.isValid() && !m_name.isEmpty()) {
         // The colour-coding square at the right edge, in a black frame.
         const int side = std::min(m_lineColorWidth, r.height() - 6);
@@ -204,27 +262,18 @@ void TNaviBox::paintEvent(QPaintEvent*)
         p.fillRect(square, m_lineColor);
         p.setPen(QPen(Qt::black, 1));
         p.drawRect(square.adjusted(0, 0, -1, -1));
-        right = square.left() - 3;
     }
-    QFont nameFont = font();
-    nameFont.setPointSize(std::max(1, m_namePoints));
-    nameFont.setBold(m_bold);
-    const QRect text(left, 0, right - left, r.height());
-    // A long name takes a smaller font before it is cut.
-    const int least = std::min(m_namePoints, std::max(7, m_datesPoints));
-    while (nameFont.pointSize() > least && QFontMetrics(nameFont).horizontalAdvance(m_name) > text.width())
-        nameFont.setPointSize(nameFont.pointSize() - 1);
-    p.setFont(nameFont);
+    const Layout l = TextLayout();
+    p.setFont(l.NameFont);
     p.setPen(Qt::black);
-    const QString name = QFontMetrics(nameFont).elidedText(m_name, Qt::ElideRight, text.width());
     if (m_datesVisible && !m_dates.isEmpty()) {
-        p.drawText(text.adjusted(0, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, name);
+        p.drawText(l.Text.adjusted(0, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, l.Name);
         QFont datesFont = font();
         datesFont.setPointSize(std::max(1, m_datesPoints));
         p.setFont(datesFont);
-        p.drawText(text.adjusted(0, 0, 0, -2), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, m_dates);
+        p.drawText(l.Text.adjusted(0, 0, 0, -2), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, m_dates);
     } else {
-        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
+        p.drawText(l.Text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, l.Name);
     }
 }
 
@@ -656,6 +705,9 @@ void TNavigator::FillBox(TNaviBox* box, TPerson* person)
         picture = Portrait(person, pictureSize, silhouette);
     box->SetPortrait(picture, portrait, g.PortraitWidth, silhouette);
     box->SetLineColor(person->Color >= 0 ? BgrColor(person->Color) : QColor(), 10);
+    box->FitName([person, first = o.VornamenZuerstImNavigator, call = o.NurRufnamenImNavigator](const TextFitControl& c) {
+        return first ? GetPersonDisplayNameForNavigator(person, &c, call) : GetPersonListNameForNavigator(person, &c, call);
+    });
 }
 
 void TNavigator::StoreNaviBox(TPerson* person, TNaviBox* box)

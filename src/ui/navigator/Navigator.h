@@ -50,6 +50,8 @@ TNavigatorDialogs& NavigatorDialogs();
 
 // One box: a focusable plain widget so that Tab walks the boxes and screen
 // readers get the person's name and dates.
+class TextFitControl;
+
 class TNaviBox : public QWidget {
     Q_OBJECT
 public:
@@ -68,6 +70,12 @@ public:
     QColor Fill() const { return m_fill; }
     bool HasPortrait() const { return m_portraitVisible && !m_portrait.isNull(); }
     QImage Portrait() const { return m_portrait; }
+    // The name as the box shows it: cut with "..." when even the smallest
+    // font it may take is too wide.
+    QString ShownName() const;
+    // A name too wide even for the smallest font the box takes is shown
+    // shortened by fit (given names abbreviated first) instead of cut.
+    void FitName(const std::function<QString(const TextFitControl&)>& fit);
     // The display cache's stamp when the box was last filled.
     quint64 FilledAt = 0;
 signals:
@@ -78,13 +86,23 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 private:
+    struct Layout {
+        QRect Text;
+        QFont NameFont;
+        QString Name;
+    };
+    Layout TextLayout() const;
     int m_tag;
     QColor m_lineColor;
     int m_lineColorWidth = 0;
     bool m_silhouette = false;
     bool m_child;
     QString m_name, m_dates;
+    QString m_fittedName;  // empty: the name fits
+    std::function<QString(const TextFitControl&)> m_fit;
+    void Refit();
     QColor m_fill;
     bool m_bold = false;
     QImage m_portrait;

@@ -213,6 +213,52 @@ TEST_F(FactListTest, RowsShowAFactStoredByLeavingThePage)
     e.form.accept();
 }
 
+// A click that stores a changed date re-sorts the rows before it is done:
+// the one highlighted row is the fact the details show, not the row that
+// moved under the mouse.  Also when the fact left refuses to be stored.
+TEST_F(FactListTest, TheHighlightedRowIsTheFactShownAfterAResort)
+{
+    struct Case {
+        const char* name;
+        bool refuse;  // the fact left cannot be stored
+    };
+    for (const Case c : {Case{"stored", false}, Case{"refused", true}}) {
+        SCOPED_TRACE(c.name);
+        Load();
+        TPerson* p = Johann();
+        TMyData* left = p->Data->FindChild(u"OCCU");
+        if (c.refuse) {
+            left = p->Data->AddChildByPath(u"FACT", QStringLiteral("tall"));
+            left->AddChildByPath(u"TYPE", QStringLiteral("Height"));
+        }
+        TMyData* birth = p->Data->FindChild(u"BIRT");
+        Editor e(p);
+        e.Click(left);
+        // Undated, the fact comes before the birth; dated 1850 after it.
+        ASSERT_LT(e.form.FactModel()->RowOf(left), e.form.FactModel()->RowOf(birth));
+        e.Type("_FaktDate", QStringLiteral("1.2.1850"));
+        if (c.refuse) {
+            auto* type = e.form.findChild<QLineEdit*>(QStringLiteral("_FaktType"));
+            type->setText(QString());  // a fact's value needs its type
+            type->setModified(true);
+        }
+        e.Click(birth);
+        TMyData* shown = e.form.State().SelectedFact;
+        EXPECT_EQ(shown, c.refuse ? left : birth);
+        if (!c.refuse)
+            EXPECT_GT(e.form.FactModel()->RowOf(left), e.form.FactModel()->RowOf(birth));
+        const QModelIndexList selected = e.tree->selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(e.form.FactModel()->NodeAt(selected.first().row()), shown);
+        EXPECT_EQ(e.form.FactModel()->NodeAt(e.tree->currentIndex().row()), shown);
+        if (c.refuse) {
+            e.Type("_FaktType", QStringLiteral("Height"));
+            TestUi().Reset();
+        }
+        e.form.reject();
+    }
+}
+
 // A header click reverses the order of the sort column, another column keeps
 // the direction; the editor hands the order back to the options.
 TEST_F(FactListTest, HeaderClicksSortAndTheOrderIsKept)

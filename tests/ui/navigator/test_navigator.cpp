@@ -25,6 +25,7 @@
 #include "render/PagePrinter.h"
 #include "ui/preview/PrinterSelectForm.h"
 #include "fileio/FileTypes.h"
+#include "fileio/SaveDispatcher.h"
 #include "platform/PathsFolders.h"
 #include "platform/SettingsFile.h"
 #include "ui/preview/Printers.h"
@@ -365,6 +366,56 @@ TEST_F(NavigatorTest, GenerationsAndScreenshots)
     EXPECT_EQ(m_nav->findChild<QAction*>(QStringLiteral("SetNewColorCoding"))->text(), QStringLiteral("Farb&kodierung setzen"));
     EXPECT_EQ(m_nav->findChild<QToolButton*>(QStringLiteral("Swap"))->toolTip(), QStringLiteral("nächster Partner"));
     EXPECT_EQ(m_nav->findChild<QToolButton*>(QStringLiteral("Down"))->toolTip(), QStringLiteral("10 Kinder vor"));
+}
+
+// At 1600 x 1000 the centre box shows the whole name of the persons with the
+// longest names of a real file, at every generation count and in both
+// languages.
+TEST_F(NavigatorTest, TheCentreNameShowsWholeInALargeWindow)
+{
+    Options().NavigatorBild = true;
+    DataModified = false;
+    // The family's recovery copy is written in the background first.
+    const QDeadlineTimer deadline(60000);
+    while (!CanSaveNow() && !deadline.hasExpired())
+        QTest::qWait(10);
+    TestUi().Reset();
+    TestUi().answersByKey.insert(QStringLiteral("GedcomFileWithoutVersion"), IDYES);
+    ASSERT_TRUE(m_form->OpenFileByName(QStringLiteral(WZK_FIXTURE_DIR "/real-gedcom/royal92.ged")))
+        << TestUi().Keys().join(u' ').toStdString();
+    TestUi().Reset();
+    std::vector<TPerson*> persons;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+        persons.push_back(p);
+    ASSERT_GT(persons.size(), size_t(1000));
+    std::stable_sort(persons.begin(), persons.end(), [](const TPerson* a, const TPerson* b) {
+        return GetPersonListName(a).size() > GetPersonListName(b).size();
+    });
+    persons.resize(12);
+    m_form->resize(1600, 1000);
+    for (const char* language : {"English", "German"}) {
+        for (QAction* a : m_form->LanguageMenu()->actions())
+            if (a->data().toString() == QLatin1String(language))
+                a->trigger();
+        for (int g : {5, 6, 7}) {
+            m_nav->SetGenerations(g);
+            for (TPerson* p : persons) {
+                CurrentPerson = p;
+                MainFormHooks().ShowPerson(p);
+                QApplication::processEvents();
+                const TNaviBox* centre = Box(QStringLiteral("_Person1"));
+                ASSERT_TRUE(centre->isVisible());
+                // Too long for the box, the given names are shortened, the
+                // surname stays whole and nothing is cut off.
+                const QString shown = centre->ShownName();
+                EXPECT_FALSE(shown.contains(QChar(0x2026)) || shown.contains(QStringLiteral("...")))
+                    << shown.toStdString() << ": " << language << ", " << g << " generations";
+                const QString surname = centre->NameText().section(QStringLiteral(", "), 0, 0);
+                EXPECT_TRUE(shown.startsWith(surname)) << shown.toStdString();
+            }
+        }
+        SaveScreenshot(m_form.get(), QStringLiteral("navigator-1600x1000-") + QLatin1String(language));
+    }
 }
 
 TEST_F(NavigatorTest, PicturePanelStepsThroughTheImages)
