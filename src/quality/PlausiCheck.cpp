@@ -416,6 +416,25 @@ struct TPlausiCheck {
         const TPlausiPersonFacts::TFacts* f = FactsOf(p);
         GetPartners(f ? f->ParentFamily : p->GetParentFamily(), father, mother);
     }
+    // TPerson::HasAtLeastChildren and HasSiblings from the families
+    // already looked up: the child lines are counted.
+    bool HasChildLines(const TPerson* p, int n) const
+    {
+        const TPlausiPersonFacts::TFacts* f = FactsOf(p);
+        if (!f)
+            return p->HasAtLeastChildren(n);
+        int count = 0;
+        for (const TMyData* family : f->Families)
+            if (family && (count += FamilyChildCount(family)) >= n)
+                return true;
+        return false;
+    }
+    bool HasSiblings() const
+    {
+        if (ParentFamily && FamilyChildCount(ParentFamily) > 1)
+            return true;
+        return (Father && HasChildLines(Father, 2)) || (Mother && HasChildLines(Mother, 2));
+    }
     // The siblings as TPerson::CollectSiblings gives them, from the
     // families already looked up.
     void CollectSiblings()
@@ -572,7 +591,7 @@ void MarriedWithSibling(C& c)
         if (!partner || !siblings.Contains(partner))
             continue;
         if (hasSiblings < 0)
-            hasSiblings = c.P->HasSiblings() ? 1 : 0;
+            hasSiblings = c.HasSiblings() ? 1 : 0;
         if (hasSiblings == 0)
             return;
         c.Fire(TranslateKey(c.Key()) + u'\n' + Display(partner), nullptr, 21);
@@ -589,7 +608,7 @@ void ChildIsSibling(C& c)
         if (!sibling || !children.Contains(sibling))
             continue;
         if (hasChildren < 0)
-            hasChildren = c.P->HasChildren() ? 1 : 0;
+            hasChildren = c.HasChildLines(c.P, 1) ? 1 : 0;
         if (hasChildren == 0)
             return;
         c.Fire(TranslateKey(c.Key()) + u'\n' + Display(sibling), nullptr, 21);
@@ -990,7 +1009,7 @@ void DuplicatePerson(C& c)
 void PersonWithoutLinks(C& c)
 {
     TPerson* p = c.P;
-    if (!c.Father && !c.Mother && !p->HasSiblings() && c.Partners.isEmpty() && !p->HasChildren()
+    if (!c.Father && !c.Mother && !c.HasSiblings() && c.Partners.isEmpty() && !c.HasChildLines(p, 1)
         && p->GodparentRefCount() == 0 && p->WitnessRefCount() == 0 && !p->HasGodparentLinks()
         && !p->HasMarriageWitnessLinks() && !p->Data->FindChild(u"ASSO"))
         c.Fire(TranslateKey(c.Key()), nullptr, 1);
