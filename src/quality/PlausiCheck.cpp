@@ -94,15 +94,25 @@ const QString& TDateTriple::Text() const
 // The line's first DATE line.
 const TMyData* DateLineOf(const TMyData* line) { return line ? line->FindChild(u"DATE") : nullptr; }
 
-TDateTriple Parse(const TMyData* dateLine)
+// Texts already parsed by one thread: many persons share a date.
+using TDateMemo = QHash<QString, TDateTriple>;
+
+TDateTriple Parse(const TMyData* dateLine, TDateMemo* memo = nullptr)
 {
     TDateTriple t;
-    t.Line = dateLine;
-    const QString& text = t.Text();
+    const QString& text = dateLine ? dateLine->GetValue() : QString();
     if (!text.isEmpty()) {
-        ParseDate(text, t.D, t.M, t.Y);
-        t.Calendar = CalendarOfDate(text);
+        const auto known = memo ? memo->constFind(text) : TDateMemo::const_iterator();
+        if (memo && known != memo->cend()) {
+            t = *known;
+        } else {
+            ParseDate(text, t.D, t.M, t.Y);
+            t.Calendar = CalendarOfDate(text);
+            if (memo)
+                memo->insert(text, t);
+        }
     }
+    t.Line = dateLine;
     return t;
 }
 
@@ -149,17 +159,17 @@ struct TOwnDates {
     }
 };
 
-TOwnDates ReadOwnDates(const TPerson* p)
+TOwnDates ReadOwnDates(const TPerson* p, TDateMemo* memo = nullptr)
 {
     const TMyData* root = p->Data;
     TOwnDates d;
-    d.Birth = Parse(DateLineOf(root->FindChild(u"BIRT")));
-    d.Chr = Parse(DateLineOf(p->GetChristeningEvent()));
+    d.Birth = Parse(DateLineOf(root->FindChild(u"BIRT")), memo);
+    d.Chr = Parse(DateLineOf(p->GetChristeningEvent()), memo);
     if (d.Chr.Text().isEmpty())
-        d.Chr = Parse(DateLineOf(root->FindChild(u"BAPM")));
-    d.Conf = Parse(DateLineOf(root->FindChild(u"CONF")));
-    d.Death = Parse(DateLineOf(root->FindChild(u"DEAT")));
-    d.Burial = Parse(DateLineOf(root->FindChild(u"BURI")));
+        d.Chr = Parse(DateLineOf(root->FindChild(u"BAPM")), memo);
+    d.Conf = Parse(DateLineOf(root->FindChild(u"CONF")), memo);
+    d.Death = Parse(DateLineOf(root->FindChild(u"DEAT")), memo);
+    d.Burial = Parse(DateLineOf(root->FindChild(u"BURI")), memo);
     return d;
 }
 
@@ -211,17 +221,23 @@ struct TPlausiPersonFacts {
     void Build(std::vector<TPerson*> persons)
     {
         Persons = std::move(persons);
-        Facts.resize(Persons.size());
-        ForRanges(Persons.size(), [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i) {
-                const TPerson* p = Persons[i];
-                TFacts& f = Facts[i];
-                f.Dates = ReadOwnDates(p);
-                f.Sex = p->GetSex();
-                f.ParentFamily = p->GetParentFamily();
-                f.Families = OwnFamilies(p);
+        const std::size_t n = Persons.size();
+        Facts.resize(n);
+        constexpr std::size_t kBlock = 1024;
+        std::atomic<std::size_t> next{0};
+        RunOnThreads(std::max(1, ThreadsFor(n, 2 * kBlock)), [&](int) {
+            TDateMemo memo;
+            for (std::size_t b; (b = next.fetch_add(kBlock, std::memory_order_relaxed)) < n;) {
+                for (std::size_t i = b; i < std::min(n, b + kBlock); ++i) {
+                    const TPerson* p = Persons[i];
+                    TFacts& f = Facts[i];
+                    f.Dates = ReadOwnDates(p, &memo);
+                    f.Sex = p->GetSex();
+                    f.ParentFamily = p->GetParentFamily();
+                    f.Families = OwnFamilies(p);
+                }
             }
-        }, 2048);
+        });
     }
     // Null for a person outside the numbered list.
     const TFacts* Of(const TPerson* p) const
