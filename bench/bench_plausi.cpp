@@ -5,6 +5,7 @@
 // of findings.
 // --out FILE: the protocols of the first and the last run are appended to
 // FILE (to compare two builds).
+// Prints the resident memory before the check and after each default run.
 // Usage: bench_plausi [--persons N] [--out FILE]
 
 #include "BenchSupport.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv)
         if (!bench::AppendOutput(out, text))
             std::printf("cannot write %s\n", qPrintable(out));
     };
+    // What the check adds to the open file shows against this.
+    std::printf("memory before the check: %.0f MiB\n", bench::CurrentMiB());
     QElapsedTimer timer;
     TPlausiFindings findings;
     for (int round = 1; round <= 2; ++round) {
@@ -60,6 +63,7 @@ int main(int argc, char** argv)
         const int n = CheckAllPersons(findings, TPlausiRun{});
         std::printf("findings with the default options: %d (processor time %.1f s)\n", n, bench::CpuSeconds() - cpu);
         bench::Report(timer, QStringLiteral("check of all persons, round %1").arg(round));
+        std::printf("memory after the check: %.0f MiB\n", bench::CurrentMiB());
         if (round == 1)
             writeProtocol(findings);
     }

@@ -3,6 +3,7 @@
 #include "quality/DuplicateGrade.h"
 
 #include "base/ParallelJobs.h"
+#include "base/TextCompare.h"
 
 #include "core/Ages.h"
 #include "core/AllData.h"
@@ -35,7 +36,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
 #include <atomic>
+#include <mutex>
 #include <cstdlib>
 #include <vector>
 
@@ -43,13 +46,16 @@ namespace wzk {
 
 namespace {
 
-// A stored date text and its triple (ParseDate: 0 missing, negative year
-// uncertain).
+// A date line read once: its triple (ParseDate: 0 missing, negative year
+// uncertain) and calendar.  The text is taken from the line only where a
+// message shows it: most dates are only compared.
 struct TDateTriple {
-    QString Text;
-    QString Shown;  // for messages: calendar escapes as the calendar's name
+    const TMyData* Line = nullptr;  // the DATE line; null: none
     int D = 0, M = 0, Y = 0;
     int Calendar = kCalendarGregorian;
+    const QString& Text() const;
+    // for messages: calendar escapes as the calendar's name
+    QString Shown() const { return ShownDateText(Text()); }
 };
 
 // The family record of a person's family line (null for a missing one, as
@@ -79,15 +85,34 @@ private:
     QSet<TPerson*> m_set;
 };
 
-TDateTriple Parse(const QString& text)
+const QString& TDateTriple::Text() const
+{
+    static const QString none;
+    return Line ? Line->GetValue() : none;
+}
+
+// The line's first DATE line.
+const TMyData* DateLineOf(const TMyData* line) { return line ? line->FindChild(u"DATE") : nullptr; }
+
+// Texts already parsed by one thread: many persons share a date.
+using TDateMemo = QHash<QString, TDateTriple>;
+
+TDateTriple Parse(const TMyData* dateLine, TDateMemo* memo = nullptr)
 {
     TDateTriple t;
-    t.Text = text;
-    t.Shown = ShownDateText(text);
+    const QString& text = dateLine ? dateLine->GetValue() : QString();
     if (!text.isEmpty()) {
-        ParseDate(text, t.D, t.M, t.Y);
-        t.Calendar = CalendarOfDate(text);
+        const auto known = memo ? memo->constFind(text) : TDateMemo::const_iterator();
+        if (memo && known != memo->cend()) {
+            t = *known;
+        } else {
+            ParseDate(text, t.D, t.M, t.Y);
+            t.Calendar = CalendarOfDate(text);
+            if (memo)
+                memo->insert(text, t);
+        }
     }
+    t.Line = dateLine;
     return t;
 }
 
@@ -97,13 +122,6 @@ bool LaterOrEqual(const TDateTriple& a, const TDateTriple& b)
     return IsDateLaterOrEqual(a.D, a.M, a.Y, b.D, b.M, b.Y);
 }
 int Years(const TDateTriple& from, const TDateTriple& to) { return YearsBetween(from.D, from.M, from.Y, to.D, to.M, to.Y); }
-
-// The value of the line's first DATE child.
-QString LineDate(const TMyData* line)
-{
-    const TMyData* date = line ? line->FindChild(u"DATE") : nullptr;
-    return date ? date->GetValue() : QString();
-}
 
 QString Display(const TPerson* p) { return GetPersonDisplayNameOpt(p, false); }
 QString Natural(const TPerson* p) { return GetPersonDisplayName(p); }
@@ -130,44 +148,102 @@ namespace {
 // A person's own dates as the rules read them.
 struct TOwnDates {
     TDateTriple Birth, Chr, Conf, Death, Burial;
+    // The parsed date of a line among these, so that the check of every
+    // dated line does not parse them again; null for another line.
+    const TDateTriple* OfLine(const TMyData* dateLine) const
+    {
+        for (const TDateTriple* d : {&Birth, &Chr, &Conf, &Death, &Burial})
+            if (d->Line == dateLine)
+                return d;
+        return nullptr;
+    }
 };
 
-TOwnDates ReadOwnDates(const TPerson* p)
+TOwnDates ReadOwnDates(const TPerson* p, TDateMemo* memo = nullptr)
 {
+    const TMyData* root = p->Data;
     TOwnDates d;
-    d.Birth = Parse(p->GetBirthDate());
-    QString chr = p->GetChristeningDate();
-    if (chr.isEmpty())
-        chr = p->GetValueByPath(u"BAPM.DATE");
-    d.Chr = Parse(chr);
-    d.Conf = Parse(p->GetConfirmationDate());
-    d.Death = Parse(p->GetDeathDate());
-    d.Burial = Parse(p->GetBurialDate());
+    d.Birth = Parse(DateLineOf(root->FindChild(u"BIRT")), memo);
+    d.Chr = Parse(DateLineOf(p->GetChristeningEvent()), memo);
+    if (d.Chr.Text().isEmpty())
+        d.Chr = Parse(DateLineOf(root->FindChild(u"BAPM")), memo);
+    d.Conf = Parse(DateLineOf(root->FindChild(u"CONF")), memo);
+    d.Death = Parse(DateLineOf(root->FindChild(u"DEAT")), memo);
+    d.Burial = Parse(DateLineOf(root->FindChild(u"BURI")), memo);
     return d;
+}
+
+// The family records of a person's FAMS lines in line order, a missing one
+// as null.
+QList<TMyData*> OwnFamilies(const TPerson* p)
+{
+    QList<TMyData*> families;
+    for (const TMyData* line : ChildLinesWithTag(p->Data, u"FAMS"))
+        families.append(PlausiFamilyOf(line));
+    return families;
+}
+
+// The persons of the families' CHIL lines in order, as the walk of the
+// child lines gives them; skipped: one family, and lines naming skipId.
+void AppendChildren(const QList<TMyData*>& families, QList<TPerson*>& list, const TMyData* skipFamily,
+                    const QString* skipId)
+{
+    for (TMyData* family : families) {
+        if (!family || family == skipFamily)
+            continue;
+        for (const auto& e : family->Children()) {
+            if (!e.Node || !IsText(e.Node->GetTag(), u"CHIL"))
+                continue;
+            if (skipId && e.Node->GetValue() == *skipId)
+                continue;
+            if (TPerson* child = GetLinkedPerson(e.Node.get()))
+                list.append(child);
+        }
+    }
 }
 
 }  // namespace
 
-// The dates of every listed person by its number in the list, read on the
-// job threads before the check.
-struct TPlausiPersonDates {
+// What the rules read of every listed person, by its number in the list,
+// read on the job threads before the check: a person's dates and families
+// are asked for again from its parents, partners, siblings and children,
+// and every family line would be a look-up by id.
+struct TPlausiPersonFacts {
+    struct TFacts {
+        TOwnDates Dates;
+        int Sex = 0;
+        TMyData* ParentFamily = nullptr;  // of the first FAMC line
+        QList<TMyData*> Families;         // OwnFamilies
+    };
     std::vector<TPerson*> Persons;
-    std::vector<TOwnDates> Dates;
+    std::vector<TFacts> Facts;
 
     void Build(std::vector<TPerson*> persons)
     {
         Persons = std::move(persons);
-        Dates.resize(Persons.size());
-        ForRanges(Persons.size(), [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i)
-                Dates[i] = ReadOwnDates(Persons[i]);
-        }, 2048);
+        const std::size_t n = Persons.size();
+        Facts.resize(n);
+        constexpr std::size_t kBlock = 1024;
+        std::atomic<std::size_t> next{0};
+        RunOnThreads(std::max(1, ThreadsFor(n, 2 * kBlock)), [&](int) {
+            TDateMemo memo;
+            for (std::size_t b; (b = next.fetch_add(kBlock, std::memory_order_relaxed)) < n;) {
+                for (std::size_t i = b; i < std::min(n, b + kBlock); ++i) {
+                    const TPerson* p = Persons[i];
+                    TFacts& f = Facts[i];
+                    f.Dates = ReadOwnDates(p, &memo);
+                    f.Sex = p->GetSex();
+                    f.ParentFamily = p->GetParentFamily();
+                    f.Families = OwnFamilies(p);
+                }
+            }
+        });
     }
     // Null for a person outside the numbered list.
-    const TOwnDates* Of(const TPerson* p) const
+    const TFacts* Of(const TPerson* p) const
     {
         const qint64 n = p->WorkNumber;
-        return n >= 0 && n < qint64(Persons.size()) && Persons[size_t(n)] == p ? &Dates[size_t(n)] : nullptr;
+        return n >= 0 && n < qint64(Persons.size()) && Persons[size_t(n)] == p ? &Facts[size_t(n)] : nullptr;
     }
 };
 
@@ -181,56 +257,108 @@ struct TPlausiNameRuns {
     };
     struct TRun {
         QList<TMember> Members;                    // in list order
-        QList<int> Undated;                        // members without a birth to compare
-        QHash<QString, QList<int>> ByBirthYear;    // the others, open dates under "*"
+        std::vector<int> Undated;  // members without a birth to compare
+        std::vector<int> Dated;    // the others by year of birth (open dates "*"), then in list order
     };
-    QList<TRun> Runs;
-    QHash<const TPerson*, QPair<int, int>> Where;  // run and member of each person in a run
+    std::vector<TRun> Runs;
+    // By the person's number in the list: its run and member; -1: none.
+    std::vector<std::pair<int, int>> Where;
+    std::vector<TPerson*> Persons;
 
-    void Build(TPerson* first)
+    // The persons in list order, numbered by it.  A run holds each person
+    // of the same name as the run's first; the names are compared on the
+    // job threads.
+    void Build(std::vector<TPerson*> persons)
     {
-        for (TPerson* start = first; start;) {
-            TPerson* end = start->GetNext();
-            while (end && start->HasSameNameAs(end))
-                end = end->GetNext();
-            if (end != start->GetNext()) {
-                TRun run;
-                for (TPerson* p = start; p != end; p = p->GetNext()) {
-                    const int index = int(run.Members.size());
-                    run.Members.append({p, DuplicateBlockOf(p)});
-                    const QString& year = run.Members.last().Block.BirthYear;
-                    if (year.isEmpty())
-                        run.Undated.append(index);
-                    else
-                        run.ByBirthYear[year].append(index);
-                    Where.insert(p, {int(Runs.size()), index});
-                }
-                Runs.append(std::move(run));
-            }
-            start = end;
+        Persons = std::move(persons);
+        const std::size_t n = Persons.size();
+        Where.assign(n, {-1, -1});
+        std::vector<char> sameAsNext(n, 0);
+        ForRanges(n, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end && i + 1 < n; ++i)
+                sameAsNext[i] = Persons[i]->HasSameNameAs(Persons[i + 1]);
+        }, 2048);
+        std::vector<std::pair<std::size_t, std::size_t>> chains;  // [first, end) of neighbours of the same name
+        for (std::size_t i = 0; i < n;) {
+            std::size_t j = i;
+            while (j + 1 < n && sameAsNext[j])
+                ++j;
+            if (j > i)
+                chains.push_back({i, j + 1});
+            i = j + 1;
         }
+        // A chain is a run when its first has the name of every member and
+        // not that of the person after it, as a walk from the first would
+        // find; a name comparison that is not transitive falls back to that
+        // walk.
+        std::atomic<bool> exact{true};
+        ForRanges(chains.size(), [&](std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end && exact.load(std::memory_order_relaxed); ++k) {
+                const auto [first, last] = chains[k];
+                for (std::size_t i = first + 2; i < last; ++i)
+                    if (!Persons[first]->HasSameNameAs(Persons[i]))
+                        exact.store(false, std::memory_order_relaxed);
+                if (last < n && Persons[first]->HasSameNameAs(Persons[last]))
+                    exact.store(false, std::memory_order_relaxed);
+            }
+        }, 64);
+        if (!exact.load()) {
+            chains.clear();
+            for (std::size_t start = 0; start < n;) {
+                std::size_t end = start + 1;
+                while (end < n && Persons[start]->HasSameNameAs(Persons[end]))
+                    ++end;
+                if (end > start + 1)
+                    chains.push_back({start, end});
+                start = end;
+            }
+        }
+        Runs.resize(chains.size());
+        ForRanges(chains.size(), [&](std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k) {
+                TRun& run = Runs[k];
+                run.Members.reserve(qsizetype(chains[k].second - chains[k].first));
+                for (std::size_t i = chains[k].first; i < chains[k].second; ++i) {
+                    const int index = int(run.Members.size());
+                    run.Members.append({Persons[i], DuplicateBlockOf(Persons[i])});
+                    (run.Members.last().Block.BirthYear.isEmpty() ? run.Undated : run.Dated).push_back(index);
+                    Where[i] = {int(k), index};
+                }
+                std::stable_sort(run.Dated.begin(), run.Dated.end(), [&run](int a, int b) {
+                    return run.Members[a].Block.BirthYear < run.Members[b].Block.BirthYear;
+                });
+            }
+        }, 64);
     }
 
     // The namesakes worth grading against the person, in list order.
     QList<TPerson*> Candidates(const TPerson* person) const
     {
-        const auto it = Where.constFind(person);
-        if (it == Where.cend())
+        const qint64 number = person->WorkNumber;
+        if (number < 0 || number >= qint64(Persons.size()) || Persons[size_t(number)] != person)
             return {};
-        const TRun& run = Runs[it->first];
-        const TMember& self = run.Members[it->second];
-        QList<int> indexes;
-        if (self.Block.BirthYear.isEmpty()) {
-            for (int i = 0; i < run.Members.size(); ++i)
-                indexes.append(i);
+        const auto [at, member] = Where[size_t(number)];
+        if (at < 0)
+            return {};
+        const TRun& run = Runs[size_t(at)];
+        const TMember& self = run.Members[member];
+        std::vector<int> indexes;
+        const QString& year = self.Block.BirthYear;
+        if (year.isEmpty()) {
+            indexes.resize(size_t(run.Members.size()));
+            std::iota(indexes.begin(), indexes.end(), 0);
         } else {
-            indexes = run.Undated;
-            indexes += run.ByBirthYear.value(self.Block.BirthYear);
-            std::sort(indexes.begin(), indexes.end());
+            const auto [from, to] = std::equal_range(run.Dated.begin(), run.Dated.end(), -1, [&](int a, int b) {
+                const QString& ya = a < 0 ? year : run.Members[a].Block.BirthYear;
+                const QString& yb = b < 0 ? year : run.Members[b].Block.BirthYear;
+                return ya < yb;
+            });
+            indexes.reserve(run.Undated.size() + size_t(to - from));
+            std::merge(run.Undated.begin(), run.Undated.end(), from, to, std::back_inserter(indexes));
         }
         QList<TPerson*> list;
         for (int i : std::as_const(indexes))
-            if (i != it->second && DuplicateBlocksMayMatch(self.Block, run.Members[i].Block))
+            if (i != member && DuplicateBlocksMayMatch(self.Block, run.Members[i].Block))
                 list.append(run.Members[i].P);
         return list;
     }
@@ -258,6 +386,7 @@ struct TPlausiCheck {
     QHash<TPerson*, int> Seen;  // partner -> its first index in Partners
     QList<TMyData*> Families;  // of the FAMS lines, in line order; Partners[i] is of Families[i]
     TDateTriple Birth, Chr, Conf, Death, Burial;
+    TOwnDates OwnRead;  // when the person is not in the list
 
     // The element of the loop a row runs in.
     int Index = -1;
@@ -272,17 +401,78 @@ struct TPlausiCheck {
 
     TMyData* First(QStringView tag) const { return P->GetFact(tag, 0); }
 
-    const TOwnDates* DatesOf(const TPerson* p) const { return Run->PersonDates ? Run->PersonDates->Of(p) : nullptr; }
+    const TPlausiPersonFacts::TFacts* FactsOf(const TPerson* p) const
+    {
+        return Run->PersonFacts ? Run->PersonFacts->Of(p) : nullptr;
+    }
     TDateTriple BirthOf(const TPerson* p) const
     {
-        const TOwnDates* d = DatesOf(p);
-        return d ? d->Birth : Parse(p->GetBirthDate());
+        const TPlausiPersonFacts::TFacts* f = FactsOf(p);
+        return f ? f->Dates.Birth : Parse(DateLineOf(p->Data->FindChild(u"BIRT")));
     }
     TDateTriple EndOf(const TPerson* p, bool burial) const
     {
-        if (const TOwnDates* d = DatesOf(p))
-            return burial ? d->Burial : d->Death;
-        return Parse(burial ? p->GetBurialDate() : p->GetDeathDate());
+        if (const TPlausiPersonFacts::TFacts* f = FactsOf(p))
+            return burial ? f->Dates.Burial : f->Dates.Death;
+        return Parse(DateLineOf(p->Data->FindChild(burial ? u"BURI" : u"DEAT")));
+    }
+    // The person's own dates.
+    const TOwnDates* Own = nullptr;
+    TMyData* ParentFamily = nullptr;
+    int Sex = 0;
+
+    int SexOf(const TPerson* p) const
+    {
+        const TPlausiPersonFacts::TFacts* f = FactsOf(p);
+        return f ? f->Sex : p->GetSex();
+    }
+
+    void ParentsOf(const TPerson* p, TPerson*& father, TPerson*& mother) const
+    {
+        const TPlausiPersonFacts::TFacts* f = FactsOf(p);
+        GetPartners(f ? f->ParentFamily : p->GetParentFamily(), father, mother);
+    }
+    // TPerson::HasAtLeastChildren and HasSiblings from the families
+    // already looked up: the child lines are counted.
+    bool HasChildLines(const TPerson* p, int n) const
+    {
+        const TPlausiPersonFacts::TFacts* f = FactsOf(p);
+        if (!f)
+            return p->HasAtLeastChildren(n);
+        int count = 0;
+        for (const TMyData* family : f->Families)
+            if (family && (count += FamilyChildCount(family)) >= n)
+                return true;
+        return false;
+    }
+    bool HasSiblings() const
+    {
+        if (ParentFamily && FamilyChildCount(ParentFamily) > 1)
+            return true;
+        return (Father && HasChildLines(Father, 2)) || (Mother && HasChildLines(Mother, 2));
+    }
+    // The siblings as TPerson::CollectSiblings gives them, from the
+    // families already looked up.
+    void CollectSiblings()
+    {
+        if (!ParentFamily)
+            return;
+        TPerson* h = nullptr;
+        TPerson* w = nullptr;
+        GetPartners(ParentFamily, h, w);
+        const QString& id = P->GetXrefId();
+        auto addChildrenOf = [&](const TPerson* parent, const TMyData* skipFamily) {
+            if (const TPlausiPersonFacts::TFacts* f = FactsOf(parent))
+                AppendChildren(f->Families, Siblings, skipFamily, &id);
+            else
+                AppendChildren(OwnFamilies(parent), Siblings, skipFamily, &id);
+        };
+        if (h)
+            addChildrenOf(h, nullptr);
+        if (w)
+            addChildrenOf(w, h ? ParentFamily : nullptr);
+        if (!h && !w)
+            AppendChildren({ParentFamily}, Siblings, nullptr, &id);
     }
 
     void Fire(const QString& text, TMyData* node, int page)
@@ -352,8 +542,14 @@ void MarriedOwnParent(C& c)
 
 void MarriedOwnGrandparent(C& c)
 {
-    TPerson* grandfathers[2] = {c.Father ? c.Father->GetFather() : nullptr, c.Mother ? c.Mother->GetFather() : nullptr};
-    TPerson* grandmothers[2] = {c.Father ? c.Father->GetMother() : nullptr, c.Mother ? c.Mother->GetMother() : nullptr};
+    if (c.Partners.isEmpty())
+        return;
+    TPerson* grandfathers[2] = {};
+    TPerson* grandmothers[2] = {};
+    if (c.Father)
+        c.ParentsOf(c.Father, grandfathers[0], grandmothers[0]);
+    if (c.Mother)
+        c.ParentsOf(c.Mother, grandfathers[1], grandmothers[1]);
     auto married = [&c](TPerson* const(&list)[2]) {
         return (list[0] && c.Partners.contains(list[0])) || (list[1] && c.Partners.contains(list[1]));
     };
@@ -373,9 +569,9 @@ void MarriedOwnChild(C& c)
 void ParentSexes(C& c)
 {
     QString key;
-    const int f = c.Father ? c.Father->GetSex() : 0;
-    const int m = c.Mother ? c.Mother->GetSex() : 0;
-    if (IsSameSexFamily(c.P->GetParentFamily())) {
+    const int f = c.Father ? c.SexOf(c.Father) : 0;
+    const int m = c.Mother ? c.SexOf(c.Mother) : 0;
+    if (IsSameSexFamily(c.ParentFamily)) {
         if (c.Father && c.Mother && f != m)
             key = QStringLiteral("DifferentGenderInSameSexParents");
     } else if (c.Father && c.Mother) {
@@ -402,22 +598,37 @@ void SameFatherAndMother(C& c)
 
 void MarriedWithSibling(C& c)
 {
-    if (!c.P->HasSiblings())
+    // The walk of HasSiblings only once a partner is among the siblings.
+    if (c.Siblings.isEmpty() || c.Partners.isEmpty())
         return;
     const TPlausiMembers siblings(c.Siblings);
-    for (TPerson* partner : std::as_const(c.Partners))
-        if (partner && siblings.Contains(partner))
-            c.Fire(TranslateKey(c.Key()) + u'\n' + Display(partner), nullptr, 21);
+    int hasSiblings = -1;
+    for (TPerson* partner : std::as_const(c.Partners)) {
+        if (!partner || !siblings.Contains(partner))
+            continue;
+        if (hasSiblings < 0)
+            hasSiblings = c.HasSiblings() ? 1 : 0;
+        if (hasSiblings == 0)
+            return;
+        c.Fire(TranslateKey(c.Key()) + u'\n' + Display(partner), nullptr, 21);
+    }
 }
 
 void ChildIsSibling(C& c)
 {
-    if (!c.P->HasChildren())
+    if (c.Siblings.isEmpty() || c.Children.isEmpty())
         return;
     const TPlausiMembers children(c.Children);
-    for (TPerson* sibling : std::as_const(c.Siblings))
-        if (sibling && children.Contains(sibling))
-            c.Fire(TranslateKey(c.Key()) + u'\n' + Display(sibling), nullptr, 21);
+    int hasChildren = -1;
+    for (TPerson* sibling : std::as_const(c.Siblings)) {
+        if (!sibling || !children.Contains(sibling))
+            continue;
+        if (hasChildren < 0)
+            hasChildren = c.HasChildLines(c.P, 1) ? 1 : 0;
+        if (hasChildren == 0)
+            return;
+        c.Fire(TranslateKey(c.Key()) + u'\n' + Display(sibling), nullptr, 21);
+    }
 }
 
 void ParentIsSibling(C& c, TPerson* parent)
@@ -431,14 +642,14 @@ void MotherIsSibling(C& c) { ParentIsSibling(c, c.Mother); }
 // The partner loop: steps a to d for each partner.
 void SameSexPartnerDiffers(C& c)
 {
-    if (IsSameSexFamily(c.Family) && c.P->GetSex() != c.Partner->GetSex())
+    if (c.Sex != c.SexOf(c.Partner) && IsSameSexFamily(c.Family))
         c.Fire(TranslateKey(c.Key()) + u'\n' + Natural(c.Partner), nullptr, 3);
 }
 
 void PartnerOfSameSex(C& c)
 {
-    const int s = c.P->GetSex();
-    if (!IsSameSexFamily(c.Family) && s == c.Partner->GetSex() && (s == 1 || s == 2))
+    const int s = c.Sex;
+    if ((s == 1 || s == 2) && s == c.SexOf(c.Partner) && !IsSameSexFamily(c.Family))
         c.Fire(TranslateKey(c.Key()) + u'\n' + Natural(c.Partner), nullptr, 3);
 }
 
@@ -459,12 +670,20 @@ void MarriageDateAndPlace(const TMyData* family, QString& date, QString& place)
 
 void DuplicateMarriage(C& c)
 {
-    const auto seen = c.Seen.constFind(c.Partner);
-    if (seen == c.Seen.cend()) {
-        c.Seen.insert(c.Partner, c.Index);
-        return;
+    // The partner's first place; a long list keeps them in a set.
+    int j = -1;
+    if (c.Partners.size() <= 16) {
+        j = int(c.Partners.indexOf(c.Partner));
+        if (j == c.Index)
+            return;
+    } else {
+        const auto seen = c.Seen.constFind(c.Partner);
+        if (seen == c.Seen.cend()) {
+            c.Seen.insert(c.Partner, c.Index);
+            return;
+        }
+        j = seen.value();
     }
-    const int j = seen.value();
     QString di, pi, dj, pj;
     MarriageDateAndPlace(c.Family, di, pi);
     MarriageDateAndPlace(c.Families.value(j), dj, pj);
@@ -528,7 +747,7 @@ void TooOldForConfirmation(C& c) { TooOldAt(c, c.Conf, u"CONF"); }
 void Order(C& c, const TDateTriple& e, const TDateTriple& l, QStringView nodeTag)
 {
     if (l.Y > 0 && Later(e, l))
-        c.Fire(TranslateKeyText2(c.Key(), e.Shown, l.Shown), c.First(nodeTag), 1);
+        c.Fire(TranslateKeyText2(c.Key(), e.Shown(), l.Shown()), c.First(nodeTag), 1);
 }
 void BirthAfterChristening(C& c) { Order(c, c.Birth, c.Chr, u"CHR"); }
 void BirthAfterConfirmation(C& c) { Order(c, c.Birth, c.Conf, u"CONF"); }
@@ -550,7 +769,7 @@ bool HasNoGedcomForm(const QString& text)
     return gedcom.isEmpty() || gedcom.startsWith(u'(');
 }
 
-QString DateSuffix(const TDateTriple& d) { return QStringLiteral(" [") + d.Shown + QStringLiteral("]."); }
+QString DateSuffix(const TDateTriple& d) { return QStringLiteral(" [") + d.Shown() + QStringLiteral("]."); }
 
 void PersonDateRule(C& c, bool fires)
 {
@@ -559,7 +778,7 @@ void PersonDateRule(C& c, bool fires)
 }
 void InvalidEventDate(C& c) { PersonDateRule(c, IsInvalidDate(c.LineDate)); }
 void EventDateInFuture(C& c) { PersonDateRule(c, IsFutureDate(c, c.LineDate)); }
-void NoGedcomEventDate(C& c) { PersonDateRule(c, HasNoGedcomForm(c.LineDate.Text)); }
+void NoGedcomEventDate(C& c) { PersonDateRule(c, HasNoGedcomForm(c.LineDate.Text())); }
 
 // ---- parents, children and siblings --------------------------------------------------------------
 
@@ -570,7 +789,7 @@ void ParentBornAfter(C& c, TPerson* parent, const TDateTriple& event, int page, 
         return;
     const TDateTriple born = c.BirthOf(parent);
     if (Later(born, event))
-        c.Fire(TranslateKeyText3(c.Key(), Display(parent), born.Shown, event.Shown),
+        c.Fire(TranslateKeyText3(c.Key(), Display(parent), born.Shown(), event.Shown()),
                nodeTag.isEmpty() ? nullptr : c.First(nodeTag), page);
 }
 void FatherBornAfterBirth(C& c) { ParentBornAfter(c, c.Father, c.Birth, 1, u"BIRT"); }
@@ -594,7 +813,7 @@ void BornAfterParentEnd(C& c, TPerson* parent, bool burial, int grace)
     TDateTriple limit = end;
     limit.Y += grace;
     if (Later(c.Birth, limit))
-        c.Fire(TranslateKeyText3(c.Key(), Display(parent), end.Shown, c.Birth.Shown), nullptr, 22);
+        c.Fire(TranslateKeyText3(c.Key(), Display(parent), end.Shown(), c.Birth.Shown()), nullptr, 22);
 }
 void BornAfterFatherDied(C& c) { BornAfterParentEnd(c, c.Father, false, 1); }
 void BornAfterFatherBuried(C& c) { BornAfterParentEnd(c, c.Father, true, 1); }
@@ -604,7 +823,7 @@ void BornAfterMotherBuried(C& c) { BornAfterParentEnd(c, c.Mother, true, 0); }
 void ChildBornBefore(C& c)
 {
     if (c.ChildBirth.Y > 0 && Later(c.Birth, c.ChildBirth))
-        c.Fire(TranslateKeyText3(c.Key(), Display(c.Child), c.ChildBirth.Shown, c.Birth.Shown), nullptr, 4);
+        c.Fire(TranslateKeyText3(c.Key(), Display(c.Child), c.ChildBirth.Shown(), c.Birth.Shown()), nullptr, 4);
 }
 
 // The person's age at the child's birth; -1 when the rules do not apply.
@@ -628,7 +847,7 @@ void TooOldForChild(C& c)
     const int age = AgeAtChildBirth(c);
     if (age < 0 || age < c.O.PlausiMinAlterGeburt)
         return;
-    const int sex = c.P->GetSex();
+    const int sex = c.Sex;
     const int limit = sex == 1 ? c.O.PlausiMaxAlterGeburtM : c.O.PlausiMaxAlterGeburtW;
     if ((sex == 1 || sex == 2) && age > limit)
         c.Fire(TranslateKeyTextIntInt(c.Key(), Display(c.Child), age, limit), nullptr, 4);
@@ -661,7 +880,7 @@ void SiblingsFarApart(C& c)
 
 void FamilyDates(C& c, const TDateTriple& a, const TDateTriple& b)
 {
-    c.Fire(TranslateKeyIntTextText(c.Key(), c.Index + 1, a.Shown, b.Shown) + c.Suffix, nullptr, 3);
+    c.Fire(TranslateKeyIntTextText(c.Key(), c.Index + 1, a.Shown(), b.Shown()) + c.Suffix, nullptr, 3);
 }
 
 void MarriedAfterDivorce(C& c)
@@ -726,7 +945,7 @@ void ParentBornAfterMarriage(C& c, TPerson* parent)
         return;
     const TDateTriple born = c.BirthOf(parent);
     if (Later(born, c.Marr))
-        c.Fire(TranslateKeyText3(c.Key(), Display(parent), born.Shown, c.Marr.Shown), nullptr, 3);
+        c.Fire(TranslateKeyText3(c.Key(), Display(parent), born.Shown(), c.Marr.Shown()), nullptr, 3);
 }
 void FatherBornAfterMarriage(C& c) { ParentBornAfterMarriage(c, c.Father); }
 void MotherBornAfterMarriage(C& c) { ParentBornAfterMarriage(c, c.Mother); }
@@ -740,7 +959,7 @@ void FamilyDateRule(C& c, bool fires)
 }
 void InvalidPartnerDate(C& c) { FamilyDateRule(c, IsInvalidDate(c.LineDate)); }
 void PartnerDateInFuture(C& c) { FamilyDateRule(c, IsFutureDate(c, c.LineDate)); }
-void NoGedcomPartnerDate(C& c) { FamilyDateRule(c, HasNoGedcomForm(c.LineDate.Text)); }
+void NoGedcomPartnerDate(C& c) { FamilyDateRule(c, HasNoGedcomForm(c.LineDate.Text())); }
 
 // ---- the person itself -------------------------------------------------------------------------
 
@@ -773,7 +992,7 @@ void CallNameNotInGivenNames(C& c)
 
 void UnknownGender(C& c)
 {
-    const int sex = c.P->GetSex();
+    const int sex = c.Sex;
     if (sex == 0 || sex == 3)
         c.Fire(TranslateKey(c.Key()), c.First(u"SEX"), 1);
 }
@@ -806,7 +1025,7 @@ void DuplicatePerson(C& c)
 void PersonWithoutLinks(C& c)
 {
     TPerson* p = c.P;
-    if (!c.Father && !c.Mother && !p->HasSiblings() && c.Partners.isEmpty() && !p->HasChildren()
+    if (!c.Father && !c.Mother && !c.HasSiblings() && c.Partners.isEmpty() && !c.HasChildLines(p, 1)
         && p->GodparentRefCount() == 0 && p->WitnessRefCount() == 0 && !p->HasGodparentLinks()
         && !p->HasMarriageWitnessLinks() && !p->Data->FindChild(u"ASSO"))
         c.Fire(TranslateKey(c.Key()), nullptr, 1);
@@ -1070,10 +1289,11 @@ void RunBlock(C& c, const QList<const TPlausiRule*>& rows)
     case S::PersonLine:
         for (int k = 0; k < p->TreeChildCount() && !c.Stopped; ++k) {
             c.Line = p->GetTreeChild(k);
-            const QString date = LineDate(c.Line);
-            if (date.isEmpty())
+            const TMyData* date = DateLineOf(c.Line);
+            if (!date || date->GetValue().isEmpty())
                 continue;
-            c.LineDate = Parse(date);
+            const TDateTriple* own = c.Own->OfLine(date);
+            c.LineDate = own ? *own : Parse(date);
             RunRows(c, rows, scope);
         }
         break;
@@ -1097,19 +1317,17 @@ void RunBlock(C& c, const QList<const TPlausiRule*>& rows)
             c.Index = i;
             c.Family = family;
             c.Partner = c.Partners[i];
-            const TMyData* marr = family->FindChild(u"MARR");
-            c.Marr = Parse(marr ? LineDate(marr) : QString());
-            const TMyData* div = family->FindChild(u"DIV");
-            c.Div = Parse(div ? LineDate(div) : QString());
+            c.Marr = Parse(DateLineOf(family->FindChild(u"MARR")));
+            c.Div = Parse(DateLineOf(family->FindChild(u"DIV")));
             c.Suffix = u'\n' + GetPersonDisplayName(p) + QStringLiteral(" / ")
                      + DotsIfEmpty(c.Partner ? GetPersonDisplayName(c.Partner) : QString());
             RunRows(c, rows, S::Family);
             for (int j = 0; j < family->ChildCount() && !c.Stopped; ++j) {
                 c.Line = family->GetChild(j);
-                const QString date = LineDate(c.Line);
-                if (date.isEmpty())
+                const TMyData* date = DateLineOf(c.Line);
+                if (!date || date->GetValue().isEmpty())
                     continue;
-                c.LineDate = Parse(date);
+                c.LineDate = date == c.Marr.Line ? c.Marr : date == c.Div.Line ? c.Div : Parse(date);
                 RunRows(c, rows, S::FamilyLine);
             }
         }
@@ -1127,17 +1345,24 @@ void Prepare(C& c)
     } else {
         GetTodayDMY(c.Today.D, c.Today.M, c.Today.Y);
     }
-    p->CollectChildren(c.Children);
-    p->CollectSiblings(c.Siblings);
-    for (const TMyData* line : ChildLinesWithTag(p->Data, u"FAMS")) {
-        c.Families.append(PlausiFamilyOf(line));
-        c.Partners.append(GetOtherPartner(c.Families.last(), p));
+    const TPlausiPersonFacts::TFacts* facts = c.FactsOf(p);
+    if (facts) {
+        c.ParentFamily = facts->ParentFamily;
+        c.Families = facts->Families;
+        c.Own = &facts->Dates;
+    } else {
+        c.ParentFamily = p->GetParentFamily();
+        c.Families = OwnFamilies(p);
+        c.OwnRead = ReadOwnDates(p);
+        c.Own = &c.OwnRead;
     }
-    c.Father = p->GetFather();
-    c.Mother = p->GetMother();
-    const TOwnDates* known = c.DatesOf(p);
-    const TOwnDates own = known ? TOwnDates() : ReadOwnDates(p);
-    const TOwnDates& d = known ? *known : own;
+    for (const TMyData* family : std::as_const(c.Families))
+        c.Partners.append(GetOtherPartner(family, p));
+    AppendChildren(c.Families, c.Children, nullptr, nullptr);
+    GetPartners(c.ParentFamily, c.Father, c.Mother);
+    c.CollectSiblings();
+    const TOwnDates& d = *c.Own;
+    c.Sex = facts ? facts->Sex : p->GetSex();
     c.Birth = d.Birth;
     c.Chr = d.Chr;
     c.Conf = d.Conf;
@@ -1219,27 +1444,45 @@ int CheckPersonsInOrder(TPlausiFindings& findings, const TPlausiRun& run)
     return 0;
 }
 
-// The check only reads the data (the parent caches it fills are atomic),
-// so persons are checked at once; this thread alone shows progress and
-// asks for cancel, between its blocks.
+// The check only reads the data, so persons are checked at once; this
+// thread alone shows progress and asks for cancel, between its blocks.  A
+// block's findings join the others as soon as the blocks before it have:
+// each thread checks into one list of its own, and only a block that ends
+// before its turn is kept aside, at its size.
 int CheckPersonsOnThreads(TPlausiFindings& findings, const TPlausiRun& run)
 {
-    const std::vector<TPerson*>& persons = run.PersonDates->Persons;
+    const std::vector<TPerson*>& persons = run.PersonFacts->Persons;
     constexpr std::size_t kBlock = 256;
     const std::size_t blocks = (persons.size() + kBlock - 1) / kBlock;
-    std::vector<TPlausiFindings> found(blocks);
+    std::vector<TPlausiFindings> waiting(blocks);
     std::vector<char> finished(blocks, 0);
+    std::size_t joined = 0;  // the blocks before this one are in findings
+    std::mutex joining;
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> done{0};
     std::atomic<bool> cancelled{false};
     const int threads = std::min(JobThreadCount(), ThreadsFor(persons.size(), 4 * kBlock));
     RunOnThreads(std::max(threads, 1), [&](int k) {
+        TPlausiFindings own;
         for (std::size_t b; !cancelled.load(std::memory_order_relaxed) &&
                             (b = next.fetch_add(1, std::memory_order_relaxed)) < blocks;) {
             const std::size_t end = std::min(persons.size(), (b + 1) * kBlock);
             for (std::size_t i = b * kBlock; i < end; ++i)
-                CheckPerson(persons[i], found[b], run);
-            finished[b] = 1;
+                CheckPerson(persons[i], own, run);
+            {
+                const std::lock_guard<std::mutex> lock(joining);
+                if (b == joined) {
+                    findings.Append(std::move(own));
+                    for (++joined; joined < blocks && finished[joined]; ++joined) {
+                        findings.Append(std::move(waiting[joined]));
+                        waiting[joined] = TPlausiFindings();
+                    }
+                } else {
+                    waiting[b].Reserve(own.Count());
+                    waiting[b].Append(std::move(own));
+                }
+                finished[b] = 1;
+            }
             const std::size_t count = done.fetch_add(end - b * kBlock, std::memory_order_relaxed) + end - b * kBlock;
             if (k == 0) {
                 Ui().ProgressSetPosition(qint64(count));
@@ -1249,13 +1492,7 @@ int CheckPersonsOnThreads(TPlausiFindings& findings, const TPlausiRun& run)
         }
     });
     // A cancelled run keeps the findings of the persons before the first
-    // one left unchecked, as a run in order would.
-    std::size_t total = 0;
-    for (std::size_t b = 0; b < blocks && finished[b]; ++b)
-        total += std::size_t(found[b].Count());
-    findings.Reserve(findings.Count() + qsizetype(total));
-    for (std::size_t b = 0; b < blocks && finished[b]; ++b)
-        findings.Append(std::move(found[b]));
+    // one left unchecked, as a run in order would: the blocks joined.
     return cancelled.load() ? -2 : 0;
 }
 
@@ -1275,14 +1512,15 @@ int CheckAllPersons(TPlausiFindings& findings, const TPlausiRun& runOptions)
     SortPersonListSilently();
     const int total = NumberPersons(PersonListAnchor);
     Ui().ProgressSetTotal(total);
+    std::vector<TPerson*> listed = ListedPersons();
     TPlausiNameRuns nameRuns;
     if (Options().PlausiDoppeltePersonen) {
-        nameRuns.Build(FirstPerson(PersonListAnchor));
+        nameRuns.Build(listed);
         run.NameRuns = &nameRuns;
     }
-    TPlausiPersonDates dates;
-    dates.Build(ListedPersons());
-    run.PersonDates = &dates;
+    TPlausiPersonFacts facts;
+    facts.Build(std::move(listed));
+    run.PersonFacts = &facts;
     if (run.Collect)
         findings.Clear();
     // Collected findings do not depend on one another: the persons are

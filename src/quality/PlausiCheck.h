@@ -21,7 +21,7 @@ class TPerson;
 struct TOptions;
 struct TPlausiCheck;
 struct TPlausiNameRuns;
-struct TPlausiPersonDates;
+struct TPlausiPersonFacts;
 
 // What a row runs over: once per person, or once per element of a loop.
 enum class TPlausiScope {
@@ -63,10 +63,10 @@ struct TPlausiRun {
     // The runs of equal names of the sorted person list (made by
     // CheckAllPersons); null: the duplicate rule walks the list itself.
     const TPlausiNameRuns* NameRuns = nullptr;
-    // Every listed person's own dates read once (made by CheckAllPersons):
-    // a person's birth is compared from its parents, partners, siblings
-    // and children; null: read where needed.
-    const TPlausiPersonDates* PersonDates = nullptr;
+    // Every listed person's own dates and families read once (made by
+    // CheckAllPersons): a person's birth is compared from its parents,
+    // partners, siblings and children; null: read where needed.
+    const TPlausiPersonFacts* PersonFacts = nullptr;
 };
 
 // Checks one person.  Collect mode: every finding is appended, the result is

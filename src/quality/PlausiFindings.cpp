@@ -77,6 +77,7 @@ void TPlausiFindings::Add(TPerson* person, TMyData* node, int page, const QStrin
     f.Page = page;
     f.Text = text;
     f.Node = LocateNode(node);
+    SharePath(f.Node.Path);
     if (person) {
         f.PersonId = person->GetXrefId();
         // A person's findings come one after another: the name is made once.
@@ -95,10 +96,24 @@ void TPlausiFindings::Add(TPerson* person, TMyData* node, int page, const QStrin
     m_items.append(std::move(f));
 }
 
+void TPlausiFindings::SharePath(QList<TNodeStep>& path)
+{
+    if (path.isEmpty())
+        return;
+    for (const QList<TNodeStep>& known : std::as_const(m_paths)) {
+        if (known == path) {
+            path = known;
+            return;
+        }
+    }
+    if (m_paths.size() < 32)
+        m_paths.append(path);
+}
+
 void TPlausiFindings::Append(TPlausiFindings&& other)
 {
-    // No reserve here: joining many parts must grow geometrically (the
-    // caller reserves once for all of them).
+    // No reserve here: joining many parts must grow geometrically.  The
+    // other keeps its room for the next part.
     std::move(other.m_items.begin(), other.m_items.end(), std::back_inserter(m_items));
     other.m_items.clear();
 }

@@ -21,6 +21,12 @@ struct TNodeStep {
     friend bool operator==(const TNodeStep&, const TNodeStep&) = default;
 };
 
+}  // namespace wzk
+
+Q_DECLARE_TYPEINFO(wzk::TNodeStep, Q_RELOCATABLE_TYPE);
+
+namespace wzk {
+
 // Where a line lies: its record (type and id) and the steps from the root.
 struct TNodeLocation {
     QString RecordType;  // "INDI", "FAM", "_LOC", "SOUR", ...; empty: no line
@@ -43,6 +49,14 @@ struct TPlausiFinding {
     QString Text;         // the message; lines separated by LF
 };
 
+}  // namespace wzk
+
+// Moved in memory as bytes when a list of findings grows.
+Q_DECLARE_TYPEINFO(wzk::TNodeLocation, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(wzk::TPlausiFinding, Q_RELOCATABLE_TYPE);
+
+namespace wzk {
+
 class TPlausiFindings {
 public:
     void Clear() { m_items.clear(); }
@@ -56,7 +70,8 @@ public:
     void Add(TPerson* person, TMyData* node, int page, const QString& text, const QString& ruleId = {});
     void AddPersonFinding(TPerson* person, const QString& text, int page) { Add(person, nullptr, page, text); }
     void Reserve(qsizetype count) { m_items.reserve(count); }
-    // Moves the other's findings to the end of these, in their order.
+    // Moves the other's findings to the end of these, in their order; the
+    // other is left empty with the room it had.
     void Append(TPlausiFindings&& other);
 
     TPerson* PersonAt(int i) const;   // null when none or gone
@@ -65,6 +80,10 @@ public:
 
 private:
     QList<TPlausiFinding> m_items;
+    // The paths met so far: most findings point at a person's first birth,
+    // death or christening, and equal paths share one list.
+    QList<QList<TNodeStep>> m_paths;
+    void SharePath(QList<TNodeStep>& path);
 };
 
 // The count line of the window and the protocol ("XProblemsFound").

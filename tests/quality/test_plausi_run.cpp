@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include <algorithm>
+
 namespace wzk::test {
 namespace {
 
@@ -70,10 +72,29 @@ TEST_F(PlausiRun, TheRunOnThreadsFindsWhatEachPersonsCheckFinds)
                        .arg(n).arg(f % 40).arg(f % 3 == 0 ? year - 5 : year + 25);
         records += QStringLiteral("0 @F%1@ FAM\n1 HUSB @H%1@\n1 WIFE @W%1@\n1 CHIL @C%1@\n1 MARR\n2 DATE %2\n")
                        .arg(n).arg(year + 20);
+        // Every seventh husband: a second family without a wife, married
+        // after its divorce, with the next family's child as a half-sibling;
+        // every eleventh family: a child baptised, its parents' family not
+        // naming it.
+        if (f % 7 == 0) {
+            records += QStringLiteral("0 @G%1@ FAM\n1 HUSB @H%1@\n1 CHIL @C%2@\n1 MARR\n2 DATE %3\n1 DIV\n2 DATE %4\n")
+                           .arg(n).arg(f + 1).arg(year + 40).arg(year + 30);
+            records.replace(QStringLiteral("2 DATE %1\n1 FAMS @F%2@\n").arg(year).arg(n),
+                            QStringLiteral("2 DATE %1\n1 FAMS @F%2@\n1 FAMS @G%2@\n").arg(year).arg(n));
+        }
+        if (f % 11 == 0)
+            records += QStringLiteral("0 @B%1@ INDI\n1 NAME Paul /Name%2/\n1 SEX M\n1 BAPM\n2 DATE %3\n1 FAMC @F%1@\n")
+                           .arg(n).arg(f % 40).arg(year - 3);
     }
     ASSERT_TRUE(Open(records));
     TPlausiFindings all;
     ASSERT_GT(CheckAllPersons(all, TPlausiRun{}), 1200);
+    const auto fired = [&all](const char* rule) {
+        return std::count_if(all.Items().begin(), all.Items().end(),
+                             [rule](const TPlausiFinding& f) { return f.RuleId == QLatin1String(rule); });
+    };
+    for (const char* rule : {"MarriedAfterDivorce", "SiblingsFarApart", "FatherBornAfterChristening"})
+        EXPECT_GT(fired(rule), 0) << rule;
     TPlausiRun one;
     GetTodayDMY(one.TodayD, one.TodayM, one.TodayY);
     TPlausiFindings each;
