@@ -109,37 +109,46 @@ std::vector<AddressEntry> CollectAddresses()
     const TOptions& o = Options();
     std::vector<AddressEntry> entries;
     const auto takes = [&](TPerson* p) {
-        return p && (!o.AdrLivingPersons || p->IsPresumedLiving()) && ListShowsFacts(p);
+        return p && (!o.AdrLivingPersons || p->IsPresumedLiving()) && ListPrivacyLevelOnThread(p) >= 2;
     };
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
-        if (!takes(p))
-            continue;
-        TMyData* candidate = nullptr;
-        QString candidateKey;
-        const auto offer = [&](TMyData* r) {
-            if (!r || AddressText(r).isEmpty())
-                return;
-            if (!o.AdrLastAddresses) {
-                entries.push_back({QString(), p, r});
-                return;
+    // The persons' residences are read on the job threads, joined in the
+    // order of the persons.
+    const std::vector<TPerson*> persons = ListedPersons();
+    struct NoState {};
+    entries = CollectInBlocks<AddressEntry, NoState>(
+        persons.size(), [&](size_t begin, size_t end, std::vector<AddressEntry>& out, NoState&) {
+            for (size_t k = begin; k < end; ++k) {
+                TPerson* p = persons[k];
+                if (!takes(p))
+                    continue;
+                TMyData* candidate = nullptr;
+                QString candidateKey;
+                const auto offer = [&](TMyData* r) {
+                    if (!r || AddressText(r).isEmpty())
+                        return;
+                    if (!o.AdrLastAddresses) {
+                        out.push_back({QString(), p, r});
+                        return;
+                    }
+                    const QString key = GetDateSortKey(r->GetValueByPath(u"DATE"));
+                    if (!candidate || QString::compare(key, candidateKey, Qt::CaseInsensitive) > 0) {
+                        candidate = r;
+                        candidateKey = key;
+                    }
+                };
+                for (int i = 0, n = p->CountTag(u"RESI"); i < n; ++i)
+                    offer(p->FindChildN(u"RESI", i));
+                if (o.AdrLastAddresses) {
+                    // Found, never made: a line naming a missing family has no residence.
+                    for (int f = 0; f < p->FamilyCount(); ++f)
+                        if (TMyData* fam = p->FindFamily(f))
+                            for (int i = 0, n = CountChildren(fam, u"RESI"); i < n; ++i)
+                                offer(fam->FindChildN(u"RESI", i));
+                    if (candidate)
+                        out.push_back({QString(), p, candidate});
+                }
             }
-            const QString key = GetDateSortKey(r->GetValueByPath(u"DATE"));
-            if (!candidate || QString::compare(key, candidateKey, Qt::CaseInsensitive) > 0) {
-                candidate = r;
-                candidateKey = key;
-            }
-        };
-        for (int i = 0, n = p->CountTag(u"RESI"); i < n; ++i)
-            offer(p->FindChildN(u"RESI", i));
-        if (o.AdrLastAddresses) {
-            for (int f = 0; f < p->FamilyCount(); ++f)
-                if (TMyData* fam = p->GetFamily(f))
-                    for (int i = 0, n = CountChildren(fam, u"RESI"); i < n; ++i)
-                        offer(fam->FindChildN(u"RESI", i));
-            if (candidate)
-                entries.push_back({QString(), p, candidate});
-        }
-    }
+        });
     if (!o.AdrLastAddresses && AllData) {
         if (TRecordList* families = AllData->GetRecordList(QStringLiteral("FAM"))) {
             for (int i = 0; i < families->Count(); ++i) {
