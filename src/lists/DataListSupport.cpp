@@ -444,11 +444,44 @@ void PrepareListNames()
     g_threadNames = prepared;
 }
 
+void PrepareListNamesOf(std::vector<TPerson*> persons)
+{
+    if (!g_listNames)
+        return;
+    const int numbers = Options().NoAfterName2;
+    if (!g_threadNames) {
+        g_threadNames = new ListNameCache;
+        g_threadNames->RecordNumbers = numbers;
+    } else if (g_threadNames->RecordNumbers != numbers) {
+        return;
+    }
+    std::sort(persons.begin(), persons.end());
+    persons.erase(std::unique(persons.begin(), persons.end()), persons.end());
+    persons.erase(std::remove_if(persons.begin(), persons.end(),
+                                 [](TPerson* p) { return !p || g_threadNames->ByPerson.contains(p); }),
+                  persons.end());
+    std::vector<QString> names(persons.size());
+    ForRanges(
+        persons.size(),
+        [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i)
+                names[i] = MakeListNameWithLifeSpan(persons[i], ListPrivacyLevelOnThread(persons[i]));
+        },
+        1024);
+    g_threadNames->ByPerson.reserve(g_threadNames->ByPerson.size() + qsizetype(persons.size()));
+    for (size_t i = 0; i < persons.size(); ++i)
+        g_threadNames->ByPerson.insert(persons[i], std::move(names[i]));
+}
+
 QString ListNameWithLifeSpan(TPerson* person)
 {
     if (!g_listNames || !person)
         return MakeListNameWithLifeSpan(person, ListPrivacyLevel(person));
     const int numbers = Options().NoAfterName2;
+    // Made beforehand on the job threads (PrepareListNames).
+    if (g_threadNames && g_threadNames->RecordNumbers == numbers)
+        if (const auto it = g_threadNames->ByPerson.constFind(person); it != g_threadNames->ByPerson.cend())
+            return *it;
     if (numbers != g_listNames->RecordNumbers) {
         g_listNames->ByPerson.clear();
         g_listNames->RecordNumbers = numbers;

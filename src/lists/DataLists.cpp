@@ -10,6 +10,7 @@
 #include "core/CoreMessages.h"
 #include "core/FactLabels.h"
 #include "core/FactTitles.h"
+#include "core/ListedPersons.h"
 #include "core/MyData.h"
 #include "core/Person.h"
 #include "core/PersonFacts.h"
@@ -134,19 +135,42 @@ int YearOfListDate(const QString& date)
     return YearNumberOfDate(t);
 }
 
-// A living person's birth year and place stay out unless the privacy
-// options show the person's dates (the count of the name is no fact).
-void TakePersonYears(NameGroup& g, TPerson* p, bool earliest)
+// A person's birth (else christening) year and place as the names list
+// takes them; read on the job threads.
+struct PersonYears {
+    QString Surname;
+    bool Shown = false;  // the privacy options show the person's dates
+    int Birth = -1, Christening = -1;
+    QString BirthPlace, ChristeningPlace;
+};
+
+PersonYears ReadPersonYears(TPerson* p)
 {
-    if (!ListShowsDates(p))
+    PersonYears y;
+    y.Surname = p->GetSurname();
+    // A living person's birth year and place stay out unless the privacy
+    // options show the person's dates (the count of the name is no fact).
+    y.Shown = ListPrivacyLevelOnThread(p) >= 3;
+    if (!y.Shown)
+        return y;
+    y.Birth = YearOfListDate(p->GetBirthDate());
+    y.BirthPlace = RemoveInlineControls(p->GetBirthPlace());
+    if (y.Birth == -1) {
+        y.Christening = YearOfListDate(p->GetChristeningDate());
+        y.ChristeningPlace = RemoveInlineControls(p->GetChristeningPlace());
+    }
+    return y;
+}
+
+void TakePersonYears(NameGroup& g, const PersonYears& y, bool earliest)
+{
+    if (!y.Shown)
         return;
     int& year = earliest ? g.Earliest : g.Latest;
     QString& place = earliest ? g.EarliestPlace : g.LatestPlace;
-    const int birth = YearOfListDate(p->GetBirthDate());
-    TakeYear(year, place, birth, RemoveInlineControls(p->GetBirthPlace()), earliest);
-    if (birth == -1)
-        TakeYear(year, place, YearOfListDate(p->GetChristeningDate()), RemoveInlineControls(p->GetChristeningPlace()),
-                 earliest);
+    TakeYear(year, place, y.Birth, y.BirthPlace, earliest);
+    if (y.Birth == -1)
+        TakeYear(year, place, y.Christening, y.ChristeningPlace, earliest);
 }
 
 }  // namespace
@@ -167,17 +191,25 @@ bool WriteNamesList(int target)
     WriteListTitleHeading(run);
     ResetPersonNumbers();
     const TListPrivacyScope privacy;
+    const std::vector<TPerson*> persons = ListedPersons();
+    std::vector<PersonYears> years(persons.size());
+    ForRanges(
+        persons.size(),
+        [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i)
+                years[i] = ReadPersonYears(persons[i]);
+        },
+        1024);
     NameGroup group;
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
-        const QString surname = p->GetSurname();
-        if (surname != group.Surname) {
+    for (const PersonYears& y : years) {
+        if (y.Surname != group.Surname) {
             CloseNameGroup(group, o, target, file);
             group = NameGroup{};
-            group.Surname = surname;
+            group.Surname = y.Surname;
         }
         ++group.Count;
-        TakePersonYears(group, p, true);
-        TakePersonYears(group, p, false);
+        TakePersonYears(group, y, true);
+        TakePersonYears(group, y, false);
     }
     CloseNameGroup(group, o, target, file);
     ClearPersonSelection();
@@ -470,9 +502,14 @@ bool WritePlacesList(int target)
         return false;
     ClearPersonSelection();
     WriteListTitleHeading(run);
+    // Each person's privacy level once, on the job threads: a family's
+    // facts ask for both partners' levels at every place.
+    const TListPrivacyScope privacy;
     TPlacedFactsOfPersons placed;
-    if (o.OLOption == 3)
+    if (o.OLOption == 3) {
+        PrepareListPrivacyLevels();
         placed.Read();
+    }
     TRecordTitles owners(placed.Records, false);
     if (o.OLOption == 3) {
         std::vector<int> records;

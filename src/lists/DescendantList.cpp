@@ -53,16 +53,26 @@ bool MarriedInExistingFamily(const TPerson* person, const TPerson* partner)
 
 // With both parents known or only the mother: whether the child continues
 // the mother's stem.  readOnly: for the job threads.
-bool MotherKeepsStem(TPerson* child, TPerson* father, TPerson* mother, bool readOnly)
+// surnameOf: the surname with prefix of a person (read once per person by
+// the pass over all persons).
+template <class SurnameOf>
+bool MotherKeepsStemBy(TPerson* child, TPerson* father, TPerson* mother, bool readOnly, SurnameOf surnameOf)
 {
     if (!father)
         return true;
-    const QString own = child->GetSurnameWithPrefix();
-    if (MatchesTextPrefix(father->GetSurnameWithPrefix(), own))
+    const QString own = surnameOf(child);
+    if (MatchesTextPrefix(surnameOf(father), own))
         return false;
-    if (MatchesTextPrefix(mother->GetSurnameWithPrefix(), own))
+    if (MatchesTextPrefix(surnameOf(mother), own))
         return true;
     return readOnly ? !MarriedInExistingFamily(mother, father) : !mother->IsMarriedTo(father);
+}
+
+QString SurnameWithPrefixOf(const TPerson* p) { return p->GetSurnameWithPrefix(); }
+
+bool MotherKeepsStem(TPerson* child, TPerson* father, TPerson* mother, bool readOnly)
+{
+    return MotherKeepsStemBy(child, father, mother, readOnly, SurnameWithPrefixOf);
 }
 
 // The person's children in the order the data sort would give them, with
@@ -131,18 +141,25 @@ struct TStemChildren {
 };
 
 // The parent whose stem a child continues (IsStemParentOfChild), or null;
-// the parents and names are read once, and nothing is made: any thread.
-TPerson* StemParentOf(TPerson* child)
+// the parent family and the names are read once, and nothing is made (not
+// even the persons' parent caches are written): any thread.
+template <class SurnameOf>
+TPerson* StemParentBy(TPerson* child, SurnameOf surnameOf)
 {
-    TPerson* father = child->GetFather();
-    TPerson* mother = child->GetMother();
+    const TMyData* family = child->GetParentFamily();
+    if (!family)
+        return nullptr;
+    TPerson* father = GetLinkedPerson(family->FindChild(u"HUSB"));
+    TPerson* mother = GetLinkedPerson(family->FindChild(u"WIFE"));
     if (!mother)
         return father;
-    const bool keeps = MotherKeepsStem(child, father, mother, true);
+    const bool keeps = MotherKeepsStemBy(child, father, mother, true, surnameOf);
     if (father && !keeps)
         return father;
     return keeps && mother != father ? mother : nullptr;
 }
+
+TPerson* StemParentOf(TPerson* child) { return StemParentBy(child, SurnameWithPrefixOf); }
 
 // Per person during the run: WorkNumber the list number (0 not listed, -1
 // climbed over or partner by marriage), Group how often the person was
@@ -439,13 +456,31 @@ QString DescendantTitle(TPerson* start, int variant, int target)
 
 // In one pass over all persons on the job threads: whether no text of any
 // person changes the data (then the persons' texts may be made on several
-// threads at once) and, when asked, every person's stem parent (each
-// person's own parent pointers are the only thing written); then, in a
-// second, each person's children that continue its stem.
+// threads at once) and, when asked, every person's stem parent (nothing is
+// written); then, in a second, each person's children that continue its stem.
 bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren* stemChildren, bool children)
 {
     std::atomic<bool> writes{false};
     std::vector<TPerson*> stems(stemChildren ? persons.size() : 0);
+    // Every person's surname is read once: the stem test reads those of the
+    // child and both parents, so each parent would be read once per child.
+    std::vector<QString> surnames;
+    if (stemChildren) {
+        QHash<const TPerson*, quint32>& index = stemChildren->Index;
+        index.reserve(qsizetype(persons.size()));
+        for (std::size_t i = 0; i < persons.size(); ++i)
+            index.insert(persons[i], quint32(i));
+        surnames.resize(persons.size());
+        ForRanges(persons.size(), [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i)
+                surnames[i] = persons[i]->GetSurnameWithPrefix();
+        });
+    }
+    const auto surnameOf = [&](const TPerson* p) {
+        const QHash<const TPerson*, quint32>& index = stemChildren->Index;
+        const auto at = index.constFind(p);
+        return at != index.cend() ? surnames[*at] : p->GetSurnameWithPrefix();
+    };
     // The families are read once each, after the persons.
     std::vector<const TMyData*> families;
     if (TRecordList* list = AllData ? AllData->GetRecordList(QStringLiteral("FAM")) : nullptr)
@@ -463,23 +498,19 @@ bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren
             if (!writes.load(std::memory_order_relaxed) && RenderingMayChangeData(persons[i], false))
                 writes.store(true, std::memory_order_relaxed);
             if (stemChildren)
-                stems[i] = StemParentOf(persons[i]);
+                stems[i] = StemParentBy(persons[i], surnameOf);
         }
     });
     if (writes.load())
         return false;
     if (!stemChildren)
         return true;
-    QHash<const TPerson*, quint32>& index = stemChildren->Index;
-    index.reserve(qsizetype(persons.size()));
-    for (std::size_t i = 0; i < persons.size(); ++i)
-        index.insert(persons[i], quint32(i));
     stemChildren->Stems = std::move(stems);
     if (!children)
         return true;
     const std::vector<TPerson*>& parents = stemChildren->Stems;
     stemChildren->Children.resize(persons.size());
-    const QHash<const TPerson*, quint32>& known = index;
+    const QHash<const TPerson*, quint32>& known = stemChildren->Index;
     ForRanges(persons.size(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             TPerson* h = persons[i];

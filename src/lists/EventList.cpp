@@ -62,6 +62,8 @@ TEventFacts CollectEvents(const TListRunChoices& c, const TOptions& o)
     TEventFacts events;
     const TListPrivacyScope privacyScope;
     const bool privacy = c.PersonGroup != 1 || c.AllEvents;
+    if (privacy)
+        PrepareListPrivacyLevels();
     std::vector<const TMyData*>& records = events.Records;
     records.reserve(size_t(AllData ? AllData->PersonCount() : 0));
     for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)

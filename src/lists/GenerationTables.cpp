@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/HtmlText.h"
 #include "base/Markup.h"
+#include "base/ParallelJobs.h"
 #include "core/CoreGlobals.h"
 #include "core/CoreMessages.h"
 #include "core/KinshipWalks.h"
@@ -564,21 +565,34 @@ bool CreateDescendantSummaryList(TPerson* person, int target, bool coloured, boo
         int Count = 0, Children = 0, Families = 0, Earliest = -1, Latest = -1;
     };
     std::vector<Generation> gens(size_t(std::max(generations, 0)) + 1);
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
-        const qint64 g = p->WorkNumber;
-        if (g < 1 || g > generations)
-            continue;
-        Generation& gen = gens[size_t(g)];
+    std::vector<TPerson*> members;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
+        if (const qint64 g = p->WorkNumber; g >= 1 && g <= generations)
+            members.push_back(p);
+    // The living test and the birth year read each person's relatives and
+    // dates: on the job threads.
+    std::vector<int> years(members.size());
+    ForRanges(
+        members.size(),
+        [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                TPerson* p = members[i];
+                if (ListPrivacyLevelOnThread(p) < 3)
+                    continue;
+                QString year = YearOfDateText(p->GetBirthDate());
+                if (year.isEmpty())
+                    year = YearOfDateText(p->GetChristeningDate());
+                years[i] = year.toInt();
+            }
+        },
+        1024);
+    for (size_t i = 0; i < members.size(); ++i) {
+        TPerson* p = members[i];
+        Generation& gen = gens[size_t(p->WorkNumber)];
         ++gen.Count;
         gen.Children += p->ChildCount();
         gen.Families += p->FamilyCount();
-        if (!ListShowsDates(p))
-            continue;
-        QString year = YearOfDateText(p->GetBirthDate());
-        if (year.isEmpty())
-            year = YearOfDateText(p->GetChristeningDate());
-        const int y = year.toInt();
-        if (y > 0) {
+        if (const int y = years[i]; y > 0) {
             gen.Earliest = gen.Earliest < 0 ? y : std::min(gen.Earliest, y);
             gen.Latest = std::max(gen.Latest, y);
         }

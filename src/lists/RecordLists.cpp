@@ -1,10 +1,12 @@
 #include "lists/RecordLists.h"
 
 #include "base/Markup.h"
+#include "base/ParallelJobs.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/CoreMessages.h"
 #include "core/Family.h"
+#include "core/ListedPersons.h"
 #include "core/MyData.h"
 #include "core/Names.h"
 #include "core/NodeUtils.h"
@@ -86,6 +88,8 @@ struct AddressEntry {
     QString Key;
     TPerson* Person = nullptr;
     TMyData* Residence = nullptr;
+    // What the line shows, made with the key on the job threads.
+    QString Place, Address, Date, Name;
 };
 
 QString AddressText(const TMyData* residence)
@@ -105,37 +109,46 @@ std::vector<AddressEntry> CollectAddresses()
     const TOptions& o = Options();
     std::vector<AddressEntry> entries;
     const auto takes = [&](TPerson* p) {
-        return p && (!o.AdrLivingPersons || p->IsPresumedLiving()) && ListShowsFacts(p);
+        return p && (!o.AdrLivingPersons || p->IsPresumedLiving()) && ListPrivacyLevelOnThread(p) >= 2;
     };
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
-        if (!takes(p))
-            continue;
-        TMyData* candidate = nullptr;
-        QString candidateKey;
-        const auto offer = [&](TMyData* r) {
-            if (!r || AddressText(r).isEmpty())
-                return;
-            if (!o.AdrLastAddresses) {
-                entries.push_back({QString(), p, r});
-                return;
+    // The persons' residences are read on the job threads, joined in the
+    // order of the persons.
+    const std::vector<TPerson*> persons = ListedPersons();
+    struct NoState {};
+    entries = CollectInBlocks<AddressEntry, NoState>(
+        persons.size(), [&](size_t begin, size_t end, std::vector<AddressEntry>& out, NoState&) {
+            for (size_t k = begin; k < end; ++k) {
+                TPerson* p = persons[k];
+                if (!takes(p))
+                    continue;
+                TMyData* candidate = nullptr;
+                QString candidateKey;
+                const auto offer = [&](TMyData* r) {
+                    if (!r || AddressText(r).isEmpty())
+                        return;
+                    if (!o.AdrLastAddresses) {
+                        out.push_back({QString(), p, r});
+                        return;
+                    }
+                    const QString key = GetDateSortKey(r->GetValueByPath(u"DATE"));
+                    if (!candidate || QString::compare(key, candidateKey, Qt::CaseInsensitive) > 0) {
+                        candidate = r;
+                        candidateKey = key;
+                    }
+                };
+                for (int i = 0, n = p->CountTag(u"RESI"); i < n; ++i)
+                    offer(p->FindChildN(u"RESI", i));
+                if (o.AdrLastAddresses) {
+                    // Found, never made: a line naming a missing family has no residence.
+                    for (int f = 0; f < p->FamilyCount(); ++f)
+                        if (TMyData* fam = p->FindFamily(f))
+                            for (int i = 0, n = CountChildren(fam, u"RESI"); i < n; ++i)
+                                offer(fam->FindChildN(u"RESI", i));
+                    if (candidate)
+                        out.push_back({QString(), p, candidate});
+                }
             }
-            const QString key = GetDateSortKey(r->GetValueByPath(u"DATE"));
-            if (!candidate || QString::compare(key, candidateKey, Qt::CaseInsensitive) > 0) {
-                candidate = r;
-                candidateKey = key;
-            }
-        };
-        for (int i = 0, n = p->CountTag(u"RESI"); i < n; ++i)
-            offer(p->FindChildN(u"RESI", i));
-        if (o.AdrLastAddresses) {
-            for (int f = 0; f < p->FamilyCount(); ++f)
-                if (TMyData* fam = p->GetFamily(f))
-                    for (int i = 0, n = CountChildren(fam, u"RESI"); i < n; ++i)
-                        offer(fam->FindChildN(u"RESI", i));
-            if (candidate)
-                entries.push_back({QString(), p, candidate});
-        }
-    }
+        });
     if (!o.AdrLastAddresses && AllData) {
         if (TRecordList* families = AllData->GetRecordList(QStringLiteral("FAM"))) {
             for (int i = 0; i < families->Count(); ++i) {
@@ -203,9 +216,18 @@ bool SortGroupsOrTellNone(std::vector<GroupEntry>& entries, const QString& noneK
     return true;
 }
 
-QString BirthKey(TPerson* p)
+std::vector<TPerson*> EntryPersons(const std::vector<GroupEntry>& entries)
 {
-    if (!ListShowsDates(p))
+    std::vector<TPerson*> persons;
+    persons.reserve(entries.size());
+    for (const GroupEntry& en : entries)
+        persons.push_back(en.Person);
+    return persons;
+}
+
+QString BirthKey(TPerson* p, int privacyLevel)
+{
+    if (privacyLevel < 3)
         return GetDateSortKey(QString());
     const QString birth = p->GetBirthDate();
     return GetDateSortKey(birth.isEmpty() ? p->GetChristeningDate() : birth);
@@ -223,6 +245,7 @@ bool CreateAddressList(int target, int grouping)
     std::vector<AddressEntry> entries;
     {
         BusyScope busy;
+        PrepareListPrivacyLevels();
         entries = CollectAddresses();
     }
     if (entries.empty()) {
@@ -230,11 +253,21 @@ bool CreateAddressList(int target, int grouping)
         return false;
     }
     const bool byAddress = grouping == 1;
-    for (AddressEntry& en : entries) {
-        const QString dateKey = GetDateSortKey(ShownDate(en.Person, en.Residence));
-        const QString name = GetPersonListNameForPrint(en.Person, false);
-        en.Key = byAddress ? ResidencePlace(en.Residence) + AddressText(en.Residence) + dateKey + name : name + dateKey;
-    }
+    ForRanges(
+        entries.size(),
+        [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                AddressEntry& en = entries[i];
+                en.Place = ResidencePlace(en.Residence);
+                en.Address = AddressText(en.Residence);
+                en.Date = ListPrivacyLevelOnThread(en.Person) >= 3 ? ListValueAt(en.Residence, u"DATE") : QString();
+                const QString dateKey = GetDateSortKey(en.Date);
+                const QString name = GetPersonListNameForPrint(en.Person, false);
+                en.Key = byAddress ? en.Place + en.Address + dateKey + name : name + dateKey;
+                en.Name = RemoveInlineControls(name);
+            }
+        },
+        1024);
     SortByKeys(entries);
 
     SetListTitleWithCreator(QStringLiteral("Addresses"));
@@ -247,8 +280,9 @@ bool CreateAddressList(int target, int grouping)
     const bool html = target == ltFile && e.OutputFormat == lfHtml;
     const int w4 = ListTextWidth(target, QStringLiteral("    "));
     int widest = 0;
-    for (const AddressEntry& en : entries)
-        widest = std::max(widest, ListTextWidth(target, ShownDate(en.Person, en.Residence)));
+    if (target == ltPrinter)
+        for (const AddressEntry& en : entries)
+            widest = std::max(widest, ListTextWidth(target, en.Date));
     const int u = widest + ListTextWidth(target, QStringLiteral(": ")) + (byAddress ? 2 * w4 : w4);
     // Blanks inside an HTML date keep the date in the line's first cell.
     const auto htmlDate = [](QString date) { return date.replace(u' ', QChar(0x2063)); };
@@ -257,10 +291,10 @@ bool CreateAddressList(int target, int grouping)
     TPerson* previousPerson = nullptr;
     bool first = true;
     for (const AddressEntry& en : entries) {
-        const QString place = ResidencePlace(en.Residence);
-        const QString address = AddressText(en.Residence);
-        const QString date = ShownDate(en.Person, en.Residence);
-        const QString name = RemoveInlineControls(GetPersonListNameForPrint(en.Person, false));
+        const QString& place = en.Place;
+        const QString& address = en.Address;
+        const QString& date = en.Date;
+        const QString& name = en.Name;
         const bool newPlace = first || !SameTextNoCase(place, previousPlace);
         if (byAddress && newPlace && !first)
             FlushListLine(1, target, file, true);
@@ -338,11 +372,25 @@ bool CreateChangeHistoryList(int target, int order)
             ShowMessageBox(TranslateKey(QStringLiteral("NoChangeDatesFound")), MB_OK, QStringLiteral("NoChangeDatesFound"));
             return false;
         }
+        PrepareListPrivacyLevels();
         for (TPerson* p : history.Newest(history.GetListLimit(Options().MaxHistorie)))
             if (p)
-                entries.push_back({order == 1 ? GetPersonListNameForPrint(p, false) : QString(), p});
-        if (order == 1)
+                entries.push_back({QString(), p});
+        std::vector<TPerson*> named;
+        named.reserve(entries.size());
+        for (const ChangeEntry& en : entries)
+            named.push_back(en.Person);
+        PrepareListNamesOf(std::move(named));
+        if (order == 1) {
+            ForRanges(
+                entries.size(),
+                [&](size_t begin, size_t end) {
+                    for (size_t i = begin; i < end; ++i)
+                        entries[i].Key = GetPersonListNameForPrint(entries[i].Person, false);
+                },
+                1024);
             SortByKeys(entries);
+        }
     }
     SetListTitleWithCreator(QStringLiteral("ChangeHistory"));
     TListRun run(target, RecordListSpec());
@@ -392,32 +440,42 @@ bool WriteCausesOfDeathList(int target, int sort)
         if (sort == 1)
             SortPersonListSilently();
         ResetPersonNumbers();
-        QList<TMyData*> deaths;
-        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
-            if (!ListShowsFacts(p))
-                continue;
-            deaths.clear();
-            CollectDeathCauses(p, &deaths);
-            for (TMyData* d : std::as_const(deaths)) {
-                GroupEntry en;
-                en.Person = p;
-                en.Line = d;
-                en.Text = ListValueAt(d, u"CAUS");
-                const QString dateKey = GetDateSortKey(ShownDate(p, d));
-                switch (sort) {
-                case 0: en.Key = dateKey; break;
-                case 1: en.Key = GetPersonListNameForPrint(p, false); break;
-                default:
-                    en.Key = en.Text + (sort == 2 ? dateKey : QString());
-                    en.Rest = dateKey;
-                    break;
+        PrepareListPrivacyLevels();
+        // Read on the job threads, joined in the order of the persons.
+        const std::vector<TPerson*> persons = ListedPersons();
+        struct NoState {};
+        entries = CollectInBlocks<GroupEntry, NoState>(
+            persons.size(), [&](size_t begin, size_t end, std::vector<GroupEntry>& out, NoState&) {
+                QList<TMyData*> deaths;
+                for (size_t i = begin; i < end; ++i) {
+                    TPerson* p = persons[i];
+                    const int level = ListPrivacyLevelOnThread(p);
+                    if (level < 2)
+                        continue;
+                    deaths.clear();
+                    CollectDeathCauses(p, &deaths);
+                    for (TMyData* d : std::as_const(deaths)) {
+                        GroupEntry en;
+                        en.Person = p;
+                        en.Line = d;
+                        en.Text = ListValueAt(d, u"CAUS");
+                        const QString dateKey = GetDateSortKey(level >= 3 ? ListValueAt(d, u"DATE") : QString());
+                        switch (sort) {
+                        case 0: en.Key = dateKey; break;
+                        case 1: en.Key = GetPersonListNameForPrint(p, false); break;
+                        default:
+                            en.Key = en.Text + (sort == 2 ? dateKey : QString());
+                            en.Rest = dateKey;
+                            break;
+                        }
+                        out.push_back(std::move(en));
+                    }
                 }
-                entries.push_back(std::move(en));
-            }
-        }
+            });
     }
     if (!SortGroupsOrTellNone(entries, QStringLiteral("NoDeathCausesFound"), sort == 3))
         return false;
+    PrepareListNamesOf(EntryPersons(entries));
 
     SetListTitleWithCreator(QStringLiteral("CausesOfDeath"));
     TListRun run(target, RecordListSpec());
@@ -488,23 +546,35 @@ bool WriteReligionsList(int target, int sort)
     {
         BusyScope busy;
         ResetPersonNumbers();
-        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
-            TMyData* line = p->FindChildN(u"RELI", 0);
-            if (!line || ListPrivacyLevel(p) < 1)
-                continue;
-            GroupEntry en;
-            en.Person = p;
-            en.Line = line;
-            en.Text = RemoveInlineControls(line->GetValue());
-            if (en.Text.isEmpty())
-                continue;
-            en.Rest = QStringLiteral("||") + p->GetSurname() + QStringLiteral("||") + BirthKey(p);
-            en.Key = en.Text + en.Rest;
-            entries.push_back(std::move(en));
-        }
+        PrepareListPrivacyLevels();
+        // Read on the job threads, joined in the order of the persons.
+        const std::vector<TPerson*> persons = ListedPersons();
+        struct NoState {};
+        entries = CollectInBlocks<GroupEntry, NoState>(
+            persons.size(), [&](size_t begin, size_t end, std::vector<GroupEntry>& out, NoState&) {
+                for (size_t i = begin; i < end; ++i) {
+                    TPerson* p = persons[i];
+                    TMyData* line = p->FindChildN(u"RELI", 0);
+                    if (!line)
+                        continue;
+                    const int level = ListPrivacyLevelOnThread(p);
+                    if (level < 1)
+                        continue;
+                    GroupEntry en;
+                    en.Person = p;
+                    en.Line = line;
+                    en.Text = RemoveInlineControls(line->GetValue());
+                    if (en.Text.isEmpty())
+                        continue;
+                    en.Rest = QStringLiteral("||") + p->GetSurname() + QStringLiteral("||") + BirthKey(p, level);
+                    en.Key = en.Text + en.Rest;
+                    out.push_back(std::move(en));
+                }
+            });
     }
     if (!SortGroupsOrTellNone(entries, QStringLiteral("NoReligionsFound"), sort == 1))
         return false;
+    PrepareListNamesOf(EntryPersons(entries));
 
     SetListTitleWithCreator(QStringLiteral("Religions"));
     TListRun run(target, RecordListSpec());

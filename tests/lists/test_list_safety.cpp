@@ -84,6 +84,8 @@ std::vector<EveryListCase> EveryList(const char* youngest = "@I7@", const char* 
         {"completeness", [=](int t) { return CreateCompletenessList(young(), t, true, true, 1); }},
         {"descendant-summary", [=](int t) { return CreateDescendantSummaryList(old(), t, true, true); }},
         {"addresses", [](int t) { return CreateAddressList(t, 0); }},
+        {"addresses-last-per-person", [](int t) { return CreateAddressList(t, 0); },
+         [] { Options().AdrLastAddresses = true; }},
         {"change-history", [](int t) { return CreateChangeHistoryList(t, 1); }},
         {"causes-of-death", [](int t) { return WriteCausesOfDeathList(t, 0); }},
         {"religions", [](int t) { return WriteReligionsList(t, 0); }},
