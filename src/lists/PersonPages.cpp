@@ -46,12 +46,16 @@
 
 #include <memory>
 
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace wzk {
 
@@ -127,7 +131,10 @@ QString UniqueFileName(const QString& sourcePath, const QString& prefix, const Q
 
 class PageText {
 public:
+    PageText() = default;
+    explicit PageText(qsizetype reserve) { m_bytes.reserve(reserve); }
     void Put(const QString& text) { m_bytes += text.toUtf8(); }
+    void Put(const QByteArray& text) { m_bytes += text; }
     void Put(const char* text) { m_bytes += text; }
     // CR LF line ends, as every page of the program.
     void Line(const QString& text)
@@ -146,20 +153,48 @@ private:
     QByteArray m_bytes;
 };
 
+bool WriteAll(int fd, const QByteArray& bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
 // A page written whole or not at all, as QSaveFile does, but without the
 // flush to the disk that QSaveFile makes for each file: a site has a page
-// for every person.  A page that cannot be written leaves the old one (or
-// none) and no part behind.
-bool WritePageFile(const QString& path, const QByteArray& bytes)
+// for every person, and each system call on a folder of that many files
+// counts.  A new page is written in place and removed again when writing
+// fails; a page that is there already is replaced by a finished copy
+// renamed over it, so a failure leaves the old one.  Either way no empty,
+// half or part file stays behind.
+bool WritePageFile(int folder, const QByteArray& name, const QByteArray& bytes)
 {
-    const QString part = path + QStringLiteral(".part");
-    QFile file(part);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-    file.close();
-    ok = ok && file.error() == QFileDevice::NoError &&
-         std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) == 0;
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_CLOEXEC;
+    int fd = ::openat(folder, name.constData(), kFlags | O_EXCL, 0666);
+    if (fd >= 0) {
+        const bool written = WriteAll(fd, bytes);
+        if (::close(fd) == 0 && written)
+            return true;
+        ::unlinkat(folder, name.constData(), 0);
+        return false;
+    }
+    if (errno != EEXIST)
+        return false;
+    const QByteArray part = name + ".part";
+    fd = ::openat(folder, part.constData(), kFlags | O_TRUNC, 0666);
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(fd, bytes);
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::renameat(folder, part.constData(), folder, name.constData()) == 0;
     if (!ok)
-        QFile::remove(part);
+        ::unlinkat(folder, part.constData(), 0);
     return ok;
 }
 
@@ -169,23 +204,33 @@ bool WritePageFile(const QString& path, const QByteArray& bytes)
 // a file of its own, so the order of the writes does not matter.
 class PageFileWriter {
 public:
-    explicit PageFileWriter(int threads)
+    // Pages go into folder, which is opened once (a page's name is then
+    // found without walking the whole path each time).
+    PageFileWriter(const QString& folder, int threads)
+        : m_folder(folder), m_folderFd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
         for (int i = 0; i < std::max(threads, 1); ++i)
             m_threads.emplace_back([this] { Loop(); });
     }
-    ~PageFileWriter() { Finish(); }
+    ~PageFileWriter()
+    {
+        Finish();
+        if (m_folderFd >= 0)
+            ::close(m_folderFd);
+    }
     PageFileWriter(const PageFileWriter&) = delete;
     PageFileWriter& operator=(const PageFileWriter&) = delete;
 
-    // False once a page could not be written (FailedPath names it).
-    bool Put(const QString& path, QByteArray bytes)
+    // The page file name in the folder; false once a page could not be
+    // written (FailedPath names it).
+    bool Put(const QString& name, QByteArray bytes)
     {
+        QByteArray encoded = QFile::encodeName(name);
         std::unique_lock lock(m_mutex);
         m_room.wait(lock, [this] { return m_queue.size() < 256 || !m_failed.isEmpty(); });
         if (!m_failed.isEmpty())
             return false;
-        m_queue.emplace_back(path, std::move(bytes));
+        m_queue.emplace_back(std::move(encoded), std::move(bytes));
         m_work.notify_one();
         return true;
     }
@@ -212,7 +257,7 @@ private:
     void Loop()
     {
         for (;;) {
-            std::pair<QString, QByteArray> page;
+            std::pair<QByteArray, QByteArray> page;
             {
                 std::unique_lock lock(m_mutex);
                 m_work.wait(lock, [this] { return !m_queue.empty() || m_done; });
@@ -221,10 +266,10 @@ private:
                 page = std::move(m_queue.front());
                 m_queue.pop_front();
             }
-            const bool ok = WritePageFile(page.first, page.second);
+            const bool ok = m_folderFd >= 0 && WritePageFile(m_folderFd, page.first, page.second);
             std::lock_guard lock(m_mutex);
             if (!ok && m_failed.isEmpty()) {
-                m_failed = page.first;
+                m_failed = QDir(m_folder).filePath(QFile::decodeName(page.first));
                 m_queue.clear();
             }
             m_room.notify_all();
@@ -233,7 +278,9 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_work, m_room;
-    std::deque<std::pair<QString, QByteArray>> m_queue;
+    std::deque<std::pair<QByteArray, QByteArray>> m_queue;
+    QString m_folder;
+    int m_folderFd = -1;
     QString m_failed;
     bool m_done = false;
     std::vector<std::thread> m_threads;
@@ -271,10 +318,15 @@ public:
     void Write(PageText& out, const QString& title) const
     {
         const QByteArray text = DataHtml(title).toUtf8();
+        QByteArray& bytes = out.Bytes();
         if (text.isEmpty()) {
-            out.Bytes() += m_untitled;
+            bytes += m_untitled;
         } else if (m_parts.size() == 3) {
-            out.Bytes() += m_parts[0] + text + m_parts[1] + text + m_parts[2];
+            bytes += m_parts[0];
+            bytes += text;
+            bytes += m_parts[1];
+            bytes += text;
+            bytes += m_parts[2];
         } else {
             WritePageHead(out, title, false, m_context);
         }
@@ -302,7 +354,16 @@ private:
     void AssignPageIds();
     void RemoveOldPages();
     int PageOf(const TPerson* p) const { return p ? m_pageOf.value(p, 0) : 0; }
-    QString LinkTo(const TPerson* p) const;
+    QString LinkTo(const TPerson* p) const
+    {
+        const int page = PageOf(p);
+        return page ? m_links[size_t(page - 1)] : QString();
+    }
+    QByteArray RelativeCell(const TPerson* relative, const QString& name) const;
+    QByteArray ParentCell(TPerson* p) const;
+    QByteArray SiblingCell(TPerson* p) const;
+    QByteArray LabelCell(const QString& label) const;
+    void MakeRelativeCells();
     QString PersonText(TPerson* p, QList<TPerson*>& links, int mask) const;
     void WriteAddressLines(PageText& out);
     void WriteLetterIndex(PageText& out);
@@ -325,6 +386,7 @@ private:
     THtmlPageContext m_context;
     std::vector<PageEntry> m_entries;
     QHash<const TPerson*, int> m_pageOf;  // 1 ... n in export order
+    std::vector<QString> m_links;         // each page's link, by page - 1
     QSaveFile m_start;
     // surname groups
     QString m_group;
@@ -338,7 +400,11 @@ private:
     // threads; the pictures' lines of each page (copied in page order).
     std::unique_ptr<PersonPageHead> m_head;
     QByteArray m_footer;
-    QString m_fatherLabel, m_motherLabel, m_siblingsLabel, m_childrenLabel;
+    QByteArray m_fatherCell, m_motherCell, m_siblingsCell, m_childrenCell, m_noLabelCell;
+    // Each exported person's cell in a relatives' table (by page - 1), as a
+    // parent and as a sibling or child: made once, since a person stands on
+    // the pages of all parents, siblings and children.
+    std::vector<QByteArray> m_parentCells, m_siblingCells;
     QString m_folderHref;
     std::vector<QByteArray> m_pictureLines;
 };
@@ -407,18 +473,10 @@ void PersonPagesExport::AssignPageIds()
             unique = id + u'-' + QString::number(n);
         taken.insert(unique.toLower());
         e.PageId = unique;
-        files.insert(e.Person, QStringLiteral("zq_") + unique + QStringLiteral(".htm"));
+        const QString file = QStringLiteral("zq_") + unique + QStringLiteral(".htm");
+        files.insert(e.Person, file);
+        m_links.push_back(Site() ? file : u'#' + QString::number(m_links.size() + 1));
     }
-}
-
-QString PersonPagesExport::LinkTo(const TPerson* p) const
-{
-    const int page = PageOf(p);
-    if (!page)
-        return QString();
-    if (Site())
-        return QStringLiteral("zq_") + m_entries[size_t(page - 1)].PageId + QStringLiteral(".htm");
-    return u'#' + QString::number(page);
 }
 
 // The caller holds a TListNumbersScope (pages are made on several threads).
@@ -597,28 +655,73 @@ void PersonPagesExport::WritePictures(PageText& out, TPerson* p)
     }
 }
 
+// A relative's link and name; a person left out of the export keeps a
+// row, without link and name; empty when the name is.
+QByteArray PersonPagesExport::RelativeCell(const TPerson* relative, const QString& name) const
+{
+    if (name.isEmpty())
+        return {};
+    const QString href = LinkTo(relative);
+    if (href.isEmpty())
+        return DataHtml(QStringLiteral("...")).toUtf8();
+    return (QStringLiteral("<a href=\"%1\">").arg(EscapeHtml(href)) + DataHtml(name) + QStringLiteral("</a>")).toUtf8();
+}
+
+QByteArray PersonPagesExport::ParentCell(TPerson* p) const
+{
+    const QString name = Options().NumInOutputs ? GetPersonDisplayName(p) : GetPersonDisplayNameNoNumber(p);
+    return name.isEmpty() ? QByteArray() : RelativeCell(p, RemoveCallNameMarks(name));
+}
+
+QByteArray PersonPagesExport::SiblingCell(TPerson* p) const
+{
+    return RelativeCell(p, RemoveCallNameMarks(GetPersonShortName(p)));
+}
+
+QByteArray PersonPagesExport::LabelCell(const QString& label) const
+{
+    QString text = label.isEmpty() ? QStringLiteral("<tr><td><br /></td><td>")
+                                   : QStringLiteral("<tr><td><b>") + TextToHtml(label) + QStringLiteral(":</b></td><td>");
+    if (m_kind == ppHandheldSite)
+        text += QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;");
+    return text.toUtf8();
+}
+
+// The caller holds the scopes the names read (record numbers).
+void PersonPagesExport::MakeRelativeCells()
+{
+    m_fatherCell = LabelCell(TranslateKey(QStringLiteral("Father")));
+    m_motherCell = LabelCell(TranslateKey(QStringLiteral("Mother")));
+    m_siblingsCell = LabelCell(TranslateKey(QStringLiteral("BroSis")));
+    m_childrenCell = LabelCell(TranslateKey(QStringLiteral("Children")));
+    m_noLabelCell = LabelCell(QString());
+    m_parentCells.resize(m_entries.size());
+    m_siblingCells.resize(m_entries.size());
+    ForRanges(
+        m_entries.size(),
+        [this](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                m_parentCells[i] = ParentCell(m_entries[i].Person);
+                m_siblingCells[i] = SiblingCell(m_entries[i].Person);
+            }
+        },
+        1024);
+}
+
 void PersonPagesExport::WriteRelatives(PageText& out, TPerson* p) const
 {
-    const bool numbers = Options().NumInOutputs;
     bool table = false;
-    const auto row = [&](const QString& label, TPerson* relative, const QString& name) {
-        QString text = label.isEmpty() ? QStringLiteral("<tr><td><br /></td><td>")
-                                       : QStringLiteral("<tr><td><b>") + TextToHtml(label) + QStringLiteral(":</b></td><td>");
-        if (m_kind == ppHandheldSite)
-            text += QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;");
-        const QString href = LinkTo(relative);
-        if (!href.isEmpty())
-            text += QStringLiteral("<a href=\"%1\">").arg(EscapeHtml(href));
-        text += DataHtml(href.isEmpty() && relative && !PageOf(relative) ? QStringLiteral("...") : name);
-        if (!href.isEmpty())
-            text += QStringLiteral("</a>");
-        out.Line(text + QStringLiteral("</td></tr>"));
+    const auto row = [&](const QByteArray& label, const QByteArray& cell) {
+        out.Put(label);
+        out.Put(cell);
+        out.Line("</td></tr>");
     };
-    const auto parent = [&](TPerson* parentPerson, const QString& label, bool second) {
+    const auto parent = [&](TPerson* parentPerson, const QByteArray& label, bool second) {
         if (!parentPerson)
             return;
-        const QString name = numbers ? GetPersonDisplayName(parentPerson) : GetPersonDisplayNameNoNumber(parentPerson);
-        if (name.isEmpty())
+        const int page = PageOf(parentPerson);
+        const QByteArray cell = page ? m_parentCells[size_t(page - 1)] : ParentCell(parentPerson);
+        if (cell.isEmpty())
             return;
         if (!table) {
             out.Line("<table border=\"0\" summary=\"\">");
@@ -626,19 +729,20 @@ void PersonPagesExport::WriteRelatives(PageText& out, TPerson* p) const
         } else if (second) {
             out.Line("<tr><td><br /></td></tr>");
         }
-        row(label, parentPerson, RemoveCallNameMarks(name));
+        row(label, cell);
     };
     // The whole run holds the record-number scope of the siblings and
     // children: the parents' names read no record-number option.
-    parent(p->GetFather(), m_fatherLabel, false);
-    parent(p->GetMother(), m_motherLabel, true);
+    parent(p->GetFather(), m_fatherCell, false);
+    parent(p->GetMother(), m_motherCell, true);
     // Each list of relatives is collected once: asked by position, every
     // sibling or child would walk the families again.
-    const auto group = [&](const QList<TPerson*>& relatives, const QString& label) {
+    const auto group = [&](const QList<TPerson*>& relatives, const QByteArray& label) {
         bool first = true;
         for (TPerson* relative : relatives) {
-            const QString name = RemoveCallNameMarks(GetPersonShortName(relative));
-            if (name.isEmpty())
+            const int page = PageOf(relative);
+            const QByteArray cell = page ? m_siblingCells[size_t(page - 1)] : SiblingCell(relative);
+            if (cell.isEmpty())
                 continue;
             if (first) {
                 if (!table) {
@@ -648,16 +752,16 @@ void PersonPagesExport::WriteRelatives(PageText& out, TPerson* p) const
                     out.Line("<tr><td><br /></td></tr>");
                 }
             }
-            row(first ? label : QString(), relative, name);
+            row(first ? label : m_noLabelCell, cell);
             first = false;
         }
     };
     QList<TPerson*> relatives;
     p->CollectSiblings(relatives);
-    group(relatives, m_siblingsLabel);
+    group(relatives, m_siblingsCell);
     relatives.clear();
     p->CollectChildren(relatives);
-    group(relatives, m_childrenLabel);
+    group(relatives, m_childrenCell);
     if (table)
         out.Line("</table>");
 }
@@ -694,7 +798,7 @@ TReadyListEntry PersonPagesExport::MakePersonPage(size_t position) const
     TReadyListEntry made;
     if (Site())
         made.Text = IndexEntryLine(e);
-    PageText page;
+    PageText page(8192);
     if (Site()) {
         m_head->Write(page, RemoveCallNameMarks(o.NumInOutputs ? GetPersonListName(p) : GetPersonListNameNoNumber(p)));
         page.Line("</center>");
@@ -702,7 +806,9 @@ TReadyListEntry PersonPagesExport::MakePersonPage(size_t position) const
             page.Line("<blockquote><blockquote>");
     }
     PageText& out = page;
-    out.Line(QStringLiteral("<a name=\"%1\"> </a>").arg(PageOf(p)));
+    out.Put("<a name=\"");
+    out.Put(QByteArray::number(qulonglong(position + 1)));
+    out.Line("\"> </a>");
     if (m_kind == ppWebSite)
         out.Line("<hr />");
     if (position < m_pictureLines.size())
@@ -739,8 +845,7 @@ bool PersonPagesExport::WritePersonPage(const PageEntry& e, const TReadyListEntr
 {
     if (!Site())
         return m_start.write(made.Ready) == made.Ready.size();
-    const QString path = QDir(m_folder).filePath(QStringLiteral("zq_") + e.PageId + QStringLiteral(".htm"));
-    if (!m_writer->Put(path, made.Ready)) {
+    if (!m_writer->Put(QStringLiteral("zq_") + e.PageId + QStringLiteral(".htm"), made.Ready)) {
         ShowSaveError(m_writer->FailedPath());
         return false;
     }
@@ -766,15 +871,12 @@ bool PersonPagesExport::WritePages(PageText& start)
     PageText footer;
     WriteFooter(footer);
     m_footer = footer.Bytes();
-    m_fatherLabel = TranslateKey(QStringLiteral("Father"));
-    m_motherLabel = TranslateKey(QStringLiteral("Mother"));
-    m_siblingsLabel = TranslateKey(QStringLiteral("BroSis"));
-    m_childrenLabel = TranslateKey(QStringLiteral("Children"));
     m_folderHref = QString::fromLatin1(QUrl::toPercentEncoding(m_folderName));
 
     // Set before the workers start and kept until they have ended.
     const TListNumbersScope numbers;
     const TRenderLabelScope labels;
+    MakeRelativeCells();
     const size_t n = m_entries.size();
     return TListTextsAhead::Run(
         n, JobThreadCount() - 1, [this](size_t j) { return MakePersonPage(j); },
@@ -858,7 +960,7 @@ bool PersonPagesExport::Run()
     } progressEnd;
     SortPersonListSilently();
     if (Site())
-        m_writer = std::make_unique<PageFileWriter>(std::max(1, JobThreadCount() / 2));
+        m_writer = std::make_unique<PageFileWriter>(m_folder, std::max(1, JobThreadCount() / 2));
 
     PageText start;
     WritePageHead(start, PersonPagesTitle(), true, m_context);
