@@ -455,17 +455,33 @@ void PersonPagesExport::CollectEntries()
 
 void PersonPagesExport::AssignPageIds()
 {
+    // Each person's id is read on the job threads, made unique in page order.
+    std::vector<QString> ids(m_entries.size());
+    ForRanges(
+        m_entries.size(),
+        [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                const TPerson* p = m_entries[i].Person;
+                // A "_UID" the import made is new at every import: the record
+                // id keeps the page of the same file where it was.
+                QString id = p->UidMade ? QString() : SafePageIdPart(p->GetValueByPath(u"_UID"));
+                if (id.isEmpty())
+                    id = SafePageIdPart(StripXrefAts(p->GetXrefId()));
+                if (id.isEmpty())
+                    id = QString::number(i + 1);
+                ids[i] = std::move(id);
+            }
+        },
+        1024);
     QSet<QString> taken;
+    taken.reserve(qsizetype(m_entries.size()));
     QHash<const TPerson*, QString>& files = LastPageFiles();
     files.clear();
-    for (PageEntry& e : m_entries) {
-        // A "_UID" the import made is new at every import: the record id
-        // keeps the page of the same file where it was.
-        QString id = e.Person->UidMade ? QString() : SafePageIdPart(e.Person->GetValueByPath(u"_UID"));
-        if (id.isEmpty())
-            id = SafePageIdPart(StripXrefAts(e.Person->GetXrefId()));
-        if (id.isEmpty())
-            id = QString::number(PageOf(e.Person));
+    files.reserve(qsizetype(m_entries.size()));
+    m_links.reserve(m_entries.size());
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        PageEntry& e = m_entries[i];
+        const QString& id = ids[i];
         // File systems may ignore letter case: two ids differing only in it
         // must not share a file.
         QString unique = id;
@@ -859,8 +875,23 @@ bool PersonPagesExport::WritePages(PageText& start)
     const TOptions& o = Options();
     // Pictures are copied and named in page order, before any page is made.
     if (Site() && o.HTMLPics) {
-        m_pictureLines.resize(m_entries.size());
-        for (size_t j = 0; j < m_entries.size(); ++j) {
+        // Most persons have no picture: that is found on the job threads.
+        const size_t n = m_entries.size();
+        std::vector<char> pictures(n);
+        ForRanges(
+            n,
+            [&](size_t begin, size_t end) {
+                for (size_t j = begin; j < end; ++j)
+                    pictures[j] = m_entries[j].Person->CountImageMedia() > 0;
+            },
+            4096);
+        const QByteArray none = "<br />\r\n";
+        m_pictureLines.resize(n);
+        for (size_t j = 0; j < n; ++j) {
+            if (!pictures[j]) {
+                m_pictureLines[j] = none;
+                continue;
+            }
             PageText lines;
             WritePictures(lines, m_entries[j].Person);
             lines.Line("<br />");
