@@ -35,6 +35,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -984,6 +985,8 @@ bool PersonPagesExport::Run()
         ShowSaveError(m_folder);
         return false;
     }
+    // Into an empty folder no page of an earlier export is to be removed.
+    const bool earlierPages = Site() && !QDir(m_folder).isEmpty();
 
     Ui().ProgressBegin(TranslateKey(QStringLiteral("SaveFile")));
     struct ProgressEnd {
@@ -1026,7 +1029,7 @@ bool PersonPagesExport::Run()
         ShowSaveError(m_path);
         return false;
     }
-    if (Site())
+    if (earlierPages)
         RemoveOldPages();
     return true;
 }
@@ -1037,14 +1040,17 @@ bool PersonPagesExport::Run()
 void PersonPagesExport::RemoveOldPages()
 {
     QSet<QString> written;
-    for (const PageEntry& e : m_entries)
-        written.insert(QStringLiteral("zq_") + e.PageId + QStringLiteral(".htm"));
+    written.reserve(qsizetype(m_links.size()));
+    for (const QString& file : m_links)
+        written.insert(file);
     const QByteArray generator = QStringLiteral("<meta name=\"GENERATOR\" content=\"%1 ").arg(ProductName()).toUtf8();
-    const QDir folder(m_folder);
-    for (const QString& name : folder.entryList({QStringLiteral("zq_*.htm")}, QDir::Files)) {
-        if (written.contains(name))
+    // Unsorted: a folder of a site holds a page for every person.
+    QDirIterator it(m_folder, {QStringLiteral("zq_*.htm")}, QDir::Files);
+    while (it.hasNext()) {
+        it.next();
+        if (written.contains(it.fileName()))
             continue;
-        QFile page(folder.filePath(name));
+        QFile page(it.filePath());
         if (page.open(QIODevice::ReadOnly) && page.read(2048).contains(generator)) {
             page.close();
             page.remove();
