@@ -130,6 +130,50 @@ QString UniqueFileName(const QString& sourcePath, const QString& prefix, const Q
     return name;
 }
 
+// Page numbers of the exported persons: asked for every relative and link
+// of every page, so one probe into a flat table instead of a QHash.
+class PageNumbers {
+public:
+    void Build(const std::vector<PageEntry>& entries)
+    {
+        size_t size = 16;
+        while (size < entries.size() * 2)
+            size *= 2;
+        m_mask = size - 1;
+        m_slots.assign(size, Slot{});
+        for (size_t i = 0; i < entries.size(); ++i) {
+            size_t at = Start(entries[i].Person);
+            while (m_slots[at].Person)
+                at = (at + 1) & m_mask;
+            m_slots[at] = Slot{entries[i].Person, int(i) + 1};
+        }
+    }
+    // 1 ... n in export order, 0 for a person left out.
+    int Of(const TPerson* p) const
+    {
+        if (!p || m_slots.empty())
+            return 0;
+        for (size_t at = Start(p);; at = (at + 1) & m_mask) {
+            if (m_slots[at].Person == p)
+                return m_slots[at].Page;
+            if (!m_slots[at].Person)
+                return 0;
+        }
+    }
+
+private:
+    struct Slot {
+        const TPerson* Person = nullptr;
+        int Page = 0;
+    };
+    size_t Start(const TPerson* p) const
+    {
+        return size_t((quint64(quintptr(p)) * 0x9E3779B97F4A7C15ull) >> 32) & m_mask;
+    }
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+};
+
 class PageText {
 public:
     PageText() = default;
@@ -354,7 +398,7 @@ private:
     void CollectEntries();
     void AssignPageIds();
     void RemoveOldPages();
-    int PageOf(const TPerson* p) const { return p ? m_pageOf.value(p, 0) : 0; }
+    int PageOf(const TPerson* p) const { return m_pageOf.Of(p); }
     QString LinkTo(const TPerson* p) const
     {
         const int page = PageOf(p);
@@ -386,7 +430,7 @@ private:
     QString m_folderName;  // its name, for the start page's links
     THtmlPageContext m_context;
     std::vector<PageEntry> m_entries;
-    QHash<const TPerson*, int> m_pageOf;  // 1 ... n in export order
+    PageNumbers m_pageOf;
     std::vector<QString> m_links;         // each page's link, by page - 1
     QSaveFile m_start;
     // surname groups
@@ -449,9 +493,7 @@ void PersonPagesExport::CollectEntries()
     m_entries.reserve(collected.size());
     for (int i : LocaleOrder(keys))
         m_entries.push_back(std::move(collected[size_t(i)]));
-    m_pageOf.reserve(qsizetype(m_entries.size()));
-    for (size_t i = 0; i < m_entries.size(); ++i)
-        m_pageOf.insert(m_entries[i].Person, int(i) + 1);
+    m_pageOf.Build(m_entries);
 }
 
 void PersonPagesExport::AssignPageIds()
