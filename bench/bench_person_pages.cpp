@@ -1,8 +1,12 @@
 // The web site of the generated 200,000-person file: the start page with the
 // surname index and one page per person, with notes and sources; also the
 // single page with every person and the help source.  Prints each export's
-// time, the number of files and their size.
-// Usage: bench_person_pages [--persons N]
+// time (wall and CPU: the machine may be shared), the number of files and
+// their size.
+// "--only TEXT" runs only the parts whose name holds TEXT (to profile one);
+// "--out DIR" writes the exports into DIR and keeps them (to compare two
+// builds file by file).
+// Usage: bench_person_pages [--persons N] [--rounds R] [--only TEXT] [--out DIR]
 
 #include "BenchSupport.h"
 #include "bench_list_support.h"
@@ -61,6 +65,12 @@ int main(int argc, char** argv)
     TOptions& o = Options();
     o.HTMLNotes = o.HTMLSources = true;
     o.HTMLDatenschutz = false;
+    const QStringList args = app.arguments();
+    const qsizetype only = args.indexOf(QStringLiteral("--only"));
+    const QString wanted = only > 0 && only + 1 < args.size() ? args.at(only + 1) : QString();
+    const auto picked = [&](const char* name) { return wanted.isEmpty() || QString::fromLatin1(name).contains(wanted); };
+    const QString out = bench::OutputPath(args);
+    const QDir target(out.isEmpty() ? dir.path() : out);
     const struct {
         const char* name;
         int kind;
@@ -69,7 +79,7 @@ int main(int argc, char** argv)
                 {"web site for small screens", ppHandheldSite, "palm/index.htm"},
                 {"single page", ppSinglePage, "one/all.htm"},
                 {"help source", ppHelpSource, "help/help.hpj"}};
-    {
+    if (picked("person texts alone")) {
         // The record texts alone, the part the core's renderer does.
         QElapsedTimer timer;
         timer.start();
@@ -83,19 +93,23 @@ int main(int argc, char** argv)
     }
     for (int round = 0; round < rounds; ++round) {
         for (const auto& r : runs) {
-            const QString path = dir.filePath(QString::fromLatin1(r.file));
+            if (!picked(r.name))
+                continue;
+            const QString path = target.filePath(QString::fromLatin1(r.file));
             const QString folder = QFileInfo(path).path();
             QDir(folder).removeRecursively();
             QDir().mkpath(folder);
             QElapsedTimer timer;
             timer.start();
+            const double cpuBefore = bench::ProcessCpuMs();
             const bool ok = ExportPersonPages(r.kind, path);
             const double ms = double(timer.nsecsElapsed()) / 1e6;
+            const double cpu = bench::ProcessCpuMs() - cpuBefore;
             qint64 files = 0, bytes = 0;
             QByteArray digest;
             FilesAndBytes(folder, files, bytes, digest);
-            std::printf("%-28s %s %9.0f ms  %7lld files  %8.1f MiB  digest %s\n", r.name, ok ? "ok    " : "FAILED", ms,
-                        qlonglong(files), double(bytes) / 1048576.0, digest.constData());
+            std::printf("%-28s %s %9.0f ms  cpu %9.0f ms  %7lld files  %8.1f MiB  digest %s\n", r.name,
+                        ok ? "ok    " : "FAILED", ms, cpu, qlonglong(files), double(bytes) / 1048576.0, digest.constData());
             std::fflush(stdout);
         }
     }

@@ -35,6 +35,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -46,12 +47,16 @@
 
 #include <memory>
 
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace wzk {
 
@@ -125,9 +130,56 @@ QString UniqueFileName(const QString& sourcePath, const QString& prefix, const Q
     return name;
 }
 
+// Page numbers of the exported persons: asked for every relative and link
+// of every page, so one probe into a flat table instead of a QHash.
+class PageNumbers {
+public:
+    void Build(const std::vector<PageEntry>& entries)
+    {
+        size_t size = 16;
+        while (size < entries.size() * 2)
+            size *= 2;
+        m_mask = size - 1;
+        m_slots.assign(size, Slot{});
+        for (size_t i = 0; i < entries.size(); ++i) {
+            size_t at = Start(entries[i].Person);
+            while (m_slots[at].Person)
+                at = (at + 1) & m_mask;
+            m_slots[at] = Slot{entries[i].Person, int(i) + 1};
+        }
+    }
+    // 1 ... n in export order, 0 for a person left out.
+    int Of(const TPerson* p) const
+    {
+        if (!p || m_slots.empty())
+            return 0;
+        for (size_t at = Start(p);; at = (at + 1) & m_mask) {
+            if (m_slots[at].Person == p)
+                return m_slots[at].Page;
+            if (!m_slots[at].Person)
+                return 0;
+        }
+    }
+
+private:
+    struct Slot {
+        const TPerson* Person = nullptr;
+        int Page = 0;
+    };
+    size_t Start(const TPerson* p) const
+    {
+        return size_t((quint64(quintptr(p)) * 0x9E3779B97F4A7C15ull) >> 32) & m_mask;
+    }
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+};
+
 class PageText {
 public:
+    PageText() = default;
+    explicit PageText(qsizetype reserve) { m_bytes.reserve(reserve); }
     void Put(const QString& text) { m_bytes += text.toUtf8(); }
+    void Put(const QByteArray& text) { m_bytes += text; }
     void Put(const char* text) { m_bytes += text; }
     // CR LF line ends, as every page of the program.
     void Line(const QString& text)
@@ -146,20 +198,48 @@ private:
     QByteArray m_bytes;
 };
 
+bool WriteAll(int fd, const QByteArray& bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
 // A page written whole or not at all, as QSaveFile does, but without the
 // flush to the disk that QSaveFile makes for each file: a site has a page
-// for every person.  A page that cannot be written leaves the old one (or
-// none) and no part behind.
-bool WritePageFile(const QString& path, const QByteArray& bytes)
+// for every person, and each system call on a folder of that many files
+// counts.  A new page is written in place and removed again when writing
+// fails; a page that is there already is replaced by a finished copy
+// renamed over it, so a failure leaves the old one.  Either way no empty,
+// half or part file stays behind.
+bool WritePageFile(int folder, const QByteArray& name, const QByteArray& bytes)
 {
-    const QString part = path + QStringLiteral(".part");
-    QFile file(part);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-    file.close();
-    ok = ok && file.error() == QFileDevice::NoError &&
-         std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) == 0;
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_CLOEXEC;
+    int fd = ::openat(folder, name.constData(), kFlags | O_EXCL, 0666);
+    if (fd >= 0) {
+        const bool written = WriteAll(fd, bytes);
+        if (::close(fd) == 0 && written)
+            return true;
+        ::unlinkat(folder, name.constData(), 0);
+        return false;
+    }
+    if (errno != EEXIST)
+        return false;
+    const QByteArray part = name + ".part";
+    fd = ::openat(folder, part.constData(), kFlags | O_TRUNC, 0666);
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(fd, bytes);
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::renameat(folder, part.constData(), folder, name.constData()) == 0;
     if (!ok)
-        QFile::remove(part);
+        ::unlinkat(folder, part.constData(), 0);
     return ok;
 }
 
@@ -169,23 +249,33 @@ bool WritePageFile(const QString& path, const QByteArray& bytes)
 // a file of its own, so the order of the writes does not matter.
 class PageFileWriter {
 public:
-    explicit PageFileWriter(int threads)
+    // Pages go into folder, which is opened once (a page's name is then
+    // found without walking the whole path each time).
+    PageFileWriter(const QString& folder, int threads)
+        : m_folder(folder), m_folderFd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
         for (int i = 0; i < std::max(threads, 1); ++i)
             m_threads.emplace_back([this] { Loop(); });
     }
-    ~PageFileWriter() { Finish(); }
+    ~PageFileWriter()
+    {
+        Finish();
+        if (m_folderFd >= 0)
+            ::close(m_folderFd);
+    }
     PageFileWriter(const PageFileWriter&) = delete;
     PageFileWriter& operator=(const PageFileWriter&) = delete;
 
-    // False once a page could not be written (FailedPath names it).
-    bool Put(const QString& path, QByteArray bytes)
+    // The page file name in the folder; false once a page could not be
+    // written (FailedPath names it).
+    bool Put(const QString& name, QByteArray bytes)
     {
+        QByteArray encoded = QFile::encodeName(name);
         std::unique_lock lock(m_mutex);
         m_room.wait(lock, [this] { return m_queue.size() < 256 || !m_failed.isEmpty(); });
         if (!m_failed.isEmpty())
             return false;
-        m_queue.emplace_back(path, std::move(bytes));
+        m_queue.emplace_back(std::move(encoded), std::move(bytes));
         m_work.notify_one();
         return true;
     }
@@ -212,7 +302,7 @@ private:
     void Loop()
     {
         for (;;) {
-            std::pair<QString, QByteArray> page;
+            std::pair<QByteArray, QByteArray> page;
             {
                 std::unique_lock lock(m_mutex);
                 m_work.wait(lock, [this] { return !m_queue.empty() || m_done; });
@@ -221,10 +311,10 @@ private:
                 page = std::move(m_queue.front());
                 m_queue.pop_front();
             }
-            const bool ok = WritePageFile(page.first, page.second);
+            const bool ok = m_folderFd >= 0 && WritePageFile(m_folderFd, page.first, page.second);
             std::lock_guard lock(m_mutex);
             if (!ok && m_failed.isEmpty()) {
-                m_failed = page.first;
+                m_failed = QDir(m_folder).filePath(QFile::decodeName(page.first));
                 m_queue.clear();
             }
             m_room.notify_all();
@@ -233,7 +323,9 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_work, m_room;
-    std::deque<std::pair<QString, QByteArray>> m_queue;
+    std::deque<std::pair<QByteArray, QByteArray>> m_queue;
+    QString m_folder;
+    int m_folderFd = -1;
     QString m_failed;
     bool m_done = false;
     std::vector<std::thread> m_threads;
@@ -271,10 +363,15 @@ public:
     void Write(PageText& out, const QString& title) const
     {
         const QByteArray text = DataHtml(title).toUtf8();
+        QByteArray& bytes = out.Bytes();
         if (text.isEmpty()) {
-            out.Bytes() += m_untitled;
+            bytes += m_untitled;
         } else if (m_parts.size() == 3) {
-            out.Bytes() += m_parts[0] + text + m_parts[1] + text + m_parts[2];
+            bytes += m_parts[0];
+            bytes += text;
+            bytes += m_parts[1];
+            bytes += text;
+            bytes += m_parts[2];
         } else {
             WritePageHead(out, title, false, m_context);
         }
@@ -301,8 +398,17 @@ private:
     void CollectEntries();
     void AssignPageIds();
     void RemoveOldPages();
-    int PageOf(const TPerson* p) const { return p ? m_pageOf.value(p, 0) : 0; }
-    QString LinkTo(const TPerson* p) const;
+    int PageOf(const TPerson* p) const { return m_pageOf.Of(p); }
+    QString LinkTo(const TPerson* p) const
+    {
+        const int page = PageOf(p);
+        return page ? m_links[size_t(page - 1)] : QString();
+    }
+    QByteArray RelativeCell(const TPerson* relative, const QString& name) const;
+    QByteArray ParentCell(TPerson* p) const;
+    QByteArray SiblingCell(TPerson* p) const;
+    QByteArray LabelCell(const QString& label) const;
+    void MakeRelativeCells();
     QString PersonText(TPerson* p, QList<TPerson*>& links, int mask) const;
     void WriteAddressLines(PageText& out);
     void WriteLetterIndex(PageText& out);
@@ -324,7 +430,8 @@ private:
     QString m_folderName;  // its name, for the start page's links
     THtmlPageContext m_context;
     std::vector<PageEntry> m_entries;
-    QHash<const TPerson*, int> m_pageOf;  // 1 ... n in export order
+    PageNumbers m_pageOf;
+    std::vector<QString> m_links;         // each page's link, by page - 1
     QSaveFile m_start;
     // surname groups
     QString m_group;
@@ -338,7 +445,11 @@ private:
     // threads; the pictures' lines of each page (copied in page order).
     std::unique_ptr<PersonPageHead> m_head;
     QByteArray m_footer;
-    QString m_fatherLabel, m_motherLabel, m_siblingsLabel, m_childrenLabel;
+    QByteArray m_fatherCell, m_motherCell, m_siblingsCell, m_childrenCell, m_noLabelCell;
+    // Each exported person's cell in a relatives' table (by page - 1), as a
+    // parent and as a sibling or child: made once, since a person stands on
+    // the pages of all parents, siblings and children.
+    std::vector<QByteArray> m_parentCells, m_siblingCells;
     QString m_folderHref;
     std::vector<QByteArray> m_pictureLines;
 };
@@ -382,24 +493,38 @@ void PersonPagesExport::CollectEntries()
     m_entries.reserve(collected.size());
     for (int i : LocaleOrder(keys))
         m_entries.push_back(std::move(collected[size_t(i)]));
-    m_pageOf.reserve(qsizetype(m_entries.size()));
-    for (size_t i = 0; i < m_entries.size(); ++i)
-        m_pageOf.insert(m_entries[i].Person, int(i) + 1);
+    m_pageOf.Build(m_entries);
 }
 
 void PersonPagesExport::AssignPageIds()
 {
+    // Each person's id is read on the job threads, made unique in page order.
+    std::vector<QString> ids(m_entries.size());
+    ForRanges(
+        m_entries.size(),
+        [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                const TPerson* p = m_entries[i].Person;
+                // A "_UID" the import made is new at every import: the record
+                // id keeps the page of the same file where it was.
+                QString id = p->UidMade ? QString() : SafePageIdPart(p->GetValueByPath(u"_UID"));
+                if (id.isEmpty())
+                    id = SafePageIdPart(StripXrefAts(p->GetXrefId()));
+                if (id.isEmpty())
+                    id = QString::number(i + 1);
+                ids[i] = std::move(id);
+            }
+        },
+        1024);
     QSet<QString> taken;
+    taken.reserve(qsizetype(m_entries.size()));
     QHash<const TPerson*, QString>& files = LastPageFiles();
     files.clear();
-    for (PageEntry& e : m_entries) {
-        // A "_UID" the import made is new at every import: the record id
-        // keeps the page of the same file where it was.
-        QString id = e.Person->UidMade ? QString() : SafePageIdPart(e.Person->GetValueByPath(u"_UID"));
-        if (id.isEmpty())
-            id = SafePageIdPart(StripXrefAts(e.Person->GetXrefId()));
-        if (id.isEmpty())
-            id = QString::number(PageOf(e.Person));
+    files.reserve(qsizetype(m_entries.size()));
+    m_links.reserve(m_entries.size());
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        PageEntry& e = m_entries[i];
+        const QString& id = ids[i];
         // File systems may ignore letter case: two ids differing only in it
         // must not share a file.
         QString unique = id;
@@ -407,18 +532,10 @@ void PersonPagesExport::AssignPageIds()
             unique = id + u'-' + QString::number(n);
         taken.insert(unique.toLower());
         e.PageId = unique;
-        files.insert(e.Person, QStringLiteral("zq_") + unique + QStringLiteral(".htm"));
+        const QString file = QStringLiteral("zq_") + unique + QStringLiteral(".htm");
+        files.insert(e.Person, file);
+        m_links.push_back(Site() ? file : u'#' + QString::number(m_links.size() + 1));
     }
-}
-
-QString PersonPagesExport::LinkTo(const TPerson* p) const
-{
-    const int page = PageOf(p);
-    if (!page)
-        return QString();
-    if (Site())
-        return QStringLiteral("zq_") + m_entries[size_t(page - 1)].PageId + QStringLiteral(".htm");
-    return u'#' + QString::number(page);
 }
 
 // The caller holds a TListNumbersScope (pages are made on several threads).
@@ -597,28 +714,73 @@ void PersonPagesExport::WritePictures(PageText& out, TPerson* p)
     }
 }
 
+// A relative's link and name; a person left out of the export keeps a
+// row, without link and name; empty when the name is.
+QByteArray PersonPagesExport::RelativeCell(const TPerson* relative, const QString& name) const
+{
+    if (name.isEmpty())
+        return {};
+    const QString href = LinkTo(relative);
+    if (href.isEmpty())
+        return DataHtml(QStringLiteral("...")).toUtf8();
+    return (QStringLiteral("<a href=\"%1\">").arg(EscapeHtml(href)) + DataHtml(name) + QStringLiteral("</a>")).toUtf8();
+}
+
+QByteArray PersonPagesExport::ParentCell(TPerson* p) const
+{
+    const QString name = Options().NumInOutputs ? GetPersonDisplayName(p) : GetPersonDisplayNameNoNumber(p);
+    return name.isEmpty() ? QByteArray() : RelativeCell(p, RemoveCallNameMarks(name));
+}
+
+QByteArray PersonPagesExport::SiblingCell(TPerson* p) const
+{
+    return RelativeCell(p, RemoveCallNameMarks(GetPersonShortName(p)));
+}
+
+QByteArray PersonPagesExport::LabelCell(const QString& label) const
+{
+    QString text = label.isEmpty() ? QStringLiteral("<tr><td><br /></td><td>")
+                                   : QStringLiteral("<tr><td><b>") + TextToHtml(label) + QStringLiteral(":</b></td><td>");
+    if (m_kind == ppHandheldSite)
+        text += QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;");
+    return text.toUtf8();
+}
+
+// The caller holds the scopes the names read (record numbers).
+void PersonPagesExport::MakeRelativeCells()
+{
+    m_fatherCell = LabelCell(TranslateKey(QStringLiteral("Father")));
+    m_motherCell = LabelCell(TranslateKey(QStringLiteral("Mother")));
+    m_siblingsCell = LabelCell(TranslateKey(QStringLiteral("BroSis")));
+    m_childrenCell = LabelCell(TranslateKey(QStringLiteral("Children")));
+    m_noLabelCell = LabelCell(QString());
+    m_parentCells.resize(m_entries.size());
+    m_siblingCells.resize(m_entries.size());
+    ForRanges(
+        m_entries.size(),
+        [this](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                m_parentCells[i] = ParentCell(m_entries[i].Person);
+                m_siblingCells[i] = SiblingCell(m_entries[i].Person);
+            }
+        },
+        1024);
+}
+
 void PersonPagesExport::WriteRelatives(PageText& out, TPerson* p) const
 {
-    const bool numbers = Options().NumInOutputs;
     bool table = false;
-    const auto row = [&](const QString& label, TPerson* relative, const QString& name) {
-        QString text = label.isEmpty() ? QStringLiteral("<tr><td><br /></td><td>")
-                                       : QStringLiteral("<tr><td><b>") + TextToHtml(label) + QStringLiteral(":</b></td><td>");
-        if (m_kind == ppHandheldSite)
-            text += QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;");
-        const QString href = LinkTo(relative);
-        if (!href.isEmpty())
-            text += QStringLiteral("<a href=\"%1\">").arg(EscapeHtml(href));
-        text += DataHtml(href.isEmpty() && relative && !PageOf(relative) ? QStringLiteral("...") : name);
-        if (!href.isEmpty())
-            text += QStringLiteral("</a>");
-        out.Line(text + QStringLiteral("</td></tr>"));
+    const auto row = [&](const QByteArray& label, const QByteArray& cell) {
+        out.Put(label);
+        out.Put(cell);
+        out.Line("</td></tr>");
     };
-    const auto parent = [&](TPerson* parentPerson, const QString& label, bool second) {
+    const auto parent = [&](TPerson* parentPerson, const QByteArray& label, bool second) {
         if (!parentPerson)
             return;
-        const QString name = numbers ? GetPersonDisplayName(parentPerson) : GetPersonDisplayNameNoNumber(parentPerson);
-        if (name.isEmpty())
+        const int page = PageOf(parentPerson);
+        const QByteArray cell = page ? m_parentCells[size_t(page - 1)] : ParentCell(parentPerson);
+        if (cell.isEmpty())
             return;
         if (!table) {
             out.Line("<table border=\"0\" summary=\"\">");
@@ -626,19 +788,20 @@ void PersonPagesExport::WriteRelatives(PageText& out, TPerson* p) const
         } else if (second) {
             out.Line("<tr><td><br /></td></tr>");
         }
-        row(label, parentPerson, RemoveCallNameMarks(name));
+        row(label, cell);
     };
     // The whole run holds the record-number scope of the siblings and
     // children: the parents' names read no record-number option.
-    parent(p->GetFather(), m_fatherLabel, false);
-    parent(p->GetMother(), m_motherLabel, true);
+    parent(p->GetFather(), m_fatherCell, false);
+    parent(p->GetMother(), m_motherCell, true);
     // Each list of relatives is collected once: asked by position, every
     // sibling or child would walk the families again.
-    const auto group = [&](const QList<TPerson*>& relatives, const QString& label) {
+    const auto group = [&](const QList<TPerson*>& relatives, const QByteArray& label) {
         bool first = true;
         for (TPerson* relative : relatives) {
-            const QString name = RemoveCallNameMarks(GetPersonShortName(relative));
-            if (name.isEmpty())
+            const int page = PageOf(relative);
+            const QByteArray cell = page ? m_siblingCells[size_t(page - 1)] : SiblingCell(relative);
+            if (cell.isEmpty())
                 continue;
             if (first) {
                 if (!table) {
@@ -648,16 +811,16 @@ void PersonPagesExport::WriteRelatives(PageText& out, TPerson* p) const
                     out.Line("<tr><td><br /></td></tr>");
                 }
             }
-            row(first ? label : QString(), relative, name);
+            row(first ? label : m_noLabelCell, cell);
             first = false;
         }
     };
     QList<TPerson*> relatives;
     p->CollectSiblings(relatives);
-    group(relatives, m_siblingsLabel);
+    group(relatives, m_siblingsCell);
     relatives.clear();
     p->CollectChildren(relatives);
-    group(relatives, m_childrenLabel);
+    group(relatives, m_childrenCell);
     if (table)
         out.Line("</table>");
 }
@@ -694,7 +857,7 @@ TReadyListEntry PersonPagesExport::MakePersonPage(size_t position) const
     TReadyListEntry made;
     if (Site())
         made.Text = IndexEntryLine(e);
-    PageText page;
+    PageText page(8192);
     if (Site()) {
         m_head->Write(page, RemoveCallNameMarks(o.NumInOutputs ? GetPersonListName(p) : GetPersonListNameNoNumber(p)));
         page.Line("</center>");
@@ -702,7 +865,9 @@ TReadyListEntry PersonPagesExport::MakePersonPage(size_t position) const
             page.Line("<blockquote><blockquote>");
     }
     PageText& out = page;
-    out.Line(QStringLiteral("<a name=\"%1\"> </a>").arg(PageOf(p)));
+    out.Put("<a name=\"");
+    out.Put(QByteArray::number(qulonglong(position + 1)));
+    out.Line("\"> </a>");
     if (m_kind == ppWebSite)
         out.Line("<hr />");
     if (position < m_pictureLines.size())
@@ -739,8 +904,7 @@ bool PersonPagesExport::WritePersonPage(const PageEntry& e, const TReadyListEntr
 {
     if (!Site())
         return m_start.write(made.Ready) == made.Ready.size();
-    const QString path = QDir(m_folder).filePath(QStringLiteral("zq_") + e.PageId + QStringLiteral(".htm"));
-    if (!m_writer->Put(path, made.Ready)) {
+    if (!m_writer->Put(QStringLiteral("zq_") + e.PageId + QStringLiteral(".htm"), made.Ready)) {
         ShowSaveError(m_writer->FailedPath());
         return false;
     }
@@ -754,8 +918,23 @@ bool PersonPagesExport::WritePages(PageText& start)
     const TOptions& o = Options();
     // Pictures are copied and named in page order, before any page is made.
     if (Site() && o.HTMLPics) {
-        m_pictureLines.resize(m_entries.size());
-        for (size_t j = 0; j < m_entries.size(); ++j) {
+        // Most persons have no picture: that is found on the job threads.
+        const size_t n = m_entries.size();
+        std::vector<char> pictures(n);
+        ForRanges(
+            n,
+            [&](size_t begin, size_t end) {
+                for (size_t j = begin; j < end; ++j)
+                    pictures[j] = m_entries[j].Person->CountImageMedia() > 0;
+            },
+            4096);
+        const QByteArray none = "<br />\r\n";
+        m_pictureLines.resize(n);
+        for (size_t j = 0; j < n; ++j) {
+            if (!pictures[j]) {
+                m_pictureLines[j] = none;
+                continue;
+            }
             PageText lines;
             WritePictures(lines, m_entries[j].Person);
             lines.Line("<br />");
@@ -766,15 +945,12 @@ bool PersonPagesExport::WritePages(PageText& start)
     PageText footer;
     WriteFooter(footer);
     m_footer = footer.Bytes();
-    m_fatherLabel = TranslateKey(QStringLiteral("Father"));
-    m_motherLabel = TranslateKey(QStringLiteral("Mother"));
-    m_siblingsLabel = TranslateKey(QStringLiteral("BroSis"));
-    m_childrenLabel = TranslateKey(QStringLiteral("Children"));
     m_folderHref = QString::fromLatin1(QUrl::toPercentEncoding(m_folderName));
 
     // Set before the workers start and kept until they have ended.
     const TListNumbersScope numbers;
     const TRenderLabelScope labels;
+    MakeRelativeCells();
     const size_t n = m_entries.size();
     return TListTextsAhead::Run(
         n, JobThreadCount() - 1, [this](size_t j) { return MakePersonPage(j); },
@@ -851,6 +1027,8 @@ bool PersonPagesExport::Run()
         ShowSaveError(m_folder);
         return false;
     }
+    // Into an empty folder no page of an earlier export is to be removed.
+    const bool earlierPages = Site() && !QDir(m_folder).isEmpty();
 
     Ui().ProgressBegin(TranslateKey(QStringLiteral("SaveFile")));
     struct ProgressEnd {
@@ -858,7 +1036,7 @@ bool PersonPagesExport::Run()
     } progressEnd;
     SortPersonListSilently();
     if (Site())
-        m_writer = std::make_unique<PageFileWriter>(std::max(1, JobThreadCount() / 2));
+        m_writer = std::make_unique<PageFileWriter>(m_folder, std::max(1, JobThreadCount() / 2));
 
     PageText start;
     WritePageHead(start, PersonPagesTitle(), true, m_context);
@@ -893,7 +1071,7 @@ bool PersonPagesExport::Run()
         ShowSaveError(m_path);
         return false;
     }
-    if (Site())
+    if (earlierPages)
         RemoveOldPages();
     return true;
 }
@@ -904,14 +1082,17 @@ bool PersonPagesExport::Run()
 void PersonPagesExport::RemoveOldPages()
 {
     QSet<QString> written;
-    for (const PageEntry& e : m_entries)
-        written.insert(QStringLiteral("zq_") + e.PageId + QStringLiteral(".htm"));
+    written.reserve(qsizetype(m_links.size()));
+    for (const QString& file : m_links)
+        written.insert(file);
     const QByteArray generator = QStringLiteral("<meta name=\"GENERATOR\" content=\"%1 ").arg(ProductName()).toUtf8();
-    const QDir folder(m_folder);
-    for (const QString& name : folder.entryList({QStringLiteral("zq_*.htm")}, QDir::Files)) {
-        if (written.contains(name))
+    // Unsorted: a folder of a site holds a page for every person.
+    QDirIterator it(m_folder, {QStringLiteral("zq_*.htm")}, QDir::Files);
+    while (it.hasNext()) {
+        it.next();
+        if (written.contains(it.fileName()))
             continue;
-        QFile page(folder.filePath(name));
+        QFile page(it.filePath());
         if (page.open(QIODevice::ReadOnly) && page.read(2048).contains(generator)) {
             page.close();
             page.remove();
