@@ -504,17 +504,17 @@ void TRecordList::ensureOrder() const
         places.reserve(size_t(tail));
         for (auto it = sortedEnd; it != entries_.end(); ++it)
             places.push_back(std::upper_bound(entries_.begin(), sortedEnd, *it, before) - entries_.begin());
-        std::vector<Entry> merged;
-        merged.reserve(entries_.size());
-        qsizetype from = 0;
-        for (qsizetype k = 0; k < tail; ++k) {
-            for (; from < places[size_t(k)]; ++from)
-                merged.push_back(std::move(entries_[size_t(from)]));
-            merged.push_back(std::move(entries_[size_t(sortedCount_ + k)]));
+        // Merged in place from the back: a fresh list of every entry would
+        // cost more in new pages than the moves themselves.
+        std::vector<Entry> fresh(std::make_move_iterator(sortedEnd), std::make_move_iterator(entries_.end()));
+        auto dst = entries_.end();
+        auto src = sortedEnd;
+        for (qsizetype k = tail - 1; k >= 0; --k) {
+            const auto at = entries_.begin() + places[size_t(k)];
+            dst = std::move_backward(at, src, dst);
+            src = at;
+            *--dst = std::move(fresh[size_t(k)]);
         }
-        for (; from < sortedCount_; ++from)
-            merged.push_back(std::move(entries_[size_t(from)]));
-        entries_.swap(merged);
     } else if (!sortByPlainIds()) {
         std::vector<std::pair<QCollatorSortKey, size_t>> keys;
         keys.reserve(entries_.size());

@@ -242,6 +242,29 @@ TInsertIndex InsertIndex;
 // Beyond this many single removals (each a scan of the index) the index is
 // dropped: a group deletion must not take quadratic time.
 constexpr int kMaxIndexRemovals = 64;
+// How far past the first equal key a removal looks for its person.
+constexpr int kMaxEqualKeys = 256;
+
+// "a comes before the person" in the list's order (name, date, given names).
+class TComesBefore {
+public:
+    explicit TComesBefore(TPerson* person)
+        : m_person(person), m_name(ListKeyName(person)), m_given(person->GetGivenNames())
+    {
+    }
+    bool operator()(TPerson* a) const
+    {
+        int r = ComparePersonsByNameAndDate(ListKeyName(a), a, m_name, m_person);
+        if (r == 0)
+            r = CompareLocaleNoCase(a->GetGivenNames(), m_given);
+        return r < 0;
+    }
+
+private:
+    TPerson* m_person = nullptr;
+    QString m_name;
+    QString m_given;
+};
 
 bool InsertIndexUsable()
 {
@@ -265,12 +288,19 @@ void LeaveInsertIndex(TPerson* person)
     TInsertIndex& x = InsertIndex;
     if (!x.Valid)
         return;
-    const auto it = std::find(x.Persons.begin(), x.Persons.end(), person);
-    if (it == x.Persons.end())
-        return;
-    if (++x.Removals > kMaxIndexRemovals) {
-        ForgetPersonListIndex();
-        return;
+    // The person is found by halving on its own sort key; only when its key
+    // changed since it was placed does the removal scan the index.
+    auto it = std::partition_point(x.Persons.begin(), x.Persons.end(), TComesBefore(person));
+    for (int steps = 0; it != x.Persons.end() && *it != person && steps < kMaxEqualKeys; ++steps)
+        ++it;
+    if (it == x.Persons.end() || *it != person) {
+        it = std::find(x.Persons.begin(), x.Persons.end(), person);
+        if (it == x.Persons.end())
+            return;
+        if (++x.Removals > kMaxIndexRemovals) {
+            ForgetPersonListIndex();
+            return;
+        }
     }
     x.Persons.erase(it);
     // A person being freed has been counted already.
@@ -319,16 +349,9 @@ void InsertPersonSorted(TPerson* person)
         person->Next = nullptr;
         SetInsertIndex({person});
     } else {
-        const QString name = ListKeyName(person);
-        const QString given = person->GetGivenNames();
         // The first person not before the new one, found by halving: the
         // list is in this order.
-        auto comesBefore = [&](TPerson* a) {
-            int r = ComparePersonsByNameAndDate(ListKeyName(a), a, name, person);
-            if (r == 0)
-                r = CompareLocaleNoCase(a->GetGivenNames(), given);
-            return r < 0;
-        };
+        const TComesBefore comesBefore(person);
         bool placed = false;
         for (int attempt = 0; attempt < 2 && !placed; ++attempt) {
             if (attempt > 0 || !InsertIndexUsable())
