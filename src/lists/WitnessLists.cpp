@@ -33,7 +33,26 @@ enum class Kind { Godparents, Witnesses };
 struct WitnessEntry {
     QString Key;
     TMyData* Event = nullptr;
+    size_t EventIndex = 0;  // into the run's EventFacts
 };
+
+// What the lines of an event's entries share, made once per event: with
+// the list sorted by godparent an event has an entry per godparent, and
+// reading its lines again in that order leaps through the whole file.
+struct EventFacts {
+    TPerson* Owner = nullptr;
+    TPerson* Husband = nullptr;
+    TPerson* Wife = nullptr;
+    QString Text;       // EventText
+    QString OwnerName;  // of the baptized person
+};
+
+// The heading part of an entry's key: up to its tab.
+QStringView KeyHeading(const QString& key)
+{
+    const qsizetype tab = key.indexOf(u'\t');
+    return tab < 0 ? QStringView(key) : QStringView(key).left(tab);
+}
 
 // What a list of the kind shows of an event.
 struct EventView {
@@ -138,8 +157,10 @@ std::vector<TMyData*> CollectWitnessedEvents(Kind kind)
     return events;
 }
 
-std::vector<WitnessEntry> BuildEntries(Kind kind, int sort, const std::vector<TMyData*>& events)
+std::vector<WitnessEntry> BuildEntries(Kind kind, int sort, const std::vector<TMyData*>& events,
+                                       std::vector<EventFacts>& facts)
 {
+    facts.assign(events.size(), EventFacts());
     const int byLink = kind == Kind::Godparents ? 2 : 3;
     struct NoState {};
     std::vector<WitnessEntry> entries = CollectInBlocks<WitnessEntry, NoState>(
@@ -147,23 +168,30 @@ std::vector<WitnessEntry> BuildEntries(Kind kind, int sort, const std::vector<TM
             for (size_t i = begin; i < end; ++i) {
                 TMyData* event = events[i];
                 const EventView v(kind, event);
+                EventFacts& f = facts[i];
+                f.Owner = v.Owner;
+                f.Husband = v.Husband;
+                f.Wife = v.Wife;
+                f.Text = EventText(kind, v);
+                if (kind == Kind::Godparents)
+                    f.OwnerName = ListNameWithLifeSpanOnThread(v.Owner);
                 if (sort == 0) {
-                    out.push_back({v.DateKey(), event});
+                    out.push_back({v.DateKey(), event, i});
                 } else if (sort == byLink) {
                     const QString free = FreeText(kind, event);
                     if (!free.isEmpty())
-                        out.push_back({free, event});
+                        out.push_back({free, event, i});
                     for (int k = 0; k < LinkCount(kind, event); ++k)
                         if (TPerson* linked = LinkedPerson(kind, event, k))
-                            out.push_back({ListNameWithLifeSpanOnThread(linked) + u'\t' + v.DateKey(), event});
+                            out.push_back({ListNameWithLifeSpanOnThread(linked) + u'\t' + v.DateKey(), event, i});
                 } else if (kind == Kind::Godparents) {
-                    out.push_back({GetPersonListNameForPrint(v.Owner, false), event});
+                    out.push_back({GetPersonListNameForPrint(v.Owner, false), event, i});
                 } else {
                     const QString groom = v.Husband ? GetPersonListNameForPrint(v.Husband, false) : QString();
                     const QString bride = v.Wife ? GetPersonListNameForPrint(v.Wife, false) : QString();
                     out.push_back({sort == 1 ? JoinNonEmpty(groom, bride, QStringLiteral(" / "))
                                              : JoinNonEmpty(bride, groom, QStringLiteral(" / ")),
-                                   event});
+                                   event, i});
                 }
             }
         });
@@ -273,22 +301,22 @@ struct EntryLabels {
 };
 
 // The lines of entry i (reads only: any thread).
-EntryLines MakeEntryLines(Kind kind, int sort, const std::vector<WitnessEntry>& entries, size_t i,
-                          const EntryLabels& labels)
+EntryLines MakeEntryLines(Kind kind, int sort, const std::vector<WitnessEntry>& entries,
+                          const std::vector<EventFacts>& facts, size_t i, const EntryLabels& labels)
 {
     const bool godparents = kind == Kind::Godparents;
     const WitnessEntry& en = entries[i];
-    const EventView v(kind, en.Event);
+    const EventFacts& v = facts[en.EventIndex];
     EntryLines made;
     if (i == 0) {
         made.OwnerChanged = made.NewHeading = true;
     } else {
         const WitnessEntry& previous = entries[i - 1];
         if (godparents)
-            made.OwnerChanged = previous.Event->GetOwnerPerson() != v.Owner;
+            made.OwnerChanged = facts[previous.EventIndex].Owner != v.Owner;
         else
             made.OwnerChanged = previous.Event->GetRoot() != en.Event->GetRoot() || sort == 0 || sort == 3;
-        made.NewHeading = en.Key.section(u'\t', 0, 0) != previous.Key.section(u'\t', 0, 0);
+        made.NewHeading = KeyHeading(en.Key) != KeyHeading(previous.Key);
     }
     const bool byLink = sort == (godparents ? 2 : 3);
     made.NewHeading = made.NewHeading && byLink;
@@ -307,23 +335,23 @@ EntryLines MakeEntryLines(Kind kind, int sort, const std::vector<WitnessEntry>& 
             lines.push_back({EntryLine::Further, QString(), values[k], {}});
     };
     if (made.NewHeading)
-        text(en.Key.section(u'\t', 0, 0));
+        text(KeyHeading(en.Key).toString());
     if (godparents) {
         switch (sort) {
         case 0:
-            text(EventText(kind, v));
-            labelled(labels.Baptized, ListNameWithLifeSpanOnThread(v.Owner));
+            text(v.Text);
+            labelled(labels.Baptized, v.OwnerName);
             labelledValues(labels.Godparents, LinkValues(kind, en.Event));
             break;
         case 1:
             if (made.OwnerChanged)
-                text(ListNameWithLifeSpanOnThread(v.Owner));
-            labelled(labels.Christening, EventText(kind, v));
+                text(v.OwnerName);
+            labelled(labels.Christening, v.Text);
             labelledValues(labels.Godparents, LinkValues(kind, en.Event));
             break;
         default:
-            labelled(labels.Christening, EventText(kind, v));
-            labelled(labels.Baptized, ListNameWithLifeSpanOnThread(v.Owner));
+            labelled(labels.Christening, v.Text);
+            labelled(labels.Baptized, v.OwnerName);
             break;
         }
     } else {
@@ -331,7 +359,7 @@ EntryLines MakeEntryLines(Kind kind, int sort, const std::vector<WitnessEntry>& 
         const QString wife = PartnerText(v.Wife);
         switch (sort) {
         case 0:
-            text(EventText(kind, v));
+            text(v.Text);
             labelledValues(labels.Couple, {husband, wife});
             labelledValues(labels.Witnesses, LinkValues(kind, en.Event));
             break;
@@ -341,11 +369,11 @@ EntryLines MakeEntryLines(Kind kind, int sort, const std::vector<WitnessEntry>& 
                 text(sort == 1 ? husband : wife);
                 text(sort == 1 ? wife : husband);
             }
-            labelled(labels.Marriage, EventText(kind, v));
+            labelled(labels.Marriage, v.Text);
             labelledValues(labels.Witnesses, LinkValues(kind, en.Event));
             break;
         default:
-            labelled(labels.Marriage, EventText(kind, v));
+            labelled(labels.Marriage, v.Text);
             labelledValues(labels.Couple, {husband, wife});
             break;
         }
@@ -370,6 +398,7 @@ bool WriteWitnessKindList(Kind kind, int target, int sort)
     PrepareListNames();
     const bool godparents = kind == Kind::Godparents;
     std::vector<WitnessEntry> entries;
+    std::vector<EventFacts> facts;
     {
         // The events are read on the job threads: nothing may be made.
         const TReadOnlyDataScope readOnly;
@@ -383,7 +412,7 @@ bool WriteWitnessKindList(Kind kind, int target, int sort)
             ShowMessageBox(TranslateKey(key), MB_OK, key);
             return false;
         }
-        entries = BuildEntries(kind, sort, events);
+        entries = BuildEntries(kind, sort, events, facts);
     }
     SetListTitleWithCreator(godparents ? QStringLiteral("ChristList") : QStringLiteral("WitnessList"));
     TListRun::Spec spec;
@@ -426,7 +455,7 @@ bool WriteWitnessKindList(Kind kind, int target, int sort)
             n,
             [&](size_t begin, size_t end) {
                 for (size_t i = begin; i < end; ++i)
-                    made[i] = MakeEntryLines(kind, sort, entries, b + i, labels);
+                    made[i] = MakeEntryLines(kind, sort, entries, facts, b + i, labels);
             },
             512);
         for (size_t i = 0; i < n; ++i) {
