@@ -43,7 +43,8 @@ int main(int argc, char** argv)
         if (out.isEmpty())
             return;
         QString text;
-        for (const TPlausiFinding& f : findings.Items()) {
+        for (int i = 0; i < findings.Count(); ++i) {
+            const TPlausiFinding f = findings.At(i);
             text += f.RuleId + u' ' + f.PersonId + u' ' + f.Node.RecordType + u' ' + f.Node.RecordId;
             for (const TNodeStep& step : f.Node.Path)
                 text += u' ' + step.Tag + u':' + QString::number(step.N);

@@ -15,6 +15,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <iterator>
+
 namespace wzk {
 
 TNodeLocation LocateNode(const TMyData* node)
@@ -70,66 +73,162 @@ TPerson* FindPersonById(const QString& id)
     return index >= 0 ? list->PersonAt(index) : nullptr;
 }
 
-void TPlausiFindings::Add(TPerson* person, TMyData* node, int page, const QString& text, const QString& ruleId)
+void TPlausiFindings::Clear()
 {
-    TPlausiFinding f;
-    f.RuleId = ruleId;
-    f.Page = page;
-    f.Text = text;
-    f.Node = LocateNode(node);
-    SharePath(f.Node.Path);
-    if (person) {
-        f.PersonId = person->GetXrefId();
-        // A person's findings come one after another: the name is made once.
-        const bool same = !m_items.isEmpty() && m_items.last().PersonId == f.PersonId;
-        f.ListText = same ? m_items.last().ListText : GetNameWithLifeSpan(person);
-    } else {
-        f.ListText = QStringLiteral("...");
-        const TMyData* root = node ? node->GetRoot() : nullptr;
-        if (root && root->GetTag() == u"SOUR")
-            f.ListText = TranslateKey(QStringLiteral("SourceManagement")) + QStringLiteral(": '")
-                       + root->GetValueByPath(u"TITL") + u'\'';
-        else if (root && root->GetTag() == u"_LOC")
-            f.ListText = TranslateKey(QStringLiteral("_LOC")) + QStringLiteral(": '") + root->GetValueByPath(u"NAME")
-                       + u'\'';
-    }
-    m_items.append(std::move(f));
+    m_items.clear();
+    m_subjects.clear();
+    m_records.clear();
+    m_rules.clear();
+    m_texts.clear();
+    m_textIndex.clear();
+    m_paths.clear();
 }
 
-void TPlausiFindings::SharePath(QList<TNodeStep>& path)
+void TPlausiFindings::Add(TPerson* person, TMyData* node, int page, const QString& text, const QString& ruleId)
+{
+    TPlausiFindingItem f;
+    f.Rule = RuleIndex(ruleId);
+    f.Page = page;
+    f.Text = TextIndex(text);
+    TNodeLocation where = LocateNode(node);
+    if (!where.IsEmpty()) {
+        if (m_records.isEmpty() || m_records.last().Type != where.RecordType || m_records.last().Id != where.RecordId)
+            m_records.append({where.RecordType, where.RecordId});
+        f.Record = int(m_records.size() - 1);
+        f.Path = PathIndex(where.Path);
+    }
+    if (person) {
+        const QString& id = person->GetXrefId();
+        // A person's findings come one after another: the name is made once.
+        if (m_subjects.isEmpty() || m_subjects.last().PersonId != id || id.isEmpty())
+            m_subjects.append({id, GetNameWithLifeSpan(person)});
+    } else {
+        QString listText = QStringLiteral("...");
+        const TMyData* root = node ? node->GetRoot() : nullptr;
+        if (root && root->GetTag() == u"SOUR")
+            listText = TranslateKey(QStringLiteral("SourceManagement")) + QStringLiteral(": '")
+                     + root->GetValueByPath(u"TITL") + u'\'';
+        else if (root && root->GetTag() == u"_LOC")
+            listText = TranslateKey(QStringLiteral("_LOC")) + QStringLiteral(": '") + root->GetValueByPath(u"NAME")
+                     + u'\'';
+        m_subjects.append({QString(), listText});
+    }
+    f.Subject = int(m_subjects.size() - 1);
+    m_items.append(f);
+}
+
+int TPlausiFindings::PathIndex(const QList<TNodeStep>& path)
 {
     if (path.isEmpty())
-        return;
-    for (const QList<TNodeStep>& known : std::as_const(m_paths)) {
-        if (known == path) {
-            path = known;
-            return;
-        }
-    }
-    if (m_paths.size() < 32)
-        m_paths.append(path);
+        return -1;
+    const qsizetype looked = std::min<qsizetype>(m_paths.size(), 32);
+    for (qsizetype i = 0; i < looked; ++i)
+        if (m_paths[i] == path)
+            return int(i);
+    m_paths.append(path);
+    return int(m_paths.size() - 1);
+}
+
+int TPlausiFindings::RuleIndex(const QString& rule)
+{
+    if (rule.isEmpty())
+        return -1;
+    // The check passes the rule table's own strings: the same data first.
+    for (qsizetype i = 0; i < m_rules.size(); ++i)
+        if (m_rules[i].constData() == rule.constData() && m_rules[i].size() == rule.size())
+            return int(i);
+    for (qsizetype i = 0; i < m_rules.size(); ++i)
+        if (m_rules[i] == rule)
+            return int(i);
+    m_rules.append(rule);
+    return int(m_rules.size() - 1);
+}
+
+int TPlausiFindings::TextIndex(const QString& text)
+{
+    const auto known = m_textIndex.constFind(text);
+    if (known != m_textIndex.cend())
+        return known.value();
+    m_texts.append(text);
+    m_textIndex.insert(text, qint32(m_texts.size() - 1));
+    return int(m_texts.size() - 1);
 }
 
 void TPlausiFindings::Append(TPlausiFindings&& other)
 {
+    const int subjects = int(m_subjects.size());
+    const int records = int(m_records.size());
+    std::move(other.m_subjects.begin(), other.m_subjects.end(), std::back_inserter(m_subjects));
+    std::move(other.m_records.begin(), other.m_records.end(), std::back_inserter(m_records));
+    QList<int> paths;
+    paths.reserve(other.m_paths.size());
+    for (const QList<TNodeStep>& path : std::as_const(other.m_paths))
+        paths.append(PathIndex(path));
+    QList<int> rules;
+    rules.reserve(other.m_rules.size());
+    for (const QString& rule : std::as_const(other.m_rules))
+        rules.append(RuleIndex(rule));
+    QList<int> texts;
+    texts.reserve(other.m_texts.size());
+    for (const QString& text : std::as_const(other.m_texts))
+        texts.append(TextIndex(text));
     // No reserve here: joining many parts must grow geometrically.  The
     // other keeps its room for the next part.
-    std::move(other.m_items.begin(), other.m_items.end(), std::back_inserter(m_items));
-    other.m_items.clear();
+    for (TPlausiFindingItem f : std::as_const(other.m_items)) {
+        f.Subject += subjects;
+        if (f.Record >= 0)
+            f.Record += records;
+        if (f.Path >= 0)
+            f.Path = paths[f.Path];
+        if (f.Rule >= 0)
+            f.Rule = rules[f.Rule];
+        f.Text = texts[f.Text];
+        m_items.append(f);
+    }
+    other.Clear();
+}
+
+TPlausiFinding TPlausiFindings::At(int i) const
+{
+    const TPlausiFindingItem& item = m_items[i];
+    TPlausiFinding f;
+    if (item.Rule >= 0)
+        f.RuleId = m_rules[item.Rule];
+    const TSubject& subject = m_subjects[item.Subject];
+    f.PersonId = subject.PersonId;
+    f.ListText = subject.ListText;
+    if (item.Record >= 0) {
+        f.Node.RecordType = m_records[item.Record].Type;
+        f.Node.RecordId = m_records[item.Record].Id;
+        if (item.Path >= 0)
+            f.Node.Path = m_paths[item.Path];
+    }
+    f.Page = item.Page;
+    f.Text = m_texts[item.Text];
+    return f;
+}
+
+QList<TPlausiFinding> TPlausiFindings::Items() const
+{
+    QList<TPlausiFinding> list;
+    list.reserve(m_items.size());
+    for (int i = 0; i < Count(); ++i)
+        list.append(At(i));
+    return list;
 }
 
 TPerson* TPlausiFindings::PersonAt(int i) const
 {
-    return i >= 0 && i < Count() ? FindPersonById(m_items[i].PersonId) : nullptr;
+    return i >= 0 && i < Count() ? FindPersonById(m_subjects[m_items[i].Subject].PersonId) : nullptr;
 }
 
-TMyData* TPlausiFindings::NodeAt(int i) const { return i >= 0 && i < Count() ? ResolveNode(m_items[i].Node) : nullptr; }
+TMyData* TPlausiFindings::NodeAt(int i) const { return i >= 0 && i < Count() ? ResolveNode(At(i).Node) : nullptr; }
 
 QString TPlausiFindings::MemoText(int i) const
 {
     if (i < 0 || i >= Count())
         return {};
-    QString text = m_items[i].Text;
+    QString text = m_texts[m_items[i].Text];
     text.replace(u'\n', QStringLiteral("\r\n"));
     return text;
 }
@@ -141,7 +240,7 @@ QString PlausiProtocolText(const QString& caption, const QString& header, const 
     const QString crlf = QStringLiteral("\r\n");
     QString text = caption + crlf + crlf + header + crlf + crlf;
     for (int i = 0; i < findings.Count(); ++i)
-        text += QStringLiteral("* ") + findings.At(i).ListText + crlf + findings.MemoText(i) + crlf + crlf;
+        text += QStringLiteral("* ") + findings.ListTextAt(i) + crlf + findings.MemoText(i) + crlf + crlf;
     return text;
 }
 

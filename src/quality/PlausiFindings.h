@@ -5,6 +5,7 @@
 // a person deleted or merged while the findings are shown leaves an entry
 // that simply finds nothing.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -40,6 +41,8 @@ TMyData* ResolveNode(const TNodeLocation& where);
 // The person of an xref id in the open data; null when there is none.
 TPerson* FindPersonById(const QString& id);
 
+// A finding as the callers see it; the list keeps its findings compact and
+// makes this on request.
 struct TPlausiFinding {
     QString RuleId;       // the rule's id in the rule table; empty for media findings
     QString PersonId;     // empty for the media findings of places and sources
@@ -55,15 +58,34 @@ struct TPlausiFinding {
 Q_DECLARE_TYPEINFO(wzk::TNodeLocation, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(wzk::TPlausiFinding, Q_RELOCATABLE_TYPE);
 
+
+namespace wzk {
+
+// A finding as the list keeps it: indexes into the list's tables, which
+// hold every text once (most messages are the same few texts).
+struct TPlausiFindingItem {
+    qint32 Subject = 0;
+    qint32 Record = -1;  // -1: no line
+    qint32 Path = -1;    // -1: the record's root
+    qint32 Rule = -1;    // -1: no rule id
+    qint32 Page = 0;
+    qint32 Text = 0;
+};
+
+}  // namespace wzk
+
+Q_DECLARE_TYPEINFO(wzk::TPlausiFindingItem, Q_RELOCATABLE_TYPE);
+
 namespace wzk {
 
 class TPlausiFindings {
 public:
-    void Clear() { m_items.clear(); }
+    void Clear();
     int Count() const { return int(m_items.size()); }
     bool IsEmpty() const { return m_items.isEmpty(); }
-    const TPlausiFinding& At(int i) const { return m_items[i]; }
-    const QList<TPlausiFinding>& Items() const { return m_items; }
+    TPlausiFinding At(int i) const;
+    QList<TPlausiFinding> Items() const;  // every finding made whole: for small lists
+    const QString& ListTextAt(int i) const { return m_subjects[m_items[i].Subject].ListText; }
 
     // Appends a finding: the list line is the person's name with life span,
     // or for a line of a place or source record that record's name.
@@ -79,11 +101,26 @@ public:
     QString MemoText(int i) const;    // the text with CR LF line breaks
 
 private:
-    QList<TPlausiFinding> m_items;
-    // The paths met so far: most findings point at a person's first birth,
-    // death or christening, and equal paths share one list.
+    struct TSubject {
+        QString PersonId;
+        QString ListText;
+    };
+    struct TRecord {
+        QString Type;
+        QString Id;
+    };
+    QList<TPlausiFindingItem> m_items;
+    QList<TSubject> m_subjects;
+    QList<TRecord> m_records;
+    QList<QString> m_rules;
+    QList<QString> m_texts;
+    QHash<QString, qint32> m_textIndex;
+    // Most findings point at a person's first birth, death or christening:
+    // the first paths met are looked up, later ones simply kept.
     QList<QList<TNodeStep>> m_paths;
-    void SharePath(QList<TNodeStep>& path);
+    int PathIndex(const QList<TNodeStep>& path);
+    int RuleIndex(const QString& rule);
+    int TextIndex(const QString& text);
 };
 
 // The count line of the window and the protocol ("XProblemsFound").

@@ -90,7 +90,8 @@ TEST_F(PlausiRun, TheRunOnThreadsFindsWhatEachPersonsCheckFinds)
     TPlausiFindings all;
     ASSERT_GT(CheckAllPersons(all, TPlausiRun{}), 1200);
     const auto fired = [&all](const char* rule) {
-        return std::count_if(all.Items().begin(), all.Items().end(),
+        const QList<TPlausiFinding> items = all.Items();
+        return std::count_if(items.begin(), items.end(),
                              [rule](const TPlausiFinding& f) { return f.RuleId == QLatin1String(rule); });
     };
     for (const char* rule : {"MarriedAfterDivorce", "SiblingsFarApart", "FatherBornAfterChristening"})
@@ -101,9 +102,17 @@ TEST_F(PlausiRun, TheRunOnThreadsFindsWhatEachPersonsCheckFinds)
     for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
         CheckPerson(p, each, one);
     ASSERT_EQ(all.Count(), each.Count());
+    // The parts of the threads are joined with their tables of shared texts
+    // and paths: every field comes back as the check made it.
     for (int i = 0; i < all.Count(); ++i) {
-        EXPECT_EQ(all.At(i).RuleId, each.At(i).RuleId) << i;
-        EXPECT_EQ(all.At(i).PersonId, each.At(i).PersonId) << i;
+        const TPlausiFinding a = all.At(i);
+        const TPlausiFinding b = each.At(i);
+        EXPECT_EQ(a.RuleId, b.RuleId) << i;
+        EXPECT_EQ(a.PersonId, b.PersonId) << i;
+        EXPECT_EQ(a.Node.RecordType, b.Node.RecordType) << i;
+        EXPECT_EQ(a.Node.RecordId, b.Node.RecordId) << i;
+        EXPECT_EQ(a.Node.Path, b.Node.Path) << i;
+        EXPECT_EQ(a.Page, b.Page) << i;
     }
     EXPECT_EQ(ProtocolOf(all), ProtocolOf(each));
 }

@@ -213,8 +213,8 @@ void TPlausiForm::FillList()
     m_list->clear();
     QStringList lines;
     lines.reserve(Findings.Count());
-    for (const TPlausiFinding& f : Findings.Items())
-        lines << f.ListText;
+    for (int i = 0; i < Findings.Count(); ++i)
+        lines << Findings.ListTextAt(i);
     m_list->addItems(lines);
 }
 
