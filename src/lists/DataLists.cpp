@@ -298,6 +298,9 @@ struct TPlaceItems {
     std::vector<const QString*> Owners;
     std::vector<QString> Lines;
     std::vector<QByteArray> Ready;  // the lines' HTML rows, for an HTML file
+    // The place's heading and lines as one run of HTML rows, made on the job
+    // threads when nothing else stands between them (then Lines stay empty).
+    QByteArray Block;
 };
 
 // The persons' placed facts, made on the job threads when the list shows
@@ -389,25 +392,59 @@ void TakeOwners(TPlaceItems& items, TRecordTitles& owners)
 // The lines of a place's facts (with their HTML rows when ready lines are
 // taken): runs on the job threads, each place with labels of its own (the
 // labels read only the data and the language).
-void JoinFactLines(const QString& name, bool ready, TPlaceItems& items)
+void JoinFactLines(const QString& name, bool ready, TPlaceItems& items, const QString& blockHeading = QString())
 {
     TFactLabels labels;
-    items.Lines.reserve(items.Facts.size());
+    const bool block = !blockHeading.isEmpty();
+    if (block)
+        items.Block = MakeReadyListLine(QString(markup::BoldOn) + blockHeading + markup::BoldOff, false, false);
+    else
+        items.Lines.reserve(items.Facts.size());
     for (size_t i = 0; i < items.Facts.size(); ++i) {
         const QString label = labels.Of(items.Facts[i]) + u':';
-        items.Lines.push_back(*items.Owners[i] + QStringLiteral(" [") +
-                              AppendDatePlace(QString(), label, name, *items.Facts[i].Date) + u']');
+        QString line = *items.Owners[i] + QStringLiteral(" [") +
+                       AppendDatePlace(QString(), label, name, *items.Facts[i].Date) + u']';
+        if (block)
+            items.Block += MakeReadyListLine(line, true, false);
+        else
+            items.Lines.push_back(std::move(line));
     }
-    if (ready) {
+    if (ready && !block) {
         items.Ready.reserve(items.Lines.size());
         for (const QString& line : items.Lines)
             items.Ready.push_back(MakeReadyListLine(line, true, false));
     }
 }
 
+QString PlaceHeading(const QString& name, const TOrteBackList& back)
+{
+    return RemoveInlineControls(name) + QStringLiteral(" [") + QString::number(back.Count()) + u']';
+}
+
+// A place's rows as one block: only for the facts of an HTML file, and not
+// where the place's record details stand between heading and lines.
+bool PlaceTakesBlock(const TOrteBackList& back, const TOptions& o, bool ready)
+{
+    return ready && o.OLOption == 3 && !(o.OLOrtsDetails && !back.LocId.isEmpty());
+}
+
+// Writes the block made on the job threads when the engine is where the
+// heading starts; leaves the engine as the line by line way does.
+bool WritePlaceBlock(const TPlaceItems& items, int target, TListFile* file)
+{
+    TListEngineState& e = ListEngine();
+    if (items.Block.isEmpty() || !ListTakesReadyLines(target, file) || !e.LineBuffer.isEmpty())
+        return false;
+    file->Write(items.Block);
+    e.ContinuationLine = items.Facts.empty() || !e.FlatEntries;
+    return true;
+}
+
 void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& o, TPlaceItems& items,
                 int target, TListFile* file)
 {
+    if (WritePlaceBlock(items, target, file))
+        return;
     TListEngineState& e = ListEngine();
     TPagePrinter* pp = target == ltPrinter ? ListPagePrinter : nullptr;
     e.ContinuationLine = false;
@@ -415,7 +452,7 @@ void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& 
         pp->SetCurrentX(0);
         pp->SetIndent(0);
     }
-    const QString line = RemoveInlineControls(name) + QStringLiteral(" [") + QString::number(back.Count()) + u']';
+    const QString line = PlaceHeading(name, back);
     if (o.OLOption != 0 || o.OLOrtsDetails)
         WriteListHeading(line, target, file);
     else
@@ -540,8 +577,11 @@ bool WritePlacesList(int target)
                 TakeOwners(item, owners);
             const bool ready = ListTakesReadyLines(target, run.File());
             RunJobs(int(n), [&](int k) {
-                JoinFactLines(RemoveInlineControls(PlaceLookupList.Get(places[w + size_t(k)])), ready,
-                              items[size_t(k)]);
+                const int i = places[w + size_t(k)];
+                const TOrteBackList& back = *PlaceEntryAt(i);
+                const QString& name = PlaceLookupList.Get(i);
+                JoinFactLines(RemoveInlineControls(name), ready, items[size_t(k)],
+                              PlaceTakesBlock(back, o, ready) ? PlaceHeading(name, back) : QString());
             });
         }
         for (size_t k = 0; k < n; ++k) {
