@@ -382,6 +382,22 @@ void GatherPlaceItems(const QString& name, const TOrteBackList& back, const TOpt
 
 // The owners of a place's facts (on the calling thread: the owners' names
 // are made once for the run).
+// The same on a job thread when every owner is made: false (nothing
+// taken) otherwise.
+bool TakeMadeOwners(TPlaceItems& items, const TRecordTitles& owners)
+{
+    items.Owners.reserve(items.Facts.size());
+    for (const TDatedFact& f : items.Facts) {
+        const QString* owner = owners.Made(f);
+        if (!owner) {
+            items.Owners.clear();
+            return false;
+        }
+        items.Owners.push_back(owner);
+    }
+    return true;
+}
+
 void TakeOwners(TPlaceItems& items, TRecordTitles& owners)
 {
     items.Owners.reserve(items.Facts.size());
@@ -567,23 +583,32 @@ bool WritePlacesList(int target)
         const size_t n = std::min(kWindow, places.size() - w);
         // The last window's items are freed on the job threads too.
         items.resize(n);
+        const bool ready = ListTakesReadyLines(target, run.File());
+        const auto join = [&](size_t k) {
+            const int i = places[w + k];
+            const TOrteBackList& back = *PlaceEntryAt(i);
+            const QString& name = PlaceLookupList.Get(i);
+            JoinFactLines(RemoveInlineControls(name), ready, items[k],
+                          PlaceTakesBlock(back, o, ready) ? PlaceHeading(name, back) : QString());
+        };
+        // A place whose owners are all made is joined on its thread; the
+        // others here, where the missing titles are made.
+        std::vector<char> joined(n);
         RunJobs(int(n), [&](int k) {
             const int i = places[w + size_t(k)];
             items[size_t(k)] = TPlaceItems{};
             GatherPlaceItems(PlaceLookupList.Get(i), *PlaceEntryAt(i), o, placed, items[size_t(k)]);
+            if (o.OLOption == 3 && TakeMadeOwners(items[size_t(k)], owners)) {
+                join(size_t(k));
+                joined[size_t(k)] = 1;
+            }
         });
-        if (o.OLOption == 3) {
-            for (TPlaceItems& item : items)
-                TakeOwners(item, owners);
-            const bool ready = ListTakesReadyLines(target, run.File());
-            RunJobs(int(n), [&](int k) {
-                const int i = places[w + size_t(k)];
-                const TOrteBackList& back = *PlaceEntryAt(i);
-                const QString& name = PlaceLookupList.Get(i);
-                JoinFactLines(RemoveInlineControls(name), ready, items[size_t(k)],
-                              PlaceTakesBlock(back, o, ready) ? PlaceHeading(name, back) : QString());
-            });
-        }
+        if (o.OLOption == 3)
+            for (size_t k = 0; k < n; ++k)
+                if (!joined[k]) {
+                    TakeOwners(items[k], owners);
+                    join(k);
+                }
         for (size_t k = 0; k < n; ++k) {
             const int i = places[w + k];
             WritePlace(PlaceLookupList.Get(i), *PlaceEntryAt(i), o, items[k], target, run.File());
