@@ -128,6 +128,12 @@ public:
         }
         return m_titles[i];
     }
+    // The title when made already, else null: reads only, so any thread.
+    const QString* Made(const TDatedFact& fact) const
+    {
+        const size_t i = size_t(fact.Record);
+        return fact.Record >= 0 && i < m_records.size() && m_made[i] ? &m_titles[i] : nullptr;
+    }
 
 private:
     const std::vector<const TMyData*>& m_records;

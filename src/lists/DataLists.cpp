@@ -298,6 +298,9 @@ struct TPlaceItems {
     std::vector<const QString*> Owners;
     std::vector<QString> Lines;
     std::vector<QByteArray> Ready;  // the lines' HTML rows, for an HTML file
+    // The place's heading and lines as one run of HTML rows, made on the job
+    // threads when nothing else stands between them (then Lines stay empty).
+    QByteArray Block;
 };
 
 // The persons' placed facts, made on the job threads when the list shows
@@ -379,6 +382,22 @@ void GatherPlaceItems(const QString& name, const TOrteBackList& back, const TOpt
 
 // The owners of a place's facts (on the calling thread: the owners' names
 // are made once for the run).
+// The same on a job thread when every owner is made: false (nothing
+// taken) otherwise.
+bool TakeMadeOwners(TPlaceItems& items, const TRecordTitles& owners)
+{
+    items.Owners.reserve(items.Facts.size());
+    for (const TDatedFact& f : items.Facts) {
+        const QString* owner = owners.Made(f);
+        if (!owner) {
+            items.Owners.clear();
+            return false;
+        }
+        items.Owners.push_back(owner);
+    }
+    return true;
+}
+
 void TakeOwners(TPlaceItems& items, TRecordTitles& owners)
 {
     items.Owners.reserve(items.Facts.size());
@@ -389,25 +408,59 @@ void TakeOwners(TPlaceItems& items, TRecordTitles& owners)
 // The lines of a place's facts (with their HTML rows when ready lines are
 // taken): runs on the job threads, each place with labels of its own (the
 // labels read only the data and the language).
-void JoinFactLines(const QString& name, bool ready, TPlaceItems& items)
+void JoinFactLines(const QString& name, bool ready, TPlaceItems& items, const QString& blockHeading = QString())
 {
     TFactLabels labels;
-    items.Lines.reserve(items.Facts.size());
+    const bool block = !blockHeading.isEmpty();
+    if (block)
+        items.Block = MakeReadyListLine(QString(markup::BoldOn) + blockHeading + markup::BoldOff, false, false);
+    else
+        items.Lines.reserve(items.Facts.size());
     for (size_t i = 0; i < items.Facts.size(); ++i) {
         const QString label = labels.Of(items.Facts[i]) + u':';
-        items.Lines.push_back(*items.Owners[i] + QStringLiteral(" [") +
-                              AppendDatePlace(QString(), label, name, *items.Facts[i].Date) + u']');
+        QString line = *items.Owners[i] + QStringLiteral(" [") +
+                       AppendDatePlace(QString(), label, name, *items.Facts[i].Date) + u']';
+        if (block)
+            items.Block += MakeReadyListLine(line, true, false);
+        else
+            items.Lines.push_back(std::move(line));
     }
-    if (ready) {
+    if (ready && !block) {
         items.Ready.reserve(items.Lines.size());
         for (const QString& line : items.Lines)
             items.Ready.push_back(MakeReadyListLine(line, true, false));
     }
 }
 
+QString PlaceHeading(const QString& name, const TOrteBackList& back)
+{
+    return RemoveInlineControls(name) + QStringLiteral(" [") + QString::number(back.Count()) + u']';
+}
+
+// A place's rows as one block: only for the facts of an HTML file, and not
+// where the place's record details stand between heading and lines.
+bool PlaceTakesBlock(const TOrteBackList& back, const TOptions& o, bool ready)
+{
+    return ready && o.OLOption == 3 && !(o.OLOrtsDetails && !back.LocId.isEmpty());
+}
+
+// Writes the block made on the job threads when the engine is where the
+// heading starts; leaves the engine as the line by line way does.
+bool WritePlaceBlock(const TPlaceItems& items, int target, TListFile* file)
+{
+    TListEngineState& e = ListEngine();
+    if (items.Block.isEmpty() || !ListTakesReadyLines(target, file) || !e.LineBuffer.isEmpty())
+        return false;
+    file->Write(items.Block);
+    e.ContinuationLine = items.Facts.empty() || !e.FlatEntries;
+    return true;
+}
+
 void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& o, TPlaceItems& items,
                 int target, TListFile* file)
 {
+    if (WritePlaceBlock(items, target, file))
+        return;
     TListEngineState& e = ListEngine();
     TPagePrinter* pp = target == ltPrinter ? ListPagePrinter : nullptr;
     e.ContinuationLine = false;
@@ -415,7 +468,7 @@ void WritePlace(const QString& name, const TOrteBackList& back, const TOptions& 
         pp->SetCurrentX(0);
         pp->SetIndent(0);
     }
-    const QString line = RemoveInlineControls(name) + QStringLiteral(" [") + QString::number(back.Count()) + u']';
+    const QString line = PlaceHeading(name, back);
     if (o.OLOption != 0 || o.OLOrtsDetails)
         WriteListHeading(line, target, file);
     else
@@ -530,20 +583,32 @@ bool WritePlacesList(int target)
         const size_t n = std::min(kWindow, places.size() - w);
         // The last window's items are freed on the job threads too.
         items.resize(n);
+        const bool ready = ListTakesReadyLines(target, run.File());
+        const auto join = [&](size_t k) {
+            const int i = places[w + k];
+            const TOrteBackList& back = *PlaceEntryAt(i);
+            const QString& name = PlaceLookupList.Get(i);
+            JoinFactLines(RemoveInlineControls(name), ready, items[k],
+                          PlaceTakesBlock(back, o, ready) ? PlaceHeading(name, back) : QString());
+        };
+        // A place whose owners are all made is joined on its thread; the
+        // others here, where the missing titles are made.
+        std::vector<char> joined(n);
         RunJobs(int(n), [&](int k) {
             const int i = places[w + size_t(k)];
             items[size_t(k)] = TPlaceItems{};
             GatherPlaceItems(PlaceLookupList.Get(i), *PlaceEntryAt(i), o, placed, items[size_t(k)]);
+            if (o.OLOption == 3 && TakeMadeOwners(items[size_t(k)], owners)) {
+                join(size_t(k));
+                joined[size_t(k)] = 1;
+            }
         });
-        if (o.OLOption == 3) {
-            for (TPlaceItems& item : items)
-                TakeOwners(item, owners);
-            const bool ready = ListTakesReadyLines(target, run.File());
-            RunJobs(int(n), [&](int k) {
-                JoinFactLines(RemoveInlineControls(PlaceLookupList.Get(places[w + size_t(k)])), ready,
-                              items[size_t(k)]);
-            });
-        }
+        if (o.OLOption == 3)
+            for (size_t k = 0; k < n; ++k)
+                if (!joined[k]) {
+                    TakeOwners(items[k], owners);
+                    join(k);
+                }
         for (size_t k = 0; k < n; ++k) {
             const int i = places[w + k];
             WritePlace(PlaceLookupList.Get(i), *PlaceEntryAt(i), o, items[k], target, run.File());

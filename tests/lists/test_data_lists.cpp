@@ -84,6 +84,9 @@ std::vector<ListCase> AllLists()
         {"names", [] {}, [](int t) { return WriteNamesList(t); }},
         {"places", [] { Options().OLOrtsDetails = true; Options().OLOption = 1; },
          [](int t) { return WritePlacesList(t); }},
+        // Places with and without a record between heading and facts.
+        {"places-events", [] { Options().OLOrtsDetails = true; Options().OLOption = 3; },
+         [](int t) { return WritePlacesList(t); }},
         {"tasks", [] {}, [](int t) { return WriteTaskList(t); }},
         {"sources-by-persons", [] {}, [](int t) { return WriteSourcesList(t, 0); }},
         {"sources-by-sources", [] {}, [](int t) { return WriteSourcesList(t, 1); }},
