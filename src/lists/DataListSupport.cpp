@@ -424,23 +424,35 @@ QString ListNameWithLifeSpanOnThread(TPerson* person)
     return MakeListNameWithLifeSpan(person, ListPrivacyLevelOnThread(person));
 }
 
+namespace {
+
+// Makes the names of persons the cache does not hold yet on the job
+// threads; each name walks the person's families for its dates.
+void AddListNamesOnThreads(ListNameCache& cache, const std::vector<TPerson*>& persons)
+{
+    std::vector<QString> names(persons.size());
+    ForRanges(
+        persons.size(),
+        [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i)
+                names[i] = MakeListNameWithLifeSpan(persons[i], ListPrivacyLevelOnThread(persons[i]));
+        },
+        1024);
+    cache.ByPerson.reserve(cache.ByPerson.size() + qsizetype(persons.size()));
+    for (size_t i = 0; i < persons.size(); ++i)
+        cache.ByPerson.insert(persons[i], std::move(names[i]));
+}
+
+}  // namespace
+
 void PrepareListNames()
 {
     if (!g_listNames || g_threadNames)
         return;
     PrepareListPrivacyLevels();
-    const std::vector<TPerson*> persons = ListedPersons();
-    // Each name walks the person's families for its dates.
-    std::vector<QString> names(persons.size());
-    ForRanges(persons.size(), [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i)
-            names[i] = MakeListNameWithLifeSpan(persons[i], ListPrivacyLevelOnThread(persons[i]));
-    });
     auto* prepared = new ListNameCache;
     prepared->RecordNumbers = Options().NoAfterName2;
-    prepared->ByPerson.reserve(qsizetype(persons.size()));
-    for (size_t i = 0; i < persons.size(); ++i)
-        prepared->ByPerson.insert(persons[i], std::move(names[i]));
+    AddListNamesOnThreads(*prepared, ListedPersons());
     g_threadNames = prepared;
 }
 
@@ -460,17 +472,7 @@ void PrepareListNamesOf(std::vector<TPerson*> persons)
     persons.erase(std::remove_if(persons.begin(), persons.end(),
                                  [](TPerson* p) { return !p || g_threadNames->ByPerson.contains(p); }),
                   persons.end());
-    std::vector<QString> names(persons.size());
-    ForRanges(
-        persons.size(),
-        [&](size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i)
-                names[i] = MakeListNameWithLifeSpan(persons[i], ListPrivacyLevelOnThread(persons[i]));
-        },
-        1024);
-    g_threadNames->ByPerson.reserve(g_threadNames->ByPerson.size() + qsizetype(persons.size()));
-    for (size_t i = 0; i < persons.size(); ++i)
-        g_threadNames->ByPerson.insert(persons[i], std::move(names[i]));
+    AddListNamesOnThreads(*g_threadNames, persons);
 }
 
 QString ListNameWithLifeSpan(TPerson* person)
