@@ -21,8 +21,10 @@
 #include "settings/TextLines.h"
 
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <optional>
 
 namespace wzk {
 
@@ -32,19 +34,25 @@ enum class Kind { Godparents, Witnesses };
 
 struct WitnessEntry {
     QString Key;
-    TMyData* Event = nullptr;
-    size_t EventIndex = 0;  // into the run's EventFacts
+    size_t Fact = 0;  // into the run's EventFacts
 };
 
-// What the lines of an event's entries share, made once per event: with
-// the list sorted by godparent an event has an entry per godparent, and
-// reading its lines again in that order leaps through the whole file.
+// What the entries of an event show, read from the data once per event:
+// with the list sorted by godparent an event has an entry per godparent,
+// and reading its lines again for each leaps through the whole file.
 struct EventFacts {
-    TPerson* Owner = nullptr;
+    TMyData* Event = nullptr;
+    TMyData* Record = nullptr;  // the family of a marriage
+    TPerson* Owner = nullptr;   // the baptized person
     TPerson* Husband = nullptr;
     TPerson* Wife = nullptr;
-    QString Text;       // EventText
-    QString OwnerName;  // of the baptized person
+    QString Text;  // EventText
+    QString DateKey;
+    QString Free;  // the free text of godparents or witnesses
+    QVarLengthArray<TPerson*, 2> Linked;  // the linked persons there are, in line order
+    // Made once the shown persons' names are ready:
+    QString OwnerName, HusbandName, WifeName;
+    QStringList LinkedNames;
 };
 
 // The heading part of an entry's key: up to its tab.
@@ -54,55 +62,64 @@ QStringView KeyHeading(const QString& key)
     return tab < 0 ? QStringView(key) : QStringView(key).left(tab);
 }
 
-// What a list of the kind shows of an event.
-struct EventView {
-    TMyData* Event = nullptr;
-    TPerson* Owner = nullptr;  // the baptized person
-    TPerson* Husband = nullptr;
-    TPerson* Wife = nullptr;
-    bool ShowsDate = true;
-
-    // Any thread: the privacy levels are not taken from the run's memory.
-    EventView(Kind kind, TMyData* event) : Event(event)
-    {
-        if (kind == Kind::Godparents) {
-            Owner = event->GetOwnerPerson();
-            ShowsDate = ListPrivacyLevelOnThread(Owner) >= 3;
-        } else {
-            GetPartners(event->GetRoot(), Husband, Wife);
-            ShowsDate = ListPrivacyLevelOnThread(Husband) >= 3 && ListPrivacyLevelOnThread(Wife) >= 3;
-        }
+// The link lines among the node's direct sub-lines, in line order: the
+// persons they name, and whether there was one at all.
+bool AddLinkedPersons(Kind kind, const TMyData* node, QVarLengthArray<TPerson*, 2>& persons)
+{
+    bool any = false;
+    for (int k = 0; k < node->ChildCount(); ++k) {
+        TMyData* line = node->GetChild(k);
+        if (!(kind == Kind::Godparents ? IsGodparentLink(line) : IsWitnessLink(line)))
+            continue;
+        any = true;
+        if (TPerson* p = GetLinkedPerson(line))
+            persons.push_back(p);
     }
-    QString Date() const { return ShowsDate ? ListValueAt(Event, u"DATE") : QString(); }
-    QString DateKey() const { return GetDateSortKey(Date()); }
-};
-
-QString FreeText(Kind kind, const TMyData* event)
-{
-    return RemoveInlineControls(kind == Kind::Godparents ? GetGodparentsText(event) : GetWitnessesText(event));
+    return any;
 }
 
-int LinkCount(Kind kind, const TMyData* event)
+QString EventText(Kind kind, TMyData* event, const QString& date)
 {
-    return kind == Kind::Godparents ? CountGodparents(event) : CountMarriageWitnesses(event);
-}
-
-TPerson* LinkedPerson(Kind kind, const TMyData* event, int i)
-{
-    return kind == Kind::Godparents ? GetGodparent(event, i) : GetMarriageWitness(event, i);
-}
-
-QString EventText(Kind kind, const EventView& v)
-{
-    QString text = JoinWithSpace(DotsIfEmpty(v.Date()), DotsIfEmpty(ListValueAt(v.Event, u"PLAC")));
+    QString text = JoinWithSpace(DotsIfEmpty(date), DotsIfEmpty(ListValueAt(event, u"PLAC")));
     if (kind == Kind::Witnesses) {
-        const QString type = ListValueAt(v.Event, u"TYPE");
+        const QString type = ListValueAt(event, u"TYPE");
         if (!type.isEmpty())
             text += QStringLiteral(" (") +
-                    TranslateKey(QStringLiteral("GEDCOM.") + v.Event->GetTag() + QStringLiteral(".TYPE.") + type) +
+                    TranslateKey(QStringLiteral("GEDCOM.") + event->GetTag() + QStringLiteral(".TYPE.") + type) +
                     u')';
     }
     return text;
+}
+
+// Reads what an event's entries need of the data (any thread: the privacy
+// levels are not taken from the run's memory).  A godparent event without
+// godparent text or link gives nothing.
+std::optional<EventFacts> ReadEventFacts(Kind kind, TMyData* event, bool dateKey)
+{
+    EventFacts f;
+    f.Event = event;
+    bool showsDate = true;
+    if (kind == Kind::Godparents) {
+        const QString free = GetGodparentsText(event);
+        if (!AddLinkedPersons(kind, event, f.Linked) && free.isEmpty())
+            return std::nullopt;
+        f.Free = RemoveInlineControls(free);
+        f.Owner = event->GetOwnerPerson();
+        showsDate = ListPrivacyLevelOnThread(f.Owner) >= 3;
+    } else {
+        AddLinkedPersons(kind, event, f.Linked);
+        f.Record = event->GetRoot();
+        if (event->GetParent())
+            AddLinkedPersons(kind, f.Record, f.Linked);
+        f.Free = RemoveInlineControls(GetWitnessesText(event));
+        GetPartners(f.Record, f.Husband, f.Wife);
+        showsDate = ListPrivacyLevelOnThread(f.Husband) >= 3 && ListPrivacyLevelOnThread(f.Wife) >= 3;
+    }
+    const QString date = showsDate ? ListValueAt(event, u"DATE") : QString();
+    if (dateKey)
+        f.DateKey = GetDateSortKey(date);
+    f.Text = EventText(kind, event, date);
+    return f;
 }
 
 QString PartnerText(TPerson* p)
@@ -111,29 +128,32 @@ QString PartnerText(TPerson* p)
 }
 
 // The events of the persons in list order (a marriage once, when its
-// first partner or witness is met); read on the job threads.
-std::vector<TMyData*> CollectWitnessedEvents(Kind kind)
+// first partner is met), read on the job threads.
+std::vector<EventFacts> CollectWitnessedEvents(Kind kind, bool dateKeys)
 {
     const std::vector<TPerson*> persons = ListedPersons();
     struct NoState {};
-    std::vector<TMyData*> found = CollectInBlocks<TMyData*, NoState>(
-        persons.size(), [&](size_t begin, size_t end, std::vector<TMyData*>& out, NoState&) {
-            QList<TMyData*> marriages;
-            for (size_t i = begin; i < end; ++i) {
-                TPerson* p = persons[i];
-                if (kind == Kind::Godparents) {
+    if (kind == Kind::Godparents)
+        return CollectInBlocks<EventFacts, NoState>(
+            persons.size(), [&](size_t begin, size_t end, std::vector<EventFacts>& out, NoState&) {
+                for (size_t i = begin; i < end; ++i) {
+                    TPerson* p = persons[i];
                     if (!p->Data || ListPrivacyLevelOnThread(p) < 2)
                         continue;
                     for (int k = 0; k < p->Data->ChildCount(); ++k) {
                         TMyData* event = p->Data->GetChild(k);
-                        if (event && TakesGodparentsTag(event->GetTag()) &&
-                            (!GetGodparentsText(event).isEmpty() || CountGodparents(event) >= 1))
-                            out.push_back(event);
+                        if (event && TakesGodparentsTag(event->GetTag()))
+                            if (std::optional<EventFacts> f = ReadEventFacts(kind, event, dateKeys))
+                                out.push_back(std::move(*f));
                     }
-                    continue;
                 }
+            });
+    const std::vector<TMyData*> found = CollectInBlocks<TMyData*, NoState>(
+        persons.size(), [&](size_t begin, size_t end, std::vector<TMyData*>& out, NoState&) {
+            QList<TMyData*> marriages;
+            for (size_t i = begin; i < end; ++i) {
                 marriages.clear();
-                p->CollectWitnessedMarriages(&marriages);
+                persons[i]->CollectWitnessedMarriages(&marriages);
                 for (TMyData* event : std::as_const(marriages)) {
                     TPerson* husband = nullptr;
                     TPerson* wife = nullptr;
@@ -144,65 +164,91 @@ std::vector<TMyData*> CollectWitnessedEvents(Kind kind)
                 }
             }
         });
-    if (kind == Kind::Godparents)
-        return found;
     std::vector<TMyData*> events;
     events.reserve(found.size());
     QSet<const TMyData*> seen;
+    seen.reserve(qsizetype(found.size()));
     for (TMyData* event : found)
         if (!seen.contains(event)) {
             seen.insert(event);
             events.push_back(event);
         }
-    return events;
+    std::vector<EventFacts> facts(events.size());
+    ForRanges(
+        events.size(),
+        [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i)
+                facts[i] = *ReadEventFacts(kind, events[i], dateKeys);
+        },
+        1024);
+    return facts;
 }
 
-std::vector<WitnessEntry> BuildEntries(Kind kind, int sort, const std::vector<TMyData*>& events,
-                                       std::vector<EventFacts>& facts)
+// Every person the list names, for the names made ahead.
+std::vector<TPerson*> ShownPersons(const std::vector<EventFacts>& facts)
 {
-    facts.assign(events.size(), EventFacts());
+    std::vector<TPerson*> persons;
+    persons.reserve(facts.size() * 3);
+    for (const EventFacts& f : facts) {
+        for (TPerson* p : {f.Owner, f.Husband, f.Wife})
+            if (p)
+                persons.push_back(p);
+        persons.insert(persons.end(), f.Linked.begin(), f.Linked.end());
+    }
+    return persons;
+}
+
+// The names of the events' persons, and the entries in their order (on
+// the job threads; the names made ahead).
+std::vector<WitnessEntry> BuildEntries(Kind kind, int sort, std::vector<EventFacts>& facts)
+{
     const int byLink = kind == Kind::Godparents ? 2 : 3;
     struct NoState {};
     std::vector<WitnessEntry> entries = CollectInBlocks<WitnessEntry, NoState>(
-        events.size(), [&](size_t begin, size_t end, std::vector<WitnessEntry>& out, NoState&) {
+        facts.size(), [&](size_t begin, size_t end, std::vector<WitnessEntry>& out, NoState&) {
             for (size_t i = begin; i < end; ++i) {
-                TMyData* event = events[i];
-                const EventView v(kind, event);
                 EventFacts& f = facts[i];
-                f.Owner = v.Owner;
-                f.Husband = v.Husband;
-                f.Wife = v.Wife;
-                f.Text = EventText(kind, v);
-                if (kind == Kind::Godparents)
-                    f.OwnerName = ListNameWithLifeSpanOnThread(v.Owner);
-                if (sort == 0) {
-                    out.push_back({v.DateKey(), event, i});
-                } else if (sort == byLink) {
-                    const QString free = FreeText(kind, event);
-                    if (!free.isEmpty())
-                        out.push_back({free, event, i});
-                    for (int k = 0; k < LinkCount(kind, event); ++k)
-                        if (TPerson* linked = LinkedPerson(kind, event, k))
-                            out.push_back({ListNameWithLifeSpanOnThread(linked) + u'\t' + v.DateKey(), event, i});
-                } else if (kind == Kind::Godparents) {
-                    out.push_back({GetPersonListNameForPrint(v.Owner, false), event, i});
+                if (kind == Kind::Godparents) {
+                    f.OwnerName = ListNameWithLifeSpanOnThread(f.Owner);
                 } else {
-                    const QString groom = v.Husband ? GetPersonListNameForPrint(v.Husband, false) : QString();
-                    const QString bride = v.Wife ? GetPersonListNameForPrint(v.Wife, false) : QString();
+                    f.HusbandName = PartnerText(f.Husband);
+                    f.WifeName = PartnerText(f.Wife);
+                }
+                f.LinkedNames.reserve(f.Linked.size());
+                for (TPerson* p : f.Linked)
+                    f.LinkedNames << ListNameWithLifeSpanOnThread(p);
+                if (sort == 0) {
+                    out.push_back({f.DateKey, i});
+                } else if (sort == byLink) {
+                    if (!f.Free.isEmpty())
+                        out.push_back({f.Free, i});
+                    for (const QString& name : std::as_const(f.LinkedNames))
+                        out.push_back({name + u'\t' + f.DateKey, i});
+                } else if (kind == Kind::Godparents) {
+                    out.push_back({GetPersonListNameForPrint(f.Owner, false), i});
+                } else {
+                    const QString groom = f.Husband ? GetPersonListNameForPrint(f.Husband, false) : QString();
+                    const QString bride = f.Wife ? GetPersonListNameForPrint(f.Wife, false) : QString();
                     out.push_back({sort == 1 ? JoinNonEmpty(groom, bride, QStringLiteral(" / "))
                                              : JoinNonEmpty(bride, groom, QStringLiteral(" / ")),
-                                   event, i});
+                                   i});
                 }
             }
         });
     QStringList keys;
     keys.reserve(qsizetype(entries.size()));
-    for (const WitnessEntry& en : entries)
-        keys << en.Key;
-    std::vector<WitnessEntry> sorted;
-    sorted.reserve(entries.size());
-    for (int i : LocaleOrder(keys))
-        sorted.push_back(std::move(entries[size_t(i)]));
+    for (WitnessEntry& en : entries)
+        keys << std::move(en.Key);
+    const std::vector<int> order = LocaleOrder(keys);
+    // Each entry takes its key back in the sorted place.
+    std::vector<WitnessEntry> sorted(entries.size());
+    QString* const keyAt = keys.data();
+    ForRanges(order.size(), [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const size_t from = size_t(order[i]);
+            sorted[i] = {std::move(keyAt[from]), entries[from].Fact};
+        }
+    });
     return sorted;
 }
 
@@ -282,16 +328,9 @@ private:
     int m_valueColumn = 0, m_labelColumn = 0;
 };
 
-QStringList LinkValues(Kind kind, const TMyData* event)
+QStringList LinkValues(const EventFacts& f)
 {
-    QStringList values;
-    const QString free = FreeText(kind, event);
-    if (!free.isEmpty())
-        values << free;
-    for (int i = 0; i < LinkCount(kind, event); ++i)
-        if (TPerson* p = LinkedPerson(kind, event, i))
-            values << ListNameWithLifeSpanOnThread(p);
-    return values;
+    return f.Free.isEmpty() ? f.LinkedNames : QStringList{f.Free} + f.LinkedNames;
 }
 
 // The labels of a run, and whether its lines are made as HTML rows too.
@@ -306,16 +345,16 @@ EntryLines MakeEntryLines(Kind kind, int sort, const std::vector<WitnessEntry>& 
 {
     const bool godparents = kind == Kind::Godparents;
     const WitnessEntry& en = entries[i];
-    const EventFacts& v = facts[en.EventIndex];
+    const EventFacts& v = facts[en.Fact];
     EntryLines made;
     if (i == 0) {
         made.OwnerChanged = made.NewHeading = true;
     } else {
         const WitnessEntry& previous = entries[i - 1];
         if (godparents)
-            made.OwnerChanged = facts[previous.EventIndex].Owner != v.Owner;
+            made.OwnerChanged = facts[previous.Fact].Owner != v.Owner;
         else
-            made.OwnerChanged = previous.Event->GetRoot() != en.Event->GetRoot() || sort == 0 || sort == 3;
+            made.OwnerChanged = facts[previous.Fact].Record != v.Record || sort == 0 || sort == 3;
         made.NewHeading = KeyHeading(en.Key) != KeyHeading(previous.Key);
     }
     const bool byLink = sort == (godparents ? 2 : 3);
@@ -341,13 +380,13 @@ EntryLines MakeEntryLines(Kind kind, int sort, const std::vector<WitnessEntry>& 
         case 0:
             text(v.Text);
             labelled(labels.Baptized, v.OwnerName);
-            labelledValues(labels.Godparents, LinkValues(kind, en.Event));
+            labelledValues(labels.Godparents, LinkValues(v));
             break;
         case 1:
             if (made.OwnerChanged)
                 text(v.OwnerName);
             labelled(labels.Christening, v.Text);
-            labelledValues(labels.Godparents, LinkValues(kind, en.Event));
+            labelledValues(labels.Godparents, LinkValues(v));
             break;
         default:
             labelled(labels.Christening, v.Text);
@@ -355,13 +394,13 @@ EntryLines MakeEntryLines(Kind kind, int sort, const std::vector<WitnessEntry>& 
             break;
         }
     } else {
-        const QString husband = PartnerText(v.Husband);
-        const QString wife = PartnerText(v.Wife);
+        const QString& husband = v.HusbandName;
+        const QString& wife = v.WifeName;
         switch (sort) {
         case 0:
             text(v.Text);
             labelledValues(labels.Couple, {husband, wife});
-            labelledValues(labels.Witnesses, LinkValues(kind, en.Event));
+            labelledValues(labels.Witnesses, LinkValues(v));
             break;
         case 1:
         case 2:
@@ -370,7 +409,7 @@ EntryLines MakeEntryLines(Kind kind, int sort, const std::vector<WitnessEntry>& 
                 text(sort == 1 ? wife : husband);
             }
             labelled(labels.Marriage, v.Text);
-            labelledValues(labels.Witnesses, LinkValues(kind, en.Event));
+            labelledValues(labels.Witnesses, LinkValues(v));
             break;
         default:
             labelled(labels.Marriage, v.Text);
@@ -395,7 +434,7 @@ bool WriteWitnessKindList(Kind kind, int target, int sort)
         ShowNoFamilyAvailable();
         return false;
     }
-    PrepareListNames();
+    PrepareListPrivacyLevels();
     const bool godparents = kind == Kind::Godparents;
     std::vector<WitnessEntry> entries;
     std::vector<EventFacts> facts;
@@ -406,13 +445,14 @@ bool WriteWitnessKindList(Kind kind, int target, int sort)
         if (sort == 1)
             SortPersonListSilently();
         ResetPersonNumbers();
-        const std::vector<TMyData*> events = CollectWitnessedEvents(kind);
-        if (events.empty()) {
+        facts = CollectWitnessedEvents(kind, sort == 0 || sort == (godparents ? 2 : 3));
+        if (facts.empty()) {
             const QString key = godparents ? QStringLiteral("NoGodparentsFound") : QStringLiteral("NoWitnessesFound");
             ShowMessageBox(TranslateKey(key), MB_OK, key);
             return false;
         }
-        entries = BuildEntries(kind, sort, events, facts);
+        PrepareListNamesOf(ShownPersons(facts));
+        entries = BuildEntries(kind, sort, facts);
     }
     SetListTitleWithCreator(godparents ? QStringLiteral("ChristList") : QStringLiteral("WitnessList"));
     TListRun::Spec spec;
