@@ -1,6 +1,7 @@
 #include "lists/WitnessLists.h"
 
 #include "base/Markup.h"
+#include "base/ParallelJobs.h"
 #include "core/CoreGlobals.h"
 #include "core/CoreMessages.h"
 #include "core/Family.h"
@@ -25,6 +26,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace wzk {
 
@@ -127,6 +130,24 @@ QString PartnerText(TPerson* p)
     return p ? ListNameWithLifeSpanOnThread(p) : QStringLiteral("...");
 }
 
+// Whether a tag takes godparents, asked of the tag catalogue once per tag
+// a thread meets: the lines share one copy of each tag text.
+class GodparentTags {
+public:
+    bool Take(const QString& tag)
+    {
+        for (const auto& [known, takes] : m_known)
+            if (known == &tag)
+                return takes;
+        const bool takes = TakesGodparentsTag(tag);
+        m_known.emplace_back(&tag, takes);
+        return takes;
+    }
+
+private:
+    std::vector<std::pair<const QString*, bool>> m_known;
+};
+
 // The events of the persons in list order (a marriage once, when its
 // first partner is met), read on the job threads.
 std::vector<EventFacts> CollectWitnessedEvents(Kind kind, bool dateKeys)
@@ -134,15 +155,15 @@ std::vector<EventFacts> CollectWitnessedEvents(Kind kind, bool dateKeys)
     const std::vector<TPerson*> persons = ListedPersons();
     struct NoState {};
     if (kind == Kind::Godparents)
-        return CollectInBlocks<EventFacts, NoState>(
-            persons.size(), [&](size_t begin, size_t end, std::vector<EventFacts>& out, NoState&) {
+        return CollectInBlocks<EventFacts, GodparentTags>(
+            persons.size(), [&](size_t begin, size_t end, std::vector<EventFacts>& out, GodparentTags& tags) {
                 for (size_t i = begin; i < end; ++i) {
                     TPerson* p = persons[i];
                     if (!p->Data || ListPrivacyLevelOnThread(p) < 2)
                         continue;
                     for (int k = 0; k < p->Data->ChildCount(); ++k) {
                         TMyData* event = p->Data->GetChild(k);
-                        if (event && TakesGodparentsTag(event->GetTag()))
+                        if (event && tags.Take(event->GetTag()))
                             if (std::optional<EventFacts> f = ReadEventFacts(kind, event, dateKeys))
                                 out.push_back(std::move(*f));
                     }
@@ -485,27 +506,39 @@ bool WriteWitnessKindList(Kind kind, int target, int sort)
     }
     EntryWriter w(target, file, label1, label2);
 
-    // The entries' lines are made in blocks on the job threads and written
-    // here in order.
+    // The entries' lines are made in blocks on the job threads; while this
+    // thread writes one block in order, the next one is made.
     constexpr size_t kBlock = 8192;
-    std::vector<EntryLines> made(std::min(kBlock, entries.size()));
-    for (size_t b = 0; b < entries.size(); b += kBlock) {
-        const size_t n = std::min(kBlock, entries.size() - b);
+    const auto makeBlock = [&](std::vector<EntryLines>& made, size_t first) {
+        made.resize(std::min(kBlock, entries.size() - first));
         ForRanges(
-            n,
+            made.size(),
             [&](size_t begin, size_t end) {
                 for (size_t i = begin; i < end; ++i)
-                    made[i] = MakeEntryLines(kind, sort, entries, facts, b + i, labels);
+                    made[i] = MakeEntryLines(kind, sort, entries, facts, first + i, labels);
             },
             512);
-        for (size_t i = 0; i < n; ++i) {
-            const EntryLines& lines = made[i];
+    };
+    const auto writeBlock = [&](const std::vector<EntryLines>& made) {
+        for (const EntryLines& lines : made) {
             if (lines.OwnerChanged || lines.NewHeading)
                 w.HeadingBlock();
             for (const EntryLine& l : lines.Lines)
                 w.Write(l);
             FlushListLine(1, target, file, true);
         }
+    };
+    std::vector<EntryLines> current, next;
+    makeBlock(current, 0);
+    for (size_t first = 0; first < entries.size(); first += kBlock) {
+        const size_t following = first + kBlock;
+        RunOnThreads(following < entries.size() ? 2 : 1, [&](int k) {
+            if (k == 0)
+                writeBlock(current);
+            else
+                makeBlock(next, following);
+        });
+        std::swap(current, next);
     }
     const bool ended = run.End();
     ResetListLayout();
