@@ -35,11 +35,6 @@ namespace {
 
 enum class Kind { Godparents, Witnesses };
 
-struct WitnessEntry {
-    QString Key;
-    size_t Fact = 0;  // into the run's EventFacts
-};
-
 // What the entries of an event show, read from the data once per event:
 // with the list sorted by godparent an event has an entry per godparent,
 // and reading its lines again for each leaps through the whole file.
@@ -149,14 +144,16 @@ private:
 };
 
 // The events of the persons in list order (a marriage once, when its
-// first partner is met), read on the job threads.
-std::vector<EventFacts> CollectWitnessedEvents(Kind kind, bool dateKeys)
+// first partner is met), read on the job threads and left in the blocks
+// they were read in: moving them all into one would be work for this thread.
+std::vector<std::vector<EventFacts>> CollectWitnessedEvents(Kind kind, bool dateKeys)
 {
     const std::vector<TPerson*> persons = ListedPersons();
     struct NoState {};
     if (kind == Kind::Godparents)
-        return CollectInBlocks<EventFacts, GodparentTags>(
-            persons.size(), [&](size_t begin, size_t end, std::vector<EventFacts>& out, GodparentTags& tags) {
+        return CollectInBlocks<std::vector<EventFacts>, GodparentTags>(
+            persons.size(), [&](size_t begin, size_t end, std::vector<std::vector<EventFacts>>& block, GodparentTags& tags) {
+                std::vector<EventFacts>& out = block.emplace_back();
                 for (size_t i = begin; i < end; ++i) {
                     TPerson* p = persons[i];
                     if (!p->Data || ListPrivacyLevelOnThread(p) < 2)
@@ -194,7 +191,9 @@ std::vector<EventFacts> CollectWitnessedEvents(Kind kind, bool dateKeys)
             seen.insert(event);
             events.push_back(event);
         }
-    std::vector<EventFacts> facts(events.size());
+    std::vector<std::vector<EventFacts>> blocks(1);
+    std::vector<EventFacts>& facts = blocks.front();
+    facts.resize(events.size());
     ForRanges(
         events.size(),
         [&](size_t begin, size_t end) {
@@ -202,33 +201,52 @@ std::vector<EventFacts> CollectWitnessedEvents(Kind kind, bool dateKeys)
                 facts[i] = *ReadEventFacts(kind, events[i], dateKeys);
         },
         1024);
-    return facts;
+    return blocks;
 }
 
 // Every person the list names, for the names made ahead.
-std::vector<TPerson*> ShownPersons(const std::vector<EventFacts>& facts)
+std::vector<TPerson*> ShownPersons(const std::vector<EventFacts*>& facts)
 {
     std::vector<TPerson*> persons;
     persons.reserve(facts.size() * 3);
-    for (const EventFacts& f : facts) {
-        for (TPerson* p : {f.Owner, f.Husband, f.Wife})
+    for (const EventFacts* f : facts) {
+        for (TPerson* p : {f->Owner, f->Husband, f->Wife})
             if (p)
                 persons.push_back(p);
-        persons.insert(persons.end(), f.Linked.begin(), f.Linked.end());
+        persons.insert(persons.end(), f->Linked.begin(), f->Linked.end());
     }
     return persons;
 }
 
-// The names of the events' persons, and the entries in their order (on
-// the job threads; the names made ahead).
-std::vector<WitnessEntry> BuildEntries(Kind kind, int sort, std::vector<EventFacts>& facts)
+// The entries: a key and its event each, as the events were read, and
+// their sorted order.
+struct Entries {
+    QStringList Keys;
+    std::vector<const EventFacts*> Facts;
+    std::vector<int> Order;
+    size_t Count() const { return Order.size(); }
+    const QString& Key(size_t i) const { return Keys[Order[i]]; }
+    const EventFacts& Fact(size_t i) const { return *Facts[size_t(Order[i])]; }
+};
+
+// The names of the events' persons and the entries (on the job threads;
+// the names made ahead).
+Entries BuildEntries(Kind kind, int sort, const std::vector<EventFacts*>& facts)
 {
-    const int byLink = kind == Kind::Godparents ? 2 : 3;
-    struct NoState {};
-    std::vector<WitnessEntry> entries = CollectInBlocks<WitnessEntry, NoState>(
-        facts.size(), [&](size_t begin, size_t end, std::vector<WitnessEntry>& out, NoState&) {
+    const bool byLink = sort == (kind == Kind::Godparents ? 2 : 3);
+    // Where each event's entries start.
+    std::vector<size_t> starts(facts.size() + 1);
+    for (size_t i = 0; i < facts.size(); ++i)
+        starts[i + 1] = starts[i] + (byLink ? size_t(!facts[i]->Free.isEmpty()) + size_t(facts[i]->Linked.size()) : 1);
+    Entries entries;
+    entries.Keys.resize(qsizetype(starts.back()));
+    entries.Facts.resize(starts.back());
+    QString* const keys = entries.Keys.data();
+    ForRanges(
+        facts.size(),
+        [&](size_t begin, size_t end) {
             for (size_t i = begin; i < end; ++i) {
-                EventFacts& f = facts[i];
+                EventFacts& f = *facts[i];
                 if (kind == Kind::Godparents) {
                     f.OwnerName = ListNameWithLifeSpanOnThread(f.Owner);
                 } else {
@@ -238,39 +256,31 @@ std::vector<WitnessEntry> BuildEntries(Kind kind, int sort, std::vector<EventFac
                 f.LinkedNames.reserve(f.Linked.size());
                 for (TPerson* p : f.Linked)
                     f.LinkedNames << ListNameWithLifeSpanOnThread(p);
+                size_t at = starts[i];
+                const auto add = [&](QString key) {
+                    keys[at] = std::move(key);
+                    entries.Facts[at++] = &f;
+                };
                 if (sort == 0) {
-                    out.push_back({f.DateKey, i});
-                } else if (sort == byLink) {
+                    add(f.DateKey);
+                } else if (byLink) {
                     if (!f.Free.isEmpty())
-                        out.push_back({f.Free, i});
+                        add(f.Free);
                     for (const QString& name : std::as_const(f.LinkedNames))
-                        out.push_back({name + u'\t' + f.DateKey, i});
+                        add(name + u'\t' + f.DateKey);
                 } else if (kind == Kind::Godparents) {
-                    out.push_back({GetPersonListNameForPrint(f.Owner, false), i});
+                    add(GetPersonListNameForPrint(f.Owner, false));
                 } else {
                     const QString groom = f.Husband ? GetPersonListNameForPrint(f.Husband, false) : QString();
                     const QString bride = f.Wife ? GetPersonListNameForPrint(f.Wife, false) : QString();
-                    out.push_back({sort == 1 ? JoinNonEmpty(groom, bride, QStringLiteral(" / "))
-                                             : JoinNonEmpty(bride, groom, QStringLiteral(" / ")),
-                                   i});
+                    add(sort == 1 ? JoinNonEmpty(groom, bride, QStringLiteral(" / "))
+                                  : JoinNonEmpty(bride, groom, QStringLiteral(" / ")));
                 }
             }
-        });
-    QStringList keys;
-    keys.reserve(qsizetype(entries.size()));
-    for (WitnessEntry& en : entries)
-        keys << std::move(en.Key);
-    const std::vector<int> order = LocaleOrder(keys);
-    // Each entry takes its key back in the sorted place.
-    std::vector<WitnessEntry> sorted(entries.size());
-    QString* const keyAt = keys.data();
-    ForRanges(order.size(), [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) {
-            const size_t from = size_t(order[i]);
-            sorted[i] = {std::move(keyAt[from]), entries[from].Fact};
-        }
-    });
-    return sorted;
+        },
+        1024);
+    entries.Order = LocaleOrder(entries.Keys);
+    return entries;
 }
 
 // One line of an entry: a text alone, a label with its value, a further
@@ -361,22 +371,21 @@ struct EntryLabels {
 };
 
 // The lines of entry i (reads only: any thread).
-EntryLines MakeEntryLines(Kind kind, int sort, const std::vector<WitnessEntry>& entries,
-                          const std::vector<EventFacts>& facts, size_t i, const EntryLabels& labels)
+EntryLines MakeEntryLines(Kind kind, int sort, const Entries& entries, size_t i, const EntryLabels& labels)
 {
     const bool godparents = kind == Kind::Godparents;
-    const WitnessEntry& en = entries[i];
-    const EventFacts& v = facts[en.Fact];
+    const QString& key = entries.Key(i);
+    const EventFacts& v = entries.Fact(i);
     EntryLines made;
     if (i == 0) {
         made.OwnerChanged = made.NewHeading = true;
     } else {
-        const WitnessEntry& previous = entries[i - 1];
+        const EventFacts& previous = entries.Fact(i - 1);
         if (godparents)
-            made.OwnerChanged = facts[previous.Fact].Owner != v.Owner;
+            made.OwnerChanged = previous.Owner != v.Owner;
         else
-            made.OwnerChanged = facts[previous.Fact].Record != v.Record || sort == 0 || sort == 3;
-        made.NewHeading = KeyHeading(en.Key) != KeyHeading(previous.Key);
+            made.OwnerChanged = previous.Record != v.Record || sort == 0 || sort == 3;
+        made.NewHeading = KeyHeading(key) != KeyHeading(entries.Key(i - 1));
     }
     const bool byLink = sort == (godparents ? 2 : 3);
     made.NewHeading = made.NewHeading && byLink;
@@ -395,7 +404,7 @@ EntryLines MakeEntryLines(Kind kind, int sort, const std::vector<WitnessEntry>& 
             lines.push_back({EntryLine::Further, QString(), values[k], {}});
     };
     if (made.NewHeading)
-        text(KeyHeading(en.Key).toString());
+        text(KeyHeading(key).toString());
     if (godparents) {
         switch (sort) {
         case 0:
@@ -457,8 +466,9 @@ bool WriteWitnessKindList(Kind kind, int target, int sort)
     }
     PrepareListPrivacyLevels();
     const bool godparents = kind == Kind::Godparents;
-    std::vector<WitnessEntry> entries;
-    std::vector<EventFacts> facts;
+    std::vector<std::vector<EventFacts>> blocks;
+    std::vector<EventFacts*> facts;
+    Entries entries;
     {
         // The events are read on the job threads: nothing may be made.
         const TReadOnlyDataScope readOnly;
@@ -466,7 +476,10 @@ bool WriteWitnessKindList(Kind kind, int target, int sort)
         if (sort == 1)
             SortPersonListSilently();
         ResetPersonNumbers();
-        facts = CollectWitnessedEvents(kind, sort == 0 || sort == (godparents ? 2 : 3));
+        blocks = CollectWitnessedEvents(kind, sort == 0 || sort == (godparents ? 2 : 3));
+        for (std::vector<EventFacts>& block : blocks)
+            for (EventFacts& f : block)
+                facts.push_back(&f);
         if (facts.empty()) {
             const QString key = godparents ? QStringLiteral("NoGodparentsFound") : QStringLiteral("NoWitnessesFound");
             ShowMessageBox(TranslateKey(key), MB_OK, key);
@@ -510,12 +523,12 @@ bool WriteWitnessKindList(Kind kind, int target, int sort)
     // thread writes one block in order, the next one is made.
     constexpr size_t kBlock = 8192;
     const auto makeBlock = [&](std::vector<EntryLines>& made, size_t first) {
-        made.resize(std::min(kBlock, entries.size() - first));
+        made.resize(std::min(kBlock, entries.Count() - first));
         ForRanges(
             made.size(),
             [&](size_t begin, size_t end) {
                 for (size_t i = begin; i < end; ++i)
-                    made[i] = MakeEntryLines(kind, sort, entries, facts, first + i, labels);
+                    made[i] = MakeEntryLines(kind, sort, entries, first + i, labels);
             },
             512);
     };
@@ -530,9 +543,9 @@ bool WriteWitnessKindList(Kind kind, int target, int sort)
     };
     std::vector<EntryLines> current, next;
     makeBlock(current, 0);
-    for (size_t first = 0; first < entries.size(); first += kBlock) {
+    for (size_t first = 0; first < entries.Count(); first += kBlock) {
         const size_t following = first + kBlock;
-        RunOnThreads(following < entries.size() ? 2 : 1, [&](int k) {
+        RunOnThreads(following < entries.Count() ? 2 : 1, [&](int k) {
             if (k == 0)
                 writeBlock(current);
             else
