@@ -8,6 +8,7 @@
 #include "ListFixture.h"
 
 #include "base/Clock.h"
+#include "core/Godparents.h"
 #include "core/PlaceIndex.h"
 #include "lists/DescendantList.h"
 #include "lists/FamilyFactsList.h"
@@ -331,6 +332,51 @@ TEST_F(SummaryListTest, NothingToListIsSaidAndNoFileIsWritten)
         EXPECT_TRUE(WriteListFile(lfText, c.run).isEmpty());
         ASSERT_FALSE(TestUi().messages.isEmpty());
         EXPECT_EQ(TestUi().messages.last().text, TranslateKey(QString::fromLatin1(c.key)));
+    }
+}
+
+// Links wherever the lists read them: two under one christening (in line
+// order), one that names nobody (the christening still counts, the link
+// shows nothing), a witness linked on the family record beside the free
+// text of its marriage.
+TEST_F(SummaryListTest, LinkedGodparentsAndWitnessesWhereverTheyStand)
+{
+    const auto link = [](TMyData* node, const char* xref, const char* role) {
+        node->AddChildByPath(u"ASSO", QString::fromLatin1(xref))->AddChildByPath(u"RELA", QString::fromLatin1(role));
+    };
+    TPerson* karl = Xref("@I3@");
+    TPerson* marie = Xref("@I2@");
+    ASSERT_TRUE(karl && marie);
+    link(karl->Data->FindChild(u"CHR"), "@I2@", "Godparent");
+    TMyData* christening = marie->Data->AddChildByPath(u"CHR", QString());
+    christening->AddChildByPath(u"DATE", QStringLiteral("1826"));
+    link(christening, "@I99@", "Godparent");
+    link(Xref("@I4@")->FindFamily(0), "@I1@", "Witness");
+    RegisterAllGodparentAndWitnessRefs();
+
+    const QString johann = QStringLiteral("Vogel, Johann [03.04.1820 - 1880 (1 Child)]");
+    const QString marieName = QStringLiteral("Koch, Marie [1825 - 1885 (1 Child)]");
+    const QString peter = QStringLiteral("Lang, Peter [1800 - 1870]");
+    const struct {
+        const char* what;
+        std::function<bool()> run;
+        QStringList lines;
+    } cases[] = {
+        {"two links in line order", [] { return WriteGodparentList(ltFile, 0); },
+         {QStringLiteral("Godparents: ") + peter, marieName, QString()}},
+        {"a link naming nobody", [] { return WriteGodparentList(ltFile, 0); },
+         {QStringLiteral("1826 ..."), QStringLiteral("Baptized: ") + marieName, QStringLiteral("Godparents:"), QString()}},
+        {"a godparent heading each", [] { return WriteGodparentList(ltFile, 2); },
+         {marieName, QStringLiteral("Christening: 1850 Hamburg"),
+          QStringLiteral("Baptized: Vogel, Karl [1850 - 12.03.1900 (1 Child)]"), QString(), peter,
+          QStringLiteral("Christening: 05.04.1820 Hamburg"), QStringLiteral("Baptized: ") + johann, QString(),
+          QStringLiteral("Christening: 1850 Hamburg")}},
+        {"a witness on the family record", [] { return WriteWitnessList(ltFile, 0); },
+         {QStringLiteral("Witnesses: Fritz Berg"), johann, QString()}},
+    };
+    for (const auto& c : cases) {
+        const QString text = Text(c.run).remove(u'\r');
+        EXPECT_TRUE(text.contains(c.lines.join(u'\n'))) << c.what << "\n" << text.toStdString();
     }
 }
 
