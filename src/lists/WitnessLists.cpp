@@ -39,7 +39,6 @@ enum class Kind { Godparents, Witnesses };
 // with the list sorted by godparent an event has an entry per godparent,
 // and reading its lines again for each leaps through the whole file.
 struct EventFacts {
-    TMyData* Event = nullptr;
     TMyData* Record = nullptr;  // the family of a marriage
     TPerson* Owner = nullptr;   // the baptized person
     TPerson* Husband = nullptr;
@@ -95,7 +94,6 @@ QString EventText(Kind kind, TMyData* event, const QString& date)
 std::optional<EventFacts> ReadEventFacts(Kind kind, TMyData* event, bool dateKey)
 {
     EventFacts f;
-    f.Event = event;
     bool showsDate = true;
     if (kind == Kind::Godparents) {
         const QString free = GetGodparentsText(event);
@@ -152,8 +150,10 @@ std::vector<std::vector<EventFacts>> CollectWitnessedEvents(Kind kind, bool date
     struct NoState {};
     if (kind == Kind::Godparents)
         return CollectInBlocks<std::vector<EventFacts>, GodparentTags>(
-            persons.size(), [&](size_t begin, size_t end, std::vector<std::vector<EventFacts>>& block, GodparentTags& tags) {
+            persons.size(),
+            [&](size_t begin, size_t end, std::vector<std::vector<EventFacts>>& block, GodparentTags& tags) {
                 std::vector<EventFacts>& out = block.emplace_back();
+                out.reserve(end - begin);  // about one christening a person; growing moves them all
                 for (size_t i = begin; i < end; ++i) {
                     TPerson* p = persons[i];
                     if (!p->Data || ListPrivacyLevelOnThread(p) < 2)
