@@ -69,30 +69,40 @@ struct FactCounts : RecordCounts {
 };
 
 // Places by use, letter case ignored; the first spelling met is shown.
+// Each job thread keeps one, taking its records in list order; joined,
+// every place keeps the spelling of its first use in the whole list.
 class PlaceRanking {
 public:
-    // The places of a record's facts (reads only: any thread).
-    void AddPlacesOf(const TMyData* record)
+    // The places of a record's facts, the record being the number-th of
+    // the list (reads only: any thread).
+    void AddPlacesOf(const TMyData* record, size_t number)
     {
         if (!record)
             return;
+        int k = 0;
         for (int i = record->ChildCount() - 1; i >= 0; --i) {
             const TMyData* f = record->GetChild(i);
             if (!f || f->GetTag() == u"CHAN" || f->GetTag().startsWith(u'_'))
                 continue;
-            if (QString place = GetPlaceText(f); !place.isEmpty())
-                Add(std::move(place));
+            if (const QString& place = PlaceTextRef(f); !place.isEmpty())
+                Add(place, {number, k++});
         }
     }
-    // The places of a later part of the records, as if met here.
-    void Join(const PlaceRanking& later)
+    void Join(const PlaceRanking& other)
     {
-        for (const Entry& e : later.m_entries)
-            m_entries[EntryOf(e.Key, e.Shown)].Count += e.Count;
+        for (const Entry& e : other.m_entries) {
+            Entry& mine = m_entries[EntryOf(e.Key, e.Shown, e.First)];
+            mine.Count += e.Count;
+            if (e.First < mine.First) {
+                mine.First = e.First;
+                mine.Shown = e.Shown;
+            }
+        }
     }
     // By falling count; equal counts keep the order they were met in.
     std::vector<std::pair<QString, int>> Top(int n)
     {
+        std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) { return a.First < b.First; });
         std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) { return a.Count > b.Count; });
         std::vector<std::pair<QString, int>> top;
         for (size_t i = 0; i < m_entries.size() && i < size_t(std::max(n, 0)); ++i)
@@ -101,27 +111,36 @@ public:
     }
 
 private:
+    using Position = std::pair<size_t, int>;  // record number, place of the record
     struct Entry {
         QString Shown, Key;
         int Count = 0;
+        Position First;
     };
-    void Add(QString&& place)
+    void Add(const QString& place, Position at)
     {
-        // Most uses repeat a spelling met before: folded only when new.
-        auto it = m_bySpelling.constFind(place);
-        if (it == m_bySpelling.cend())
-            it = m_bySpelling.insert(place, EntryOf(place.toCaseFolded(), place));
-        ++m_entries[*it].Count;
+        // The data keeps one text for many equal values: found by its
+        // address, a text is read only once; a spelling met before is
+        // folded only once.
+        auto known = m_byAddress.constFind(&place);
+        if (known == m_byAddress.cend()) {
+            auto it = m_bySpelling.constFind(place);
+            if (it == m_bySpelling.cend())
+                it = m_bySpelling.insert(place, EntryOf(place.toCaseFolded(), place, at));
+            known = m_byAddress.insert(&place, *it);
+        }
+        ++m_entries[*known].Count;
     }
-    size_t EntryOf(const QString& key, const QString& shown)
+    size_t EntryOf(const QString& key, const QString& shown, Position at)
     {
         auto it = m_byKey.constFind(key);
         if (it == m_byKey.cend()) {
             it = m_byKey.insert(key, m_entries.size());
-            m_entries.push_back({shown, key, 0});
+            m_entries.push_back({shown, key, 0, at});
         }
         return *it;
     }
+    QHash<const QString*, size_t> m_byAddress;
     QHash<QString, size_t> m_bySpelling, m_byKey;
     std::vector<Entry> m_entries;
 };
@@ -187,12 +206,11 @@ bool MayEnterEarliest(const TStringList& earliest, const QString& firstKey)
 }
 
 // One block of the persons and family records (in that order), counted on
-// a job thread: its sums, its places and surname runs in the order met,
-// and the records with a dated event, which enter the earliest events in
-// list order afterwards.
+// a job thread: its sums, its surname runs in the order met, and the
+// records with a dated event, which enter the earliest events in list
+// order afterwards.
 struct BlockFacts {
     RecordCounts Counts;
-    PlaceRanking Places;
     std::vector<std::pair<QString, int>> SurnameRuns;
     std::vector<std::pair<size_t, QString>> EarliestKeys;  // record number, key
 };
@@ -212,7 +230,17 @@ void AddEarliestKey(BlockFacts& b, size_t number, const TMyData* record)
         b.EarliestKeys.emplace_back(number, std::move(*key));
 }
 
-void CountPerson(BlockFacts& b, size_t number, TPerson* p)
+// The person's surname as GetSurname reads it, where the data holds it
+// (the job threads share the texts of common surnames).
+const QString& SurnameOf(const TPerson* p)
+{
+    static const QString none;
+    const TMyData* name = p->Data ? p->Data->FindChild(u"NAME") : nullptr;
+    const TMyData* surname = name ? name->FindChild(u"SURN") : nullptr;
+    return surname ? surname->GetValue() : none;
+}
+
+void CountPerson(BlockFacts& b, PlaceRanking& places, size_t number, TPerson* p)
 {
     RecordCounts& c = b.Counts;
     ++c.Persons;
@@ -228,17 +256,16 @@ void CountPerson(BlockFacts& b, size_t number, TPerson* p)
     AddEvents(c, p->Data);
     c.PersonsWithSource += HasTagDeep(p, u"SOUR") ? 1 : 0;
     c.PersonsWithNote += HasTagDeep(p, u"NOTE") ? 1 : 0;
-    b.Places.AddPlacesOf(p->Data);
+    places.AddPlacesOf(p->Data, number);
     if (p->Data)
         AddEarliestKey(b, number, p->Data);
-    QString surname = p->GetSurname();
-    if (!b.SurnameRuns.empty() && b.SurnameRuns.back().first == surname)
+    if (const QString& surname = SurnameOf(p); !b.SurnameRuns.empty() && b.SurnameRuns.back().first == surname)
         ++b.SurnameRuns.back().second;
     else
-        b.SurnameRuns.emplace_back(std::move(surname), 1);
+        b.SurnameRuns.emplace_back(surname, 1);
 }
 
-void CountFamily(BlockFacts& b, size_t number, const TMyData* fam)
+void CountFamily(BlockFacts& b, PlaceRanking& places, size_t number, const TMyData* fam)
 {
     RecordCounts& c = b.Counts;
     TPerson* husband = nullptr;
@@ -247,7 +274,7 @@ void CountFamily(BlockFacts& b, size_t number, const TMyData* fam)
     c.Partnerships += husband || wife ? 1 : 0;
     AddEvents(c, fam);
     c.Residences += CountChildren(fam, u"RESI");
-    b.Places.AddPlacesOf(fam);
+    places.AddPlacesOf(fam, number);
     AddEarliestKey(b, number, fam);
 }
 
@@ -405,27 +432,31 @@ bool WriteFamilyFactsList(int target, int details, bool /*graphic*/)
     const int threads = ThreadsFor(records, 1024);
     const size_t blockSize = std::clamp<size_t>(records / (size_t(threads) * 8), 512, 4096);
     std::vector<BlockFacts> blocks((records + blockSize - 1) / blockSize);
+    std::vector<PlaceRanking> placesOf(static_cast<size_t>(threads));
     std::atomic<size_t> nextBlock{0};
     int islands = 0;
     RunOnThreads(threads, [&](int k) {
         if (k == 0)
             islands = MarkIslands(persons, c);
+        // A thread's blocks come in list order.
+        PlaceRanking& places = placesOf[size_t(k)];
         for (size_t b; (b = nextBlock.fetch_add(1, std::memory_order_relaxed)) < blocks.size();) {
             for (size_t i = b * blockSize, end = std::min(records, i + blockSize); i < end; ++i) {
                 if (i < persons.size())
-                    CountPerson(blocks[b], i, persons[i]);
+                    CountPerson(blocks[b], places, i, persons[i]);
                 else
-                    CountFamily(blocks[b], i, families[i - persons.size()]);
+                    CountFamily(blocks[b], places, i, families[i - persons.size()]);
             }
         }
     });
 
     PlaceRanking places;
+    for (const PlaceRanking& p : placesOf)
+        places.Join(p);
     SurnameRanking surnames;
     TStringList earliest;
     for (const BlockFacts& b : blocks) {
         c += b.Counts;
-        places.Join(b.Places);
         for (const auto& [surname, count] : b.SurnameRuns)
             surnames.Add(surname, count);
         for (const auto& [number, key] : b.EarliestKeys) {

@@ -375,8 +375,12 @@ TEST_F(SummaryListTest, FamilyFactsOfManyRecordsCountAsOnePassInListOrder)
     };
     auto placeOf = [](int i) {
         switch (i % 4) {
-        case 0:
-            return i == 0 ? "nordhausen" : "Nordhausen";  // 750, shown as met first
+        case 0: {
+            // 750, shown as met first; each stretch of the list spells it anew.
+            static const char* const spellings[] = {"nordhausen", "Nordhausen", "NORDHAUSEN", "NordHausen",
+                                                    "nordHausen", "NORDhausen", "norDhausen"};
+            return spellings[i / 500 % 7];
+        }
         case 1:
             return "Westdorf";  // 750, met after Nordhausen
         case 2:
