@@ -79,9 +79,12 @@ int CollectDatedEvents(const TMyData* record, TStringList* list, bool skipPrivat
             return;
         if (!IsFactLine(f) || (skipPrivate && IsPrivate(f)))
             return;
-        if (!f->HasPath(u"DATE"))
+        // The date where the data holds it: the job threads share many
+        // date texts, and a copy of each costs them a shared counter.
+        const TMyData* date = f->FindChild(u"DATE");
+        if (!date)
             return;
-        InsertByDateKey(*list, maxCount, f->GetValueByPath(u"DATE"), const_cast<TMyData*>(f), ascending);
+        InsertByDateKey(*list, maxCount, date->GetValue(), const_cast<TMyData*>(f), ascending);
         ++count;
     });
     return count;

@@ -480,17 +480,22 @@ QString GetSurnameField(const TMyData* name)
 
 // ---- places, titles, content -----------------------------------------------------------
 
-QString GetPlaceText(const TMyData* node)
+const QString& PlaceTextRef(const TMyData* node)
 {
+    static const QString none;
     if (!node)
-        return QString();
-    QString place = node->GetValueByPath(u"PLAC");
-    if (place.isEmpty())
-        place = node->GetValueByPath(u"ADDR.CITY");
-    if (place.isEmpty() && node->GetTag() == u"RESI" && node->GetValue().compare(u"Y", Qt::CaseInsensitive) != 0)
-        place = node->GetValue();
-    return place;
+        return none;
+    if (const TMyData* plac = node->FindChild(u"PLAC"); plac && !plac->GetValue().isEmpty())
+        return plac->GetValue();
+    if (const TMyData* addr = node->FindChild(u"ADDR"))
+        if (const TMyData* city = addr->FindChild(u"CITY"); city && !city->GetValue().isEmpty())
+            return city->GetValue();
+    if (node->GetTag() == u"RESI" && node->GetValue().compare(u"Y", Qt::CaseInsensitive) != 0)
+        return node->GetValue();
+    return none;
 }
+
+QString GetPlaceText(const TMyData* node) { return PlaceTextRef(node); }
 
 QString GetChildPlaceText(const TMyData* node, QStringView tag)
 {

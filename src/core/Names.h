@@ -93,6 +93,9 @@ QString GetSurnameField(const TMyData* name);
 // ---- places, titles, content -----------------------------------------------------------
 // "PLAC", else "ADDR.CITY", else for a RESI line its own value unless "Y".
 QString GetPlaceText(const TMyData* node);
+// The same text where the data holds it, not copied: the job threads share
+// many of these texts, and copying each costs them a shared counter.
+const QString& PlaceTextRef(const TMyData* node);
 QString GetChildPlaceText(const TMyData* node, QStringView tag);
 // The short text of a record for tree views, chosen by the record's tag.
 // (RecordTexts.h has the two-argument GetRecordTitle: the title of the

@@ -65,9 +65,13 @@ QString GetDateSortKey(const QString& date) { return BuildDateSortKey(date, QStr
 
 QString BuildDateSortKey(const QString& date, const QString& defaultKey)
 {
-    QString t = date.trimmed();
+    // The text is read where it is unless it must be trimmed: a copy of a
+    // text the job threads share costs them a shared counter.
+    const QStringView view = QStringView(date).trimmed();
+    const QString trimmed = view.size() == date.size() ? QString() : view.toString();
+    const QString& held = view.size() == date.size() ? date : trimmed;
     // Most held dates are numeric: their key needs no trip through GEDCOM.
-    if (int day = 0, month = 0, year = 0; ReadHeldNumericDate(t, day, month, year)) {
+    if (int day = 0, month = 0, year = 0; ReadHeldNumericDate(held, day, month, year)) {
         QChar key[10];
         for (int k = 0; k < 10; ++k)
             key[k] = QChar(kDefaultDateSortKey[k]);
@@ -78,8 +82,9 @@ QString BuildDateSortKey(const QString& date, const QString& defaultKey)
         key[8] = QChar(u'0' + day % 10);
         return QString(key, 10);
     }
-    if (!IsValidGedcomDate(t))
-        t = DateKeywordsToGedcom(t);
+    const bool gedcom = IsValidGedcomDate(held);
+    const QString converted = gedcom ? QString() : DateKeywordsToGedcom(held);
+    const QString& t = gedcom ? held : converted;
     if (t.isEmpty())
         return defaultKey;
     if (IsPhrase(t))

@@ -36,75 +36,128 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 namespace wzk {
 
 namespace {
 
-struct FactCounts {
+// What the persons and family records add up to; blocks of them are
+// counted on the job threads and added up in list order.
+struct RecordCounts {
     int Persons = 0, PersonsWithPicture = 0, PersonsWithNote = 0, PersonsWithSource = 0;
     int Living = 0, LivingWithPicture = 0, LivingWithAddress = 0;
     int Residences = 0, Partnerships = 0;
     int Events = 0, EventsWithNote = 0, EventsWithSource = 0, EventsWithMedia = 0;
+
+    RecordCounts& operator+=(const RecordCounts& o)
+    {
+        Persons += o.Persons, PersonsWithPicture += o.PersonsWithPicture, PersonsWithNote += o.PersonsWithNote;
+        PersonsWithSource += o.PersonsWithSource, Living += o.Living, LivingWithPicture += o.LivingWithPicture;
+        LivingWithAddress += o.LivingWithAddress, Residences += o.Residences, Partnerships += o.Partnerships;
+        Events += o.Events, EventsWithNote += o.EventsWithNote, EventsWithSource += o.EventsWithSource;
+        EventsWithMedia += o.EventsWithMedia;
+        return *this;
+    }
+};
+
+struct FactCounts : RecordCounts {
     int Places = 0, PlaceRecords = 0, PlacesWithPicture = 0, PlacesWithCoord = 0;
     int Surnames = 0, Sources = 0, SourcesWithFile = 0;
     QList<int> Spans, Sizes;  // per island, ascending
 };
 
 // Places by use, letter case ignored; the first spelling met is shown.
+// Each job thread keeps one, taking its records in list order; joined,
+// every place keeps the spelling of its first use in the whole list.
 class PlaceRanking {
 public:
-    // The places of a record's facts as Add takes them, each with its
-    // folded form (reads only: any thread).
-    static void PlacesOf(const TMyData* record, std::vector<std::pair<QString, QString>>& out)
+    // The places of a record's facts, the record being the number-th of
+    // the list (reads only: any thread).
+    void AddPlacesOf(const TMyData* record, size_t number)
     {
         if (!record)
             return;
+        int k = 0;
         for (int i = record->ChildCount() - 1; i >= 0; --i) {
             const TMyData* f = record->GetChild(i);
             if (!f || f->GetTag() == u"CHAN" || f->GetTag().startsWith(u'_'))
                 continue;
-            QString place = GetPlaceText(f);
-            if (place.isEmpty())
-                continue;
-            QString key = place.toCaseFolded();
-            out.emplace_back(std::move(place), std::move(key));
+            if (const QString& place = PlaceTextRef(f); !place.isEmpty())
+                Add(place, {number, k++});
         }
     }
-    void Add(const std::pair<QString, QString>& place)
+    void Join(const PlaceRanking& other)
     {
-        auto it = m_index.constFind(place.second);
-        if (it == m_index.cend())
-            it = m_index.insert(place.second, int(m_entries.size())), m_entries.push_back({place.first, 0});
-        ++m_entries[size_t(*it)].second;
+        for (const Entry& e : other.m_entries) {
+            Entry& mine = m_entries[EntryOf(e.Key, e.Shown, e.First)];
+            mine.Count += e.Count;
+            if (e.First < mine.First) {
+                mine.First = e.First;
+                mine.Shown = e.Shown;
+            }
+        }
     }
     // By falling count; equal counts keep the order they were met in.
     std::vector<std::pair<QString, int>> Top(int n)
     {
-        std::stable_sort(m_entries.begin(), m_entries.end(),
-                         [](const auto& a, const auto& b) { return a.second > b.second; });
-        return {m_entries.begin(), m_entries.begin() + std::min<ptrdiff_t>(n, ptrdiff_t(m_entries.size()))};
+        std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) { return a.First < b.First; });
+        std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) { return a.Count > b.Count; });
+        std::vector<std::pair<QString, int>> top;
+        for (size_t i = 0; i < m_entries.size() && i < size_t(std::max(n, 0)); ++i)
+            top.emplace_back(m_entries[i].Shown, m_entries[i].Count);
+        return top;
     }
 
 private:
-    QHash<QString, int> m_index;
-    std::vector<std::pair<QString, int>> m_entries;
+    using Position = std::pair<size_t, int>;  // record number, place of the record
+    struct Entry {
+        QString Shown, Key;
+        int Count = 0;
+        Position First;
+    };
+    void Add(const QString& place, Position at)
+    {
+        // The data keeps one text for many equal values: found by its
+        // address, a text is read only once; a spelling met before is
+        // folded only once.
+        auto known = m_byAddress.constFind(&place);
+        if (known == m_byAddress.cend()) {
+            auto it = m_bySpelling.constFind(place);
+            if (it == m_bySpelling.cend())
+                it = m_bySpelling.insert(place, EntryOf(place.toCaseFolded(), place, at));
+            known = m_byAddress.insert(&place, *it);
+        }
+        ++m_entries[*known].Count;
+    }
+    size_t EntryOf(const QString& key, const QString& shown, Position at)
+    {
+        auto it = m_byKey.constFind(key);
+        if (it == m_byKey.cend()) {
+            it = m_byKey.insert(key, m_entries.size());
+            m_entries.push_back({shown, key, 0, at});
+        }
+        return *it;
+    }
+    QHash<const QString*, size_t> m_byAddress;
+    QHash<QString, size_t> m_bySpelling, m_byKey;
+    std::vector<Entry> m_entries;
 };
 
 // The five largest runs of one surname in the person list's order.
 class SurnameRanking {
 public:
-    void Add(const QString& surname)
+    void Add(const QString& surname, int count)
     {
         if (m_started && surname == m_current) {
-            ++m_size;
+            m_size += count;
             return;
         }
         Close();
         m_started = true;
         m_current = surname;
-        m_size = 1;
+        m_size = count;
     }
     void Close()
     {
@@ -147,73 +200,110 @@ std::optional<QString> EarliestEventKey(const TMyData* record)
 // The five earliest dated events the privacy options let the list show;
 // the privacy of a person or couple is asked only when one of its events
 // would get in.
-bool MayEnterEarliest(const TStringList& earliest, const std::optional<QString>& firstKey)
+bool MayEnterEarliest(const TStringList& earliest, const QString& firstKey)
 {
-    return firstKey && (earliest.Count() < 5 || CompareAsciiNoCase(*firstKey, earliest.Get(4)) < 0);
+    return earliest.Count() < 5 || CompareAsciiNoCase(firstKey, earliest.Get(4)) < 0;
 }
 
-// What the list counts of one person or family record, read on the job
-// threads; the sums, rankings and islands are then made in list order.
-struct RecordFacts {
-    bool Picture = false, Living = false, LivingWithAddress = false, WithSource = false, WithNote = false;
-    bool Partnership = false;
-    int Residences = 0, Events = 0, EventsWithNote = 0, EventsWithSource = 0, EventsWithMedia = 0;
-    std::vector<std::pair<QString, QString>> Places;
-    std::optional<QString> EarliestKey;
+// One block of the persons and family records (in that order), counted on
+// a job thread: its sums, its surname runs in the order met, and the
+// records with a dated event, which enter the earliest events in list
+// order afterwards.
+struct BlockFacts {
+    RecordCounts Counts;
+    std::vector<std::pair<QString, int>> SurnameRuns;
+    std::vector<std::pair<size_t, QString>> EarliestKeys;  // record number, key
 };
 
-RecordFacts ReadPersonFacts(TPerson* p)
+void AddEvents(RecordCounts& c, const TMyData* record)
 {
-    RecordFacts f;
-    f.Picture = p->CountImageMedia() >= 1;
-    f.Residences = p->CountTag(u"RESI");
-    if (p->IsPresumedLiving()) {
-        f.Living = true;
-        f.LivingWithAddress = f.Residences > 0 || HasFamilyResidence(p);
-    }
-    f.Events = CountEventsWithDetails(p, f.EventsWithNote, f.EventsWithSource, f.EventsWithMedia);
-    f.WithSource = HasTagDeep(p, u"SOUR");
-    f.WithNote = HasTagDeep(p, u"NOTE");
-    PlaceRanking::PlacesOf(p->Data, f.Places);
-    if (p->Data)
-        f.EarliestKey = EarliestEventKey(p->Data);
-    return f;
+    int notes = 0, sources = 0, media = 0;
+    c.Events += CountEventsWithDetails(record, notes, sources, media);
+    c.EventsWithNote += notes;
+    c.EventsWithSource += sources;
+    c.EventsWithMedia += media;
 }
 
-RecordFacts ReadFamilyFacts(TMyData* fam)
+void AddEarliestKey(BlockFacts& b, size_t number, const TMyData* record)
 {
-    RecordFacts f;
+    if (std::optional<QString> key = EarliestEventKey(record))
+        b.EarliestKeys.emplace_back(number, std::move(*key));
+}
+
+// The person's surname as GetSurname reads it, where the data holds it
+// (the job threads share the texts of common surnames).
+const QString& SurnameOf(const TPerson* p)
+{
+    static const QString none;
+    const TMyData* name = p->Data ? p->Data->FindChild(u"NAME") : nullptr;
+    const TMyData* surname = name ? name->FindChild(u"SURN") : nullptr;
+    return surname ? surname->GetValue() : none;
+}
+
+void CountPerson(BlockFacts& b, PlaceRanking& places, size_t number, TPerson* p)
+{
+    RecordCounts& c = b.Counts;
+    ++c.Persons;
+    const bool picture = p->CountImageMedia() >= 1;
+    const int residences = p->CountTag(u"RESI");
+    c.PersonsWithPicture += picture ? 1 : 0;
+    c.Residences += residences;
+    if (p->IsPresumedLiving()) {
+        ++c.Living;
+        c.LivingWithPicture += picture ? 1 : 0;
+        c.LivingWithAddress += residences > 0 || HasFamilyResidence(p) ? 1 : 0;
+    }
+    AddEvents(c, p->Data);
+    c.PersonsWithSource += HasTagDeep(p, u"SOUR") ? 1 : 0;
+    c.PersonsWithNote += HasTagDeep(p, u"NOTE") ? 1 : 0;
+    places.AddPlacesOf(p->Data, number);
+    if (p->Data)
+        AddEarliestKey(b, number, p->Data);
+    if (const QString& surname = SurnameOf(p); !b.SurnameRuns.empty() && b.SurnameRuns.back().first == surname)
+        ++b.SurnameRuns.back().second;
+    else
+        b.SurnameRuns.emplace_back(surname, 1);
+}
+
+void CountFamily(BlockFacts& b, PlaceRanking& places, size_t number, const TMyData* fam)
+{
+    RecordCounts& c = b.Counts;
     TPerson* husband = nullptr;
     TPerson* wife = nullptr;
     GetPartners(fam, husband, wife);
-    f.Partnership = husband || wife;
-    f.Events = CountEventsWithDetails(fam, f.EventsWithNote, f.EventsWithSource, f.EventsWithMedia);
-    f.Residences = CountChildren(fam, u"RESI");
-    PlaceRanking::PlacesOf(fam, f.Places);
-    f.EarliestKey = EarliestEventKey(fam);
-    return f;
+    c.Partnerships += husband || wife ? 1 : 0;
+    AddEvents(c, fam);
+    c.Residences += CountChildren(fam, u"RESI");
+    places.AddPlacesOf(fam, number);
+    AddEarliestKey(b, number, fam);
 }
 
-template <typename Item, typename Read>
-std::vector<RecordFacts> ReadAllFacts(const std::vector<Item>& items, Read read)
+// Every person gets its island number and generation; the islands' spans
+// and sizes, ascending.  The walk reads the kinship lines only and writes
+// only the persons' work fields, so it runs beside the counting.
+int MarkIslands(const std::vector<TPerson*>& persons, FactCounts& c)
 {
-    std::vector<RecordFacts> facts(items.size());
-    ForRanges(
-        items.size(),
-        [&](size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i)
-                facts[i] = read(items[i]);
-        },
-        1024);
-    return facts;
-}
-
-void AddEvents(FactCounts& c, const RecordFacts& f)
-{
-    c.Events += f.Events;
-    c.EventsWithNote += f.EventsWithNote;
-    c.EventsWithSource += f.EventsWithSource;
-    c.EventsWithMedia += f.EventsWithMedia;
+    int islands = 0;
+    for (TPerson* p : persons)
+        if (p->Group == 0)
+            MarkConnectedGroup(p, ++islands);
+    std::vector<int> low(size_t(islands) + 1, 0), high(size_t(islands) + 1, 0), size(size_t(islands) + 1, 0);
+    for (TPerson* p : persons) {
+        const size_t g = size_t(p->Group);
+        if (g < 1 || g > size_t(islands))
+            continue;
+        const int gen = qint32(p->WorkNumber);
+        low[g] = std::min(low[g], gen);
+        high[g] = std::max(high[g], gen);
+        ++size[g];
+    }
+    for (int i = 1; i <= islands; ++i) {
+        c.Spans << high[size_t(i)] - low[size_t(i)] + 1;
+        c.Sizes << size[size_t(i)];
+    }
+    std::sort(c.Spans.begin(), c.Spans.end());
+    std::sort(c.Sizes.begin(), c.Sizes.end());
+    return islands;
 }
 
 QString FooterText()
@@ -328,74 +418,59 @@ bool WriteFamilyFactsList(int target, int details, bool /*graphic*/)
     const int column = LabelColumnWidth(target);
 
     FactCounts c;
-    PlaceRanking places;
-    SurnameRanking surnames;
-    TStringList earliest;
-    int islands = 0;
     ResetPersonWorkFields();
     const std::vector<TPerson*> persons = ListedPersons();
-    const std::vector<RecordFacts> personFacts = ReadAllFacts(persons, ReadPersonFacts);
-    for (size_t i = 0; i < persons.size(); ++i) {
-        TPerson* p = persons[i];
-        const RecordFacts& f = personFacts[i];
-        ++c.Persons;
-        c.Residences += f.Residences;
-        c.PersonsWithPicture += f.Picture ? 1 : 0;
-        if (f.Living) {
-            ++c.Living;
-            c.LivingWithPicture += f.Picture ? 1 : 0;
-            c.LivingWithAddress += f.LivingWithAddress ? 1 : 0;
+    std::vector<TMyData*> families;
+    if (TRecordList* list = AllData->GetRecordList(QStringLiteral("FAM")))
+        for (int i = 0; i < list->Count(); ++i)
+            if (TMyData* fam = list->RecordAt(i))
+                families.push_back(fam);
+
+    // The calling thread walks the islands first, the others count the
+    // records in blocks meanwhile; then it counts with them.
+    const size_t records = persons.size() + families.size();
+    const int threads = ThreadsFor(records, 1024);
+    const size_t blockSize = std::clamp<size_t>(records / (size_t(threads) * 8), 512, 4096);
+    std::vector<BlockFacts> blocks((records + blockSize - 1) / blockSize);
+    std::vector<PlaceRanking> placesOf(static_cast<size_t>(threads));
+    std::atomic<size_t> nextBlock{0};
+    int islands = 0;
+    RunOnThreads(threads, [&](int k) {
+        if (k == 0)
+            islands = MarkIslands(persons, c);
+        // A thread's blocks come in list order.
+        PlaceRanking& places = placesOf[size_t(k)];
+        for (size_t b; (b = nextBlock.fetch_add(1, std::memory_order_relaxed)) < blocks.size();) {
+            for (size_t i = b * blockSize, end = std::min(records, i + blockSize); i < end; ++i) {
+                if (i < persons.size())
+                    CountPerson(blocks[b], places, i, persons[i]);
+                else
+                    CountFamily(blocks[b], places, i, families[i - persons.size()]);
+            }
         }
-        AddEvents(c, f);
-        c.PersonsWithSource += f.WithSource ? 1 : 0;
-        c.PersonsWithNote += f.WithNote ? 1 : 0;
-        if (p->Group == 0)
-            MarkConnectedGroup(p, ++islands);
-        for (const auto& place : f.Places)
-            places.Add(place);
-        if (MayEnterEarliest(earliest, f.EarliestKey) && ListShowsDates(p))
-            CollectEventsForPrint(p->Data, &earliest, 5, true);
-        surnames.Add(p->GetSurname());
+    });
+
+    PlaceRanking places;
+    for (const PlaceRanking& p : placesOf)
+        places.Join(p);
+    SurnameRanking surnames;
+    TStringList earliest;
+    for (const BlockFacts& b : blocks) {
+        c += b.Counts;
+        for (const auto& [surname, count] : b.SurnameRuns)
+            surnames.Add(surname, count);
+        for (const auto& [number, key] : b.EarliestKeys) {
+            if (!MayEnterEarliest(earliest, key))
+                continue;
+            if (number < persons.size()) {
+                if (ListShowsDates(persons[number]))
+                    CollectEventsForPrint(persons[number]->Data, &earliest, 5, true);
+            } else if (TMyData* fam = families[number - persons.size()]; ListFamilyPrivacyLevel(fam) >= 3) {
+                CollectEventsForPrint(fam, &earliest, 5, true);
+            }
+        }
     }
     surnames.Close();
-
-    // Every island measured in one pass: generation span and size.
-    {
-        std::vector<int> low(size_t(islands) + 1, 0), high(size_t(islands) + 1, 0), size(size_t(islands) + 1, 0);
-        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
-            const size_t g = size_t(p->Group);
-            if (g < 1 || g > size_t(islands))
-                continue;
-            const int gen = qint32(p->WorkNumber);
-            low[g] = std::min(low[g], gen);
-            high[g] = std::max(high[g], gen);
-            ++size[g];
-        }
-        for (int i = 1; i <= islands; ++i) {
-            c.Spans << high[size_t(i)] - low[size_t(i)] + 1;
-            c.Sizes << size[size_t(i)];
-        }
-        std::sort(c.Spans.begin(), c.Spans.end());
-        std::sort(c.Sizes.begin(), c.Sizes.end());
-    }
-
-    if (TRecordList* families = AllData->GetRecordList(QStringLiteral("FAM"))) {
-        std::vector<TMyData*> records;
-        for (int i = 0; i < families->Count(); ++i)
-            if (TMyData* fam = families->RecordAt(i))
-                records.push_back(fam);
-        const std::vector<RecordFacts> familyFacts = ReadAllFacts(records, ReadFamilyFacts);
-        for (size_t i = 0; i < records.size(); ++i) {
-            const RecordFacts& f = familyFacts[i];
-            c.Partnerships += f.Partnership ? 1 : 0;
-            AddEvents(c, f);
-            c.Residences += f.Residences;
-            for (const auto& place : f.Places)
-                places.Add(place);
-            if (MayEnterEarliest(earliest, f.EarliestKey) && ListFamilyPrivacyLevel(records[i]) >= 3)
-                CollectEventsForPrint(records[i], &earliest, 5, true);
-        }
-    }
     c.Places = PlaceLookupList.Count();
     c.Surnames = SurnameLookupList.Count();
     if (TRecordList* locs = AllData->GetRecordList(QStringLiteral("_LOC"))) {

@@ -5,8 +5,10 @@
 // most used places and the five largest surname groups; optional detail
 // lines give the shares with pictures, notes, sources and so on.
 //
-// One pass over the persons and one over the families; the islands are
-// measured in the same pass through an index by island number.  Shares
+// The persons and then the families are counted in blocks on the job
+// threads while the calling thread walks the islands; the blocks' sums,
+// places, surname runs and dated records are then joined in list order, so
+// rankings and ties come out as in one pass.  Shares
 // never exceed 100 %: a living person counts once with an address however
 // many residences it has, and the places' shares relate to the larger of
 // the place names and the place records.  The earliest events leave out

@@ -53,6 +53,11 @@ TEST(DateSortKey, KeysOfGedcomAndHeldDates)
         {"ABT @#DJULIAN@ 1700", "A217000004"},
         {"1 JAN 1699/00", "/216991013"},
         {"1699/00", "/216990003"},
+        // Blanks around the text are left out on every way to the key.
+        {"  12 MAR 1850 ", "/218503123"},
+        {" 12.03.1850", "/218503123"},
+        {" abt. 03.1850  ", "/218503004"},
+        {"   ", "/200000003"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetDateSortKey(QString::fromUtf8(c.date)), QString::fromUtf8(c.key)) << c.date;

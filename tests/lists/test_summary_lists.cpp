@@ -410,5 +410,95 @@ TEST_F(SummaryListTest, OrdersOfTheGroupedLists)
     EXPECT_TRUE(witnesses.contains(QStringLiteral("1880 Altona (")));
 }
 
+
+TEST_F(SummaryListTest, FamilyFactsOfManyRecordsCountAsOnePassInListOrder)
+{
+    // Enough persons and families for several blocks and threads: surname
+    // runs, places met in two spellings and equal counts, and equal dates
+    // cross the blocks; persons come before families.
+    const int persons = 3000, families = 300;
+    auto surnameOf = [](int i) {
+        return i < 1300 ? "Adler" : i < 2000 ? "Bauer" : i < 2600 ? "Christ" : i < 2900 ? "Dorn" : i < 2950 ? "Engel" : "Fink";
+    };
+    auto placeOf = [](int i) {
+        switch (i % 4) {
+        case 0: {
+            // 750, shown as met first; each stretch of the list spells it anew.
+            static const char* const spellings[] = {"nordhausen", "Nordhausen", "NORDHAUSEN", "NordHausen",
+                                                    "nordHausen", "NORDhausen", "norDhausen"};
+            return spellings[i / 500 % 7];
+        }
+        case 1:
+            return "Westdorf";  // 750, met after Nordhausen
+        case 2:
+            return i < 1200 ? "Ostdorf" : "Suedheim";  // 300 and 450
+        default:
+            return i < 2000 ? "Au" : "Zell";  // 500 and 250
+        }
+    };
+    const QSet<int> earliest{700, 1500, 2100, 2600, 2800, 2999};
+    QString ged = QStringLiteral("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n");
+    for (int i = 0; i < persons; ++i) {
+        ged += QStringLiteral("0 @I%1@ INDI\n1 NAME P%2 /%3/\n1 SEX %4\n1 BIRT\n2 DATE %5\n2 PLAC %6\n")
+                   .arg(i)
+                   .arg(i, 4, 10, QChar(u'0'))
+                   .arg(QString::fromLatin1(surnameOf(i)), i % 2 ? QStringLiteral("F") : QStringLiteral("M"),
+                        earliest.contains(i) ? QStringLiteral("1 JAN 1700") : QString::number(1800 + i % 100),
+                        QString::fromLatin1(placeOf(i)));
+        if (i < 2 * families)
+            ged += QStringLiteral("1 FAMS @F%1@\n").arg(i / 2);
+        else if (i >= 1000 && i < 1000 + families)
+            ged += QStringLiteral("1 FAMC @F%1@\n").arg(i - 1000);
+    }
+    // The marriages tie with Ostdorf's count, met later; the first has the
+    // earliest date too.
+    for (int k = 0; k < families; ++k)
+        ged += QStringLiteral("0 @F%1@ FAM\n1 HUSB @I%2@\n1 WIFE @I%3@\n1 CHIL @I%4@\n1 MARR\n2 DATE %5\n2 PLAC Kirchberg\n")
+                   .arg(k)
+                   .arg(2 * k)
+                   .arg(2 * k + 1)
+                   .arg(1000 + k)
+                   .arg(k == 0 ? QStringLiteral("1 JAN 1700") : QStringLiteral("1850"));
+    ged += QStringLiteral("0 TRLR\n");
+    const QString path = m_dir.filePath(QStringLiteral("many.ged"));
+    WriteBytes(path, ged.toUtf8());
+    ASSERT_TRUE(Open(path));
+    ASSERT_EQ(FirstPerson(PersonListAnchor)->GetXrefId(), QStringLiteral("@I0@"));
+
+    QStringList lines = Text([] { return WriteFamilyFactsList(ltFile, 0, false); }).split(u'\n');
+    for (QString& line : lines)
+        line = line.trimmed();
+    lines.removeAll(QString());
+    const qsizetype first = lines.indexOf(QStringLiteral("Persons: 3,000"));
+    ASSERT_GE(first, 0) << lines.join(u'\n').toStdString();
+    // Every threesome of parents and child is an island of two
+    // generations; everybody else an island alone.
+    const QStringList expected{
+        QStringLiteral("Persons: 3,000"),
+        QStringLiteral("partnerships: 300"),
+        QStringLiteral("Generations: 2 / 2 / 2 / 2 / 2 / 2 / 2 / 2 / 2 / ..."),
+        QStringLiteral("Islands: 2,400 (3/3/3/3/3/3/3/3/3/...)"),
+        QStringLiteral("Events: 3,300"),
+        QStringLiteral("Birth P0700 Adler: 01.01.1700"),
+        QStringLiteral("Birth P1500 Bauer: 01.01.1700"),
+        QStringLiteral("Birth P2100 Christ: 01.01.1700"),
+        QStringLiteral("Birth P2600 Dorn: 01.01.1700"),
+        QStringLiteral("Birth P2800 Dorn: 01.01.1700"),
+        QStringLiteral("Places: 0"),
+        QStringLiteral("nordhausen (750)"),
+        QStringLiteral("Westdorf (750)"),
+        QStringLiteral("Au (500)"),
+        QStringLiteral("Suedheim (450)"),
+        QStringLiteral("Ostdorf (300)"),
+        QStringLiteral("Surnames: 0"),
+        QStringLiteral("Adler (1,300)"),
+        QStringLiteral("Bauer (700)"),
+        QStringLiteral("Christ (600)"),
+        QStringLiteral("Dorn (300)"),
+        QStringLiteral("Engel (50)"),
+    };
+    EXPECT_EQ(lines.mid(first, expected.size()), expected) << lines.join(u'\n').toStdString();
+}
+
 }  // namespace
 }  // namespace wzk::test
