@@ -297,18 +297,18 @@ int MatchPersons(TPerson* a, TPerson* b, TPersonPairList* listA, TPersonPairList
         return 0;
     if (!a->HasSameNameAs(b))
         return 0;
+    // Each test below that grades the pair 0 does so whatever the others
+    // give, so the dates come first, and the parents are looked up only for
+    // a pair whose dates leave it open.
+    int dates[kEvents];
+    for (int k = 0; k < kEvents; ++k)
+        if ((dates[k] = CompareDatesForMatch(EventDateOf(a, k), EventDateOf(b, k))) == 0)
+            return 0;
     // A father and a son of the same name.
     TPerson* fatherA = a->GetFather();
     TPerson* fatherB = b->GetFather();
     if (fatherA == b || fatherB == a || IsFatherOf(b, fatherA) || IsFatherOf(a, fatherB))
         return 0;
-    // Each test below that grades the pair 0 does so whatever the others
-    // give, so the dates come first and the parents' names, the costly part,
-    // are compared only once an event's dates leave the pair open.
-    int dates[kEvents];
-    for (int k = 0; k < kEvents; ++k)
-        if ((dates[k] = CompareDatesForMatch(EventDateOf(a, k), EventDateOf(b, k))) == 0)
-            return 0;
     std::optional<int> parents;
     bool same = false;
     for (int k = 0; k < kEvents; ++k) {
