@@ -205,6 +205,8 @@ struct TPlausiPersonFacts {
         TOwnDates Dates;
         int Sex = 0;
         TMyData* ParentFamily = nullptr;  // of the first FAMC line
+        TPerson* Father = nullptr;        // its partners
+        TPerson* Mother = nullptr;
         QList<TMyData*> Families;         // OwnFamilies
     };
     std::vector<TPerson*> Persons;
@@ -225,6 +227,7 @@ struct TPlausiPersonFacts {
                     f.Dates = ReadOwnDates(p);
                     f.Sex = p->GetSex();
                     f.ParentFamily = p->GetParentFamily();
+                    GetPartners(f.ParentFamily, f.Father, f.Mother);
                     f.Families = OwnFamilies(p);
                 }
             }
@@ -443,8 +446,12 @@ struct TPlausiCheck {
 
     void ParentsOf(const TPerson* p, TPerson*& father, TPerson*& mother) const
     {
-        const TPlausiPersonFacts::TFacts* f = FactsOf(p);
-        GetPartners(f ? f->ParentFamily : p->GetParentFamily(), father, mother);
+        if (const TPlausiPersonFacts::TFacts* f = FactsOf(p)) {
+            father = f->Father;
+            mother = f->Mother;
+        } else {
+            GetPartners(p->GetParentFamily(), father, mother);
+        }
     }
     // TPerson::HasAtLeastChildren and HasSiblings from the families
     // already looked up: the child lines are counted.
@@ -466,14 +473,13 @@ struct TPlausiCheck {
         return (Father && HasChildLines(Father, 2)) || (Mother && HasChildLines(Mother, 2));
     }
     // The siblings as TPerson::CollectSiblings gives them, from the
-    // families already looked up.
+    // families and parents already looked up.
     void CollectSiblings()
     {
         if (!ParentFamily)
             return;
-        TPerson* h = nullptr;
-        TPerson* w = nullptr;
-        GetPartners(ParentFamily, h, w);
+        TPerson* h = Father;
+        TPerson* w = Mother;
         const QString& id = P->GetXrefId();
         auto addChildrenOf = [&](const TPerson* parent, const TMyData* skipFamily) {
             if (const TPlausiPersonFacts::TFacts* f = FactsOf(parent))
@@ -1394,7 +1400,12 @@ void Prepare(C& c)
     for (const TMyData* family : std::as_const(c.Families))
         c.Partners.append(OtherPartner(family, p, c.Sex));
     AppendChildren(c.Families, c.Children, nullptr, nullptr);
-    GetPartners(c.ParentFamily, c.Father, c.Mother);
+    if (facts) {
+        c.Father = facts->Father;
+        c.Mother = facts->Mother;
+    } else {
+        GetPartners(c.ParentFamily, c.Father, c.Mother);
+    }
     c.CollectSiblings();
     const TOwnDates& d = *c.Own;
     c.Birth = d.Birth;
@@ -1513,8 +1524,8 @@ int CheckPersonsOnThreads(TPlausiFindings& findings, const TPlausiRun& run)
                         waiting[joined] = TPlausiFindings();
                     }
                 } else {
-                    waiting[b].Reserve(own.Count());
-                    waiting[b].Append(std::move(own));
+                    // Kept whole: joining it twice would hash its texts twice.
+                    std::swap(waiting[b], own);
                 }
                 finished[b] = 1;
             }
