@@ -16,15 +16,7 @@
 
 namespace wzk {
 
-namespace {
-
-// The five events the test compares, in its order.
-struct TEventOfPerson {
-    QString Date;
-    QString Place;
-};
-
-QString EventDateOf(const TPerson* p, int k)
+QString GradeEventDate(const TPerson* p, int k)
 {
     switch (k) {
     case 0:
@@ -39,6 +31,14 @@ QString EventDateOf(const TPerson* p, int k)
         return p->GetBurialDate();
     }
 }
+
+namespace {
+
+// The five events the test compares, in its order.
+struct TEventOfPerson {
+    QString Date;
+    QString Place;
+};
 
 QString EventPlaceOf(const TPerson* p, int k)
 {
@@ -63,7 +63,7 @@ QString EventPlaceOf(const TPerson* p, int k)
     return node ? GetPlaceText(node) : QString();
 }
 
-TEventOfPerson EventOf(const TPerson* p, int k) { return {EventDateOf(p, k), EventPlaceOf(p, k)}; }
+TEventOfPerson EventOf(const TPerson* p, int k) { return {GradeEventDate(p, k), EventPlaceOf(p, k)}; }
 
 constexpr int kEvents = 5;
 
@@ -195,7 +195,7 @@ TDuplicateBlock DuplicateBlockOf(const TPerson* p)
     if (!p)
         return block;
     block.Sex = p->GetSex();
-    const QString key = BuildDateSortKey(EventDateOf(p, 0), QString());
+    const QString key = BuildDateSortKey(GradeEventDate(p, 0), QString());
     if (key.size() >= 10)
         block.BirthYear = IsOpenDateKind(key.at(9)) ? QStringLiteral("*") : key.mid(2, 4);
     return block;
@@ -302,7 +302,7 @@ int MatchPersons(TPerson* a, TPerson* b, TPersonPairList* listA, TPersonPairList
     // a pair whose dates leave it open.
     int dates[kEvents];
     for (int k = 0; k < kEvents; ++k)
-        if ((dates[k] = CompareDatesForMatch(EventDateOf(a, k), EventDateOf(b, k))) == 0)
+        if ((dates[k] = CompareDatesForMatch(GradeEventDate(a, k), GradeEventDate(b, k))) == 0)
             return 0;
     // A father and a son of the same name.
     TPerson* fatherA = a->GetFather();
