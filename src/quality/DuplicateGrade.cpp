@@ -12,7 +12,25 @@
 #include "dates/DateSortKey.h"
 #include "dates/LenientDates.h"
 
+#include <optional>
+
 namespace wzk {
+
+QString GradeEventDate(const TPerson* p, int k)
+{
+    switch (k) {
+    case 0:
+        return p->GetBirthDate();
+    case 1:
+        return p->GetChristeningDate();
+    case 2:
+        return p->GetConfirmationDate();
+    case 3:
+        return p->GetDeathDate();
+    default:
+        return p->GetBurialDate();
+    }
+}
 
 namespace {
 
@@ -22,34 +40,30 @@ struct TEventOfPerson {
     QString Place;
 };
 
-TEventOfPerson EventOf(const TPerson* p, int k)
+QString EventPlaceOf(const TPerson* p, int k)
 {
     const TMyData* node = nullptr;
-    QString date;
     switch (k) {
     case 0:
         node = p->FindChildN(u"BIRT", 0);
-        date = p->GetBirthDate();
         break;
     case 1:
         node = p->GetChristeningEvent();
-        date = p->GetChristeningDate();
         break;
     case 2:
         node = p->FindChildN(u"CONF", 0);
-        date = p->GetConfirmationDate();
         break;
     case 3:
         node = p->FindChildN(u"DEAT", 0);
-        date = p->GetDeathDate();
         break;
     default:
         node = p->FindChildN(u"BURI", 0);
-        date = p->GetBurialDate();
         break;
     }
-    return {date, node ? GetPlaceText(node) : QString()};
+    return node ? GetPlaceText(node) : QString();
 }
+
+TEventOfPerson EventOf(const TPerson* p, int k) { return {GradeEventDate(p, k), EventPlaceOf(p, k)}; }
 
 constexpr int kEvents = 5;
 
@@ -181,7 +195,7 @@ TDuplicateBlock DuplicateBlockOf(const TPerson* p)
     if (!p)
         return block;
     block.Sex = p->GetSex();
-    const QString key = BuildDateSortKey(EventOf(p, 0).Date, QString());
+    const QString key = BuildDateSortKey(GradeEventDate(p, 0), QString());
     if (key.size() >= 10)
         block.BirthYear = IsOpenDateKind(key.at(9)) ? QStringLiteral("*") : key.mid(2, 4);
     return block;
@@ -283,24 +297,31 @@ int MatchPersons(TPerson* a, TPerson* b, TPersonPairList* listA, TPersonPairList
         return 0;
     if (!a->HasSameNameAs(b))
         return 0;
-    const int parents = CompareNamesForMatch(a, b);
+    // Each test below that grades the pair 0 does so whatever the others
+    // give, so the dates come first, and the parents are looked up only for
+    // a pair whose dates leave it open.
+    int dates[kEvents];
+    for (int k = 0; k < kEvents; ++k)
+        if ((dates[k] = CompareDatesForMatch(GradeEventDate(a, k), GradeEventDate(b, k))) == 0)
+            return 0;
     // A father and a son of the same name.
     TPerson* fatherA = a->GetFather();
     TPerson* fatherB = b->GetFather();
     if (fatherA == b || fatherB == a || IsFatherOf(b, fatherA) || IsFatherOf(a, fatherB))
         return 0;
+    std::optional<int> parents;
     bool same = false;
     for (int k = 0; k < kEvents; ++k) {
-        const TEventOfPerson ea = EventOf(a, k);
-        const TEventOfPerson eb = EventOf(b, k);
-        int r = CompareDatesForMatch(ea.Date, eb.Date);
-        if (r == 0)
-            return 0;
+        int r = dates[k];
         if (r == -1) {
-            if (parents == 0)
+            if (!parents)
+                parents = CompareNamesForMatch(a, b);
+            if (*parents == 0)
                 return 0;
-            if (ea.Place.size() >= 4 && eb.Place.size() >= 4 &&
-                (ContainsTextIgnoringCase(ea.Place, eb.Place) || ContainsTextIgnoringCase(eb.Place, ea.Place)))
+            const QString placeA = EventPlaceOf(a, k);
+            const QString placeB = EventPlaceOf(b, k);
+            if (placeA.size() >= 4 && placeB.size() >= 4 &&
+                (ContainsTextIgnoringCase(placeA, placeB) || ContainsTextIgnoringCase(placeB, placeA)))
                 r = 1;
         }
         if (r == 1)

@@ -25,6 +25,9 @@ int MatchPersonPair(TPerson* a, TPerson* b);
 // parents or names alike, -1 alike with a name part shorter than 4
 // characters, 0 different.
 int CompareNamesForMatch(TPerson* a, TPerson* b);
+// The date of the grade's k-th event: 0 birth, 1 christening, 2
+// confirmation, 3 death, 4 burial.
+QString GradeEventDate(const TPerson* p, int k);
 // Two date texts: -2 one missing, 0 different (or BEF/AFT), 1 the same
 // plain date with day (only the first date's kind is looked at), -1
 // possibly the same.

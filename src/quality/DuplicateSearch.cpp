@@ -140,22 +140,6 @@ namespace {
 
 constexpr int kEventKinds = 5;
 
-QString EventDate(const TPerson* p, int kind)
-{
-    switch (kind) {
-    case 0:
-        return p->GetBirthDate();
-    case 1:
-        return p->GetChristeningDate();
-    case 2:
-        return p->GetConfirmationDate();
-    case 3:
-        return p->GetDeathDate();
-    default:
-        return p->GetBurialDate();
-    }
-}
-
 // The sort key of a date as the duplicate grade reads it, held without an
 // allocation of its own; all zero for a missing or unreadable date.
 struct TEventKey {
@@ -304,7 +288,7 @@ bool TCandidateSearch::ByEventYears()
             givens[k] = p->GetGivenNames();
             if (!surnames[k].isEmpty() && !givens[k].isEmpty())
                 for (int kind = 0; kind < kEventKinds; ++kind)
-                    m_eventKeys[size_t(i) * kEventKinds + kind] = EventKeyOf(EventDate(p, kind));
+                    m_eventKeys[size_t(i) * kEventKinds + kind] = EventKeyOf(GradeEventDate(p, kind));
         },
         [&](int i, size_t k) {
             m_surnameKey[i] = surnames[k].isEmpty() ? 0 : KeyNumber(surnames[k]);

@@ -34,11 +34,13 @@
 
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <numeric>
 #include <atomic>
 #include <mutex>
+#include <span>
 #include <cstdlib>
 #include <vector>
 
@@ -94,23 +96,13 @@ const QString& TDateTriple::Text() const
 // The line's first DATE line.
 const TMyData* DateLineOf(const TMyData* line) { return line ? line->FindChild(u"DATE") : nullptr; }
 
-// Texts already parsed by one thread: many persons share a date.
-using TDateMemo = QHash<QString, TDateTriple>;
-
-TDateTriple Parse(const TMyData* dateLine, TDateMemo* memo = nullptr)
+TDateTriple Parse(const TMyData* dateLine)
 {
     TDateTriple t;
     const QString& text = dateLine ? dateLine->GetValue() : QString();
     if (!text.isEmpty()) {
-        const auto known = memo ? memo->constFind(text) : TDateMemo::const_iterator();
-        if (memo && known != memo->cend()) {
-            t = *known;
-        } else {
-            ParseDate(text, t.D, t.M, t.Y);
-            t.Calendar = CalendarOfDate(text);
-            if (memo)
-                memo->insert(text, t);
-        }
+        ParseDate(text, t.D, t.M, t.Y);
+        t.Calendar = CalendarOfDate(text);
     }
     t.Line = dateLine;
     return t;
@@ -159,17 +151,17 @@ struct TOwnDates {
     }
 };
 
-TOwnDates ReadOwnDates(const TPerson* p, TDateMemo* memo = nullptr)
+TOwnDates ReadOwnDates(const TPerson* p)
 {
     const TMyData* root = p->Data;
     TOwnDates d;
-    d.Birth = Parse(DateLineOf(root->FindChild(u"BIRT")), memo);
-    d.Chr = Parse(DateLineOf(p->GetChristeningEvent()), memo);
+    d.Birth = Parse(DateLineOf(root->FindChild(u"BIRT")));
+    d.Chr = Parse(DateLineOf(p->GetChristeningEvent()));
     if (d.Chr.Text().isEmpty())
-        d.Chr = Parse(DateLineOf(root->FindChild(u"BAPM")), memo);
-    d.Conf = Parse(DateLineOf(root->FindChild(u"CONF")), memo);
-    d.Death = Parse(DateLineOf(root->FindChild(u"DEAT")), memo);
-    d.Burial = Parse(DateLineOf(root->FindChild(u"BURI")), memo);
+        d.Chr = Parse(DateLineOf(root->FindChild(u"BAPM")));
+    d.Conf = Parse(DateLineOf(root->FindChild(u"CONF")));
+    d.Death = Parse(DateLineOf(root->FindChild(u"DEAT")));
+    d.Burial = Parse(DateLineOf(root->FindChild(u"BURI")));
     return d;
 }
 
@@ -213,6 +205,8 @@ struct TPlausiPersonFacts {
         TOwnDates Dates;
         int Sex = 0;
         TMyData* ParentFamily = nullptr;  // of the first FAMC line
+        TPerson* Father = nullptr;        // its partners
+        TPerson* Mother = nullptr;
         QList<TMyData*> Families;         // OwnFamilies
     };
     std::vector<TPerson*> Persons;
@@ -226,14 +220,14 @@ struct TPlausiPersonFacts {
         constexpr std::size_t kBlock = 1024;
         std::atomic<std::size_t> next{0};
         RunOnThreads(std::max(1, ThreadsFor(n, 2 * kBlock)), [&](int) {
-            TDateMemo memo;
             for (std::size_t b; (b = next.fetch_add(kBlock, std::memory_order_relaxed)) < n;) {
                 for (std::size_t i = b; i < std::min(n, b + kBlock); ++i) {
                     const TPerson* p = Persons[i];
                     TFacts& f = Facts[i];
-                    f.Dates = ReadOwnDates(p, &memo);
+                    f.Dates = ReadOwnDates(p);
                     f.Sex = p->GetSex();
                     f.ParentFamily = p->GetParentFamily();
+                    GetPartners(f.ParentFamily, f.Father, f.Mother);
                     f.Families = OwnFamilies(p);
                 }
             }
@@ -397,7 +391,30 @@ struct TPlausiCheck {
     TPerson* Child = nullptr;
     TDateTriple ChildBirth;
     TDateTriple Marr, Div;
-    QString Suffix;
+    // The second line of the family rules' messages: made only when one fires.
+    const QString& Suffix()
+    {
+        if (!m_suffixMade) {
+            if (m_ownName.isNull())
+                m_ownName = GetPersonDisplayName(P);
+            m_suffix = u'\n' + m_ownName + QStringLiteral(" / ")
+                     + DotsIfEmpty(Partner ? GetPersonDisplayName(Partner) : QString());
+            m_suffixMade = true;
+        }
+        return m_suffix;
+    }
+    void NextFamily() { m_suffixMade = false; }
+    // The parents' names are made once for the rules that show them.
+    QString DisplayOf(const TPerson* p)
+    {
+        if (p && (p == Father || p == Mother)) {
+            QString& name = p == Father ? m_fatherName : m_motherName;
+            if (name.isNull())
+                name = Display(p);
+            return name;
+        }
+        return Display(p);
+    }
 
     TMyData* First(QStringView tag) const { return P->GetFact(tag, 0); }
 
@@ -429,8 +446,12 @@ struct TPlausiCheck {
 
     void ParentsOf(const TPerson* p, TPerson*& father, TPerson*& mother) const
     {
-        const TPlausiPersonFacts::TFacts* f = FactsOf(p);
-        GetPartners(f ? f->ParentFamily : p->GetParentFamily(), father, mother);
+        if (const TPlausiPersonFacts::TFacts* f = FactsOf(p)) {
+            father = f->Father;
+            mother = f->Mother;
+        } else {
+            GetPartners(p->GetParentFamily(), father, mother);
+        }
     }
     // TPerson::HasAtLeastChildren and HasSiblings from the families
     // already looked up: the child lines are counted.
@@ -452,14 +473,13 @@ struct TPlausiCheck {
         return (Father && HasChildLines(Father, 2)) || (Mother && HasChildLines(Mother, 2));
     }
     // The siblings as TPerson::CollectSiblings gives them, from the
-    // families already looked up.
+    // families and parents already looked up.
     void CollectSiblings()
     {
         if (!ParentFamily)
             return;
-        TPerson* h = nullptr;
-        TPerson* w = nullptr;
-        GetPartners(ParentFamily, h, w);
+        TPerson* h = Father;
+        TPerson* w = Mother;
         const QString& id = P->GetXrefId();
         auto addChildrenOf = [&](const TPerson* parent, const TMyData* skipFamily) {
             if (const TPlausiPersonFacts::TFacts* f = FactsOf(parent))
@@ -487,6 +507,10 @@ struct TPlausiCheck {
             Stopped = true;
     }
     QString Key() const { return QString::fromUtf16(Rule->Key); }
+
+private:
+    bool m_suffixMade = false;
+    QString m_suffix, m_ownName, m_fatherName, m_motherName;
 };
 
 namespace {
@@ -506,9 +530,9 @@ void OwnParent(C& c)
 void ParentIsOwnChild(C& c)
 {
     if (c.Father && c.Children.contains(c.Father))
-        c.Fire(TranslateKeyText(QStringLiteral("FatherIsOwnChild"), Display(c.Father)), nullptr, 22);
+        c.Fire(TranslateKeyText(QStringLiteral("FatherIsOwnChild"), c.DisplayOf(c.Father)), nullptr, 22);
     else if (c.Mother && c.Children.contains(c.Mother))
-        c.Fire(TranslateKeyText(QStringLiteral("MotherIsOwnChild"), Display(c.Mother)), nullptr, 22);
+        c.Fire(TranslateKeyText(QStringLiteral("MotherIsOwnChild"), c.DisplayOf(c.Mother)), nullptr, 22);
 }
 
 // The partner look-up never answers with the person itself, so a family
@@ -634,7 +658,7 @@ void ChildIsSibling(C& c)
 void ParentIsSibling(C& c, TPerson* parent)
 {
     if (parent && c.Siblings.contains(parent))
-        c.Fire(TranslateKey(c.Key()) + u'\n' + Display(parent), nullptr, 21);
+        c.Fire(TranslateKey(c.Key()) + u'\n' + c.DisplayOf(parent), nullptr, 21);
 }
 void FatherIsSibling(C& c) { ParentIsSibling(c, c.Father); }
 void MotherIsSibling(C& c) { ParentIsSibling(c, c.Mother); }
@@ -789,7 +813,7 @@ void ParentBornAfter(C& c, TPerson* parent, const TDateTriple& event, int page, 
         return;
     const TDateTriple born = c.BirthOf(parent);
     if (Later(born, event))
-        c.Fire(TranslateKeyText3(c.Key(), Display(parent), born.Shown(), event.Shown()),
+        c.Fire(TranslateKeyText3(c.Key(), c.DisplayOf(parent), born.Shown(), event.Shown()),
                nodeTag.isEmpty() ? nullptr : c.First(nodeTag), page);
 }
 void FatherBornAfterBirth(C& c) { ParentBornAfter(c, c.Father, c.Birth, 1, u"BIRT"); }
@@ -813,7 +837,7 @@ void BornAfterParentEnd(C& c, TPerson* parent, bool burial, int grace)
     TDateTriple limit = end;
     limit.Y += grace;
     if (Later(c.Birth, limit))
-        c.Fire(TranslateKeyText3(c.Key(), Display(parent), end.Shown(), c.Birth.Shown()), nullptr, 22);
+        c.Fire(TranslateKeyText3(c.Key(), c.DisplayOf(parent), end.Shown(), c.Birth.Shown()), nullptr, 22);
 }
 void BornAfterFatherDied(C& c) { BornAfterParentEnd(c, c.Father, false, 1); }
 void BornAfterFatherBuried(C& c) { BornAfterParentEnd(c, c.Father, true, 1); }
@@ -880,7 +904,7 @@ void SiblingsFarApart(C& c)
 
 void FamilyDates(C& c, const TDateTriple& a, const TDateTriple& b)
 {
-    c.Fire(TranslateKeyIntTextText(c.Key(), c.Index + 1, a.Shown(), b.Shown()) + c.Suffix, nullptr, 3);
+    c.Fire(TranslateKeyIntTextText(c.Key(), c.Index + 1, a.Shown(), b.Shown()) + c.Suffix(), nullptr, 3);
 }
 
 void MarriedAfterDivorce(C& c)
@@ -895,7 +919,7 @@ void SpousesFarApart(C& c)
         return;
     const int diff = BirthDifference(c.Birth, c.BirthOf(c.Partner));
     if (diff > c.O.PlausiMaxDiffPartner)
-        c.Fire(TranslateKeyInt3(c.Key(), c.Index + 1, diff, c.O.PlausiMaxDiffPartner) + c.Suffix, nullptr, 3);
+        c.Fire(TranslateKeyInt3(c.Key(), c.Index + 1, diff, c.O.PlausiMaxDiffPartner) + c.Suffix(), nullptr, 3);
 }
 
 // The age at the marriage; -1 when the age rules do not apply.
@@ -911,14 +935,14 @@ void TooYoungToMarry(C& c)
 {
     const int age = AgeAtMarriage(c);
     if (age >= 0 && age < c.O.PlausiMinAlterEhe)
-        c.Fire(TranslateKeyInt3(c.Key(), c.Index + 1, age, c.O.PlausiMinAlterEhe) + c.Suffix, nullptr, 3);
+        c.Fire(TranslateKeyInt3(c.Key(), c.Index + 1, age, c.O.PlausiMinAlterEhe) + c.Suffix(), nullptr, 3);
 }
 
 void TooOldToMarry(C& c)
 {
     const int age = AgeAtMarriage(c);
     if (age > c.O.PlausiMaxAlter)
-        c.Fire(TranslateKeyInt3(c.Key(), c.Index + 1, age, c.O.PlausiMaxAlter) + c.Suffix, nullptr, 3);
+        c.Fire(TranslateKeyInt3(c.Key(), c.Index + 1, age, c.O.PlausiMaxAlter) + c.Suffix(), nullptr, 3);
 }
 
 void MarriedAfterDeath(C& c)
@@ -945,7 +969,7 @@ void ParentBornAfterMarriage(C& c, TPerson* parent)
         return;
     const TDateTriple born = c.BirthOf(parent);
     if (Later(born, c.Marr))
-        c.Fire(TranslateKeyText3(c.Key(), Display(parent), born.Shown(), c.Marr.Shown()), nullptr, 3);
+        c.Fire(TranslateKeyText3(c.Key(), c.DisplayOf(parent), born.Shown(), c.Marr.Shown()), nullptr, 3);
 }
 void FatherBornAfterMarriage(C& c) { ParentBornAfterMarriage(c, c.Father); }
 void MotherBornAfterMarriage(C& c) { ParentBornAfterMarriage(c, c.Mother); }
@@ -954,7 +978,7 @@ void FamilyDateRule(C& c, bool fires)
 {
     if (fires)
         c.Fire(TranslateKeyTextNumber(c.Key(), GetFactLabelOrTag(c.Line, false), c.Index + 1) + DateSuffix(c.LineDate)
-                   + c.Suffix,
+                   + c.Suffix(),
                c.Line, 1);
 }
 void InvalidPartnerDate(C& c) { FamilyDateRule(c, IsInvalidDate(c.LineDate)); }
@@ -1254,8 +1278,10 @@ bool IsOn(const C& c, const TPlausiRule& rule)
     return c.Run->OnlyRules.isEmpty() || c.Run->OnlyRules.contains(QString::fromLatin1(rule.Id));
 }
 
+using TPlausiRows = std::span<const TPlausiRule* const>;
+
 // Runs the block's rows of one scope on the current element.
-void RunRows(C& c, const QList<const TPlausiRule*>& rows, TPlausiScope scope)
+void RunRows(C& c, TPlausiRows rows, TPlausiScope scope)
 {
     for (const TPlausiRule* rule : rows) {
         if (rule->Scope != scope)
@@ -1267,9 +1293,9 @@ void RunRows(C& c, const QList<const TPlausiRule*>& rows, TPlausiScope scope)
     }
 }
 
-void RunBlock(C& c, const QList<const TPlausiRule*>& rows)
+void RunBlock(C& c, TPlausiRows rows)
 {
-    const TPlausiScope scope = rows.first()->Scope;
+    const TPlausiScope scope = rows.front()->Scope;
     TPerson* p = c.P;
     switch (scope) {
     case S::Person:
@@ -1319,8 +1345,7 @@ void RunBlock(C& c, const QList<const TPlausiRule*>& rows)
             c.Partner = c.Partners[i];
             c.Marr = Parse(DateLineOf(family->FindChild(u"MARR")));
             c.Div = Parse(DateLineOf(family->FindChild(u"DIV")));
-            c.Suffix = u'\n' + GetPersonDisplayName(p) + QStringLiteral(" / ")
-                     + DotsIfEmpty(c.Partner ? GetPersonDisplayName(c.Partner) : QString());
+            c.NextFamily();
             RunRows(c, rows, S::Family);
             for (int j = 0; j < family->ChildCount() && !c.Stopped; ++j) {
                 c.Line = family->GetChild(j);
@@ -1333,6 +1358,21 @@ void RunBlock(C& c, const QList<const TPlausiRule*>& rows)
         }
         break;
     }
+}
+
+// GetOtherPartner with the person's sex already read.
+TPerson* OtherPartner(const TMyData* family, const TPerson* person, int sex)
+{
+    if (!family)
+        return nullptr;
+    TPerson* husband = nullptr;
+    TPerson* wife = nullptr;
+    GetPartners(family, husband, wife);
+    if (sex == 1 && wife && wife != person)
+        return wife;
+    if (husband && husband != person)
+        return husband;
+    return wife != person ? wife : nullptr;
 }
 
 void Prepare(C& c)
@@ -1356,13 +1396,18 @@ void Prepare(C& c)
         c.OwnRead = ReadOwnDates(p);
         c.Own = &c.OwnRead;
     }
+    c.Sex = facts ? facts->Sex : p->GetSex();
     for (const TMyData* family : std::as_const(c.Families))
-        c.Partners.append(GetOtherPartner(family, p));
+        c.Partners.append(OtherPartner(family, p, c.Sex));
     AppendChildren(c.Families, c.Children, nullptr, nullptr);
-    GetPartners(c.ParentFamily, c.Father, c.Mother);
+    if (facts) {
+        c.Father = facts->Father;
+        c.Mother = facts->Mother;
+    } else {
+        GetPartners(c.ParentFamily, c.Father, c.Mother);
+    }
     c.CollectSiblings();
     const TOwnDates& d = *c.Own;
-    c.Sex = facts ? facts->Sex : p->GetSex();
     c.Birth = d.Birth;
     c.Chr = d.Chr;
     c.Conf = d.Conf;
@@ -1393,7 +1438,8 @@ int CheckPerson(TPerson* person, TPlausiFindings& findings, const TPlausiRun& ru
     bool prepared = false;
     // Consecutive rows of one loop (a family's lines belong to its family)
     // form a block that runs element by element.
-    QList<const TPlausiRule*> block;
+    // On the stack: a list made afresh for each person cost as much as some rules.
+    QVarLengthArray<const TPlausiRule*, 128> block;
     auto flush = [&] {
         if (block.isEmpty() || c.Stopped)
             return;
@@ -1401,7 +1447,7 @@ int CheckPerson(TPerson* person, TPlausiFindings& findings, const TPlausiRun& ru
             Prepare(c);
             prepared = true;
         }
-        RunBlock(c, block);
+        RunBlock(c, TPlausiRows(block.data(), std::size_t(block.size())));
         block.clear();
     };
     TPlausiScope current = S::Person;
@@ -1478,8 +1524,8 @@ int CheckPersonsOnThreads(TPlausiFindings& findings, const TPlausiRun& run)
                         waiting[joined] = TPlausiFindings();
                     }
                 } else {
-                    waiting[b].Reserve(own.Count());
-                    waiting[b].Append(std::move(own));
+                    // Kept whole: joining it twice would hash its texts twice.
+                    std::swap(waiting[b], own);
                 }
                 finished[b] = 1;
             }

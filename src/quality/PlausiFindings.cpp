@@ -154,11 +154,27 @@ int TPlausiFindings::TextIndex(const QString& text)
     return int(m_texts.size() - 1);
 }
 
+namespace {
+
+// Room for n more, growing geometrically: joining many parts one after
+// another must not copy the list each time.
+template <typename T>
+void GrowFor(QList<T>& list, qsizetype n)
+{
+    const qsizetype needed = list.size() + n;
+    if (needed > list.capacity())
+        list.reserve(std::max(needed, 2 * list.capacity()));
+}
+
+}  // namespace
+
 void TPlausiFindings::Append(TPlausiFindings&& other)
 {
     const int subjects = int(m_subjects.size());
     const int records = int(m_records.size());
+    GrowFor(m_subjects, other.m_subjects.size());
     std::move(other.m_subjects.begin(), other.m_subjects.end(), std::back_inserter(m_subjects));
+    GrowFor(m_records, other.m_records.size());
     std::move(other.m_records.begin(), other.m_records.end(), std::back_inserter(m_records));
     QList<int> paths;
     paths.reserve(other.m_paths.size());
@@ -172,8 +188,11 @@ void TPlausiFindings::Append(TPlausiFindings&& other)
     texts.reserve(other.m_texts.size());
     for (const QString& text : std::as_const(other.m_texts))
         texts.append(TextIndex(text));
-    // No reserve here: joining many parts must grow geometrically.  The
-    // other keeps its room for the next part.
+    // The other keeps its room for the next part.
+    const qsizetype at = m_items.size();
+    GrowFor(m_items, other.m_items.size());
+    m_items.resize(at + other.m_items.size());
+    TPlausiFindingItem* to = m_items.data() + at;
     for (TPlausiFindingItem f : std::as_const(other.m_items)) {
         f.Subject += subjects;
         if (f.Record >= 0)
@@ -183,7 +202,7 @@ void TPlausiFindings::Append(TPlausiFindings&& other)
         if (f.Rule >= 0)
             f.Rule = rules[f.Rule];
         f.Text = texts[f.Text];
-        m_items.append(f);
+        *to++ = f;
     }
     other.Clear();
 }
