@@ -363,10 +363,8 @@ void PrepareListPrivacyLevels()
     });
     auto* prepared = new QHash<const TPerson*, int>;
     prepared->reserve(qsizetype(persons.size()));
-    for (size_t i = 0; i < persons.size(); ++i) {
+    for (size_t i = 0; i < persons.size(); ++i)
         prepared->insert(persons[i], levels[i]);
-        g_privacyLevels->insert(persons[i], levels[i]);
-    }
     g_threadLevels = prepared;
 }
 
@@ -378,6 +376,11 @@ int ListPrivacyLevel(TPerson* person)
         return 3;
     if (!g_privacyLevels)
         return GetPrivacyMask(person) & 3;
+    // The prepared table answers for the listed persons; the calling
+    // thread's own table only for the others it meets.
+    if (g_threadLevels)
+        if (const auto it = g_threadLevels->constFind(person); it != g_threadLevels->cend())
+            return *it;
     auto it = g_privacyLevels->constFind(person);
     if (it == g_privacyLevels->cend())
         it = g_privacyLevels->insert(person, GetPrivacyMask(person) & 3);
