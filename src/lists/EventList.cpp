@@ -23,6 +23,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <iterator>
 
 namespace wzk {
@@ -179,29 +181,58 @@ struct TEventLine {
 // makes the line's text of them on the job threads (plain text work, the
 // data is not read) and, for an HTML file, its bytes as a continuation line
 // (rightAlign as the write passes it on), write(fact, line) writes it and
-// may end the list by returning false.
+// may end the list by returning false.  Three blocks are under way at once:
+// while the job threads join one, the calling thread writes the one before
+// and prepares the one after, in the order of the facts.
 template <typename Prepare, typename Join, typename Write>
 void WriteLinesInBlocks(const std::vector<TDatedFact>& facts, bool ready, bool rightAlign, Prepare prepare, Join join,
                         Write write)
 {
     constexpr size_t kBlock = 16384;
-    std::vector<TEventLine> lines(std::min(kBlock, facts.size()));
-    for (size_t b = 0; b < facts.size(); b += kBlock) {
-        const size_t n = std::min(kBlock, facts.size() - b);
-        for (size_t i = 0; i < n; ++i)
-            prepare(facts[b + i], lines[i]);
-        ForRanges(
-            n,
-            [&](size_t begin, size_t end) {
-                for (size_t i = begin; i < end; ++i) {
-                    lines[i].Text = join(facts[b + i], lines[i]);
-                    lines[i].Ready = ready ? MakeReadyListLine(lines[i].Text, true, rightAlign) : QByteArray();
-                }
-            },
-            1024);
-        for (size_t i = 0; i < n; ++i)
-            if (!write(facts[b + i], lines[i]))
+    constexpr size_t kChunk = 512;
+    const size_t blocks = (facts.size() + kBlock - 1) / kBlock;
+    std::array<std::vector<TEventLine>, 3> lines;
+    const auto blockSize = [&](size_t k) { return k < blocks ? std::min(kBlock, facts.size() - k * kBlock) : 0; };
+    const auto prepareBlock = [&](size_t k) {
+        std::vector<TEventLine>& block = lines[k % 3];
+        block.resize(blockSize(k));
+        for (size_t i = 0; i < block.size(); ++i)
+            prepare(facts[k * kBlock + i], block[i]);
+    };
+    const auto joinLines = [&](size_t k, size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            TEventLine& line = lines[k % 3][i];
+            line.Text = join(facts[k * kBlock + i], line);
+            line.Ready = ready ? MakeReadyListLine(line.Text, true, rightAlign) : QByteArray();
+        }
+    };
+    std::atomic<bool> writing{true};
+    const auto writeBlock = [&](size_t k) {
+        const std::vector<TEventLine>& block = lines[k % 3];
+        for (size_t i = 0; i < block.size(); ++i)
+            if (!write(facts[k * kBlock + i], block[i])) {
+                writing = false;
                 return;
+            }
+    };
+    if (blocks == 0)
+        return;
+    prepareBlock(0);
+    ForRanges(blockSize(0), [&](size_t begin, size_t end) { joinLines(0, begin, end); }, 1024);
+    if (blocks > 1)
+        prepareBlock(1);
+    for (size_t k = 0; k < blocks && writing; ++k) {
+        const size_t n = blockSize(k + 1);
+        std::atomic<size_t> next{0};
+        RunOnThreads(n > 0 ? std::max(2, ThreadsFor(n, 1024)) : 1, [&](int t) {
+            if (t == 0) {
+                writeBlock(k);
+                if (writing && k + 2 < blocks)
+                    prepareBlock(k + 2);
+            }
+            for (size_t b; writing && (b = next.fetch_add(kChunk, std::memory_order_relaxed)) < n;)
+                joinLines(k + 1, b, std::min(n, b + kChunk));
+        });
     }
 }
 
