@@ -5,6 +5,7 @@
 #include "core/Family.h"
 #include "core/FactLabels.h"
 #include "core/FactTitles.h"
+#include "core/ListedPersons.h"
 #include "core/MyData.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
@@ -34,9 +35,10 @@ namespace {
 // Every line of the list is a date: a person whose dates the privacy
 // options hide is left out, unless the list asks for the living (their
 // birthdays are what it is for).
+// Runs on the job threads: the levels are worked out before.
 bool PersonInGroup(TPerson* p, int group, bool privacy)
 {
-    if (privacy && !ListShowsDates(p))
+    if (privacy && ListPrivacyLevelOnThread(p) < 3)
         return false;
     return group == 0 || (group == 1) == p->IsPresumedLiving();
 }
@@ -59,26 +61,24 @@ struct TEventFacts {
 
 TEventFacts CollectEvents(const TListRunChoices& c, const TOptions& o)
 {
-    // The group test may look at relatives: it runs here, the reading of
-    // the facts on the job threads.
+    // Every person and family is a record here; the group test and the
+    // reading of the facts run on the job threads.
     TEventFacts events;
     const TListPrivacyScope privacyScope;
     const bool privacy = c.PersonGroup != 1 || c.AllEvents;
     if (privacy)
         PrepareListPrivacyLevels();
     std::vector<const TMyData*>& records = events.Records;
-    records.reserve(size_t(AllData ? AllData->PersonCount() : 0));
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
-        if (PersonInGroup(p, c.PersonGroup, privacy))
-            records.push_back(p->Data);
+    const std::vector<TPerson*> listed = ListedPersons();
+    records.reserve(listed.size());
+    for (TPerson* p : listed)
+        records.push_back(p->Data);
     const size_t persons = records.size();
     if (c.AllEvents || o.GlHochzeitstage) {
         if (TRecordList* list = AllData ? AllData->GetRecordList(QStringLiteral("FAM")) : nullptr) {
-            for (int i = 0; i < list->Count(); ++i) {
-                const TMyData* family = list->RecordAt(i);
-                if (family && FamilyInGroup(family, c.PersonGroup, privacy))
+            for (int i = 0; i < list->Count(); ++i)
+                if (const TMyData* family = list->RecordAt(i))
                     records.push_back(family);
-            }
         }
     }
     const QString birth = QStringLiteral("BIRT"), death = QStringLiteral("DEAT"), marriage = QStringLiteral("MARR");
@@ -86,6 +86,9 @@ TEventFacts CollectEvents(const TListRunChoices& c, const TOptions& o)
     events.Facts = CollectInBlocks<TDatedFact, NoState>(
         records.size(), [&](size_t begin, size_t end, std::vector<TDatedFact>& out, NoState&) {
             for (size_t i = begin; i < end; ++i) {
+                if (i < persons ? !PersonInGroup(listed[i], c.PersonGroup, privacy)
+                                : !FamilyInGroup(records[i], c.PersonGroup, privacy))
+                    continue;
                 const size_t first = out.size();
                 if (c.AllEvents) {
                     AppendFactsWithDate(records[i], QString(), out);
