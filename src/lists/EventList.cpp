@@ -181,8 +181,9 @@ struct TEventLine {
 
 // Writes the facts in blocks: prepare(fact, line) takes the pieces that
 // come from the run's memories and the data (on the calling thread), join
-// makes the line's text of them on the job threads (plain text work, the
-// data is not read) and, for an HTML file, its bytes as a continuation line
+// makes the line's text of them on the job threads (plain text work and
+// labels that only the tag decides, in the labels it is given for its
+// stretch of lines) and, for an HTML file, its bytes as a continuation line
 // (rightAlign as the write passes it on), write(fact, line) writes it and
 // may end the list by returning false.  Three blocks are under way at once:
 // while the job threads join one, the calling thread writes the one before
@@ -203,9 +204,10 @@ void WriteLinesInBlocks(const std::vector<TDatedFact>& facts, bool ready, bool r
             prepare(facts[k * kBlock + i], block[i]);
     };
     const auto joinLines = [&](size_t k, size_t begin, size_t end) {
+        TFactLabels labels;
         for (size_t i = begin; i < end; ++i) {
             TEventLine& line = lines[k % 3][i];
-            line.Text = join(facts[k * kBlock + i], line);
+            line.Text = join(facts[k * kBlock + i], line, labels);
             line.Ready = ready ? MakeReadyListLine(line.Text, true, rightAlign) : QByteArray();
         }
     };
@@ -252,12 +254,15 @@ void WriteByYears(const TEventFacts& events, const TListRunChoices& c, bool shor
     WriteLinesInBlocks(
         events.Facts, ListTakesReadyLines(target, file), true,
         [&](const TDatedFact& f, TEventLine& line) {
-            line.Label = labels.Of(f);
+            // A label that only the tag decides reads nothing but the
+            // language texts: the job threads make it.
+            line.Label = f.LabelByTag ? QString() : labels.Of(f);
             line.Owner = owners.Of(f);
             line.Place = places.Of(f);
         },
-        [](const TDatedFact& f, const TEventLine& line) {
-            return line.Label + QStringLiteral(": ") + AppendDatePlace(line.Owner, QString(), line.Place, *f.Date);
+        [](const TDatedFact& f, const TEventLine& line, TFactLabels& byTag) {
+            return (f.LabelByTag ? byTag.Of(f) : line.Label) + QStringLiteral(": ") +
+                   AppendDatePlace(line.Owner, QString(), line.Place, *f.Date);
         },
         [&](const TDatedFact& f, const TEventLine& line) {
             if (run.PageLimitReached())
@@ -307,7 +312,7 @@ void WriteByMonths(const TEventFacts& events, const TListRunChoices& c, bool sho
             line.Owner = owners.Of(f);
             line.Place = places.Of(f);
         },
-        [](const TDatedFact& f, const TEventLine& line) {
+        [](const TDatedFact& f, const TEventLine& line, TFactLabels&) {
             return f.Key.mid(1, 2) + QStringLiteral(". ") + line.Owner + QStringLiteral(" [") +
                    AppendDatePlace(QString(), line.Label, line.Place, f.Key.mid(3, 4)) + QStringLiteral("]");
         },
