@@ -404,7 +404,29 @@ bool CreateChangeHistoryList(int target, int order)
     const int indent = ListTextWidth(target, QStringLiteral("XX.XX.XXXX"));
     const bool ready = ListTakesReadyLines(target, file);
     const QString lastChange = TranslateKey(QStringLiteral("LastChange"));
-    // In blocks: the texts of a block on the job threads, then written in
+    // The persons' texts on the job threads, the persons taken in the order
+    // of their addresses: in the order of the list each would be a jump
+    // through memory.
+    std::vector<QString> changes(entries.size()), names(entries.size());
+    {
+        std::vector<size_t> byAddress(entries.size());
+        for (size_t i = 0; i < byAddress.size(); ++i)
+            byAddress[i] = i;
+        std::sort(byAddress.begin(), byAddress.end(), [&entries](size_t a, size_t b) {
+            return std::less<const TPerson*>()(entries[a].Person, entries[b].Person);
+        });
+        ForRanges(
+            byAddress.size(),
+            [&](size_t begin, size_t end) {
+                for (size_t k = begin; k < end; ++k) {
+                    const size_t i = byAddress[k];
+                    changes[i] = RemoveInlineControls(entries[i].Person->GetChangeDateText());
+                    names[i] = ListNameWithLifeSpanOnThread(entries[i].Person);
+                }
+            },
+            1024);
+    }
+    // In blocks: the lines of a block on the job threads, then written in
     // order; a new moment is known by the change text of the entry before.
     constexpr size_t kBlock = 16384;
     std::vector<ChangeEntryLines> lines;
@@ -416,9 +438,8 @@ bool CreateChangeHistoryList(int target, int order)
             n,
             [&](size_t begin, size_t end) {
                 for (size_t i = begin; i < end; ++i) {
-                    TPerson* p = entries[b + i].Person;
-                    QString change = RemoveInlineControls(p->GetChangeDateText());
-                    QString name = ListNameWithLifeSpanOnThread(p);
+                    QString& change = changes[b + i];
+                    QString& name = names[b + i];
                     ChangeEntryLines& l = lines[i];
                     l.Head = order == 0 ? std::move(change) : std::move(name);
                     l.Body = order == 0 ? std::move(name) : JoinWithSpace(lastChange, change);
