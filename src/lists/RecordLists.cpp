@@ -355,10 +355,12 @@ bool CreateAddressList(int target, int grouping)
 // The two lines of a change history entry (by moment the change and the
 // name, by persons the name and the change) and, for an HTML file, their
 // bytes; made on the job threads.
+namespace {
 struct ChangeEntryLines {
     QString Head, Body;
     QByteArray ReadyHead, ReadyBody;
 };
+}  // namespace
 
 bool CreateChangeHistoryList(int target, int order)
 {
