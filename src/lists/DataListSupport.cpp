@@ -134,12 +134,24 @@ void SortDatedFacts(std::vector<TDatedFact>& facts)
             return false;
         return a.second < b.second;
     });
-    std::vector<TDatedFact> sorted(facts.size());
-    ForRanges(facts.size(), [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i)
-            sorted[i] = std::move(facts[packed[i].second]);
-    });
-    facts.swap(sorted);
+    // The facts are moved into their places along the cycles of the order:
+    // a second vector as large would be fresh memory, slower to touch than
+    // the moves are.
+    for (std::size_t i = 0; i < facts.size(); ++i) {
+        if (packed[i].second == i)
+            continue;
+        TDatedFact first = std::move(facts[i]);
+        for (std::size_t j = i;;) {
+            const std::size_t from = packed[j].second;
+            packed[j].second = quint32(j);
+            if (from == i) {
+                facts[j] = std::move(first);
+                break;
+            }
+            facts[j] = std::move(facts[from]);
+            j = from;
+        }
+    }
 }
 
 std::vector<int> LocaleOrder(const QStringList& texts)

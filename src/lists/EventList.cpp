@@ -5,6 +5,7 @@
 #include "core/Family.h"
 #include "core/FactLabels.h"
 #include "core/FactTitles.h"
+#include "core/ListedPersons.h"
 #include "core/MyData.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
@@ -23,6 +24,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <iterator>
 
 namespace wzk {
@@ -32,9 +35,10 @@ namespace {
 // Every line of the list is a date: a person whose dates the privacy
 // options hide is left out, unless the list asks for the living (their
 // birthdays are what it is for).
+// Runs on the job threads: the levels are worked out before.
 bool PersonInGroup(TPerson* p, int group, bool privacy)
 {
-    if (privacy && !ListShowsDates(p))
+    if (privacy && ListPrivacyLevelOnThread(p) < 3)
         return false;
     return group == 0 || (group == 1) == p->IsPresumedLiving();
 }
@@ -57,26 +61,24 @@ struct TEventFacts {
 
 TEventFacts CollectEvents(const TListRunChoices& c, const TOptions& o)
 {
-    // The group test may look at relatives: it runs here, the reading of
-    // the facts on the job threads.
+    // Every person and family is a record here; the group test and the
+    // reading of the facts run on the job threads.
     TEventFacts events;
     const TListPrivacyScope privacyScope;
     const bool privacy = c.PersonGroup != 1 || c.AllEvents;
     if (privacy)
         PrepareListPrivacyLevels();
     std::vector<const TMyData*>& records = events.Records;
-    records.reserve(size_t(AllData ? AllData->PersonCount() : 0));
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next)
-        if (PersonInGroup(p, c.PersonGroup, privacy))
-            records.push_back(p->Data);
+    const std::vector<TPerson*> listed = ListedPersons();
+    records.reserve(listed.size());
+    for (TPerson* p : listed)
+        records.push_back(p->Data);
     const size_t persons = records.size();
     if (c.AllEvents || o.GlHochzeitstage) {
         if (TRecordList* list = AllData ? AllData->GetRecordList(QStringLiteral("FAM")) : nullptr) {
-            for (int i = 0; i < list->Count(); ++i) {
-                const TMyData* family = list->RecordAt(i);
-                if (family && FamilyInGroup(family, c.PersonGroup, privacy))
+            for (int i = 0; i < list->Count(); ++i)
+                if (const TMyData* family = list->RecordAt(i))
                     records.push_back(family);
-            }
         }
     }
     const QString birth = QStringLiteral("BIRT"), death = QStringLiteral("DEAT"), marriage = QStringLiteral("MARR");
@@ -84,6 +86,9 @@ TEventFacts CollectEvents(const TListRunChoices& c, const TOptions& o)
     events.Facts = CollectInBlocks<TDatedFact, NoState>(
         records.size(), [&](size_t begin, size_t end, std::vector<TDatedFact>& out, NoState&) {
             for (size_t i = begin; i < end; ++i) {
+                if (i < persons ? !PersonInGroup(listed[i], c.PersonGroup, privacy)
+                                : !FamilyInGroup(records[i], c.PersonGroup, privacy))
+                    continue;
                 const size_t first = out.size();
                 if (c.AllEvents) {
                     AppendFactsWithDate(records[i], QString(), out);
@@ -176,32 +181,63 @@ struct TEventLine {
 
 // Writes the facts in blocks: prepare(fact, line) takes the pieces that
 // come from the run's memories and the data (on the calling thread), join
-// makes the line's text of them on the job threads (plain text work, the
-// data is not read) and, for an HTML file, its bytes as a continuation line
+// makes the line's text of them on the job threads (plain text work and
+// labels that only the tag decides, in the labels it is given for its
+// stretch of lines) and, for an HTML file, its bytes as a continuation line
 // (rightAlign as the write passes it on), write(fact, line) writes it and
-// may end the list by returning false.
+// may end the list by returning false.  Three blocks are under way at once:
+// while the job threads join one, the calling thread writes the one before
+// and prepares the one after, in the order of the facts.
 template <typename Prepare, typename Join, typename Write>
 void WriteLinesInBlocks(const std::vector<TDatedFact>& facts, bool ready, bool rightAlign, Prepare prepare, Join join,
                         Write write)
 {
     constexpr size_t kBlock = 16384;
-    std::vector<TEventLine> lines(std::min(kBlock, facts.size()));
-    for (size_t b = 0; b < facts.size(); b += kBlock) {
-        const size_t n = std::min(kBlock, facts.size() - b);
-        for (size_t i = 0; i < n; ++i)
-            prepare(facts[b + i], lines[i]);
-        ForRanges(
-            n,
-            [&](size_t begin, size_t end) {
-                for (size_t i = begin; i < end; ++i) {
-                    lines[i].Text = join(facts[b + i], lines[i]);
-                    lines[i].Ready = ready ? MakeReadyListLine(lines[i].Text, true, rightAlign) : QByteArray();
-                }
-            },
-            1024);
-        for (size_t i = 0; i < n; ++i)
-            if (!write(facts[b + i], lines[i]))
+    constexpr size_t kChunk = 512;
+    const size_t blocks = (facts.size() + kBlock - 1) / kBlock;
+    std::array<std::vector<TEventLine>, 3> lines;
+    const auto blockSize = [&](size_t k) { return k < blocks ? std::min(kBlock, facts.size() - k * kBlock) : 0; };
+    const auto prepareBlock = [&](size_t k) {
+        std::vector<TEventLine>& block = lines[k % 3];
+        block.resize(blockSize(k));
+        for (size_t i = 0; i < block.size(); ++i)
+            prepare(facts[k * kBlock + i], block[i]);
+    };
+    const auto joinLines = [&](size_t k, size_t begin, size_t end) {
+        TFactLabels labels;
+        for (size_t i = begin; i < end; ++i) {
+            TEventLine& line = lines[k % 3][i];
+            line.Text = join(facts[k * kBlock + i], line, labels);
+            line.Ready = ready ? MakeReadyListLine(line.Text, true, rightAlign) : QByteArray();
+        }
+    };
+    std::atomic<bool> writing{true};
+    const auto writeBlock = [&](size_t k) {
+        const std::vector<TEventLine>& block = lines[k % 3];
+        for (size_t i = 0; i < block.size(); ++i)
+            if (!write(facts[k * kBlock + i], block[i])) {
+                writing = false;
                 return;
+            }
+    };
+    if (blocks == 0)
+        return;
+    prepareBlock(0);
+    ForRanges(blockSize(0), [&](size_t begin, size_t end) { joinLines(0, begin, end); }, 1024);
+    if (blocks > 1)
+        prepareBlock(1);
+    for (size_t k = 0; k < blocks && writing; ++k) {
+        const size_t n = blockSize(k + 1);
+        std::atomic<size_t> next{0};
+        RunOnThreads(n > 0 ? std::max(2, ThreadsFor(n, 1024)) : 1, [&](int t) {
+            if (t == 0) {
+                writeBlock(k);
+                if (writing && k + 2 < blocks)
+                    prepareBlock(k + 2);
+            }
+            for (size_t b; writing && (b = next.fetch_add(kChunk, std::memory_order_relaxed)) < n;)
+                joinLines(k + 1, b, std::min(n, b + kChunk));
+        });
     }
 }
 
@@ -218,12 +254,15 @@ void WriteByYears(const TEventFacts& events, const TListRunChoices& c, bool shor
     WriteLinesInBlocks(
         events.Facts, ListTakesReadyLines(target, file), true,
         [&](const TDatedFact& f, TEventLine& line) {
-            line.Label = labels.Of(f);
+            // A label that only the tag decides reads nothing but the
+            // language texts: the job threads make it.
+            line.Label = f.LabelByTag ? QString() : labels.Of(f);
             line.Owner = owners.Of(f);
             line.Place = places.Of(f);
         },
-        [](const TDatedFact& f, const TEventLine& line) {
-            return line.Label + QStringLiteral(": ") + AppendDatePlace(line.Owner, QString(), line.Place, *f.Date);
+        [](const TDatedFact& f, const TEventLine& line, TFactLabels& byTag) {
+            return (f.LabelByTag ? byTag.Of(f) : line.Label) + QStringLiteral(": ") +
+                   AppendDatePlace(line.Owner, QString(), line.Place, *f.Date);
         },
         [&](const TDatedFact& f, const TEventLine& line) {
             if (run.PageLimitReached())
@@ -273,7 +312,7 @@ void WriteByMonths(const TEventFacts& events, const TListRunChoices& c, bool sho
             line.Owner = owners.Of(f);
             line.Place = places.Of(f);
         },
-        [](const TDatedFact& f, const TEventLine& line) {
+        [](const TDatedFact& f, const TEventLine& line, TFactLabels&) {
             return f.Key.mid(1, 2) + QStringLiteral(". ") + line.Owner + QStringLiteral(" [") +
                    AppendDatePlace(QString(), line.Label, line.Place, f.Key.mid(3, 4)) + QStringLiteral("]");
         },

@@ -352,6 +352,16 @@ bool CreateAddressList(int target, int grouping)
     return made;
 }
 
+// The two lines of a change history entry (by moment the change and the
+// name, by persons the name and the change) and, for an HTML file, their
+// bytes; made on the job threads.
+namespace {
+struct ChangeEntryLines {
+    QString Head, Body;
+    QByteArray ReadyHead, ReadyBody;
+};
+}  // namespace
+
 bool CreateChangeHistoryList(int target, int order)
 {
     const TListPrivacyScope privacy;
@@ -376,11 +386,6 @@ bool CreateChangeHistoryList(int target, int order)
         for (TPerson* p : history.Newest(history.GetListLimit(Options().MaxHistorie)))
             if (p)
                 entries.push_back({QString(), p});
-        std::vector<TPerson*> named;
-        named.reserve(entries.size());
-        for (const ChangeEntry& en : entries)
-            named.push_back(en.Person);
-        PrepareListNamesOf(std::move(named));
         if (order == 1) {
             ForRanges(
                 entries.size(),
@@ -399,28 +404,77 @@ bool CreateChangeHistoryList(int target, int order)
     TListFile* file = run.File();
     WriteListTitleHeading(run);
     const int indent = ListTextWidth(target, QStringLiteral("XX.XX.XXXX"));
+    const bool ready = ListTakesReadyLines(target, file);
+    const QString lastChange = TranslateKey(QStringLiteral("LastChange"));
+    // The persons' texts on the job threads, the persons taken in the order
+    // of their addresses: in the order of the list each would be a jump
+    // through memory.
+    std::vector<QString> changes(entries.size()), names(entries.size());
+    {
+        std::vector<size_t> byAddress(entries.size());
+        for (size_t i = 0; i < byAddress.size(); ++i)
+            byAddress[i] = i;
+        std::sort(byAddress.begin(), byAddress.end(), [&entries](size_t a, size_t b) {
+            return std::less<const TPerson*>()(entries[a].Person, entries[b].Person);
+        });
+        ForRanges(
+            byAddress.size(),
+            [&](size_t begin, size_t end) {
+                for (size_t k = begin; k < end; ++k) {
+                    const size_t i = byAddress[k];
+                    changes[i] = RemoveInlineControls(entries[i].Person->GetChangeDateText());
+                    names[i] = ListNameWithLifeSpanOnThread(entries[i].Person);
+                }
+            },
+            1024);
+    }
+    // In blocks: the lines of a block on the job threads, then written in
+    // order; a new moment is known by the change text of the entry before.
+    constexpr size_t kBlock = 16384;
+    std::vector<ChangeEntryLines> lines;
     QString previousChange;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        TPerson* p = entries[i].Person;
-        const QString change = RemoveInlineControls(p->GetChangeDateText());
-        SetListPrinterColumn(target, 0);
-        if (order == 0) {
-            if (i == 0 || change != previousChange) {
+    for (size_t b = 0; b < entries.size(); b += kBlock) {
+        const size_t n = std::min(kBlock, entries.size() - b);
+        lines.assign(n, ChangeEntryLines());
+        ForRanges(
+            n,
+            [&](size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i) {
+                    QString& change = changes[b + i];
+                    QString& name = names[b + i];
+                    ChangeEntryLines& l = lines[i];
+                    l.Head = order == 0 ? std::move(change) : std::move(name);
+                    l.Body = order == 0 ? std::move(name) : JoinWithSpace(lastChange, change);
+                }
+            },
+            1024);
+        if (ready)
+            ForRanges(
+                n,
+                [&](size_t begin, size_t end) {
+                    for (size_t i = begin; i < end; ++i) {
+                        ChangeEntryLines& l = lines[i];
+                        const bool newMoment =
+                            b + i == 0 || l.Head != (i > 0 ? lines[i - 1].Head : std::as_const(previousChange));
+                        if (order == 1 || newMoment)
+                            l.ReadyHead = MakeReadyListLine(l.Head, true, true);
+                        l.ReadyBody = MakeReadyListLine(l.Body, true, true);
+                    }
+                },
+                1024);
+        for (size_t k = 0; k < n; ++k) {
+            const size_t i = b + k;
+            const ChangeEntryLines& l = lines[k];
+            SetListPrinterColumn(target, 0);
+            if (order == 1 || i == 0 || l.Head != previousChange) {
                 if (i > 0)
                     FlushListLine(1, target, file, true);
-                WriteLine(change, target, file);
-                previousChange = change;
+                WriteReadyListLine(l.Head, l.ReadyHead, true, true, target, file);
+                previousChange = l.Head;
             }
-        } else {
-            if (i > 0)
-                FlushListLine(1, target, file, true);
-            WriteLine(ListNameWithLifeSpan(p), target, file);
+            SetListPrinterColumn(target, indent);
+            WriteReadyListLine(l.Body, l.ReadyBody, true, true, target, file);
         }
-        SetListPrinterColumn(target, indent);
-        if (order == 0)
-            WriteLine(ListNameWithLifeSpan(p), target, file);
-        else
-            WriteLine(JoinWithSpace(TranslateKey(QStringLiteral("LastChange")), change), target, file);
     }
     const bool made = run.End();
     ResetListLayout();

@@ -1,5 +1,7 @@
 #include "quality/ChangeHistory.h"
 
+#include "base/ParallelJobs.h"
+#include "core/ListedPersons.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "services/UiService.h"
@@ -69,17 +71,37 @@ bool TChangeHistory::BuildChangeList()
         return false;
     const BusyScope busy;
     m_list.clear();
-    const int count = NumberPersons(PersonListAnchor);
-    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
-        const QString date = p->GetValueByPath(u"CHAN.DATE");
-        if (date.isEmpty())
-            continue;
-        const QString time = (QStringLiteral("00000000") + p->GetValueByPath(u"CHAN.DATE.TIME")).right(8);
-        const QString position = QStringLiteral("%1").arg(count - p->WorkNumber, 7, 10, QLatin1Char('0'));
-        m_list.append({ChangeDateKey(date) + time + position, p});
-    }
-    std::stable_sort(m_list.begin(), m_list.end(),
-                     [](const TChangeEntry& a, const TChangeEntry& b) { return a.Key < b.Key; });
+    // The keys are read on the job threads; the position in the list (counted
+    // back from its end) orders the persons of one moment.
+    const std::vector<TPerson*> persons = ListedPersons();
+    const size_t count = persons.size();
+    std::vector<QString> keys(count);
+    ForRanges(
+        count,
+        [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                const TPerson* p = persons[i];
+                const QString date = p->GetValueByPath(u"CHAN.DATE");
+                if (date.isEmpty())
+                    continue;
+                const QString time = (QStringLiteral("00000000") + p->GetValueByPath(u"CHAN.DATE.TIME")).right(8);
+                keys[i] = ChangeDateKey(date) + time + QStringLiteral("%1").arg(count - i, 7, 10, QLatin1Char('0'));
+            }
+        },
+        2048);
+    std::vector<size_t> order;
+    order.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        if (!keys[i].isEmpty())
+            order.push_back(i);
+    // Equal keys keep the list order, as a stable sort would.
+    ParallelSort(order.begin(), order.end(), [&keys](size_t a, size_t b) {
+        const int c = QStringView(keys[a]).compare(QStringView(keys[b]));
+        return c < 0 || (c == 0 && a < b);
+    });
+    m_list.reserve(qsizetype(order.size()));
+    for (size_t i : order)
+        m_list.append({std::move(keys[i]), persons[i]});
     m_stamp = DataChangeStamp;
     m_needsRefresh = false;
     return true;
