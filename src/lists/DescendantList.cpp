@@ -511,8 +511,17 @@ bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren
     const std::vector<TPerson*>& parents = stemChildren->Stems;
     stemChildren->Children.resize(persons.size());
     const QHash<const TPerson*, quint32>& known = stemChildren->Index;
+    // Only a person some child names as its stem parent has children to
+    // look up: the sorted children of everyone else would all be dropped.
+    std::vector<char> stemParent(persons.size(), 0);
+    for (const TPerson* parent : parents)
+        if (parent)
+            if (const auto at = known.constFind(parent); at != known.cend())
+                stemParent[*at] = 1;
     ForRanges(persons.size(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
+            if (!stemParent[i])
+                continue;
             TPerson* h = persons[i];
             std::vector<TPerson*>& children = stemChildren->Children[i];
             ChildrenInSortedOrder(h, children);
