@@ -52,11 +52,11 @@ bool MarriedInExistingFamily(const TPerson* person, const TPerson* partner)
 }
 
 // With both parents known or only the mother: whether the child continues
-// the mother's stem.  readOnly: for the job threads.
-// surnameOf: the surname with prefix of a person (read once per person by
-// the pass over all persons).
-template <class SurnameOf>
-bool MotherKeepsStemBy(TPerson* child, TPerson* father, TPerson* mother, bool readOnly, SurnameOf surnameOf)
+// the mother's stem.  surnameOf: the surname with prefix of a person (read
+// once per person by the pass over all persons); married: whether the
+// parents are married, asked only when the names leave it open.
+template <class SurnameOf, class Married>
+bool MotherKeepsStemBy(TPerson* child, TPerson* father, TPerson* mother, SurnameOf surnameOf, Married married)
 {
     if (!father)
         return true;
@@ -65,14 +65,15 @@ bool MotherKeepsStemBy(TPerson* child, TPerson* father, TPerson* mother, bool re
         return false;
     if (MatchesTextPrefix(surnameOf(mother), own))
         return true;
-    return readOnly ? !MarriedInExistingFamily(mother, father) : !mother->IsMarriedTo(father);
+    return !married();
 }
 
 QString SurnameWithPrefixOf(const TPerson* p) { return p->GetSurnameWithPrefix(); }
 
-bool MotherKeepsStem(TPerson* child, TPerson* father, TPerson* mother, bool readOnly)
+bool MotherKeepsStem(TPerson* child, TPerson* father, TPerson* mother)
 {
-    return MotherKeepsStemBy(child, father, mother, readOnly, SurnameWithPrefixOf);
+    return MotherKeepsStemBy(child, father, mother, SurnameWithPrefixOf,
+                             [&] { return mother->IsMarriedTo(father); });
 }
 
 // The person's children in the order the data sort would give them, with
@@ -122,9 +123,9 @@ bool IsStemParentOfChild(TPerson* parent, TPerson* child)
     TPerson* father = child->GetFather();
     TPerson* mother = child->GetMother();
     if (parent == father)
-        return !mother || !MotherKeepsStem(child, father, mother, false);
+        return !mother || !MotherKeepsStem(child, father, mother);
     if (parent == mother)
-        return MotherKeepsStem(child, father, mother, false);
+        return MotherKeepsStem(child, father, mother);
     return false;
 }
 
@@ -143,8 +144,10 @@ struct TStemChildren {
 // The parent whose stem a child continues (IsStemParentOfChild), or null;
 // the parent family and the names are read once, and nothing is made (not
 // even the persons' parent caches are written): any thread.
-template <class SurnameOf>
-TPerson* StemParentBy(TPerson* child, SurnameOf surnameOf)
+// marriedIn(family, mother, father): whether the family's parents are
+// married in a family the file has.
+template <class SurnameOf, class MarriedIn>
+TPerson* StemParentBy(TPerson* child, SurnameOf surnameOf, MarriedIn marriedIn)
 {
     const TMyData* family = child->GetParentFamily();
     if (!family)
@@ -153,13 +156,19 @@ TPerson* StemParentBy(TPerson* child, SurnameOf surnameOf)
     TPerson* mother = GetLinkedPerson(family->FindChild(u"WIFE"));
     if (!mother)
         return father;
-    const bool keeps = MotherKeepsStemBy(child, father, mother, true, surnameOf);
+    const bool keeps =
+        MotherKeepsStemBy(child, father, mother, surnameOf, [&] { return marriedIn(family, mother, father); });
     if (father && !keeps)
         return father;
     return keeps && mother != father ? mother : nullptr;
 }
 
-TPerson* StemParentOf(TPerson* child) { return StemParentBy(child, SurnameWithPrefixOf); }
+bool MarriedInExistingFamilyOf(const TMyData*, const TPerson* mother, const TPerson* father)
+{
+    return MarriedInExistingFamily(mother, father);
+}
+
+TPerson* StemParentOf(TPerson* child) { return StemParentBy(child, SurnameWithPrefixOf, MarriedInExistingFamilyOf); }
 
 // Per person during the run: WorkNumber the list number (0 not listed, -1
 // climbed over or partner by marriage), Group how often the person was
@@ -488,6 +497,28 @@ bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren
             if (family)
                 families.push_back(family);
         });
+    // Whether a family's parents are married is worked out once, by the
+    // first thread that asks for one of its children (0 not yet, 1 no, 2
+    // yes): the test reads all the mother's families.
+    QHash<const TMyData*, quint32> familyAt;
+    std::vector<std::atomic<quint8>> married(stemChildren ? families.size() : 0);
+    if (stemChildren) {
+        familyAt.reserve(qsizetype(families.size()));
+        for (std::size_t i = 0; i < families.size(); ++i)
+            familyAt.insert(families[i], quint32(i));
+    }
+    const auto marriedIn = [&](const TMyData* family, const TPerson* mother, const TPerson* father) {
+        const auto at = familyAt.constFind(family);
+        if (at == familyAt.cend())
+            return MarriedInExistingFamily(mother, father);
+        std::atomic<quint8>& known = married[*at];
+        quint8 state = known.load(std::memory_order_relaxed);
+        if (state == 0) {
+            state = MarriedInExistingFamily(mother, father) ? 2 : 1;
+            known.store(state, std::memory_order_relaxed);
+        }
+        return state == 2;
+    };
     ForRanges(persons.size() + families.size(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             if (i >= persons.size()) {
@@ -498,7 +529,7 @@ bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren
             if (!writes.load(std::memory_order_relaxed) && RenderingMayChangeData(persons[i], false))
                 writes.store(true, std::memory_order_relaxed);
             if (stemChildren)
-                stems[i] = StemParentBy(persons[i], surnameOf);
+                stems[i] = StemParentBy(persons[i], surnameOf, marriedIn);
         }
     });
     if (writes.load())
