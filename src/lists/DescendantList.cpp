@@ -131,10 +131,9 @@ bool IsStemParentOfChild(TPerson* parent, TPerson* child)
 
 namespace {
 
-// Made beforehand on the job threads for the family lists: each person's
-// stem parent and, for the list by stems (whose walk asks for them most),
-// each person's children that continue its stem, in the order of its
-// families, once each.
+// Made beforehand on the job threads for the family list by stems: each
+// person's stem parent and each person's children that continue its stem,
+// in the order of its families, once each.
 struct TStemChildren {
     QHash<const TPerson*, quint32> Index;  // into Stems and Children
     std::vector<TPerson*> Stems;
@@ -467,7 +466,7 @@ QString DescendantTitle(TPerson* start, int variant, int target)
 // person changes the data (then the persons' texts may be made on several
 // threads at once) and, when asked, every person's stem parent (nothing is
 // written); then, in a second, each person's children that continue its stem.
-bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren* stemChildren, bool children)
+bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren* stemChildren)
 {
     std::atomic<bool> writes{false};
     std::vector<TPerson*> stems(stemChildren ? persons.size() : 0);
@@ -537,8 +536,6 @@ bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren
     if (!stemChildren)
         return true;
     stemChildren->Stems = std::move(stems);
-    if (!children)
-        return true;
     const std::vector<TPerson*>& parents = stemChildren->Stems;
     stemChildren->Children.resize(persons.size());
     const QHash<const TPerson*, quint32>& known = stemChildren->Index;
@@ -641,10 +638,12 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
         // The walk notes what it writes; the entries' texts are made on the
         // job threads as the walk lists them, and while the notes are
         // written.  Each person is an entry once at most.
+        // The list by stems looks up children; the alphabetical one lists
+        // each person on its own and never does.
         TStemChildren stemChildren;
-        const bool threads =
-            TextsMayBeMadeOnThreads(persons, d.FamilyVariant() ? &stemChildren : nullptr, variant == 5);
-        if (threads && d.FamilyVariant())
+        const bool stems = variant == 5;
+        const bool threads = TextsMayBeMadeOnThreads(persons, stems ? &stemChildren : nullptr);
+        if (threads && stems)
             d.StemChildren = &stemChildren;
         std::vector<DescendantRun::Op> script;
         std::vector<TPerson*> order;
