@@ -32,6 +32,23 @@ bool AppendEscaped(QString& result, QChar c)
     }
 }
 
+// Which ASCII characters go into HTML text as they are; a blank only
+// where it needs no "&nbsp;".
+struct PlainHtmlTable {
+    bool KeepsBlank[128] = {};
+    bool KeepsNoBlank[128] = {};
+    constexpr PlainHtmlTable()
+    {
+        for (int c = 33; c < 127; ++c) {
+            const bool plain = c != u'&' && c != u'<' && c != u'>' && c != u'"' && c != u'\'';
+            KeepsBlank[c] = plain;
+            KeepsNoBlank[c] = plain;
+        }
+        KeepsBlank[int(u' ')] = true;
+    }
+};
+constexpr PlainHtmlTable kPlainHtml;
+
 }  // namespace
 
 QString ConvertTextToHtml(const QString& text, bool nonBreakingSpaces, const std::function<QString()>& nextLink)
@@ -50,15 +67,9 @@ void AppendTextAsHtml(QString& result, QStringView text, bool nonBreakingSpaces,
     const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
     // Printable ASCII that needs no reference goes over in runs: list texts
     // are mostly that, and one append per character dominated long lists.
-    const auto plain = [nonBreakingSpaces](char16_t c) {
-        if (c < 32 || c >= 127)
-            return false;
-        switch (c) {
-        case u'&': case u'<': case u'>': case u'"': case u'\'': return false;
-        case u' ': return !nonBreakingSpaces;
-        default: return true;
-        }
-    };
+    // One table look-up per character finds the end of a run.
+    const bool* const table = nonBreakingSpaces ? kPlainHtml.KeepsNoBlank : kPlainHtml.KeepsBlank;
+    const auto plain = [table](char16_t c) { return c < 128 && table[c]; };
     for (qsizetype i = 0; i < n; ++i) {
         if (plain(data[i])) {
             qsizetype end = i + 1;

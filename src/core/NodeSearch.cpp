@@ -28,8 +28,9 @@ const TMyData* FamilyOfFams(const TMyData* node, bool insideFamily)
 {
     if (insideFamily || !AllData)
         return nullptr;
-    const QString& tag = node->GetTag();
-    if (tag.size() != 4 || tag != kFams)
+    // The shared tag's fold code first: walks meet this test on every line.
+    static constexpr quint64 kFamsCode = TagFoldCodeOf(u"FAMS", 4);
+    if (node->GetTagText().FoldCode() != kFamsCode || node->GetTag() != kFams)
         return nullptr;
     return AllData->GetRecord(kFam, node->GetValue());
 }

@@ -22,6 +22,8 @@
 #include "settings/Optionen.h"
 #include "settings/TextLines.h"
 
+#include <utility>
+
 namespace wzk {
 
 namespace {
@@ -33,10 +35,11 @@ struct SummaryOptions {
     bool forOutput, withNotes, withSources, withPartners, forWeb;
     int privacyMask;
 
-    QString Render(TMyData* node, const QString& prefix, const QString& onlyTag) const
+    // Callers move their text in, so it grows in place.
+    QString Render(TMyData* node, QString prefix, const QString& onlyTag) const
     {
-        return RenderSubtreeText(node, personList, prefix, onlyTag, forOutput, withNotes, withSources, withPartners,
-                                 forWeb, privacyMask);
+        return RenderSubtreeText(node, personList, std::move(prefix), onlyTag, forOutput, withNotes, withSources,
+                                 withPartners, forWeb, privacyMask);
     }
 };
 
@@ -162,8 +165,8 @@ QString FamilyText(TMyData* record, TMyData* famsLine, int count, int& ordinal, 
                                                 QStringLiteral("MARS"), QStringLiteral("DIVF"),
                                                 QStringLiteral("DIV"),  QStringLiteral("ANUL")};
         for (const QString& path : kFamilyEvents)
-            marriage = so.Render(fam, marriage, path);
-        AppendJoined(famText, so.Render(fam, marriage, QString()), kCrLf);
+            marriage = so.Render(fam, std::move(marriage), path);
+        AppendJoined(famText, so.Render(fam, std::move(marriage), QString()), kCrLf);
     }
     if (so.withNotes)
         AppendJoined(famText, FlatIfOption(famNotes), kCrLf);
@@ -295,7 +298,7 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
         static const QString kLifeEvents[] = {QStringLiteral("BIRT"), QStringLiteral("CHR"), QStringLiteral("CONF"),
                                               QStringLiteral("DEAT"), QStringLiteral("BURI")};
         for (const QString& path : kLifeEvents)
-            text = so.Render(record, text, path);
+            text = so.Render(record, std::move(text), path);
     }
     const QString notes = SummaryChildren(record, u"NOTE", so);
     const QString sources = SummaryChildren(record, u"SOUR", so);
@@ -305,7 +308,7 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
             TMyData* child = record->GetChild(i);
             // Names left unwritten by now are the sort names.
             if (child && !child->IsMarked() && child->GetTag() != u"FAMS" && child->GetTag() != u"NAME")
-                others = so.Render(child, others, QString());
+                others = so.Render(child, std::move(others), QString());
         }
         AppendJoined(text, others, kParagraph);
     }

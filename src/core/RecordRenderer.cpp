@@ -133,6 +133,15 @@ struct RenderTag {
     return tag.key ? tag.key == wanted.key : Is(tag.text, wanted.text);
 }
 
+// Two tags as Is compares their texts; by their fold codes alone when both
+// are packed (printable ASCII of up to eight characters).
+[[gnu::always_inline]] inline bool Is(const RenderTag& a, const RenderTag& b)
+{
+    if ((a.key >> 63) && (b.key >> 63))
+        return a.key == b.key;
+    return Is(a.text, QStringView(b.text));
+}
+
 [[gnu::always_inline]] inline bool IsAnyOf(const RenderTag& tag, std::initializer_list<RenderTagLiteral> tags)
 {
     for (const RenderTagLiteral& t : tags)
@@ -168,6 +177,25 @@ QString LabelOfKey(const QString& key)
     auto it = labels->constFind(key);
     if (it == labels->cend())
         it = labels->insert(key, WithColonIfAny(LanguageText(key)));
+    return *it;
+}
+
+// The label of a node's own tag (LabelOfKey): the shared tag text lives as
+// long as the program, so its address names it and the label remembered for
+// it is found without hashing the text.
+QString LabelOfNodeTag(const QString& sharedTag)
+{
+    if (g_labelScopes == 0)
+        return LabelOfKey(sharedTag);
+    thread_local QHash<const QString*, QString> t_byTag;
+    thread_local int t_byTagGeneration = -1;
+    if (t_byTagGeneration != g_labelGeneration) {
+        t_byTag.clear();
+        t_byTagGeneration = g_labelGeneration;
+    }
+    auto it = t_byTag.constFind(&sharedTag);
+    if (it == t_byTag.cend())
+        it = t_byTag.insert(&sharedTag, LabelOfKey(sharedTag));
     return *it;
 }
 
@@ -417,7 +445,7 @@ bool MakeLabel(TMyData* node, const RenderTag& tag, const QString& onlyTag, cons
         label = LabelOfKey(QStringLiteral("URL"));
     else {
         const bool witness = Is(tag, u"_WITN") && parent && Is(parent->GetTag(), u"MARR");
-        label = witness ? LabelOfKey(QStringLiteral("MARR._WITN")) : LabelOfKey(tag.text);
+        label = witness ? LabelOfKey(QStringLiteral("MARR._WITN")) : LabelOfNodeTag(tag.text);
     }
     if (node->Level >= 1 && label.isEmpty()) {
         SetMark(node, 1);
@@ -610,25 +638,32 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
     const bool walk = (!Is(tag, u"PLAC") && sw.Level() == 3) || (!onlyTag.isEmpty() && !Is(tag.text, onlyTag));
     if (!walk)
         return prefix;
-    const QString childOnlyTag = root ? onlyTag : QString();
     const bool source = Is(tag, u"SOUR");
+    // A line with no lines below (most are): of all that follows only the
+    // final trims apply.
+    if (node->Children().empty()) {
+        if (source && o.ReplaceNewlines)
+            prefix = JoinLinesComma(prefix);
+        return TrimBlanks(prefix);
+    }
+    const QString childOnlyTag = root ? onlyTag : QString();
 
     // Straight over the entries: rendering a child never adds or removes a
     // line of this node (a residence's place goes below the residence).
     QString notes;
     for (const auto& entry : node->Children())
-        if (TMyData* child = entry.Node.get(); child && !child->IsMarked() && Is(child->GetTag(), u"NOTE"))
+        if (TMyData* child = entry.Node.get(); child && !child->IsMarked() && Is(RenderTag(child), u"NOTE"))
             notes = Render(child, std::move(notes), childOnlyTag, sw);
     if (o.ReplaceNewlines)
         notes = JoinLinesComma(notes);
     QString sources;
     for (const auto& entry : node->Children())
-        if (TMyData* child = entry.Node.get(); child && !child->IsMarked() && Is(child->GetTag(), u"SOUR"))
+        if (TMyData* child = entry.Node.get(); child && !child->IsMarked() && Is(RenderTag(child), u"SOUR"))
             sources = Render(child, std::move(sources), childOnlyTag, sw);
     if (onlyTag.isEmpty()) {
         for (const auto& entry : node->Children()) {
             TMyData* child = entry.Node.get();
-            if (!child || child->IsMarked() || !(Is(child->GetTag(), u"SOUR") || (source && !o.ListShortenSources)))
+            if (!child || child->IsMarked() || !(Is(RenderTag(child), u"SOUR") || (source && !o.ListShortenSources)))
                 continue;
             if (o.ListShortenSources) {
                 const QString& value = child->GetValue();
@@ -680,13 +715,13 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
         godparents = personProp;
         if (personProp || familyProp) {
             for (const auto& entry : node->Children())
-                if (TMyData* child = entry.Node.get(); child && !child->IsMarked() && Is(child->GetTag(), u"_ASSO"))
+                if (TMyData* child = entry.Node.get(); child && !child->IsMarked() && Is(RenderTag(child), u"_ASSO"))
                     associates = Render(child, std::move(associates), QString(), sw);
             for (const auto& entry : node->Children()) {
                 TMyData* child = entry.Node.get();
                 if (!child || child->IsMarked())
                     continue;
-                if ((personProp && Is(child->GetTag(), u"_GODP")) || (familyProp && Is(child->GetTag(), u"_WITN"))) {
+                if ((personProp && Is(RenderTag(child), u"_GODP")) || (familyProp && Is(RenderTag(child), u"_WITN"))) {
                     AppendJoinedWithComma(associates, RemoveOutputCodes(child->GetValue()));
                     child->SetMarked(true);
                 }
@@ -705,7 +740,7 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
                 TMyData* child = node->FindChild(t);
                 if (child && !child->IsMarked())
                     prefix = Render(child, std::move(prefix), childOnlyTag, sw);
-                else if (child && Is(child->GetTag(), u"NOTE"))
+                else if (child && Is(RenderTag(child), u"NOTE"))
                     AppendJoined(prefix, notes, QStringLiteral("; "));
             }
         }
@@ -716,7 +751,7 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
             if (!child || child->IsMarked())
                 continue;
             prefix = Render(child, std::move(prefix), childOnlyTag, sw);
-            if (Is(child->GetTag(), u"MARR"))
+            if (Is(RenderTag(child), u"MARR"))
                 sw.partnerText.clear();
         }
     }
@@ -774,13 +809,14 @@ bool RenderRootLinesOfTag(TMyData* node, QString& prefix, const QString& onlyTag
         return true;
     }
     Switches sw = swIn;
+    const RenderTag only(onlyTag);
     // Rendering never adds or removes lines of the record, only marks them.
     for (const auto& e : children) {
         TMyData* child = e.Node.get();
         if (!child || child->IsMarked())
             continue;
-        const QString& childTag = child->GetTag();
-        if (Is(childTag, onlyTag))
+        const RenderTag childTag(child);
+        if (Is(childTag, only))
             prefix = Render(child, std::move(prefix), onlyTag, sw);
         if (Is(childTag, u"MARR"))
             sw.partnerText.clear();
@@ -874,7 +910,7 @@ bool RenderingMayChangeData(const TPerson* person, bool withFamilies)
     return false;
 }
 
-QString RenderNodeText(TMyData* node, QList<TPerson*>* personList, const QString& prefix, const QString& onlyTag,
+QString RenderNodeText(TMyData* node, QList<TPerson*>* personList, QString prefix, const QString& onlyTag,
                        bool withFactLabels, bool forOutput, bool withNotes, bool withSources, bool marriageBreaks,
                        const QString& partnerText, bool forWeb, int privacyMask)
 {
@@ -883,25 +919,26 @@ QString RenderNodeText(TMyData* node, QList<TPerson*>* personList, const QString
     TRenderLock lock;
     const Switches sw{personList, withFactLabels, forOutput, withNotes,  withSources,
                       marriageBreaks, partnerText, forWeb,  privacyMask};
-    if (QString text = prefix; RenderRootLinesOfTag(node, text, onlyTag, sw))
-        return text;
-    return Render(node, prefix, onlyTag, sw);
+    // The plain case touches the prefix only once it has taken it on.
+    if (RenderRootLinesOfTag(node, prefix, onlyTag, sw))
+        return prefix;
+    return Render(node, std::move(prefix), onlyTag, sw);
 }
 
-QString RenderSubtreeText(TMyData* node, QList<TPerson*>* personList, const QString& prefix, const QString& onlyTag,
+QString RenderSubtreeText(TMyData* node, QList<TPerson*>* personList, QString prefix, const QString& onlyTag,
                           bool forOutput, bool withNotes, bool withSources, bool marriageBreaks, bool forWeb,
                           int privacyMask)
 {
-    return RenderNodeText(node, personList, prefix, onlyTag, true, forOutput, withNotes, withSources, marriageBreaks,
-                          QString(), forWeb, privacyMask);
+    return RenderNodeText(node, personList, std::move(prefix), onlyTag, true, forOutput, withNotes, withSources,
+                          marriageBreaks, QString(), forWeb, privacyMask);
 }
 
-QString RenderSubtreeTextEx(TMyData* node, QList<TPerson*>* personList, const QString& prefix,
+QString RenderSubtreeTextEx(TMyData* node, QList<TPerson*>* personList, QString prefix,
                             const QString& onlyTag, bool forOutput, bool withNotes, bool withSources,
                             bool marriageBreaks, const QString& partnerText, bool forWeb, int privacyMask)
 {
-    return RenderNodeText(node, personList, prefix, onlyTag, true, forOutput, withNotes, withSources, marriageBreaks,
-                          partnerText, forWeb, privacyMask);
+    return RenderNodeText(node, personList, std::move(prefix), onlyTag, true, forOutput, withNotes, withSources,
+                          marriageBreaks, partnerText, forWeb, privacyMask);
 }
 
 QString AppendSubRecordText(const QString& text, TMyData* node, const QString& tag)

@@ -106,14 +106,15 @@ private:
 // name is written for a link (and an empty entry after a value-less MARR).
 // withFactLabels off: lines of levels 0 and 1 of person records (and with a
 // value of family records) without their label.  privacyMask: bits 0-1 the
-// level (places need 2, dates and every sub-line 3).
-QString RenderNodeText(TMyData* node, QList<TPerson*>* personList, const QString& prefix, const QString& onlyTag,
+// level (places need 2, dates and every sub-line 3).  The prefix is taken by
+// value: a caller that moves its text in has it grown in place.
+QString RenderNodeText(TMyData* node, QList<TPerson*>* personList, QString prefix, const QString& onlyTag,
                        bool withFactLabels, bool forOutput, bool withNotes, bool withSources, bool marriageBreaks,
                        const QString& partnerText, bool forWeb, int privacyMask);
-QString RenderSubtreeText(TMyData* node, QList<TPerson*>* personList, const QString& prefix, const QString& onlyTag,
+QString RenderSubtreeText(TMyData* node, QList<TPerson*>* personList, QString prefix, const QString& onlyTag,
                           bool forOutput, bool withNotes, bool withSources, bool marriageBreaks, bool forWeb,
                           int privacyMask);
-QString RenderSubtreeTextEx(TMyData* node, QList<TPerson*>* personList, const QString& prefix,
+QString RenderSubtreeTextEx(TMyData* node, QList<TPerson*>* personList, QString prefix,
                             const QString& onlyTag, bool forOutput, bool withNotes, bool withSources,
                             bool marriageBreaks, const QString& partnerText, bool forWeb, int privacyMask);
 

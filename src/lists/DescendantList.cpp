@@ -52,11 +52,11 @@ bool MarriedInExistingFamily(const TPerson* person, const TPerson* partner)
 }
 
 // With both parents known or only the mother: whether the child continues
-// the mother's stem.  readOnly: for the job threads.
-// surnameOf: the surname with prefix of a person (read once per person by
-// the pass over all persons).
-template <class SurnameOf>
-bool MotherKeepsStemBy(TPerson* child, TPerson* father, TPerson* mother, bool readOnly, SurnameOf surnameOf)
+// the mother's stem.  surnameOf: the surname with prefix of a person (read
+// once per person by the pass over all persons); married: whether the
+// parents are married, asked only when the names leave it open.
+template <class SurnameOf, class Married>
+bool MotherKeepsStemBy(TPerson* child, TPerson* father, TPerson* mother, SurnameOf surnameOf, Married married)
 {
     if (!father)
         return true;
@@ -65,14 +65,15 @@ bool MotherKeepsStemBy(TPerson* child, TPerson* father, TPerson* mother, bool re
         return false;
     if (MatchesTextPrefix(surnameOf(mother), own))
         return true;
-    return readOnly ? !MarriedInExistingFamily(mother, father) : !mother->IsMarriedTo(father);
+    return !married();
 }
 
 QString SurnameWithPrefixOf(const TPerson* p) { return p->GetSurnameWithPrefix(); }
 
-bool MotherKeepsStem(TPerson* child, TPerson* father, TPerson* mother, bool readOnly)
+bool MotherKeepsStem(TPerson* child, TPerson* father, TPerson* mother)
 {
-    return MotherKeepsStemBy(child, father, mother, readOnly, SurnameWithPrefixOf);
+    return MotherKeepsStemBy(child, father, mother, SurnameWithPrefixOf,
+                             [&] { return mother->IsMarriedTo(father); });
 }
 
 // The person's children in the order the data sort would give them, with
@@ -122,18 +123,17 @@ bool IsStemParentOfChild(TPerson* parent, TPerson* child)
     TPerson* father = child->GetFather();
     TPerson* mother = child->GetMother();
     if (parent == father)
-        return !mother || !MotherKeepsStem(child, father, mother, false);
+        return !mother || !MotherKeepsStem(child, father, mother);
     if (parent == mother)
-        return MotherKeepsStem(child, father, mother, false);
+        return MotherKeepsStem(child, father, mother);
     return false;
 }
 
 namespace {
 
-// Made beforehand on the job threads for the family lists: each person's
-// stem parent and, for the list by stems (whose walk asks for them most),
-// each person's children that continue its stem, in the order of its
-// families, once each.
+// Made beforehand on the job threads for the family list by stems: each
+// person's stem parent and each person's children that continue its stem,
+// in the order of its families, once each.
 struct TStemChildren {
     QHash<const TPerson*, quint32> Index;  // into Stems and Children
     std::vector<TPerson*> Stems;
@@ -143,8 +143,10 @@ struct TStemChildren {
 // The parent whose stem a child continues (IsStemParentOfChild), or null;
 // the parent family and the names are read once, and nothing is made (not
 // even the persons' parent caches are written): any thread.
-template <class SurnameOf>
-TPerson* StemParentBy(TPerson* child, SurnameOf surnameOf)
+// marriedIn(family, mother, father): whether the family's parents are
+// married in a family the file has.
+template <class SurnameOf, class MarriedIn>
+TPerson* StemParentBy(TPerson* child, SurnameOf surnameOf, MarriedIn marriedIn)
 {
     const TMyData* family = child->GetParentFamily();
     if (!family)
@@ -153,13 +155,19 @@ TPerson* StemParentBy(TPerson* child, SurnameOf surnameOf)
     TPerson* mother = GetLinkedPerson(family->FindChild(u"WIFE"));
     if (!mother)
         return father;
-    const bool keeps = MotherKeepsStemBy(child, father, mother, true, surnameOf);
+    const bool keeps =
+        MotherKeepsStemBy(child, father, mother, surnameOf, [&] { return marriedIn(family, mother, father); });
     if (father && !keeps)
         return father;
     return keeps && mother != father ? mother : nullptr;
 }
 
-TPerson* StemParentOf(TPerson* child) { return StemParentBy(child, SurnameWithPrefixOf); }
+bool MarriedInExistingFamilyOf(const TMyData*, const TPerson* mother, const TPerson* father)
+{
+    return MarriedInExistingFamily(mother, father);
+}
+
+TPerson* StemParentOf(TPerson* child) { return StemParentBy(child, SurnameWithPrefixOf, MarriedInExistingFamilyOf); }
 
 // Per person during the run: WorkNumber the list number (0 not listed, -1
 // climbed over or partner by marriage), Group how often the person was
@@ -458,7 +466,7 @@ QString DescendantTitle(TPerson* start, int variant, int target)
 // person changes the data (then the persons' texts may be made on several
 // threads at once) and, when asked, every person's stem parent (nothing is
 // written); then, in a second, each person's children that continue its stem.
-bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren* stemChildren, bool children)
+bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren* stemChildren)
 {
     std::atomic<bool> writes{false};
     std::vector<TPerson*> stems(stemChildren ? persons.size() : 0);
@@ -488,6 +496,28 @@ bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren
             if (family)
                 families.push_back(family);
         });
+    // Whether a family's parents are married is worked out once, by the
+    // first thread that asks for one of its children (0 not yet, 1 no, 2
+    // yes): the test reads all the mother's families.
+    QHash<const TMyData*, quint32> familyAt;
+    std::vector<std::atomic<quint8>> married(stemChildren ? families.size() : 0);
+    if (stemChildren) {
+        familyAt.reserve(qsizetype(families.size()));
+        for (std::size_t i = 0; i < families.size(); ++i)
+            familyAt.insert(families[i], quint32(i));
+    }
+    const auto marriedIn = [&](const TMyData* family, const TPerson* mother, const TPerson* father) {
+        const auto at = familyAt.constFind(family);
+        if (at == familyAt.cend())
+            return MarriedInExistingFamily(mother, father);
+        std::atomic<quint8>& known = married[*at];
+        quint8 state = known.load(std::memory_order_relaxed);
+        if (state == 0) {
+            state = MarriedInExistingFamily(mother, father) ? 2 : 1;
+            known.store(state, std::memory_order_relaxed);
+        }
+        return state == 2;
+    };
     ForRanges(persons.size() + families.size(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             if (i >= persons.size()) {
@@ -498,7 +528,7 @@ bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren
             if (!writes.load(std::memory_order_relaxed) && RenderingMayChangeData(persons[i], false))
                 writes.store(true, std::memory_order_relaxed);
             if (stemChildren)
-                stems[i] = StemParentBy(persons[i], surnameOf);
+                stems[i] = StemParentBy(persons[i], surnameOf, marriedIn);
         }
     });
     if (writes.load())
@@ -506,13 +536,20 @@ bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren
     if (!stemChildren)
         return true;
     stemChildren->Stems = std::move(stems);
-    if (!children)
-        return true;
     const std::vector<TPerson*>& parents = stemChildren->Stems;
     stemChildren->Children.resize(persons.size());
     const QHash<const TPerson*, quint32>& known = stemChildren->Index;
+    // Only a person some child names as its stem parent has children to
+    // look up: the sorted children of everyone else would all be dropped.
+    std::vector<char> stemParent(persons.size(), 0);
+    for (const TPerson* parent : parents)
+        if (parent)
+            if (const auto at = known.constFind(parent); at != known.cend())
+                stemParent[*at] = 1;
     ForRanges(persons.size(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
+            if (!stemParent[i])
+                continue;
             TPerson* h = persons[i];
             std::vector<TPerson*>& children = stemChildren->Children[i];
             ChildrenInSortedOrder(h, children);
@@ -601,10 +638,12 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
         // The walk notes what it writes; the entries' texts are made on the
         // job threads as the walk lists them, and while the notes are
         // written.  Each person is an entry once at most.
+        // The list by stems looks up children; the alphabetical one lists
+        // each person on its own and never does.
         TStemChildren stemChildren;
-        const bool threads =
-            TextsMayBeMadeOnThreads(persons, d.FamilyVariant() ? &stemChildren : nullptr, variant == 5);
-        if (threads && d.FamilyVariant())
+        const bool stems = variant == 5;
+        const bool threads = TextsMayBeMadeOnThreads(persons, stems ? &stemChildren : nullptr);
+        if (threads && stems)
             d.StemChildren = &stemChildren;
         std::vector<DescendantRun::Op> script;
         std::vector<TPerson*> order;

@@ -158,6 +158,21 @@ QString RemoveCommentLines(const QString& text)
     // sources in lists): no line list then.
     if (!text.contains(u'\n') && !text.contains(u'\r') && !text.startsWith(QStringLiteral("//")))
         return text;
+    // Nor does a text without "//" whose lines already end with CR LF and
+    // that does not end with one (a note read with its continuation lines).
+    if (!text.contains(QStringLiteral("//")) && !text.endsWith(u'\n') && !text.endsWith(u'\r')) {
+        const qsizetype n = text.size();
+        bool joined = true;
+        for (qsizetype i = 0; i < n && joined; ++i) {
+            const QChar c = text.at(i);
+            if (c == u'\r')
+                joined = i + 1 < n && text.at(++i) == u'\n';
+            else if (c == u'\n')
+                joined = false;
+        }
+        if (joined)
+            return text;
+    }
     TStringList lines;
     lines.SetText(text);
     QString out;

@@ -64,6 +64,7 @@ TEST(HtmlText, CharactersAndCodesToHtml)
         {u"\U0001F600"_s, u"&#128512;"_s},
         {u"a"_s + kHigh + u"b"_s + kLow + u"c\uFFFF"_s, u"a&#65533;b&#65533;c&#65533;"_s},
         {u"a\rb\nc"_s, u"a<br />b<br />c"_s},
+        {u"! ~\u007F"_s, u"! ~\u007F"_s},  // the ends of printable ASCII stay as they are
     };
     for (const auto& c : cases)
         EXPECT_EQ(TextToHtml(c.text), c.expected) << c.text.toStdString();

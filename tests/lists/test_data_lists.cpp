@@ -263,6 +263,49 @@ TEST_F(DataListTest, StemParentRule)
     EXPECT_FALSE(IsStemParentOfChild(ByXref("@I1@"), ByXref("@I11@")));
 }
 
+// A child whose surname is neither parent's: the father's stem when the
+// parents are married, else the mother's.  The list by stems (worked out on
+// the job threads) and the single test agree.
+TEST_F(DataListTest, StemOfAChildWithNeitherParentsName)
+{
+    struct Case {
+        bool married;
+        const char* stemParent;
+    };
+    const Case cases[] = {{false, "Meyer, Maria"}, {true, "Becker, Hans"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(OpenFixture("family.ged"));
+        FillLookupLists(true);
+        TPerson* paul = ByXref("@I10@");
+        paul->Data->FindChild(u"NAME")->SetValueByPath(u"SURN", QStringLiteral("Schulz"));
+        TMyData* family = AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@F3@"));
+        ASSERT_NE(family, nullptr);
+        if (c.married)
+            family->AddChildByPath(u"MARR", QStringLiteral("Y"));
+        TPerson* stem = c.married ? ByXref("@I9@") : ByXref("@I4@");
+        TPerson* other = c.married ? ByXref("@I4@") : ByXref("@I9@");
+        EXPECT_TRUE(IsStemParentOfChild(stem, paul)) << c.married;
+        EXPECT_FALSE(IsStemParentOfChild(other, paul)) << c.married;
+
+        const QStringList lines = TextLines([] { return WriteDescendantFamilyList(nullptr, ltFile, 5, 0, false); });
+        // The number of the stem parent's entry, and the child line just
+        // before Paul's entry.
+        QString parentNumber, childLine;
+        for (const QString& name : NumberedNames(lines))
+            if (name.endsWith(QLatin1StringView(c.stemParent)))
+                parentNumber = name.section(u'.', 0, 0);
+        for (const QString& line : lines) {
+            if (line.contains(QLatin1StringView(" of no. ")))
+                childLine = line;
+            if (line.contains(QLatin1StringView("Schulz, Paul")))
+                break;
+        }
+        ASSERT_FALSE(parentNumber.isEmpty()) << c.married;
+        EXPECT_TRUE(childLine.endsWith(QStringLiteral(" of no. ") + parentNumber + u':'))
+            << c.married << " " << childLine.toStdString();
+    }
+}
+
 TEST_F(DataListTest, EventListEdgeCases)
 {
     // By months: only whole plain dates; 29 February under February.

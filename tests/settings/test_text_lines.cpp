@@ -44,7 +44,12 @@ TEST(TextLines, LineBreaksAndComments)
         EXPECT_EQ(RemoveTrailingLineBreak(c.text), c.expected) << c.text.toStdString();
 
     for (const Case& c : {Case{u"//a\r\n//b"_s, QString()}, Case{u"x\n//private\ny\n"_s, u"x\r\ny"_s},
-                          Case{u" //kept\n//gone"_s, u" //kept"_s}, Case{u"a\rb"_s, u"a\r\nb"_s}})
+                          Case{u" //kept\n//gone"_s, u" //kept"_s}, Case{u"a\rb"_s, u"a\r\nb"_s},
+                          // Lines that end with CR LF already, with an empty line, a lone break, an
+                          // ending break, a comment after the first line.
+                          Case{u"a\r\nb"_s, u"a\r\nb"_s}, Case{u"\r\na\r\n\r\nb"_s, u"\r\na\r\n\r\nb"_s},
+                          Case{u"a\r\nb\nc"_s, u"a\r\nb\r\nc"_s}, Case{u"a\r\nb\r\n"_s, u"a\r\nb"_s},
+                          Case{u"a\r\n//b\r\nc"_s, u"a\r\nc"_s}, Case{u"a\n\rb"_s, u"a\r\n\r\nb"_s}})
         EXPECT_EQ(RemoveCommentLines(c.text), c.expected) << c.text.toStdString();
 
     const QString twenty = u"abcdefghijklmnopqrst"_s;
