@@ -558,8 +558,12 @@ void JoinFactLines(const QString& name, bool ready, TPlaceItems& items, const QS
         items.Lines.reserve(items.Facts.size());
     for (size_t i = 0; i < items.Facts.size(); ++i) {
         const QString label = labels.Of(items.Facts[i]) + u':';
-        QString line = *items.Owners[i] + QStringLiteral(" [") +
-                       AppendDatePlace(QString(), label, name, *items.Facts[i].Date) + u']';
+        const QString said = AppendDatePlace(QString(), label, name, *items.Facts[i].Date);
+        const QString& owner = *items.Owners[i];
+        // One block for the line: there are as many lines as facts.
+        QString line;
+        line.reserve(owner.size() + said.size() + 3);
+        line.append(owner).append(u" [").append(said).append(u']');
         if (block)
             items.Block += MakeReadyListLine(line, true, false);
         else
