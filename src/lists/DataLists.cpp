@@ -293,12 +293,11 @@ private:
 
 // The placed facts of one record (a person's own, or a family's for both
 // partners) as CollectPlaceEvents finds them: fact lines with a place, last
-// line first, keyed by their dates.  The record's number is the person's
+// line first, their dates not yet keyed (KeyPlacedFacts).  The record's number is the person's
 // position, or its family's position in the family records plus the number
 // of persons.  A fact the privacy options hide (for a family: either
 // partner's) is left out, a date they hide stays empty.
-std::vector<TPlacedFact> ReadPlacedFacts(const TMyData* record, int number, int level, TPlaceEntryMemo& entries,
-                                         TDateKeyMemo& keys)
+std::vector<TPlacedFact> ReadPlacedFacts(const TMyData* record, int number, int level, TPlaceEntryMemo& entries)
 {
     std::vector<TPlacedFact> facts;
     if (level < 2 || !record)
@@ -316,7 +315,7 @@ std::vector<TPlacedFact> ReadPlacedFacts(const TMyData* record, int number, int 
         const QString& dateText = d ? d->GetValue() : kNoValue;
         const bool dated = level >= 3 && d;
         facts.push_back({&place->GetValue(),
-                         {dated ? keys.KeyOf(dateText) : QString(), f, dated ? &dateText : &kNoValue, nullptr, number,
+                         {QString(), f, dated ? &dateText : &kNoValue, nullptr, number,
                           LabelByTagOnly(f)},
                          entries.Of(place->GetValue())});
     }
@@ -395,16 +394,15 @@ struct TPlacedFactsOfPersons {
         std::atomic<size_t> next{0};
         constexpr size_t kBlock = 1024;
         RunOnThreads(ThreadsFor(Records.size(), 4 * kBlock), [&](int) {
-            TDateKeyMemo keys;
             TPlaceEntryMemo entryOf(entries);
             for (size_t b; (b = next.fetch_add(kBlock)) < Records.size();)
                 for (size_t i = b; i < std::min(Records.size(), b + kBlock); ++i) {
                     if (i >= persons.size()) {
-                        Facts[i] = ReadPlacedFacts(Records[i], int(i), FamilyPrivacyLevel(Records[i]), entryOf, keys);
+                        Facts[i] = ReadPlacedFacts(Records[i], int(i), FamilyPrivacyLevel(Records[i]), entryOf);
                         continue;
                     }
                     TPerson* p = persons[i];
-                    Facts[i] = ReadPlacedFacts(p->Data, int(i), ListPrivacyLevelOnThread(p), entryOf, keys);
+                    Facts[i] = ReadPlacedFacts(p->Data, int(i), ListPrivacyLevelOnThread(p), entryOf);
                     recordsOf[i].push_back(int(i));
                     for (int k = 0; k < p->FamilyCount(); ++k)
                         if (const TMyData* family = p->FindFamily(k)) {
@@ -420,11 +418,11 @@ struct TPlacedFactsOfPersons {
         // in their facts, as the owner titles expect.
         for (size_t i = 0; i < persons.size(); ++i)
             for (const TMyData* family : strays[i]) {
-                TDateKeyMemo keys;
                 TPlaceEntryMemo entryOf(entries);
                 recordsOf[i].push_back(int(Facts.size()));
-                Facts.push_back(ReadPlacedFacts(family, -1, FamilyPrivacyLevel(family), entryOf, keys));
+                Facts.push_back(ReadPlacedFacts(family, -1, FamilyPrivacyLevel(family), entryOf));
             }
+        KeyPlacedFacts();
         // One counting pass and one filling pass, in the persons' order.
         const auto forEachEntry = [&](const auto& take) {
             for (size_t i = 0; i < persons.size(); ++i)
@@ -443,6 +441,20 @@ struct TPlacedFactsOfPersons {
         if (entries.First.contains(QString()))
             for (size_t i = 0; i < persons.size(); ++i)
                 RecordsOf.insert(persons[i], std::move(recordsOf[i]));
+    }
+    // Equal dates of the data share one buffer: each thread keys the dates
+    // whose buffer falls to it, so each date text is read once in the run.
+    void KeyPlacedFacts()
+    {
+        const int threads = ThreadsFor(Facts.size(), 4096);
+        RunOnThreads(threads, [&](int t) {
+            TDateKeyMemo keys;
+            for (std::vector<TPlacedFact>& facts : Facts)
+                for (TPlacedFact& f : facts)
+                    if (f.Fact.Date != &kNoValue &&
+                        (quintptr(f.Fact.Date->constData()) >> 4) % quintptr(threads) == quintptr(t))
+                        f.Fact.Key = keys.KeyOf(*f.Fact.Date);
+        });
     }
     const TPlacedFact& At(const TPlacedFactRef& ref) const { return Facts[size_t(ref.Record)][size_t(ref.Fact)]; }
     // The bucket of a place entry, sorted by person (each person's facts
@@ -551,6 +563,8 @@ void TakeOwners(TPlaceItems& items, TRecordTitles& owners)
 void JoinFactLines(const QString& name, bool ready, TPlaceItems& items, const QString& blockHeading = QString())
 {
     TFactLabels labels;
+    // All lines share the place: it is cleaned once.
+    const QString place = CleanPlaceParts(name);
     const bool block = !blockHeading.isEmpty();
     if (block)
         items.Block = MakeReadyListLine(QString(markup::BoldOn) + blockHeading + markup::BoldOff, false, false);
@@ -558,7 +572,7 @@ void JoinFactLines(const QString& name, bool ready, TPlaceItems& items, const QS
         items.Lines.reserve(items.Facts.size());
     for (size_t i = 0; i < items.Facts.size(); ++i) {
         const QString label = labels.Of(items.Facts[i]) + u':';
-        const QString said = AppendDatePlace(QString(), label, name, *items.Facts[i].Date);
+        const QString said = AppendCleanDatePlace(QString(), label, place, *items.Facts[i].Date);
         const QString& owner = *items.Owners[i];
         // One block for the line: there are as many lines as facts.
         QString line;
