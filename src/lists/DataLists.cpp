@@ -566,27 +566,32 @@ void JoinFactLines(const QString& name, bool ready, TPlaceItems& items, const QS
     // All lines share the place: it is cleaned once.
     const QString place = CleanPlaceParts(name);
     const bool block = !blockHeading.isEmpty();
+    // The block's rows are joined as text and made into bytes once.
+    QString html;
     if (block)
-        items.Block = MakeReadyListLine(QString(markup::BoldOn) + blockHeading + markup::BoldOff, false, false);
+        AppendReadyListLine(html, QString(markup::BoldOn) + blockHeading + markup::BoldOff, false, false);
     else
         items.Lines.reserve(items.Facts.size());
+    QString line;
     for (size_t i = 0; i < items.Facts.size(); ++i) {
         const QString label = labels.Of(items.Facts[i]) + u':';
         const QString said = AppendCleanDatePlace(QString(), label, place, *items.Facts[i].Date);
         const QString& owner = *items.Owners[i];
-        // One block for the line: there are as many lines as facts.
-        QString line;
+        // One block for the line (kept for the next line of a block).
+        line.resize(0);
         line.reserve(owner.size() + said.size() + 3);
         line.append(owner).append(u" [").append(said).append(u']');
         if (block)
-            items.Block += MakeReadyListLine(line, true, false);
+            AppendReadyListLine(html, line, true, false);
         else
-            items.Lines.push_back(std::move(line));
+            items.Lines.push_back(std::exchange(line, QString()));
     }
+    if (block)
+        items.Block = html.toUtf8();
     if (ready && !block) {
         items.Ready.reserve(items.Lines.size());
-        for (const QString& line : items.Lines)
-            items.Ready.push_back(MakeReadyListLine(line, true, false));
+        for (const QString& l : items.Lines)
+            items.Ready.push_back(MakeReadyListLine(l, true, false));
     }
 }
 
