@@ -161,8 +161,12 @@ QString GetCurrentOutputTitle()
 QString AppendDatePlaceCore(const QString& text, const QString& label, const QString& placeText, const QString& dateText,
                             const QString& suffix, bool keepLabel)
 {
-    const QString place = Place(placeText);
-    const QString& date = dateText;
+    return AppendCleanDatePlace(text, label, Place(placeText), dateText, suffix, keepLabel);
+}
+
+QString AppendCleanDatePlace(const QString& text, const QString& label, const QString& place, const QString& date,
+                             const QString& suffix, bool keepLabel)
+{
     const bool hasClause = !place.isEmpty() || !date.isEmpty();
     QString result = text;
     const QString separator = StartClause(result, label, hasClause, keepLabel || hasClause);

@@ -61,6 +61,10 @@ extern TOutputTitleHooks OutputTitleHooks;
 QString AppendDatePlaceCore(const QString& text, const QString& label, const QString& place, const QString& date,
                             const QString& suffix, bool keepLabel);
 QString AppendDatePlace(const QString& text, const QString& label, const QString& place, const QString& date);
+// The same with a place already cleaned by CleanPlaceParts: for lists that
+// write many lines of one place.
+QString AppendCleanDatePlace(const QString& text, const QString& label, const QString& place, const QString& date,
+                             const QString& suffix = QString(), bool keepLabel = false);
 QString AppendDatePlaceLabel(const QString& text, const QString& label, const QString& place, const QString& date,
                              bool keepLabel);
 QString AppendDatePlaceSuffix(const QString& text, const QString& label, const QString& place, const QString& date,

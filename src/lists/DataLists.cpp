@@ -247,41 +247,87 @@ const QString kNoValue;
 struct TPlacedFact {
     const QString* Place = nullptr;
     TDatedFact Fact;
+    int Entry = -1;  // the place list's entry of that name
 };
 
-// Record numbers of the facts: the person's position, or its family's
-// position in the family records plus the number of persons.  A fact the
-// privacy options hide is left out, a date they hide stays empty.
-std::vector<TPlacedFact> ReadPlacedFacts(TPerson* p, int number, const QHash<const TMyData*, int>& families,
-                                         TDateKeyMemo& keys)
-{
-    TStringList events;
-    QSet<const TMyData*> seen;
-    CollectPlaceEvents(p, &events, QString(), &seen, &keys);
-    std::vector<TPlacedFact> facts;
-    facts.reserve(size_t(events.Count()));
-    const int own = ListPrivacyLevelOnThread(p);
-    for (int i = 0; i < events.Count(); ++i) {
-        TMyData* f = events.ObjectAs<TMyData>(i);
-        const TMyData* place = f->FindChild(u"PLAC");
-        const TMyData* date = f->FindChild(u"DATE");
-        const TMyData* root = f->GetRoot();
-        int level = own;
-        if (root != p->Data) {
-            TPerson* husband = nullptr;
-            TPerson* wife = nullptr;
-            GetPartners(root, husband, wife);
-            level = std::min(ListPrivacyLevelOnThread(husband), ListPrivacyLevelOnThread(wife));
+// The place list's entries with back lists by their names.  A name stands
+// once in the list; should it stand twice, its facts go to every entry of
+// the name (Next chains them).
+struct TPlaceEntriesByName {
+    QHash<QString, int> First;
+    std::vector<int> Next;
+
+    explicit TPlaceEntriesByName(const std::vector<int>& entries) : Next(size_t(PlaceLookupList.Count()), -1)
+    {
+        First.reserve(qsizetype(entries.size()));
+        for (const int i : entries) {
+            const auto it = First.constFind(PlaceLookupList.Get(i));
+            if (it == First.cend())
+                First.insert(PlaceLookupList.Get(i), i);
+            else
+                Next[size_t(i)] = std::exchange(Next[size_t(*it)], i);
         }
-        if (level < 2)
+    }
+};
+
+// The place list's entry of a place value, remembered by the value's buffer
+// (the record store keeps each value once) for one job thread.
+class TPlaceEntryMemo {
+public:
+    explicit TPlaceEntryMemo(const TPlaceEntriesByName& entries) : m_entries(entries) {}
+    int Of(const QString& place)
+    {
+        if (!place.data_ptr().isMutable())
+            return m_entries.First.value(place, -1);
+        const auto address = std::make_pair(place.constData(), place.size());
+        auto it = m_byAddress.constFind(address);
+        if (it == m_byAddress.cend())
+            it = m_byAddress.insert(address, m_entries.First.value(place, -1));
+        return *it;
+    }
+
+private:
+    const TPlaceEntriesByName& m_entries;
+    QHash<std::pair<const QChar*, qsizetype>, int> m_byAddress;
+};
+
+// The placed facts of one record (a person's own, or a family's for both
+// partners) as CollectPlaceEvents finds them: fact lines with a place, last
+// line first, their dates not yet keyed (KeyPlacedFacts).  The record's number is the person's
+// position, or its family's position in the family records plus the number
+// of persons.  A fact the privacy options hide (for a family: either
+// partner's) is left out, a date they hide stays empty.
+std::vector<TPlacedFact> ReadPlacedFacts(const TMyData* record, int number, int level, TPlaceEntryMemo& entries)
+{
+    std::vector<TPlacedFact> facts;
+    if (level < 2 || !record)
+        return facts;
+    static const TTagMatch plac(u"PLAC");
+    static const TTagMatch date(u"DATE");
+    for (int i = record->ChildCount() - 1; i >= 0; --i) {
+        TMyData* f = record->GetChild(i);
+        if (!f || f->GetTag() == u"CHAN" || f->GetTag().startsWith(u'_'))
             continue;
-        const bool dated = level >= 3 && date;
-        const int record = root == p->Data ? number : families.value(root, -1);
-        facts.push_back({place ? &place->GetValue() : &kNoValue,
-                         {dated ? events.Get(i) : QString(), f, dated ? &date->GetValue() : &kNoValue, nullptr,
-                          record, LabelByTagOnly(f)}});
+        const TMyData* place = f->FindChild(plac);
+        if (!place)
+            continue;
+        const TMyData* d = f->FindChild(date);
+        const QString& dateText = d ? d->GetValue() : kNoValue;
+        const bool dated = level >= 3 && d;
+        facts.push_back({&place->GetValue(),
+                         {QString(), f, dated ? &dateText : &kNoValue, nullptr, number,
+                          LabelByTagOnly(f)},
+                         entries.Of(place->GetValue())});
     }
     return facts;
+}
+
+int FamilyPrivacyLevel(const TMyData* family)
+{
+    TPerson* husband = nullptr;
+    TPerson* wife = nullptr;
+    GetPartners(family, husband, wife);
+    return std::min(ListPrivacyLevelOnThread(husband), ListPrivacyLevelOnThread(wife));
 }
 
 // What one place shows below its line, gathered on the job threads: the
@@ -303,18 +349,32 @@ struct TPlaceItems {
     QByteArray Block;
 };
 
-// The persons' placed facts, made on the job threads when the list shows
-// events; found by the person's position.
-struct TPlacedFactsOfPersons {
-    QHash<const TPerson*, int> Index;
-    std::vector<std::vector<TPlacedFact>> Facts;
-    std::vector<const TMyData*> Records;  // the persons' roots, then the families
+// A fact in a place's bucket: the person it was found through, its record
+// and its position among the record's placed facts.
+struct TPlacedFactRef {
+    const TPerson* Person = nullptr;
+    int Record = 0;
+    int Fact = 0;
+};
 
-    void Read()
+// The placed facts of the persons and of their families (each family read
+// once for both partners), made on the job threads when the list shows
+// events, and sorted into one bucket per place entry (persons in the
+// person list's order, each with its own facts, then its families'), so
+// that a place reads only the facts that name it.
+struct TPlacedFactsOfPersons {
+    std::vector<const TMyData*> Records;  // the persons' roots, then the families
+    std::vector<std::vector<TPlacedFact>> Facts;  // by record
+    std::vector<size_t> BucketStart;              // per place entry, and the end
+    std::vector<TPlacedFactRef> Buckets;
+    // A person's records in the order of their facts (only kept when a
+    // place without a name takes every fact of its persons).
+    QHash<const TPerson*, std::vector<int>> RecordsOf;
+
+    void Read(const std::vector<int>& places)
     {
         std::vector<TPerson*> persons;
         for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
-            Index.insert(p, int(persons.size()));
             persons.push_back(p);
             Records.push_back(p->Data);
         }
@@ -325,31 +385,114 @@ struct TPlacedFactsOfPersons {
                     families.insert(family, int(Records.size()));
                     Records.push_back(family);
                 }
-        Facts.resize(persons.size());
+        const TPlaceEntriesByName entries(places);
+        Facts.resize(Records.size());
+        // Each person's records: its own, then its families' (a family not
+        // among the family records gets a number past them).
+        std::vector<std::vector<int>> recordsOf(persons.size());
+        std::vector<std::vector<const TMyData*>> strays(persons.size());
         std::atomic<size_t> next{0};
         constexpr size_t kBlock = 1024;
-        RunOnThreads(ThreadsFor(persons.size(), 4 * kBlock), [&](int) {
+        RunOnThreads(ThreadsFor(Records.size(), 4 * kBlock), [&](int) {
+            TPlaceEntryMemo entryOf(entries);
+            for (size_t b; (b = next.fetch_add(kBlock)) < Records.size();)
+                for (size_t i = b; i < std::min(Records.size(), b + kBlock); ++i) {
+                    if (i >= persons.size()) {
+                        Facts[i] = ReadPlacedFacts(Records[i], int(i), FamilyPrivacyLevel(Records[i]), entryOf);
+                        continue;
+                    }
+                    TPerson* p = persons[i];
+                    Facts[i] = ReadPlacedFacts(p->Data, int(i), ListPrivacyLevelOnThread(p), entryOf);
+                    recordsOf[i].push_back(int(i));
+                    for (int k = 0; k < p->FamilyCount(); ++k)
+                        if (const TMyData* family = p->FindFamily(k)) {
+                            const int number = families.value(family, -1);
+                            if (number >= 0)
+                                recordsOf[i].push_back(number);
+                            else
+                                strays[i].push_back(family);
+                        }
+                }
+        });
+        // The few families outside the family records keep the number -1
+        // in their facts, as the owner titles expect.
+        for (size_t i = 0; i < persons.size(); ++i)
+            for (const TMyData* family : strays[i]) {
+                TPlaceEntryMemo entryOf(entries);
+                recordsOf[i].push_back(int(Facts.size()));
+                Facts.push_back(ReadPlacedFacts(family, -1, FamilyPrivacyLevel(family), entryOf));
+            }
+        KeyPlacedFacts();
+        // One counting pass and one filling pass, in the persons' order.
+        const auto forEachEntry = [&](const auto& take) {
+            for (size_t i = 0; i < persons.size(); ++i)
+                for (const int r : recordsOf[i])
+                    for (size_t k = 0; k < Facts[size_t(r)].size(); ++k)
+                        for (int e = Facts[size_t(r)][k].Entry; e >= 0; e = entries.Next[size_t(e)])
+                            take(size_t(e), TPlacedFactRef{persons[i], r, int(k)});
+        };
+        BucketStart.assign(size_t(PlaceLookupList.Count()) + 1, 0);
+        forEachEntry([&](size_t e, TPlacedFactRef) { ++BucketStart[e + 1]; });
+        for (size_t e = 1; e < BucketStart.size(); ++e)
+            BucketStart[e] += BucketStart[e - 1];
+        Buckets.resize(BucketStart.back());
+        std::vector<size_t> fill(BucketStart.begin(), BucketStart.end() - 1);
+        forEachEntry([&](size_t e, TPlacedFactRef ref) { Buckets[fill[e]++] = ref; });
+        if (entries.First.contains(QString()))
+            for (size_t i = 0; i < persons.size(); ++i)
+                RecordsOf.insert(persons[i], std::move(recordsOf[i]));
+    }
+    // Equal dates of the data share one buffer: each thread keys the dates
+    // whose buffer falls to it, so each date text is read once in the run.
+    void KeyPlacedFacts()
+    {
+        const int threads = ThreadsFor(Facts.size(), 4096);
+        RunOnThreads(threads, [&](int t) {
             TDateKeyMemo keys;
-            for (size_t b; (b = next.fetch_add(kBlock)) < persons.size();)
-                for (size_t i = b; i < std::min(persons.size(), b + kBlock); ++i)
-                    Facts[i] = ReadPlacedFacts(persons[i], int(i), families, keys);
+            for (std::vector<TPlacedFact>& facts : Facts)
+                for (TPlacedFact& f : facts)
+                    if (f.Fact.Date != &kNoValue &&
+                        (quintptr(f.Fact.Date->constData()) >> 4) % quintptr(threads) == quintptr(t))
+                        f.Fact.Key = keys.KeyOf(*f.Fact.Date);
         });
     }
-    const std::vector<TPlacedFact>* Of(const TPerson* p) const
+    const TPlacedFact& At(const TPlacedFactRef& ref) const { return Facts[size_t(ref.Record)][size_t(ref.Fact)]; }
+    // The bucket of a place entry, sorted by person (each person's facts
+    // kept in their order) for the place's back list to look up.
+    std::vector<TPlacedFactRef> ByPerson(int entry) const
     {
-        const auto it = Index.constFind(p);
-        return it == Index.cend() ? nullptr : &Facts[size_t(*it)];
+        if (entry < 0 || size_t(entry) + 1 >= BucketStart.size())
+            return {};
+        std::vector<TPlacedFactRef> refs(Buckets.begin() + qsizetype(BucketStart[size_t(entry)]),
+                                         Buckets.begin() + qsizetype(BucketStart[size_t(entry) + 1]));
+        std::stable_sort(refs.begin(), refs.end(), PersonLess);
+        return refs;
+    }
+    static bool PersonLess(const TPlacedFactRef& a, const TPlacedFactRef& b)
+    {
+        return std::less<const TPerson*>()(a.Person, b.Person);
+    }
+    // Every placed fact of a person, whatever its place.
+    template <typename Take>
+    void ForEachOf(const TPerson* p, const Take& take) const
+    {
+        const auto it = RecordsOf.constFind(p);
+        if (it != RecordsOf.cend())
+            for (const int r : *it)
+                std::for_each(Facts[size_t(r)].begin(), Facts[size_t(r)].end(), take);
     }
 };
 
 // Reads only: runs on the job threads.
-void GatherPlaceItems(const QString& name, const TOrteBackList& back, const TOptions& o,
+void GatherPlaceItems(int entry, const QString& name, const TOrteBackList& back, const TOptions& o,
                       const TPlacedFactsOfPersons& placed, TPlaceItems& items)
 {
     if (o.OLOption < 1 || o.OLOption > 3)
         return;
     QHash<QString, int> seen;     // folded surname -> entry
     QSet<const TMyData*> listed;  // partners share their family's events
+    const std::vector<TPlacedFactRef> bucket =
+        o.OLOption == 3 && !name.isEmpty() ? placed.ByPerson(entry) : std::vector<TPlacedFactRef>();
     for (const QString& id : back) {
         TPerson* p = AllData ? AllData->GetPerson(id) : nullptr;
         if (!p)
@@ -367,13 +510,22 @@ void GatherPlaceItems(const QString& name, const TOrteBackList& back, const TOpt
             }
         } else if (o.OLOption == 2) {
             items.Persons.push_back(p);
-        } else if (const std::vector<TPlacedFact>* facts = placed.Of(p)) {
-            for (const TPlacedFact& f : *facts) {
-                if ((name.isEmpty() || *f.Place == name) && !listed.contains(f.Fact.Fact)) {
+        } else {
+            const auto take = [&](const TPlacedFact& f) {
+                if (!listed.contains(f.Fact.Fact)) {
                     listed.insert(f.Fact.Fact);
                     items.Facts.push_back(f.Fact);
                 }
+            };
+            // An empty name (no bucket of its own) takes every placed fact.
+            if (name.isEmpty()) {
+                placed.ForEachOf(p, take);
+                continue;
             }
+            const TPlacedFactRef key{p};
+            const auto [from, to] = std::equal_range(bucket.begin(), bucket.end(), key, placed.PersonLess);
+            for (auto r = from; r != to; ++r)
+                take(placed.At(*r));
         }
     }
     if (o.OLOption == 3)
@@ -411,24 +563,35 @@ void TakeOwners(TPlaceItems& items, TRecordTitles& owners)
 void JoinFactLines(const QString& name, bool ready, TPlaceItems& items, const QString& blockHeading = QString())
 {
     TFactLabels labels;
+    // All lines share the place: it is cleaned once.
+    const QString place = CleanPlaceParts(name);
     const bool block = !blockHeading.isEmpty();
+    // The block's rows are joined as text and made into bytes once.
+    QString html;
     if (block)
-        items.Block = MakeReadyListLine(QString(markup::BoldOn) + blockHeading + markup::BoldOff, false, false);
+        AppendReadyListLine(html, QString(markup::BoldOn) + blockHeading + markup::BoldOff, false, false);
     else
         items.Lines.reserve(items.Facts.size());
+    QString line;
     for (size_t i = 0; i < items.Facts.size(); ++i) {
         const QString label = labels.Of(items.Facts[i]) + u':';
-        QString line = *items.Owners[i] + QStringLiteral(" [") +
-                       AppendDatePlace(QString(), label, name, *items.Facts[i].Date) + u']';
+        const QString said = AppendCleanDatePlace(QString(), label, place, *items.Facts[i].Date);
+        const QString& owner = *items.Owners[i];
+        // One block for the line (kept for the next line of a block).
+        line.resize(0);
+        line.reserve(owner.size() + said.size() + 3);
+        line.append(owner).append(u" [").append(said).append(u']');
         if (block)
-            items.Block += MakeReadyListLine(line, true, false);
+            AppendReadyListLine(html, line, true, false);
         else
-            items.Lines.push_back(std::move(line));
+            items.Lines.push_back(std::exchange(line, QString()));
     }
+    if (block)
+        items.Block = html.toUtf8();
     if (ready && !block) {
         items.Ready.reserve(items.Lines.size());
-        for (const QString& line : items.Lines)
-            items.Ready.push_back(MakeReadyListLine(line, true, false));
+        for (const QString& l : items.Lines)
+            items.Ready.push_back(MakeReadyListLine(l, true, false));
     }
 }
 
@@ -555,13 +718,17 @@ bool WritePlacesList(int target)
         return false;
     ClearPersonSelection();
     WriteListTitleHeading(run);
+    std::vector<int> places;
+    for (int i = 0; i < PlaceLookupList.Count(); ++i)
+        if (const TOrteBackList* back = PlaceEntryAt(i); back && !back->IsEmpty())
+            places.push_back(i);
     // Each person's privacy level once, on the job threads: a family's
-    // facts ask for both partners' levels at every place.
+    // facts ask for both partners' levels.
     const TListPrivacyScope privacy;
     TPlacedFactsOfPersons placed;
     if (o.OLOption == 3) {
         PrepareListPrivacyLevels();
-        placed.Read();
+        placed.Read(places);
     }
     TRecordTitles owners(placed.Records, false);
     if (o.OLOption == 3) {
@@ -573,10 +740,6 @@ bool WritePlacesList(int target)
     }
     // The places in windows: what each shows is gathered on the job
     // threads, then the window is written in order.
-    std::vector<int> places;
-    for (int i = 0; i < PlaceLookupList.Count(); ++i)
-        if (const TOrteBackList* back = PlaceEntryAt(i); back && !back->IsEmpty())
-            places.push_back(i);
     constexpr size_t kWindow = 256;
     std::vector<TPlaceItems> items;
     for (size_t w = 0; w < places.size(); w += kWindow) {
@@ -597,7 +760,7 @@ bool WritePlacesList(int target)
         RunJobs(int(n), [&](int k) {
             const int i = places[w + size_t(k)];
             items[size_t(k)] = TPlaceItems{};
-            GatherPlaceItems(PlaceLookupList.Get(i), *PlaceEntryAt(i), o, placed, items[size_t(k)]);
+            GatherPlaceItems(i, PlaceLookupList.Get(i), *PlaceEntryAt(i), o, placed, items[size_t(k)]);
             if (o.OLOption == 3 && TakeMadeOwners(items[size_t(k)], owners)) {
                 join(size_t(k));
                 joined[size_t(k)] = 1;

@@ -449,18 +449,23 @@ bool ListTakesReadyLines(int target, const TListFile* file)
     return target != ltPrinter && file && ListEngine().OutputFormat == lfHtml;
 }
 
-QByteArray MakeReadyListLine(QStringView text, bool continuation, bool rightAlignFirstCell)
+void AppendReadyListLine(QString& html, QStringView text, bool continuation, bool rightAlignFirstCell)
 {
     // As AppendListText puts it into an empty line and FlushListLine trims it.
     const QStringView line = TrimBlanksView(text);
     if (line.isEmpty())
-        return {};
+        return;
+    AppendHtmlListRow(html, line, continuation, 1, rightAlignFirstCell);
+    html += QLatin1StringView("\r\n");
+}
+
+QByteArray MakeReadyListLine(QStringView text, bool continuation, bool rightAlignFirstCell)
+{
     QString html;
     // Room for the row's tags and a few references: one block, not a growth
     // step per piece.
-    html.reserve(line.size() + line.size() / 8 + 96);
-    AppendHtmlListRow(html, line, continuation, 1, rightAlignFirstCell);
-    html += QLatin1StringView("\r\n");
+    html.reserve(text.size() + text.size() / 8 + 96);
+    AppendReadyListLine(html, text, continuation, rightAlignFirstCell);
     return html.toUtf8();
 }
 

@@ -127,6 +127,8 @@ bool ListTakesReadyLines(int target, const TListFile* file);
 // HTML file from an empty line that is (or not) a continuation line; empty
 // when the line has no text.  Reads no engine state: any thread.
 QByteArray MakeReadyListLine(QStringView text, bool continuation, bool rightAlignFirstCell);
+// The same appended to the HTML of a block of lines, made into bytes once.
+void AppendReadyListLine(QString& html, QStringView text, bool continuation, bool rightAlignFirstCell);
 // Writes the ready bytes when the engine is in the state they were made for;
 // false (nothing written) otherwise.
 bool WriteReadyListLineIfFit(const QByteArray& ready, bool continuation, int target, TListFile* file);

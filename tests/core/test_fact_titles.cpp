@@ -6,6 +6,7 @@
 #include "core/BookNames.h"
 #include "core/FactTitles.h"
 #include "core/HtmlLinks.h"
+#include "core/PlaceIndex.h"
 #include "core/TagNames.h"
 #include "platform/PathsFolders.h"
 #include "settings/Optionen.h"
@@ -198,6 +199,9 @@ TEST_F(FactTitles, DatePlaceClauses)
     for (const auto& c : cases) {
         Options().PlaceBeforeDate = c.placeBeforeDate;
         EXPECT_EQ(AppendDatePlace(c.text, c.label, c.place, c.date), c.expected) << c.text.toStdString() << c.place.toStdString();
+        // A place cleaned ahead gives the same clause.
+        EXPECT_EQ(AppendCleanDatePlace(c.text, c.label, CleanPlaceParts(c.place), c.date), c.expected)
+            << c.text.toStdString() << c.place.toStdString();
     }
     Options().PlaceBeforeDate = false;
     EXPECT_EQ(AppendDatePlaceLabel(u"Riro"_s, u"geb."_s, QString(), QString(), true), u"Riro geb."_s.replace(u' ', QString()));
