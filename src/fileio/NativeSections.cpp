@@ -145,7 +145,7 @@ void TNativeSections::Decode(std::size_t begin, std::size_t end)
     TNativeNodeReader& local = *reader;
     if (local.CodePage != At(begin).CodePage) {
         local.CodePage = At(begin).CodePage;
-        local.Shared.clear();
+        local.ForgetTexts();
     }
     // The persons' own texts come from this thread's heap: on large pages,
     // as the main heap while a file is read.
@@ -156,7 +156,7 @@ void TNativeSections::Decode(std::size_t begin, std::size_t end)
         Section& s = At(i);
         if (local.CodePage != s.CodePage) {
             local.CodePage = s.CodePage;
-            local.Shared.clear();
+            local.ForgetTexts();
         }
         in.Seek(s.Offset);  // past the section byte
         TMyData* root;
