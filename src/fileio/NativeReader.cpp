@@ -416,26 +416,49 @@ QString JoinMediaFolder(const QString& folder, const QString& name)
 
 }  // namespace
 
-QString TNativeNodeReader::Text(const QByteArray& bytes)
+void TNativeNodeReader::ForgetTexts()
+{
+    Shared.clear();
+    RecentValues.clear();
+    for (RecentTag& slot : RecentTags)
+        slot = RecentTag();
+}
+
+const QString& TNativeNodeReader::Text(const QByteArray& bytes)
 {
     constexpr qsizetype kShortText = 40;
     constexpr qsizetype kMaxShared = 1 << 20;
-    if (bytes.size() > kShortText)
-        return DecodeNativeText(bytes, CodePage);
-    const auto it = Shared.constFind(bytes);
-    if (it != Shared.constEnd())
-        return it.value();
-    const QString text = DecodeNativeText(bytes, CodePage);
-    if (Shared.size() < kMaxShared)
-        Shared.insert(bytes, text);
-    return text;
+    const qsizetype n = bytes.size();
+    if (n > kShortText) {
+        LongText = DecodeNativeText(bytes, CodePage);
+        return LongText;
+    }
+    const char* p = bytes.constData();
+    const std::size_t at = n == 0 ? 0 : (std::size_t(n) * 7 + quint8(p[0]) * 3 + quint8(p[n - 1])) % kTagSlots;
+    RecentTag& slot = RecentTags[at];
+    if (slot.Filled && slot.Bytes.size() == n && (n == 0 || std::memcmp(slot.Bytes.constData(), p, size_t(n)) == 0))
+        return slot.Text;
+    auto it = Shared.constFind(bytes);
+    if (it == Shared.constEnd()) {
+        const QString text = DecodeNativeText(bytes, CodePage);
+        if (Shared.size() >= kMaxShared) {
+            LongText = text;
+            return LongText;
+        }
+        it = Shared.insert(bytes, text);
+    }
+    slot.Filled = true;
+    slot.Bytes = it.key();
+    slot.Text = it.value();
+    return slot.Text;
 }
 
 const QString* TNativeNodeReader::Value(const QByteArray& bytes, const QString& tag, QString* own)
 {
     constexpr qsizetype kShortValue = 40;
     constexpr qsizetype kSharedValue = 48;
-    constexpr std::size_t kSlots = 16384;
+    constexpr std::size_t kSlots = 32768;
+    static_assert(kShortValue <= kHeldBytes);
     qsizetype n = bytes.size();
     const char* p = bytes.constData();
     if (n > 0 && p[n - 1] == '\0')
@@ -444,6 +467,8 @@ const QString* TNativeNodeReader::Value(const QByteArray& bytes, const QString& 
         *own = DecodeNativeText(bytes, CodePage);
         return nullptr;
     }
+    if (RecentValues.empty())
+        RecentValues.resize(kSlots);
     if (n <= kShortValue && !HasHighByte(p, n)) {
         // 7-bit bytes read as Latin-1 whatever the code page; looked up
         // without making a string first.
@@ -451,33 +476,48 @@ const QString* TNativeNodeReader::Value(const QByteArray& bytes, const QString& 
         for (qsizetype i = 0; i < n; ++i)
             units[i] = char16_t(quint8(p[i]));
         const QStringView view(units, n);
-        if (IsRepeatingFarApart(tag, view)) {
-            // Family pointers and times: a string of their own each would
-            // cost the end of the program a free of a block another thread
-            // made, for every person.
+        // Family pointers and times: a string of their own each would cost
+        // the end of the program a free of a block another thread made, for
+        // every person.  A family pointer repeats far apart; a day has few
+        // times, which a slot below keeps at hand.
+        const bool farApart = IsRepeatingFarApart(tag, view);
+        if (farApart && !IsText(tag, u"TIME"))
             return SharedValue(view);
-        }
-        if (!IsRepeatingValue(tag, view)) {
+        if (!farApart && !IsRepeatingValue(tag, view)) {
             *own = view.toString();
             return nullptr;
         }
         // The shared copy met a moment ago is taken again without asking
         // the store the threads share (and waiting for its lock: sexes,
         // names and occupations come in nearly every record).
-        if (RecentValues.empty())
-            RecentValues.resize(kSlots);
         RecentValue& slot = RecentValues[qHash(QByteArrayView(p, n)) & (kSlots - 1)];
-        const void* held = n <= kHeldUnits ? static_cast<const void*>(slot.Units) : slot.Text ? slot.Text->constData() : nullptr;
-        if (slot.Size != n || std::memcmp(held, units, size_t(n) * sizeof(char16_t)) != 0) {
+        if (slot.Size != n || std::memcmp(slot.Bytes, p, size_t(n)) != 0) {
             slot.Text = SharedValue(view);
-            slot.Size = n;
-            if (n <= kHeldUnits)
-                std::copy_n(units, n, slot.Units);
+            slot.Tag = nullptr;
+            slot.Size = qint32(n);
+            std::memcpy(slot.Bytes, p, size_t(n));
         }
         return slot.Text;
     }
+    // Other bytes: a value met a moment ago under the same tag is known
+    // without decoding it again.
+    RecentValue* slot = nullptr;
+    if (n <= kShortValue) {
+        slot = &RecentValues[qHash(QByteArrayView(p, n)) & (kSlots - 1)];
+        if (slot->Tag == &tag && slot->Size == n && std::memcmp(slot->Bytes, p, size_t(n)) == 0)
+            return slot->Text;
+    }
     *own = DecodeNativeText(bytes, CodePage);
-    return IsRepeatingValue(tag, *own) || IsRepeatingFarApart(tag, *own) ? SharedValue(*own, own) : nullptr;
+    if (!IsRepeatingValue(tag, *own) && !IsRepeatingFarApart(tag, *own))
+        return nullptr;
+    const QString* shared = SharedValue(*own, own);
+    if (slot) {
+        slot->Text = shared;
+        slot->Tag = &tag;
+        slot->Size = qint32(n);
+        std::memcpy(slot->Bytes, p, size_t(n));
+    }
+    return shared;
 }
 
 void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
@@ -520,7 +560,7 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
                 current = current->GetParent();
             break;
         case kTag: {
-            const QString name = reader.Text(data);
+            const QString& name = reader.Text(data);
             if (presetUid && level == root->Level + 1 && name.compare(QLatin1String("_UID"), Qt::CaseInsensitive) == 0) {
                 delete presetUid;
                 presetUid = nullptr;
@@ -706,7 +746,7 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
             Ui().ProgressSetPosition(in.Position());
             if (nodes.CodePage != r.FileCodePage) {
                 nodes.CodePage = r.FileCodePage;
-                nodes.Shared.clear();
+                nodes.ForgetTexts();
             }
             if (code == kSectionHeader) {
                 while (in.ReadItem(tag, data)) {

@@ -93,20 +93,36 @@ struct TNativeNodeReader {
     // The tags already decoded in this read: a tag costs a lookup, not a
     // new text.
     QHash<QByteArray, QString> Shared;
+    // The few tags of a file, each in a slot by its bytes: a tag met before
+    // is confirmed there without hashing it and without a copy.
+    struct RecentTag {
+        bool Filled = false;
+        QByteArray Bytes;
+        QString Text;
+    };
+    static constexpr std::size_t kTagSlots = 64;
+    RecentTag RecentTags[kTagSlots];
+    QString LongText;  // the last tag too long to keep
+    // The texts met so far are forgotten (the code page changed).
+    void ForgetTexts();
 
-    QString Text(const QByteArray& bytes);
+    // The decoded tag; valid until the next call.
+    const QString& Text(const QByteArray& bytes);
 
     // Short values (dates, places, occupations) repeat from person to
     // person: every repeating value of the node's tag is kept once, in the
     // shared value store (SharedValue), and one met a moment ago is taken
     // again without asking the store, which the threads share.
-    // A short text's units are held in the slot itself: comparing them
-    // then reads no memory far away.
-    static constexpr qsizetype kHeldUnits = 24;
-    struct RecentValue {
+    // The value's bytes are held in the slot itself, which fills one cache
+    // line: comparing them then reads no memory far away.  Bytes beyond 7
+    // bits were decoded in the code page and found repeating under the tag
+    // the slot names (null: under any).
+    static constexpr qsizetype kHeldBytes = 40;
+    struct alignas(64) RecentValue {
         const QString* Text = nullptr;
-        qsizetype Size = 0;
-        char16_t Units[kHeldUnits] = {};
+        const QString* Tag = nullptr;
+        qint32 Size = 0;
+        char Bytes[kHeldBytes] = {};
     };
     std::vector<RecentValue> RecentValues;
     // The value's shared copy when it repeats; else null, and the text is

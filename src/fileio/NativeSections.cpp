@@ -24,19 +24,20 @@ TNativeSections::TNativeSections(const QString& path, const TNodeBlockHelper* bl
     static std::atomic<quint64> runs{0};
     m_run = ++runs;
     m_threadReaders.resize(std::size_t(CoreCount()) + 1);
+    m_threadFiles.resize(m_threadReaders.size());
 }
 
-TNativeNodeReader* TNativeSections::ThreadReader()
+std::size_t TNativeSections::ThreadSlot()
 {
     thread_local quint64 run = 0;
     thread_local std::size_t slot = 0;
     if (run != m_run) {
         run = m_run;
-        slot = m_nextReader.fetch_add(1);
+        slot = std::min(m_nextReader.fetch_add(1), m_threadReaders.size());
         if (slot < m_threadReaders.size())
             m_threadReaders[slot] = std::make_unique<TNativeNodeReader>();
     }
-    return slot < m_threadReaders.size() ? m_threadReaders[slot].get() : nullptr;
+    return slot;
 }
 
 TNativeSections::~TNativeSections() = default;
@@ -128,16 +129,24 @@ void TNativeSections::Decode(std::size_t begin, std::size_t end)
     std::optional<TNodeBlockHelper> blocks;
     if (m_nodeBlocks)
         blocks.emplace(m_nodeBlocks);
-    // The sections of a chunk follow each other in the file.
-    ByteFile file;
-    if (!file.Open(m_path)) {
-        m_unreadable = true;
-        return;
+    // A thread beyond the expected ones reads with a reader and a file of
+    // its own.
+    const std::size_t slot = ThreadSlot();
+    const bool kept = slot < m_threadReaders.size();
+    std::unique_ptr<ByteFile> ownFile;
+    std::unique_ptr<ByteFile>& held = kept ? m_threadFiles[slot] : ownFile;
+    if (!held) {
+        held = std::make_unique<ByteFile>();
+        if (!held->Open(m_path)) {
+            m_unreadable = true;
+            held.reset();
+            return;
+        }
     }
-    TNativeInput in(file);
-    // A thread beyond the expected ones reads with a reader of its own.
+    // The sections of a chunk follow each other in the file.
+    TNativeInput in(*held);
     std::optional<TNativeNodeReader> own;
-    TNativeNodeReader* reader = ThreadReader();
+    TNativeNodeReader* reader = kept ? m_threadReaders[slot].get() : nullptr;
     if (!reader) {
         own.emplace();
         reader = &*own;
@@ -145,7 +154,7 @@ void TNativeSections::Decode(std::size_t begin, std::size_t end)
     TNativeNodeReader& local = *reader;
     if (local.CodePage != At(begin).CodePage) {
         local.CodePage = At(begin).CodePage;
-        local.Shared.clear();
+        local.ForgetTexts();
     }
     // The persons' own texts come from this thread's heap: on large pages,
     // as the main heap while a file is read.
@@ -156,7 +165,7 @@ void TNativeSections::Decode(std::size_t begin, std::size_t end)
         Section& s = At(i);
         if (local.CodePage != s.CodePage) {
             local.CodePage = s.CodePage;
-            local.Shared.clear();
+            local.ForgetTexts();
         }
         in.Seek(s.Offset);  // past the section byte
         TMyData* root;
@@ -244,6 +253,8 @@ bool TNativeSections::Finish()
     if (m_reader)
         Register(m_count);
     m_blocks.clear();
+    m_threadFiles.clear();
+    m_threadFiles.resize(m_threadReaders.size());
     m_count = m_personCount = 0;
     if (m_damaged && m_reader)
         m_reader->Damaged = true;

@@ -14,6 +14,7 @@
 
 namespace wzk {
 
+class ByteFile;
 class TMyData;
 class TNativeInput;
 class TNodeBlockHelper;
@@ -96,9 +97,13 @@ private:
     // One node reader per thread, kept from block to block, so that the
     // texts it has met stay at hand; made as threads first decode.
     std::vector<std::unique_ptr<TNativeNodeReader>> m_threadReaders;
+    // The same for the open file: a thread opens it once, not for every block.
+    std::vector<std::unique_ptr<ByteFile>> m_threadFiles;
     std::atomic<std::size_t> m_nextReader{0};
     quint64 m_run = 0;  // tells this read's readers from an earlier read's
-    TNativeNodeReader* ThreadReader();
+    // The calling thread's place in m_threadReaders and m_threadFiles; their
+    // size for a thread beyond the expected ones.
+    std::size_t ThreadSlot();
 };
 
 }  // namespace wzk

@@ -175,6 +175,50 @@ TEST_F(NativeTest, TextsAreStoredAsAnsiUnlessThatIsAmbiguousOrLossy)
     }
 }
 
+// Tags and values met before are known again by their bytes, until a
+// header names another code page: then the same bytes are other letters.
+TEST_F(NativeTest, TheSameBytesReadInTheCodePageInForce)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pages.wzk"));
+    Bytes b;
+    b.raw({0x64, 0x62, 0x6F, 0x00, 0x02});
+    b.word(210, 1252).word(204, 3).raw({1});
+    const auto person = [&b](const char* id) {
+        b.raw({3}).node(0, "INDI", id).empty(194);
+        b.node(1, "_X\xFC").value("\xFC");
+        b.node(1, "OCCU").value("M\xFCller");
+        b.node(1, "PLAC").value("Ort 1872, Hessen, Deutschland, Europa");
+        b.node(1, "CHAN").empty(194).node(2, "DATE").value("1 JAN 2020").node(3, "TIME").value("10:21:00");
+        b.raw({1});
+    };
+    person("@I1@");
+    person("@I2@");
+    b.raw({2}).word(210, 1251).raw({1});
+    person("@I3@");
+    b.raw({99});
+    WriteBytes(path, b.get());
+    ASSERT_TRUE(LoadNativeFile(path, 0, false));
+
+    const struct Row {
+        QString id;
+        QString letter;
+    } rows[] = {
+        {QStringLiteral("@I1@"), QStringLiteral("\u00fc")},
+        {QStringLiteral("@I2@"), QStringLiteral("\u00fc")},
+        {QStringLiteral("@I3@"), QStringLiteral("\u044c")},
+    };
+    for (const Row& row : rows) {
+        TPerson* p = AllData->GetPerson(row.id);
+        ASSERT_TRUE(p) << row.id.toStdString();
+        const QString rin = QString(row.id).remove(u'@');
+        EXPECT_EQ(Dump(p->Data), QStringLiteral("0 %1 INDI\n1 RIN ZQ:%2\n1 _X%3 %3\n1 OCCU M%3ller\n"
+                                                "1 PLAC Ort 1872, Hessen, Deutschland, Europa\n"
+                                                "1 CHAN\n2 DATE 1 JAN 2020\n3 TIME 10:21:00")
+                                     .arg(row.id, rin, row.letter));
+    }
+}
+
 // A continuation part continues the text item right before it.  A summary
 // for older readers (the text of a linked note after the link) is written in
 // one part; one in parts, as an older writer made it, leaves the link alone.
