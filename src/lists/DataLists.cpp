@@ -349,12 +349,12 @@ struct TPlaceItems {
     QByteArray Block;
 };
 
-// A fact in a place's bucket: the person it was found through, its record
-// and its position among the record's placed facts.
+// A fact in a place's bucket: the person it was found through and the fact
+// itself (the record's facts stay where they are once read: a place reads
+// its facts without going through the record's vector).
 struct TPlacedFactRef {
     const TPerson* Person = nullptr;
-    int Record = 0;
-    int Fact = 0;
+    const TPlacedFact* Fact = nullptr;
 };
 
 // The placed facts of the persons and of their families (each family read
@@ -429,7 +429,7 @@ struct TPlacedFactsOfPersons {
                 for (const int r : recordsOf[i])
                     for (size_t k = 0; k < Facts[size_t(r)].size(); ++k)
                         for (int e = Facts[size_t(r)][k].Entry; e >= 0; e = entries.Next[size_t(e)])
-                            take(size_t(e), TPlacedFactRef{persons[i], r, int(k)});
+                            take(size_t(e), TPlacedFactRef{persons[i], &Facts[size_t(r)][k]});
         };
         BucketStart.assign(size_t(PlaceLookupList.Count()) + 1, 0);
         forEachEntry([&](size_t e, TPlacedFactRef) { ++BucketStart[e + 1]; });
@@ -456,7 +456,6 @@ struct TPlacedFactsOfPersons {
                         f.Fact.Key = keys.KeyOf(*f.Fact.Date);
         });
     }
-    const TPlacedFact& At(const TPlacedFactRef& ref) const { return Facts[size_t(ref.Record)][size_t(ref.Fact)]; }
     // The bucket of a place entry, sorted by person (each person's facts
     // kept in their order) for the place's back list to look up.
     std::vector<TPlacedFactRef> ByPerson(int entry) const
@@ -493,6 +492,10 @@ void GatherPlaceItems(int entry, const QString& name, const TOrteBackList& back,
     QSet<const TMyData*> listed;  // partners share their family's events
     const std::vector<TPlacedFactRef> bucket =
         o.OLOption == 3 && !name.isEmpty() ? placed.ByPerson(entry) : std::vector<TPlacedFactRef>();
+    // No fact names the place: no person of the back list adds one.
+    if (o.OLOption == 3 && !name.isEmpty() && bucket.empty())
+        return;
+    listed.reserve(qsizetype(bucket.size()));
     for (const QString& id : back) {
         TPerson* p = AllData ? AllData->GetPerson(id) : nullptr;
         if (!p)
@@ -525,7 +528,7 @@ void GatherPlaceItems(int entry, const QString& name, const TOrteBackList& back,
             const TPlacedFactRef key{p};
             const auto [from, to] = std::equal_range(bucket.begin(), bucket.end(), key, placed.PersonLess);
             for (auto r = from; r != to; ++r)
-                take(placed.At(*r));
+                take(*r->Fact);
         }
     }
     if (o.OLOption == 3)
