@@ -378,17 +378,40 @@ QString GetGodparentsText(const TMyData* event)
 {
     if (!event)
         return QString();
-    QString text = ListChildValues(event, u"_GODP");
-    if (event->GetParent()) {
-        const TMyData* record = const_cast<TMyData*>(event)->GetRoot();
-        text = JoinWithComma(text, ListChildValues(record, u"_GODP"));
-        text = JoinWithComma(text, ListChildValues(record, u"_PATE"));
+    // The lists ask this of every christening: the event's lines and its
+    // record's are each walked once, the values kept apart by tag and
+    // joined in the order below.
+    enum { EventGodp, RecordGodp, RecordPate, Godf, Godp, UnderWitn, Shan, Witn, PartCount };
+    QString parts[PartCount];
+    const auto add = [&](int part, const TMyData* line) { parts[part] = JoinWithComma(parts[part], line->GetValue()); };
+    for (const auto& e : event->Children()) {
+        const TMyData* line = e.Node.get();
+        if (!line)
+            continue;
+        if (e.Tag == u"_GODP")
+            add(EventGodp, line);
+        else if (e.Tag == u"_GODF")
+            add(Godf, line);
+        else if (e.Tag == u"GODP")
+            add(Godp, line);
+        else if (e.Tag == u"_WITN")
+            add(UnderWitn, line);
+        else if (e.Tag == u"_SHAN" && ContainsTagValue(line, QStringLiteral("ROLE"), QStringLiteral("Godparent")))
+            add(Shan, line);
+        else if (e.Tag == u"WITN")
+            add(Witn, line);
     }
-    text = JoinWithComma(text, ListChildValues(event, u"_GODF"));
-    text = JoinWithComma(text, ListChildValues(event, u"GODP"));
-    text = JoinWithComma(text, ListChildValues(event, u"_WITN"));
-    text = JoinWithComma(text, ListChildValuesNoCase(event, u"_SHAN", QStringLiteral("ROLE"), QStringLiteral("Godparent")));
-    text = JoinWithComma(text, ListChildValues(event, u"WITN"));
+    if (event->GetParent())
+        for (const auto& e : const_cast<TMyData*>(event)->GetRoot()->Children()) {
+            const TMyData* line = e.Node.get();
+            if (line && e.Tag == u"_GODP")
+                add(RecordGodp, line);
+            else if (line && e.Tag == u"_PATE")
+                add(RecordPate, line);
+        }
+    QString text = parts[0];
+    for (int i = 1; i < PartCount; ++i)
+        text = JoinWithComma(text, parts[i]);
     return text;
 }
 

@@ -158,9 +158,11 @@ std::vector<std::vector<EventFacts>> CollectWitnessedEvents(Kind kind, bool date
                     TPerson* p = persons[i];
                     if (!p->Data || ListPrivacyLevelOnThread(p) < 2)
                         continue;
-                    for (int k = 0; k < p->Data->ChildCount(); ++k) {
-                        TMyData* event = p->Data->GetChild(k);
-                        if (event && tags.Take(event->GetTag()))
+                    // The entry texts are the children's tags and lie side by
+                    // side: only the events taking godparents are visited.
+                    for (const TMyData::Entry& e : p->Data->Children()) {
+                        TMyData* event = e.Node.get();
+                        if (event && tags.Take(e.Tag))
                             if (std::optional<EventFacts> f = ReadEventFacts(kind, event, dateKeys))
                                 out.push_back(std::move(*f));
                     }

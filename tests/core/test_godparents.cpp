@@ -146,6 +146,9 @@ TEST_F(Godparents, FreeTextsReadInOrderAndReplacedByOneLine)
         {"1 _GODP Anna\n1 _GODP Bert\n1 WITN Carl", "", true, "Anna, Bert, Carl", "2 _GODP New", ""},
         {"1 GODP Dora\n1 _GODF Emil,\n1 _WITN Fritz", "1 _PATE Gerd\n1 _GODP Hans", true,
          "Hans, Gerd, Emil, Dora, Fritz", "2 _GODP New", ""},
+        // The lines' order does not matter, only their tags'.
+        {"1 WITN Olga\n1 _GODP Paul\n1 _GODF Quirin\n1 _GODP Rosa", "1 _PATE Sven", true, "Paul, Rosa, Sven, Quirin, Olga",
+         "2 _GODP New", ""},
         {"1 _SHAN Ida\n2 ROLE godparent\n1 _SHAN Jan\n2 ROLE Witness", "", true, "Ida",
          "2 _SHAN Jan\n3 ROLE Witness\n2 _GODP New", ""},
         {"1 _SHAN Ida\n2 ROLE godparent\n1 _SHAN Jan\n2 ROLE Witness", "", false, "Jan",
