@@ -656,8 +656,10 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
         // Set before the workers start and kept until they have ended.
         const TListNumbersScope numbers;
         const TRenderLabelScope labels;
+        // As many makers as cores: the writer waits for the texts most of
+        // the time and would leave its core idle.
         TListTextsAhead::Run(
-            persons.size(), threads ? JobThreadCount() - 1 : 0,
+            persons.size(), threads ? JobThreadCount() : 0,
             [&](std::size_t i) {
                 // Entries are numbered from 1 in the order of the walk.
                 return MakeReadyListPersonEntry(entries[i], qint64(i) + 1, !textFile, o.ListNotes, o.ListSources,
