@@ -7,6 +7,7 @@
 #include "core/FamilyTags.h"
 #include "core/ListItems.h"
 #include "core/ListedPersons.h"
+#include "core/Names.h"
 #include "core/PersonList.h"
 #include "settings/Optionen.h"
 #include "core/PersonNames.h"
@@ -19,20 +20,6 @@ TPersonHooks PersonHooks;
 namespace {
 
 using namespace familytags;
-
-// The place of a line: its PLAC, else its ADDR.CITY, else for a residence
-// its own value unless that is "Y".
-QString PlaceTextOf(const TMyData* line)
-{
-    if (!line)
-        return QString();
-    QString place = line->GetValueByPath(u"PLAC");
-    if (place.isEmpty())
-        place = line->GetValueByPath(u"ADDR.CITY");
-    if (place.isEmpty() && line->GetTag() == u"RESI" && line->GetValue().compare(u"Y", Qt::CaseInsensitive) != 0)
-        place = line->GetValue();
-    return place;
-}
 
 // The time of day as the change stamps write it beside GedcomDateOf.
 QString TimeOfDayOf(const QTime& t) { return t.toString(QStringLiteral("HH:mm:ss")); }
@@ -351,19 +338,19 @@ const TTagMatch kBirth(u"BIRT"), kDeath(u"DEAT"), kBurial(u"BURI"), kConfirmatio
 
 QString TPerson::GetBirthDate() const { return FactDate(Data, kBirth); }
 void TPerson::SetBirthDate(const QString& v) { SetValueByPath(QStringLiteral("BIRT.DATE"), v); }
-QString TPerson::GetBirthPlace() const { return PlaceTextOf(Data->FindChild(u"BIRT")); }
+QString TPerson::GetBirthPlace() const { return GetPlaceText(Data->FindChild(u"BIRT")); }
 void TPerson::SetBirthPlace(const QString& v) { SetValueByPath(QStringLiteral("BIRT.PLAC"), v); }
 QString TPerson::GetDeathDate() const { return FactDate(Data, kDeath); }
 void TPerson::SetDeathDate(const QString& v) { SetValueByPath(QStringLiteral("DEAT.DATE"), v); }
-QString TPerson::GetDeathPlace() const { return PlaceTextOf(Data->FindChild(u"DEAT")); }
+QString TPerson::GetDeathPlace() const { return GetPlaceText(Data->FindChild(u"DEAT")); }
 void TPerson::SetDeathPlace(const QString& v) { SetValueByPath(QStringLiteral("DEAT.PLAC"), v); }
 QString TPerson::GetBurialDate() const { return FactDate(Data, kBurial); }
 void TPerson::SetBurialDate(const QString& v) { SetValueByPath(QStringLiteral("BURI.DATE"), v); }
-QString TPerson::GetBurialPlace() const { return PlaceTextOf(Data->FindChild(u"BURI")); }
+QString TPerson::GetBurialPlace() const { return GetPlaceText(Data->FindChild(u"BURI")); }
 void TPerson::SetBurialPlace(const QString& v) { SetValueByPath(QStringLiteral("BURI.PLAC"), v); }
 QString TPerson::GetConfirmationDate() const { return FactDate(Data, kConfirmation); }
 void TPerson::SetConfirmationDate(const QString& v) { SetValueByPath(QStringLiteral("CONF.DATE"), v); }
-QString TPerson::GetConfirmationPlace() const { return PlaceTextOf(Data->FindChild(u"CONF")); }
+QString TPerson::GetConfirmationPlace() const { return GetPlaceText(Data->FindChild(u"CONF")); }
 void TPerson::SetConfirmationPlace(const QString& v) { SetValueByPath(QStringLiteral("CONF.PLAC"), v); }
 QString TPerson::GetConfirmationAddress() const { return GetValueByPath(u"CONF.ADDR"); }
 void TPerson::SetConfirmationAddress(const QString& v) { SetValueByPath(QStringLiteral("CONF.ADDR"), v); }
@@ -427,7 +414,7 @@ void TPerson::SetChristeningDate(const QString& v)
         SetValueByPath(QStringLiteral("CHR.DATE"), v);
 }
 
-QString TPerson::GetChristeningPlace() const { return PlaceTextOf(GetChristeningEvent()); }
+QString TPerson::GetChristeningPlace() const { return GetPlaceText(GetChristeningEvent()); }
 
 void TPerson::SetChristeningPlace(const QString& v)
 {

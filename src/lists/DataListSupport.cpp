@@ -399,13 +399,25 @@ int ListPrivacyLevel(TPerson* person)
     return *it;
 }
 
-int ListFamilyPrivacyLevel(const TMyData* family)
+namespace {
+
+template <typename Level>
+int FamilyLevelBy(const TMyData* family, const Level& level)
 {
     TPerson* husband = nullptr;
     TPerson* wife = nullptr;
     if (family)
         GetPartners(family, husband, wife);
-    return std::min(ListPrivacyLevel(husband), ListPrivacyLevel(wife));
+    return std::min(level(husband), level(wife));
+}
+
+}  // namespace
+
+int ListFamilyPrivacyLevel(const TMyData* family) { return FamilyLevelBy(family, ListPrivacyLevel); }
+
+int ListFamilyPrivacyLevelOnThread(const TMyData* family)
+{
+    return FamilyLevelBy(family, ListPrivacyLevelOnThread);
 }
 
 namespace {

@@ -209,6 +209,7 @@ QString ListNameWithLifeSpan(TPerson* person);
 // PrepareListPrivacyLevels worked out (else made anew), the name made anew
 // (the run's memories belong to the calling thread).
 int ListPrivacyLevelOnThread(TPerson* person);
+int ListFamilyPrivacyLevelOnThread(const TMyData* family);
 QString ListNameWithLifeSpanOnThread(TPerson* person);
 // A value of the data at the path, stripped of inline codes.
 QString ListValueAt(const TMyData* node, QStringView path);

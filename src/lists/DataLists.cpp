@@ -322,14 +322,6 @@ std::vector<TPlacedFact> ReadPlacedFacts(const TMyData* record, int number, int 
     return facts;
 }
 
-int FamilyPrivacyLevel(const TMyData* family)
-{
-    TPerson* husband = nullptr;
-    TPerson* wife = nullptr;
-    GetPartners(family, husband, wife);
-    return std::min(ListPrivacyLevelOnThread(husband), ListPrivacyLevelOnThread(wife));
-}
-
 // What one place shows below its line, gathered on the job threads: the
 // surnames with their counts (first spelling met), the persons, or the
 // facts sorted by date.
@@ -398,7 +390,8 @@ struct TPlacedFactsOfPersons {
             for (size_t b; (b = next.fetch_add(kBlock)) < Records.size();)
                 for (size_t i = b; i < std::min(Records.size(), b + kBlock); ++i) {
                     if (i >= persons.size()) {
-                        Facts[i] = ReadPlacedFacts(Records[i], int(i), FamilyPrivacyLevel(Records[i]), entryOf);
+                        Facts[i] =
+                            ReadPlacedFacts(Records[i], int(i), ListFamilyPrivacyLevelOnThread(Records[i]), entryOf);
                         continue;
                     }
                     TPerson* p = persons[i];
@@ -420,7 +413,7 @@ struct TPlacedFactsOfPersons {
             for (const TMyData* family : strays[i]) {
                 TPlaceEntryMemo entryOf(entries);
                 recordsOf[i].push_back(int(Facts.size()));
-                Facts.push_back(ReadPlacedFacts(family, -1, FamilyPrivacyLevel(family), entryOf));
+                Facts.push_back(ReadPlacedFacts(family, -1, ListFamilyPrivacyLevelOnThread(family), entryOf));
             }
         KeyPlacedFacts();
         // One counting pass and one filling pass, in the persons' order.
