@@ -286,13 +286,13 @@ bool SortPartnerships(TPerson* person)
     return person && OrderPartnerships(person, lines, true);
 }
 
-std::vector<TMyData*> ChildLinesInSortedOrder(TMyData* family)
+std::vector<TMyData*> ChildLinesInSortedOrder(TMyData* family, const TPersonDateKeys* known)
 {
     std::vector<TMyData*> lines;
     if (!family)
         return lines;
     TDateKeyMemo memo(DateKeyOf);
-    OrderFamilyChildren(family, nullptr, memo, lines, false);
+    OrderFamilyChildren(family, known, memo, lines, false);
     return lines;
 }
 

@@ -31,6 +31,7 @@ namespace wzk {
 class TAllData;
 class TMyData;
 class TPerson;
+struct TPersonDateKeys;
 
 // personsOnly: the person list alone.  showInfo: without data the warning
 // "NoFamilyAvailable"; after sorting the notice "SortFinished", whose check
@@ -50,8 +51,9 @@ bool SortPartnerships(TPerson* person);
 
 // The orders the two sorts above would give, read only (a printed list
 // shows the sorted order without changing the file): the family's CHIL
-// lines, the person's FAMS lines.
-std::vector<TMyData*> ChildLinesInSortedOrder(TMyData* family);
+// lines, the person's FAMS lines.  known: birth date keys a person sort
+// has just read (may be null), as for the data sort.
+std::vector<TMyData*> ChildLinesInSortedOrder(TMyData* family, const TPersonDateKeys* known = nullptr);
 std::vector<TMyData*> FamilyLinesInSortedOrder(TPerson* person);
 
 }  // namespace wzk

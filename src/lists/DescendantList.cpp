@@ -52,35 +52,54 @@ bool MarriedInExistingFamily(const TPerson* person, const TPerson* partner)
 }
 
 // With both parents known or only the mother: whether the child continues
-// the mother's stem.  surnameOf: the surname with prefix of a person (read
-// once per person by the pass over all persons); married: whether the
-// parents are married, asked only when the names leave it open.
-template <class SurnameOf, class Married>
-bool MotherKeepsStemBy(TPerson* child, TPerson* father, TPerson* mother, SurnameOf surnameOf, Married married)
+// the mother's stem.  named(parent): whether the child's surname with prefix
+// begins like the parent's; married: whether the parents are married, asked
+// only when the names leave it open.
+template <class Named, class Married>
+bool MotherKeepsStemBy(TPerson* father, TPerson* mother, Named named, Married married)
 {
     if (!father)
         return true;
-    const QString own = surnameOf(child);
-    if (MatchesTextPrefix(surnameOf(father), own))
+    if (named(father))
         return false;
-    if (MatchesTextPrefix(surnameOf(mother), own))
+    if (named(mother))
         return true;
     return !married();
 }
 
-QString SurnameWithPrefixOf(const TPerson* p) { return p->GetSurnameWithPrefix(); }
+// The parent the climb to the top of a stem goes on with: the one whose
+// surname the child bears, else the father, else the mother.
+template <class Named>
+TPerson* ClimbChoice(TPerson* father, TPerson* mother, Named named)
+{
+    if (father && named(father))
+        return father;
+    if (mother && named(mother))
+        return mother;
+    return father ? father : mother;
+}
+
+// named(parent) for a child, reading the surnames now.
+auto NamedLike(const TPerson* child)
+{
+    return [own = child->GetSurnameWithPrefix()](const TPerson* parent) {
+        return MatchesTextPrefix(parent->GetSurnameWithPrefix(), own);
+    };
+}
 
 bool MotherKeepsStem(TPerson* child, TPerson* father, TPerson* mother)
 {
-    return MotherKeepsStemBy(child, father, mother, SurnameWithPrefixOf,
-                             [&] { return mother->IsMarriedTo(father); });
+    if (!father)
+        return true;
+    return MotherKeepsStemBy(father, mother, NamedLike(child), [&] { return mother->IsMarriedTo(father); });
 }
 
 // The person's children in the order the data sort would give them, with
 // its options (families by date, each family's children by birth), without
 // moving a line: printing a list leaves the file as it is.  Lines naming a
 // missing record are passed over, each child comes once.  Any thread.
-void ChildrenInSortedOrder(TPerson* person, std::vector<TPerson*>& children)
+// known: the birth date keys the person sort read (may be null).
+void ChildrenInSortedOrder(TPerson* person, std::vector<TPerson*>& children, const TPersonDateKeys* known = nullptr)
 {
     children.clear();
     const TOptions& o = Options();
@@ -98,7 +117,7 @@ void ChildrenInSortedOrder(TPerson* person, std::vector<TPerson*>& children)
             continue;
         std::vector<TMyData*> lines;
         if (o.SortAllChildren)
-            lines = ChildLinesInSortedOrder(family);
+            lines = ChildLinesInSortedOrder(family, known);
         else
             for (const auto& e : family->Children())
                 if (e.Node && e.Node->GetTag() == u"CHIL")
@@ -131,35 +150,67 @@ bool IsStemParentOfChild(TPerson* parent, TPerson* child)
 
 namespace {
 
-// Made beforehand on the job threads for the family list by stems: each
-// person's stem parent and each person's children that continue its stem,
-// in the order of its families, once each.
+// Made beforehand on the job threads for the family list by stems, per
+// listed person: its stem parent, the parent its climb to the top of a stem
+// goes on with, and its children that continue its stem, in the order of
+// its families, once each.  A listed person's Index is its place in
+// Persons plus one meanwhile (the family lists have no other use for it).
 struct TStemChildren {
-    QHash<const TPerson*, quint32> Index;  // into Stems and Children
+    const std::vector<TPerson*>* Persons = nullptr;
     std::vector<TPerson*> Stems;
+    std::vector<TPerson*> Climbs;
     std::vector<std::vector<TPerson*>> Children;
+
+    // The person's place in the tables, or -1 for a person not listed.
+    qsizetype At(const TPerson* p) const
+    {
+        const qsizetype i = qsizetype(p->Index) - 1;
+        return i >= 0 && std::size_t(i) < Persons->size() && (*Persons)[std::size_t(i)] == p ? i : -1;
+    }
 };
 
-// The parent whose stem a child continues (IsStemParentOfChild), or null;
-// the parent family and the names are read once, and nothing is made (not
-// even the persons' parent caches are written): any thread.
-// marriedIn(family, mother, father): whether the family's parents are
-// married in a family the file has.
+// What a child's parents mean for the stems: the parent whose stem the
+// child continues (IsStemParentOfChild), or null, and, when asked, the
+// parent of its climb (ClimbChoice).
+struct TStemParents {
+    TPerson* Stem = nullptr;
+    TPerson* Climb = nullptr;
+};
+
+// The parent family and the names are read once, and nothing is made (not
+// even the persons' parent caches are written): any thread.  surnameOf: the
+// surname with prefix of a person; marriedIn(family, mother, father):
+// whether the family's parents are married in a family the file has.
 template <class SurnameOf, class MarriedIn>
-TPerson* StemParentBy(TPerson* child, SurnameOf surnameOf, MarriedIn marriedIn)
+TStemParents StemParentsBy(TPerson* child, SurnameOf surnameOf, MarriedIn marriedIn, bool climb)
 {
+    TStemParents result;
     const TMyData* family = child->GetParentFamily();
     if (!family)
-        return nullptr;
+        return result;
     TPerson* father = GetLinkedPerson(family->FindChild(u"HUSB"));
     TPerson* mother = GetLinkedPerson(family->FindChild(u"WIFE"));
-    if (!mother)
-        return father;
-    const bool keeps =
-        MotherKeepsStemBy(child, father, mother, surnameOf, [&] { return marriedIn(family, mother, father); });
+    // Each parent's name is compared once for both answers.
+    const auto& own = surnameOf(child);
+    int fatherNamed = -1, motherNamed = -1;
+    const auto named = [&](const TPerson* parent) {
+        int& known = parent == father ? fatherNamed : motherNamed;
+        if (known < 0)
+            known = MatchesTextPrefix(surnameOf(parent), own) ? 1 : 0;
+        return known == 1;
+    };
+    if (climb)
+        result.Climb = ClimbChoice(father, mother, named);
+    if (!mother) {
+        result.Stem = father;
+        return result;
+    }
+    const bool keeps = MotherKeepsStemBy(father, mother, named, [&] { return marriedIn(family, mother, father); });
     if (father && !keeps)
-        return father;
-    return keeps && mother != father ? mother : nullptr;
+        result.Stem = father;
+    else if (keeps && mother != father)
+        result.Stem = mother;
+    return result;
 }
 
 bool MarriedInExistingFamilyOf(const TMyData*, const TPerson* mother, const TPerson* father)
@@ -167,7 +218,12 @@ bool MarriedInExistingFamilyOf(const TMyData*, const TPerson* mother, const TPer
     return MarriedInExistingFamily(mother, father);
 }
 
-TPerson* StemParentOf(TPerson* child) { return StemParentBy(child, SurnameWithPrefixOf, MarriedInExistingFamilyOf); }
+QString SurnameWithPrefixOf(const TPerson* p) { return p->GetSurnameWithPrefix(); }
+
+TPerson* StemParentOf(TPerson* child)
+{
+    return StemParentsBy(child, SurnameWithPrefixOf, MarriedInExistingFamilyOf, false).Stem;
+}
 
 // Per person during the run: WorkNumber the list number (0 not listed, -1
 // climbed over or partner by marriage), Group how often the person was
@@ -286,8 +342,8 @@ struct DescendantRun {
     {
         if (FamilyVariant()) {
             if (StemChildren)
-                if (const auto at = StemChildren->Index.constFind(child); at != StemChildren->Index.cend())
-                    return StemChildren->Stems[*at] == h;
+                if (const qsizetype at = StemChildren->At(child); at >= 0)
+                    return StemChildren->Stems[std::size_t(at)] == h;
             return StemParentOf(child) == h;
         }
         switch (ChildRule) {
@@ -300,11 +356,9 @@ struct DescendantRun {
     void WriteChildren(TPerson* h)
     {
         std::vector<TPerson*> children;
-        const auto known = StemChildren && !StemChildren->Children.empty()
-                               ? StemChildren->Index.constFind(h)
-                               : QHash<const TPerson*, quint32>::const_iterator();
-        if (StemChildren && !StemChildren->Children.empty() && known != StemChildren->Index.cend()) {
-            for (TPerson* child : StemChildren->Children[*known])
+        const qsizetype known = StemChildren && !StemChildren->Children.empty() ? StemChildren->At(h) : -1;
+        if (known >= 0) {
+            for (TPerson* child : StemChildren->Children[std::size_t(known)])
                 if (child->WorkNumber <= 0)
                     children.push_back(child);
         } else {
@@ -399,22 +453,23 @@ struct DescendantRun {
         }
     }
 
+    TPerson* ClimbFrom(TPerson* p) const
+    {
+        if (StemChildren)
+            if (const qsizetype at = StemChildren->At(p); at >= 0)
+                return StemChildren->Climbs[std::size_t(at)];
+        TPerson* father = p->GetFather();
+        TPerson* mother = p->GetMother();
+        return ClimbChoice(father, mother, NamedLike(p));
+    }
+
     // Up from the person to the oldest ancestor of its stem.
     TPerson* ClimbToStemTop(TPerson* p)
     {
         for (;;) {
             if (p->WorkNumber <= 0)
                 p->WorkNumber = -1;
-            TPerson* father = p->GetFather();
-            TPerson* mother = p->GetMother();
-            const QString own = p->GetSurnameWithPrefix();
-            TPerson* next = nullptr;
-            if (father && MatchesTextPrefix(father->GetSurnameWithPrefix(), own))
-                next = father;
-            else if (mother && MatchesTextPrefix(mother->GetSurnameWithPrefix(), own))
-                next = mother;
-            else
-                next = father ? father : mother;
+            TPerson* next = ClimbFrom(p);
             if (!next || next->WorkNumber > 0)
                 return p;
             const bool climbedBefore = next->WorkNumber == -1;
@@ -464,30 +519,31 @@ QString DescendantTitle(TPerson* start, int variant, int target)
 
 // In one pass over all persons on the job threads: whether no text of any
 // person changes the data (then the persons' texts may be made on several
-// threads at once) and, when asked, every person's stem parent (nothing is
-// written); then, in a second, each person's children that continue its stem.
-bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren* stemChildren)
+// threads at once) and, when asked, every person's stem parents (nothing is
+// written but the persons' Index); then, in a second, each person's children
+// that continue its stem.  dateKeys: the birth date keys the person sort
+// read, for the children's order.
+bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren* stemChildren,
+                             const TPersonDateKeys* dateKeys)
 {
     std::atomic<bool> writes{false};
-    std::vector<TPerson*> stems(stemChildren ? persons.size() : 0);
+    std::vector<TStemParents> stems(stemChildren ? persons.size() : 0);
     // Every person's surname is read once: the stem test reads those of the
     // child and both parents, so each parent would be read once per child.
     std::vector<QString> surnames;
     if (stemChildren) {
-        QHash<const TPerson*, quint32>& index = stemChildren->Index;
-        index.reserve(qsizetype(persons.size()));
-        for (std::size_t i = 0; i < persons.size(); ++i)
-            index.insert(persons[i], quint32(i));
+        stemChildren->Persons = &persons;
         surnames.resize(persons.size());
         ForRanges(persons.size(), [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i)
+            for (std::size_t i = begin; i < end; ++i) {
+                persons[i]->Index = qint32(i + 1);
                 surnames[i] = persons[i]->GetSurnameWithPrefix();
+            }
         });
     }
     const auto surnameOf = [&](const TPerson* p) {
-        const QHash<const TPerson*, quint32>& index = stemChildren->Index;
-        const auto at = index.constFind(p);
-        return at != index.cend() ? surnames[*at] : p->GetSurnameWithPrefix();
+        const qsizetype at = stemChildren->At(p);
+        return at >= 0 ? surnames[std::size_t(at)] : p->GetSurnameWithPrefix();
     };
     // The families are read once each, after the persons.
     std::vector<const TMyData*> families;
@@ -528,37 +584,56 @@ bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren
             if (!writes.load(std::memory_order_relaxed) && RenderingMayChangeData(persons[i], false))
                 writes.store(true, std::memory_order_relaxed);
             if (stemChildren)
-                stems[i] = StemParentBy(persons[i], surnameOf, marriedIn);
+                stems[i] = StemParentsBy(persons[i], surnameOf, marriedIn, true);
         }
     });
     if (writes.load())
         return false;
     if (!stemChildren)
         return true;
-    stemChildren->Stems = std::move(stems);
-    const std::vector<TPerson*>& parents = stemChildren->Stems;
-    stemChildren->Children.resize(persons.size());
-    const QHash<const TPerson*, quint32>& known = stemChildren->Index;
+    std::vector<TPerson*>& parents = stemChildren->Stems;
+    parents.resize(persons.size());
+    stemChildren->Climbs.resize(persons.size());
     // Only a person some child names as its stem parent has children to
     // look up: the sorted children of everyone else would all be dropped.
     std::vector<char> stemParent(persons.size(), 0);
-    for (const TPerson* parent : parents)
-        if (parent)
-            if (const auto at = known.constFind(parent); at != known.cend())
-                stemParent[*at] = 1;
+    for (std::size_t i = 0; i < persons.size(); ++i) {
+        parents[i] = stems[i].Stem;
+        stemChildren->Climbs[i] = stems[i].Climb;
+        if (const TPerson* parent = parents[i])
+            if (const qsizetype at = stemChildren->At(parent); at >= 0)
+                stemParent[std::size_t(at)] = 1;
+    }
+    stemChildren->Children.resize(persons.size());
+    // The sort's keys are found by the persons' WorkNumbers as it numbered
+    // them: lent for the lookups and given back.
+    std::vector<qint64> workNumbers(dateKeys ? dateKeys->Persons.size() : 0);
+    const auto lendWorkNumbers = [&](bool lend) {
+        ForRanges(workNumbers.size(), [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i)
+                if (lend) {
+                    workNumbers[i] = dateKeys->Persons[i]->WorkNumber;
+                    dateKeys->Persons[i]->WorkNumber = qint64(i);
+                } else {
+                    dateKeys->Persons[i]->WorkNumber = workNumbers[i];
+                }
+        });
+    };
+    lendWorkNumbers(true);
     ForRanges(persons.size(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             if (!stemParent[i])
                 continue;
             TPerson* h = persons[i];
             std::vector<TPerson*>& children = stemChildren->Children[i];
-            ChildrenInSortedOrder(h, children);
+            ChildrenInSortedOrder(h, children, dateKeys);
             std::erase_if(children, [&](TPerson* child) {
-                const auto at = known.constFind(child);
-                return at == known.cend() || parents[*at] != h;
+                const qsizetype at = stemChildren->At(child);
+                return at < 0 || parents[std::size_t(at)] != h;
             });
         }
     });
+    lendWorkNumbers(false);
     return true;
 }
 
@@ -588,14 +663,15 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
     d.ChildRule = ReadIniInteger(QStringLiteral("Druck"), QStringLiteral("ZuDruckendeNF"), 2);
     d.InLawPhase = variant == 4 ? 0 : -1;
 
-    if (d.FamilyVariant()) {
+    if (d.FamilyVariant())
         Ui().ProgressBegin(TranslateKey(QStringLiteral("CreateFamilyList")));
-        Ui().ProgressSetTotal(CountListedPersons(PersonListAnchor));
-    }
     // The list shows the sorted order: the person list is sorted (its order
     // is no part of the file), families and children are taken in sorted
-    // order without moving their lines.
-    SortPersonListEx(false, 1);
+    // order without moving their lines.  The list by stems orders children
+    // by the birth date keys the sort reads.
+    const bool stems = variant == 5 && target != ltPrinter;
+    TPersonDateKeys dateKeys;
+    SortPersonListEx(false, 1, stems ? &dateKeys : nullptr);
     ClearPersonSelection();
     e.LineBuffer.clear();
     e.ContinuationLine = true;
@@ -606,6 +682,8 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
     // of them on the job threads: the list's links lead all over the memory.
     const std::vector<TPerson*> persons = ListedPersons();
     TPerson* const first = persons.empty() ? nullptr : persons.front();
+    if (d.FamilyVariant())
+        Ui().ProgressSetTotal(qint64(persons.size()));
     ResetWorkFields(persons);
     const bool filtered = filter && d.FamilyVariant();
     if (filtered) {
@@ -641,8 +719,7 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
         // The list by stems looks up children; the alphabetical one lists
         // each person on its own and never does.
         TStemChildren stemChildren;
-        const bool stems = variant == 5;
-        const bool threads = TextsMayBeMadeOnThreads(persons, stems ? &stemChildren : nullptr);
+        const bool threads = TextsMayBeMadeOnThreads(persons, stems ? &stemChildren : nullptr, &dateKeys);
         if (threads && stems)
             d.StemChildren = &stemChildren;
         std::vector<DescendantRun::Op> script;

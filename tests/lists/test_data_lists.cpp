@@ -246,6 +246,45 @@ TEST_F(DataListTest, FamilyListFilterAndStems)
     EXPECT_TRUE(ListFilterText(lfpPlaces).isEmpty());
 }
 
+// The list by stems shows each family's children by birth and a person's
+// families by date, though the file has both out of order, and leaves the
+// file so; a filter's persons alone are listed in the same order.
+TEST_F(DataListTest, StemsListShowsChildrenInSortedOrder)
+{
+    ASSERT_TRUE(OpenFixture("untidy.ged"));
+    FillLookupLists(true);
+    struct Case {
+        const char* surname;
+        QStringList names;
+        QStringList childLines;
+    };
+    const Case cases[] = {
+        {"",
+         {"1. Hahn, Klara", "2. Meyer, Heinrich, katholisch", "3. Meyer, Karl", "4. Meyer, Maria", "5. Meyer, Otto",
+          "6. Meyer, Paul", "7. Meyer, Fritz", "8. Meyer, Emma", "9. Schulz, Anna", "10. Weber, Luise"},
+         {"  3 children of no. 2:", "  3 children of no. 3:"}},
+        {"Meyer",
+         {"1. Meyer, Heinrich, katholisch", "2. Meyer, Karl", "3. Meyer, Maria", "4. Meyer, Otto", "5. Meyer, Paul",
+          "6. Meyer, Fritz", "7. Meyer, Emma"},
+         {"  3 children of no. 1:", "  3 children of no. 2:"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.surname);
+        SetListFilterText(lfpSurnames, QString::fromLatin1(c.surname));
+        const bool filter = *c.surname != 0;
+        DataModified = false;
+        const QStringList lines =
+            TextLines([filter] { return WriteDescendantFamilyList(nullptr, ltFile, 5, 0, filter); });
+        EXPECT_EQ(NumberedNames(lines), c.names);
+        EXPECT_EQ(lines.filter(QStringLiteral(" of no. ")), c.childLines);
+        EXPECT_FALSE(DataModified);
+    }
+    const TMyData* family = AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@F2@"));
+    ASSERT_NE(family, nullptr);
+    EXPECT_EQ(family->FindChild(u"CHIL")->GetValue(), "@I8@");
+    SetListFilterText(lfpSurnames, QString());
+}
+
 TEST_F(DataListTest, StemParentRule)
 {
     // Karl Meyer's children belong to his stem, not to Luise Weber's.
