@@ -150,15 +150,22 @@ bool IsStemParentOfChild(TPerson* parent, TPerson* child)
 
 namespace {
 
+// What a child's parents mean for the stems: the parent whose stem the
+// child continues (IsStemParentOfChild), or null, and, when asked, the
+// parent of its climb to the top of a stem (ClimbChoice).
+struct TStemParents {
+    TPerson* Stem = nullptr;
+    TPerson* Climb = nullptr;
+};
+
 // Made beforehand on the job threads for the family list by stems, per
-// listed person: its stem parent, the parent its climb to the top of a stem
-// goes on with, and its children that continue its stem, in the order of
-// its families, once each.  A listed person's Index is its place in
-// Persons plus one meanwhile (the family lists have no other use for it).
+// listed person: its stem parents, and its children that continue its stem,
+// in the order of its families, once each.  A listed person's Index is its
+// place in Persons plus one meanwhile (the family lists have no other use
+// for it).
 struct TStemChildren {
     const std::vector<TPerson*>* Persons = nullptr;
-    std::vector<TPerson*> Stems;
-    std::vector<TPerson*> Climbs;
+    std::vector<TStemParents> Parents;
     std::vector<std::vector<TPerson*>> Children;
 
     // The person's place in the tables, or -1 for a person not listed.
@@ -167,14 +174,6 @@ struct TStemChildren {
         const qsizetype i = qsizetype(p->Index) - 1;
         return i >= 0 && std::size_t(i) < Persons->size() && (*Persons)[std::size_t(i)] == p ? i : -1;
     }
-};
-
-// What a child's parents mean for the stems: the parent whose stem the
-// child continues (IsStemParentOfChild), or null, and, when asked, the
-// parent of its climb (ClimbChoice).
-struct TStemParents {
-    TPerson* Stem = nullptr;
-    TPerson* Climb = nullptr;
 };
 
 // The parent family and the names are read once, and nothing is made (not
@@ -343,7 +342,7 @@ struct DescendantRun {
         if (FamilyVariant()) {
             if (StemChildren)
                 if (const qsizetype at = StemChildren->At(child); at >= 0)
-                    return StemChildren->Stems[std::size_t(at)] == h;
+                    return StemChildren->Parents[std::size_t(at)].Stem == h;
             return StemParentOf(child) == h;
         }
         switch (ChildRule) {
@@ -457,7 +456,7 @@ struct DescendantRun {
     {
         if (StemChildren)
             if (const qsizetype at = StemChildren->At(p); at >= 0)
-                return StemChildren->Climbs[std::size_t(at)];
+                return StemChildren->Parents[std::size_t(at)].Climb;
         TPerson* father = p->GetFather();
         TPerson* mother = p->GetMother();
         return ClimbChoice(father, mother, NamedLike(p));
@@ -528,6 +527,9 @@ bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren
 {
     std::atomic<bool> writes{false};
     std::vector<TStemParents> stems(stemChildren ? persons.size() : 0);
+    // Only a person some child names as its stem parent has children to
+    // look up: the sorted children of everyone else would all be dropped.
+    std::vector<std::atomic<bool>> stemParent(stems.size());
     // Every person's surname is read once: the stem test reads those of the
     // child and both parents, so each parent would be read once per child.
     std::vector<QString> surnames;
@@ -583,27 +585,20 @@ bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren
             }
             if (!writes.load(std::memory_order_relaxed) && RenderingMayChangeData(persons[i], false))
                 writes.store(true, std::memory_order_relaxed);
-            if (stemChildren)
+            if (stemChildren) {
                 stems[i] = StemParentsBy(persons[i], surnameOf, marriedIn, true);
+                if (const TPerson* parent = stems[i].Stem)
+                    if (const qsizetype at = stemChildren->At(parent); at >= 0)
+                        stemParent[std::size_t(at)].store(true, std::memory_order_relaxed);
+            }
         }
     });
     if (writes.load())
         return false;
     if (!stemChildren)
         return true;
-    std::vector<TPerson*>& parents = stemChildren->Stems;
-    parents.resize(persons.size());
-    stemChildren->Climbs.resize(persons.size());
-    // Only a person some child names as its stem parent has children to
-    // look up: the sorted children of everyone else would all be dropped.
-    std::vector<char> stemParent(persons.size(), 0);
-    for (std::size_t i = 0; i < persons.size(); ++i) {
-        parents[i] = stems[i].Stem;
-        stemChildren->Climbs[i] = stems[i].Climb;
-        if (const TPerson* parent = parents[i])
-            if (const qsizetype at = stemChildren->At(parent); at >= 0)
-                stemParent[std::size_t(at)] = 1;
-    }
+    stemChildren->Parents = std::move(stems);
+    const std::vector<TStemParents>& parents = stemChildren->Parents;
     stemChildren->Children.resize(persons.size());
     // The sort's keys are found by the persons' WorkNumbers as it numbered
     // them: lent for the lookups and given back.
@@ -622,14 +617,14 @@ bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren
     lendWorkNumbers(true);
     ForRanges(persons.size(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
-            if (!stemParent[i])
+            if (!stemParent[i].load(std::memory_order_relaxed))
                 continue;
             TPerson* h = persons[i];
             std::vector<TPerson*>& children = stemChildren->Children[i];
             ChildrenInSortedOrder(h, children, dateKeys);
             std::erase_if(children, [&](TPerson* child) {
                 const qsizetype at = stemChildren->At(child);
-                return at < 0 || parents[std::size_t(at)] != h;
+                return at < 0 || parents[std::size_t(at)].Stem != h;
             });
         }
     });
