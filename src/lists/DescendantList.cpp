@@ -190,7 +190,7 @@ TStemParents StemParentsBy(TPerson* child, SurnameOf surnameOf, MarriedIn marrie
     TPerson* father = GetLinkedPerson(family->FindChild(u"HUSB"));
     TPerson* mother = GetLinkedPerson(family->FindChild(u"WIFE"));
     // Each parent's name is compared once for both answers.
-    const auto& own = surnameOf(child);
+    const QString own = surnameOf(child);
     int fatherNamed = -1, motherNamed = -1;
     const auto named = [&](const TPerson* parent) {
         int& known = parent == father ? fatherNamed : motherNamed;
@@ -543,9 +543,15 @@ bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren
             }
         });
     }
-    const auto surnameOf = [&](const TPerson* p) {
-        const qsizetype at = stemChildren->At(p);
-        return at >= 0 ? surnames[std::size_t(at)] : p->GetSurnameWithPrefix();
+    // By reference: a copy would count the shared text up and down on
+    // every thread that reads it.  Another person's name lasts until the
+    // thread's next one.
+    const auto surnameOf = [&](const TPerson* p) -> const QString& {
+        if (const qsizetype at = stemChildren->At(p); at >= 0)
+            return surnames[std::size_t(at)];
+        thread_local QString other;
+        other = p->GetSurnameWithPrefix();
+        return other;
     };
     // The families are read once each, after the persons.
     std::vector<const TMyData*> families;
