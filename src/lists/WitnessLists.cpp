@@ -25,6 +25,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -556,17 +557,14 @@ bool WriteWitnessKindList(Kind kind, int target, int sort)
     EntryWriter w(target, file, label1, label2);
 
     // The entries' lines are made in blocks on the job threads; while this
-    // thread writes one block in order, the next one is made.
+    // thread writes one block in order, the next one is made, and this
+    // thread joins in once it has written.
     constexpr size_t kBlock = 8192;
-    const auto makeBlock = [&](std::vector<EntryLines>& made, size_t first) {
-        made.resize(std::min(kBlock, entries.Count() - first));
-        ForRanges(
-            made.size(),
-            [&](size_t begin, size_t end) {
-                for (size_t i = begin; i < end; ++i)
-                    made[i] = MakeEntryLines(kind, sort, entries, first + i, labels);
-            },
-            512);
+    constexpr size_t kPiece = 256;
+    const auto makeBlock = [&](std::vector<EntryLines>& made, size_t first, std::atomic<size_t>& taken) {
+        for (size_t b; (b = taken.fetch_add(kPiece, std::memory_order_relaxed)) < made.size();)
+            for (size_t i = b; i < std::min(made.size(), b + kPiece); ++i)
+                made[i] = MakeEntryLines(kind, sort, entries, first + i, labels);
     };
     const auto writeBlock = [&](const std::vector<EntryLines>& made) {
         for (const EntryLines& lines : made) {
@@ -578,15 +576,19 @@ bool WriteWitnessKindList(Kind kind, int target, int sort)
             FlushListLine(1, target, file, true);
         }
     };
-    std::vector<EntryLines> current, next;
-    makeBlock(current, 0);
+    std::vector<EntryLines> current(std::min(kBlock, entries.Count())), next;
+    {
+        std::atomic<size_t> taken{0};
+        RunOnThreads(ThreadsFor(current.size(), kPiece), [&](int) { makeBlock(current, 0, taken); });
+    }
     for (size_t first = 0; first < entries.Count(); first += kBlock) {
         const size_t following = first + kBlock;
-        RunOnThreads(following < entries.Count() ? 2 : 1, [&](int k) {
+        next.resize(following < entries.Count() ? std::min(kBlock, entries.Count() - following) : 0);
+        std::atomic<size_t> taken{0};
+        RunOnThreads(next.empty() ? 1 : ThreadsFor(next.size(), kPiece), [&](int k) {
             if (k == 0)
                 writeBlock(current);
-            else
-                makeBlock(next, following);
+            makeBlock(next, following, taken);
         });
         std::swap(current, next);
     }
