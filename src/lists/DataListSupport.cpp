@@ -154,25 +154,60 @@ void SortDatedFacts(std::vector<TDatedFact>& facts)
     }
 }
 
+namespace {
+
+// For each text the position of its first equal one, found on the job
+// threads (each takes the texts whose hash falls to it).
+std::vector<int> FirstEqualTexts(const QStringList& texts)
+{
+    const size_t n = size_t(texts.size());
+    std::vector<size_t> hashes(n);
+    ForRanges(n, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            hashes[i] = qHash(QStringView(texts[qsizetype(i)]));
+    }, 8192);
+    std::vector<int> first(n);
+    const int threads = ThreadsFor(n, 8192);
+    RunOnThreads(threads, [&](int t) {
+        QHash<QStringView, int> seen;
+        seen.reserve(qsizetype(n / size_t(threads)));
+        for (size_t i = 0; i < n; ++i) {
+            if (hashes[i] % size_t(threads) != size_t(t))
+                continue;
+            const QStringView text = texts[qsizetype(i)];
+            const auto it = seen.constFind(text);
+            first[i] = it == seen.cend() ? *seen.insert(text, int(i)) : *it;
+        }
+    });
+    return first;
+}
+
+}  // namespace
+
 std::vector<int> LocaleOrder(const QStringList& texts)
 {
-    // The keys are made on the job threads (each has its own collator);
-    // equal keys are ordered by position, so the pieces sorted at once
-    // merge into the stable order.
+    // The keys are made on the job threads (each has its own collator),
+    // one for equal texts (a list by godparents names the same free text
+    // again and again); equal keys are ordered by position, so the pieces
+    // sorted at once merge into the stable order.
     const size_t n = size_t(texts.size());
+    const std::vector<int> first = FirstEqualTexts(texts);
     std::vector<std::optional<QCollatorSortKey>> keys(n);
     ForRanges(
         n,
         [&](size_t begin, size_t end) {
             for (size_t i = begin; i < end; ++i)
-                keys[i].emplace(LocaleSortKey(texts[qsizetype(i)]));
+                if (first[i] == int(i))
+                    keys[i].emplace(LocaleSortKey(texts[qsizetype(i)]));
         },
         2048);
     std::vector<int> order(n);
     for (size_t i = 0; i < n; ++i)
         order[i] = int(i);
     ParallelSort(order.begin(), order.end(), [&](int a, int b) {
-        const int c = keys[size_t(a)]->compare(*keys[size_t(b)]);
+        const int ka = first[size_t(a)];
+        const int kb = first[size_t(b)];
+        const int c = ka == kb ? 0 : keys[size_t(ka)]->compare(*keys[size_t(kb)]);
         return c != 0 ? c < 0 : a < b;
     });
     return order;
@@ -333,21 +368,14 @@ struct ListNameCache {
 ListNameCache* g_listNames = nullptr;
 
 // A table by person in parts chosen by the person's address: the job
-// threads fill it at once, each thread its own parts, and free it so; one
-// table filled on this thread would keep the others waiting.
+// threads fill it at once, each thread its own parts; one table filled on
+// this thread would keep the others waiting.
 template <typename Value>
 class PersonTable {
 public:
     PersonTable() = default;
     PersonTable(const PersonTable&) = delete;
     PersonTable& operator=(const PersonTable&) = delete;
-    ~PersonTable()
-    {
-        ForRanges(kParts, [this](size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i)
-                m_parts[i] = {};
-        }, 1);
-    }
     const Value* Find(const TPerson* person) const
     {
         const QHash<const TPerson*, Value>& part = m_parts[PartOf(person)];

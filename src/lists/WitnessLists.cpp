@@ -286,26 +286,6 @@ Entries BuildEntries(Kind kind, int sort, const std::vector<EventFacts*>& facts)
     return entries;
 }
 
-// The texts of the entries and events, some of them per event, are freed
-// on the job threads when the run ends: one by one they would keep this
-// thread long after the file is written.
-struct EntryTextsRelease {
-    Entries& entries;
-    const std::vector<EventFacts*>& facts;
-    ~EntryTextsRelease()
-    {
-        QString* const keys = entries.Keys.data();
-        ForRanges(size_t(entries.Keys.size()), [&](size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i)
-                keys[i] = QString();
-        }, 4096);
-        ForRanges(facts.size(), [&](size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i)
-                *facts[i] = EventFacts();
-        }, 4096);
-    }
-};
-
 // One line of an entry: a text alone, a label with its value, a further
 // value beneath the label, or a label without values.
 struct EntryLine {
@@ -526,7 +506,6 @@ bool WriteWitnessKindList(Kind kind, int target, int sort)
     std::vector<std::vector<EventFacts>> blocks;
     std::vector<EventFacts*> facts;
     Entries entries;
-    const EntryTextsRelease release{entries, facts};
     {
         // The events are read on the job threads: nothing may be made.
         const TReadOnlyDataScope readOnly;
