@@ -382,9 +382,8 @@ public:
         const auto it = part.constFind(person);
         return it == part.cend() ? nullptr : &*it;
     }
-    // Adds make(person) for each person not in yet, on the job threads:
-    // made in the persons' order (neighbours in it lie side by side in
-    // memory), filled in by parts.
+    // Adds make(person) for each person not in yet, on the job threads,
+    // filled in by parts.
     template <typename Make>
     void AddOnThreads(const std::vector<TPerson*>& persons, const Make& make)
     {
@@ -406,11 +405,18 @@ public:
                 fresh[i] = 1;
             }
         });
+        // Made in the order of the persons' addresses: each person's lines
+        // lie near it, and neighbours in memory share pages.
+        std::vector<size_t> order;
+        order.reserve(n);
+        for (size_t i = 0; i < n; ++i)
+            if (fresh[i])
+                order.push_back(i);
+        ParallelSort(order.begin(), order.end(), [&](size_t a, size_t b) { return persons[a] < persons[b]; });
         std::vector<Value> made(n);
-        ForRanges(n, [&](size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i)
-                if (fresh[i])
-                    made[i] = make(persons[i]);
+        ForRanges(order.size(), [&](size_t begin, size_t end) {
+            for (size_t k = begin; k < end; ++k)
+                made[order[k]] = make(persons[order[k]]);
         }, 1024);
         byParts([&](size_t i, QHash<const TPerson*, Value>& part) {
             if (fresh[i])
