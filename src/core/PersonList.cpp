@@ -189,8 +189,12 @@ TPerson* PersonByNumber(TPerson* anchor, int n)
 void SetPersonNumbers(int value)
 {
     PersonListAnchor = FirstPerson(PersonListAnchor);
-    for (TPerson* p = PersonListAnchor; p; p = p->Next)
-        p->WorkNumber = value;
+    // On threads: a walk along the links waits for each person in turn.
+    const std::vector<TPerson*> persons = ListedPersons();
+    ForRanges(persons.size(), [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            persons[i]->WorkNumber = value;
+    });
 }
 
 void ResetPersonNumbers() { SetPersonNumbers(0); }

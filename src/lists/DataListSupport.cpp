@@ -154,25 +154,60 @@ void SortDatedFacts(std::vector<TDatedFact>& facts)
     }
 }
 
+namespace {
+
+// For each text the position of its first equal one, found on the job
+// threads (each takes the texts whose hash falls to it).
+std::vector<int> FirstEqualTexts(const QStringList& texts)
+{
+    const size_t n = size_t(texts.size());
+    std::vector<size_t> hashes(n);
+    ForRanges(n, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            hashes[i] = qHash(QStringView(texts[qsizetype(i)]));
+    }, 8192);
+    std::vector<int> first(n);
+    const int threads = ThreadsFor(n, 8192);
+    RunOnThreads(threads, [&](int t) {
+        QHash<QStringView, int> seen;
+        seen.reserve(qsizetype(n / size_t(threads)));
+        for (size_t i = 0; i < n; ++i) {
+            if (hashes[i] % size_t(threads) != size_t(t))
+                continue;
+            const QStringView text = texts[qsizetype(i)];
+            const auto it = seen.constFind(text);
+            first[i] = it == seen.cend() ? *seen.insert(text, int(i)) : *it;
+        }
+    });
+    return first;
+}
+
+}  // namespace
+
 std::vector<int> LocaleOrder(const QStringList& texts)
 {
-    // The keys are made on the job threads (each has its own collator);
-    // equal keys are ordered by position, so the pieces sorted at once
-    // merge into the stable order.
+    // The keys are made on the job threads (each has its own collator),
+    // one for equal texts (a list by godparents names the same free text
+    // again and again); equal keys are ordered by position, so the pieces
+    // sorted at once merge into the stable order.
     const size_t n = size_t(texts.size());
+    const std::vector<int> first = FirstEqualTexts(texts);
     std::vector<std::optional<QCollatorSortKey>> keys(n);
     ForRanges(
         n,
         [&](size_t begin, size_t end) {
             for (size_t i = begin; i < end; ++i)
-                keys[i].emplace(LocaleSortKey(texts[qsizetype(i)]));
+                if (first[i] == int(i))
+                    keys[i].emplace(LocaleSortKey(texts[qsizetype(i)]));
         },
         2048);
     std::vector<int> order(n);
     for (size_t i = 0; i < n; ++i)
         order[i] = int(i);
     ParallelSort(order.begin(), order.end(), [&](int a, int b) {
-        const int c = keys[size_t(a)]->compare(*keys[size_t(b)]);
+        const int ka = first[size_t(a)];
+        const int kb = first[size_t(b)];
+        const int c = ka == kb ? 0 : keys[size_t(ka)]->compare(*keys[size_t(kb)]);
         return c != 0 ? c < 0 : a < b;
     });
     return order;
@@ -331,11 +366,83 @@ struct ListNameCache {
     int RecordNumbers = 0;
 };
 ListNameCache* g_listNames = nullptr;
+
+// A table by person in parts chosen by the person's address: the job
+// threads fill it at once, each thread its own parts; one table filled on
+// this thread would keep the others waiting.
+template <typename Value>
+class PersonTable {
+public:
+    PersonTable() = default;
+    PersonTable(const PersonTable&) = delete;
+    PersonTable& operator=(const PersonTable&) = delete;
+    const Value* Find(const TPerson* person) const
+    {
+        const QHash<const TPerson*, Value>& part = m_parts[PartOf(person)];
+        const auto it = part.constFind(person);
+        return it == part.cend() ? nullptr : &*it;
+    }
+    // Adds make(person) for each person not in yet, on the job threads,
+    // filled in by parts.
+    template <typename Make>
+    void AddOnThreads(const std::vector<TPerson*>& persons, const Make& make)
+    {
+        const size_t n = persons.size();
+        std::vector<char> fresh(n);
+        const auto byParts = [&](const auto& visit) {
+            const int threads = ThreadsFor(n, 4096);
+            RunOnThreads(threads, [&](int t) {
+                for (size_t i = 0; i < n; ++i)
+                    if (TPerson* p = persons[i]; p && PartOf(p) % size_t(threads) == size_t(t))
+                        visit(i, m_parts[PartOf(p)]);
+            });
+        };
+        byParts([&](size_t i, QHash<const TPerson*, Value>& part) {
+            if (part.isEmpty())
+                part.reserve(qsizetype(n / kParts + 16));
+            if (!part.contains(persons[i])) {
+                part.insert(persons[i], Value());
+                fresh[i] = 1;
+            }
+        });
+        // Made in the order of the persons' addresses: each person's lines
+        // lie near it, and neighbours in memory share pages.
+        std::vector<size_t> order;
+        order.reserve(n);
+        for (size_t i = 0; i < n; ++i)
+            if (fresh[i])
+                order.push_back(i);
+        ParallelSort(order.begin(), order.end(), [&](size_t a, size_t b) { return persons[a] < persons[b]; });
+        std::vector<Value> made(n);
+        ForRanges(order.size(), [&](size_t begin, size_t end) {
+            for (size_t k = begin; k < end; ++k)
+                made[order[k]] = make(persons[order[k]]);
+        }, 1024);
+        byParts([&](size_t i, QHash<const TPerson*, Value>& part) {
+            if (fresh[i])
+                part[persons[i]] = std::move(made[i]);
+        });
+    }
+
+private:
+    static constexpr size_t kParts = 64;
+    static size_t PartOf(const TPerson* person)
+    {
+        return size_t((quint64(quintptr(person)) >> 4) * 0x9E3779B97F4A7C15ull >> 58);
+    }
+    QHash<const TPerson*, Value> m_parts[kParts];
+};
+
 // Every listed person's level, worked out at once for the job threads
 // (PrepareListPrivacyLevels); only read while they run.
-QHash<const TPerson*, int>* g_threadLevels = nullptr;
-// Every listed person's name with life span, likewise (PrepareListNames).
-ListNameCache* g_threadNames = nullptr;
+PersonTable<int>* g_threadLevels = nullptr;
+// The names with life span made ahead for the job threads (PrepareListNames,
+// PrepareListNamesOf); likewise.
+struct PreparedNames {
+    PersonTable<QString> ByPerson;
+    int RecordNumbers = 0;
+};
+PreparedNames* g_threadNames = nullptr;
 }  // namespace
 
 TListPrivacyScope::TListPrivacyScope() : m_outermost(!g_privacyLevels)
@@ -365,18 +472,10 @@ void PrepareListPrivacyLevels()
 {
     if (!g_privacyLevels || g_threadLevels || Options().DSLRB >= 3)
         return;
-    const std::vector<TPerson*> persons = ListedPersons();
     // The living test reads the person's relatives and the clock: the
     // costly part of most lines, worked out once per person.
-    std::vector<int> levels(persons.size());
-    ForRanges(persons.size(), [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i)
-            levels[i] = GetPrivacyMask(persons[i]) & 3;
-    });
-    auto* prepared = new QHash<const TPerson*, int>;
-    prepared->reserve(qsizetype(persons.size()));
-    for (size_t i = 0; i < persons.size(); ++i)
-        prepared->insert(persons[i], levels[i]);
+    auto* prepared = new PersonTable<int>;
+    prepared->AddOnThreads(ListedPersons(), [](TPerson* p) { return GetPrivacyMask(p) & 3; });
     g_threadLevels = prepared;
 }
 
@@ -391,8 +490,8 @@ int ListPrivacyLevel(TPerson* person)
     // The prepared table answers for the listed persons; the calling
     // thread's own table only for the others it meets.
     if (g_threadLevels)
-        if (const auto it = g_threadLevels->constFind(person); it != g_threadLevels->cend())
-            return *it;
+        if (const int* level = g_threadLevels->Find(person))
+            return *level;
     auto it = g_privacyLevels->constFind(person);
     if (it == g_privacyLevels->cend())
         it = g_privacyLevels->insert(person, GetPrivacyMask(person) & 3);
@@ -438,36 +537,34 @@ int ListPrivacyLevelOnThread(TPerson* person)
     if (!person || Options().DSLRB >= 3)
         return 3;
     if (g_threadLevels)
-        if (const auto it = g_threadLevels->constFind(person); it != g_threadLevels->cend())
-            return *it;
+        if (const int* level = g_threadLevels->Find(person))
+            return *level;
     return GetPrivacyMask(person) & 3;
 }
 
 QString ListNameWithLifeSpanOnThread(TPerson* person)
 {
     if (g_threadNames && person && g_threadNames->RecordNumbers == Options().NoAfterName2)
-        if (const auto it = g_threadNames->ByPerson.constFind(person); it != g_threadNames->ByPerson.cend())
-            return *it;
+        if (const QString* name = g_threadNames->ByPerson.Find(person))
+            return *name;
     return MakeListNameWithLifeSpan(person, ListPrivacyLevelOnThread(person));
 }
 
 namespace {
 
-// Makes the names of persons the cache does not hold yet on the job
+// Makes the names of persons the table does not hold yet on the job
 // threads; each name walks the person's families for its dates.
-void AddListNamesOnThreads(ListNameCache& cache, const std::vector<TPerson*>& persons)
+void AddListNamesOnThreads(const std::vector<TPerson*>& persons)
 {
-    std::vector<QString> names(persons.size());
-    ForRanges(
-        persons.size(),
-        [&](size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i)
-                names[i] = MakeListNameWithLifeSpan(persons[i], ListPrivacyLevelOnThread(persons[i]));
-        },
-        1024);
-    cache.ByPerson.reserve(cache.ByPerson.size() + qsizetype(persons.size()));
-    for (size_t i = 0; i < persons.size(); ++i)
-        cache.ByPerson.insert(persons[i], std::move(names[i]));
+    const int numbers = Options().NoAfterName2;
+    if (!g_threadNames) {
+        g_threadNames = new PreparedNames;
+        g_threadNames->RecordNumbers = numbers;
+    } else if (g_threadNames->RecordNumbers != numbers) {
+        return;
+    }
+    g_threadNames->ByPerson.AddOnThreads(
+        persons, [](TPerson* p) { return MakeListNameWithLifeSpan(p, ListPrivacyLevelOnThread(p)); });
 }
 
 }  // namespace
@@ -477,29 +574,13 @@ void PrepareListNames()
     if (!g_listNames || g_threadNames)
         return;
     PrepareListPrivacyLevels();
-    auto* prepared = new ListNameCache;
-    prepared->RecordNumbers = Options().NoAfterName2;
-    AddListNamesOnThreads(*prepared, ListedPersons());
-    g_threadNames = prepared;
+    AddListNamesOnThreads(ListedPersons());
 }
 
-void PrepareListNamesOf(std::vector<TPerson*> persons)
+void PrepareListNamesOf(const std::vector<TPerson*>& persons)
 {
-    if (!g_listNames)
-        return;
-    const int numbers = Options().NoAfterName2;
-    if (!g_threadNames) {
-        g_threadNames = new ListNameCache;
-        g_threadNames->RecordNumbers = numbers;
-    } else if (g_threadNames->RecordNumbers != numbers) {
-        return;
-    }
-    std::sort(persons.begin(), persons.end());
-    persons.erase(std::unique(persons.begin(), persons.end()), persons.end());
-    persons.erase(std::remove_if(persons.begin(), persons.end(),
-                                 [](TPerson* p) { return !p || g_threadNames->ByPerson.contains(p); }),
-                  persons.end());
-    AddListNamesOnThreads(*g_threadNames, persons);
+    if (g_listNames)
+        AddListNamesOnThreads(persons);
 }
 
 QString ListNameWithLifeSpan(TPerson* person)
@@ -509,8 +590,8 @@ QString ListNameWithLifeSpan(TPerson* person)
     const int numbers = Options().NoAfterName2;
     // Made beforehand on the job threads (PrepareListNames).
     if (g_threadNames && g_threadNames->RecordNumbers == numbers)
-        if (const auto it = g_threadNames->ByPerson.constFind(person); it != g_threadNames->ByPerson.cend())
-            return *it;
+        if (const QString* name = g_threadNames->ByPerson.Find(person))
+            return *name;
     if (numbers != g_listNames->RecordNumbers) {
         g_listNames->ByPerson.clear();
         g_listNames->RecordNumbers = numbers;

@@ -195,7 +195,7 @@ void PrepareListPrivacyLevels();
 void PrepareListNames();
 // The same for these persons only (the lists that name a part of the
 // persons), after the levels; their names are then found by both.
-void PrepareListNamesOf(std::vector<TPerson*> persons);
+void PrepareListNamesOf(const std::vector<TPerson*>& persons);
 inline bool ListShowsDates(TPerson* person) { return ListPrivacyLevel(person) >= 3; }
 inline bool ListShowsFacts(TPerson* person) { return ListPrivacyLevel(person) >= 2; }
 // The lower level of a family's partners (a missing partner hides nothing).

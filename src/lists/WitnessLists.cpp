@@ -25,6 +25,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -290,7 +291,6 @@ Entries BuildEntries(Kind kind, int sort, const std::vector<EventFacts*>& facts)
 struct EntryLine {
     enum Form { Plain, Labelled, Further, LabelOnly } Shape = Plain;
     QString Label, Value;
-    QByteArray Ready;  // the HTML row of the whole line, when the file takes them
 };
 
 // What an entry writes, made on the job threads: the lines, and whether a
@@ -299,6 +299,12 @@ struct EntryLines {
     bool OwnerChanged = false;
     bool NewHeading = false;
     std::vector<EntryLine> Lines;
+    // The HTML rows of all its lines, when the file takes them: the first
+    // one continues the entry after a heading block (as HTML sets it), the
+    // others follow a line of a flat entry.  One piece for this thread to
+    // write instead of a row per line.
+    QByteArray Ready;
+    bool FirstContinues = false;
 };
 
 class EntryWriter {
@@ -309,11 +315,14 @@ public:
         m_valueColumn = wide + ListTextWidth(target, QStringLiteral("    : "));
         m_labelColumn = m_valueColumn - ListTextWidth(target, QStringLiteral(": ")) - wide;
     }
+    // The entry's rows as made, when the engine is in the state they were
+    // made for.
+    bool WriteReady(const EntryLines& entry)
+    {
+        return ListEngine().FlatEntries && WriteReadyListLineIfFit(entry.Ready, entry.FirstContinues, m_target, m_file);
+    }
     void Write(const EntryLine& l)
     {
-        // A made row fits only a first line of an HTML file.
-        if (WriteReadyListLineIfFit(l.Ready, false, m_target, m_file))
-            return;
         switch (l.Shape) {
         case EntryLine::Plain:
             Line(l.Value);
@@ -372,6 +381,35 @@ struct EntryLabels {
     bool Ready = false;
 };
 
+// The HTML rows of an entry's lines as the writer would make them; none
+// when a line would be an empty one.
+void MakeReadyEntry(EntryLines& made)
+{
+    qsizetype size = 0;
+    for (const EntryLine& l : made.Lines)
+        size += l.Label.size() + l.Value.size() + 96;
+    QString html;
+    html.reserve(size + size / 8);
+    QString whole;
+    bool first = true;
+    for (const EntryLine& l : made.Lines) {
+        QStringView text = l.Value;
+        if (l.Shape == EntryLine::Labelled || l.Shape == EntryLine::LabelOnly) {
+            whole.resize(0);
+            whole += l.Label;
+            whole += QLatin1StringView(": ");
+            whole += l.Value;
+            text = whole;
+        }
+        const qsizetype before = html.size();
+        AppendReadyListLine(html, text, first && made.FirstContinues, true);
+        if (html.size() == before)
+            return;
+        first = false;
+    }
+    made.Ready = html.toUtf8();
+}
+
 // The lines of entry i (reads only: any thread).
 EntryLines MakeEntryLines(Kind kind, int sort, const Entries& entries, size_t i, const EntryLabels& labels)
 {
@@ -391,19 +429,21 @@ EntryLines MakeEntryLines(Kind kind, int sort, const Entries& entries, size_t i,
     }
     const bool byLink = sort == (godparents ? 2 : 3);
     made.NewHeading = made.NewHeading && byLink;
+    // The heading block makes an HTML file's next line a continued one.
+    made.FirstContinues = made.OwnerChanged || made.NewHeading;
     std::vector<EntryLine>& lines = made.Lines;
-    const auto text = [&](const QString& value) { lines.push_back({EntryLine::Plain, QString(), value, {}}); };
+    const auto text = [&](const QString& value) { lines.push_back({EntryLine::Plain, QString(), value}); };
     const auto labelled = [&](const QString& label, const QString& value) {
-        lines.push_back({EntryLine::Labelled, label, value, {}});
+        lines.push_back({EntryLine::Labelled, label, value});
     };
     const auto labelledValues = [&](const QString& label, const QStringList& values) {
         if (values.isEmpty()) {
-            lines.push_back({EntryLine::LabelOnly, label, QString(), {}});
+            lines.push_back({EntryLine::LabelOnly, label, QString()});
             return;
         }
         labelled(label, values.front());
         for (qsizetype k = 1; k < values.size(); ++k)
-            lines.push_back({EntryLine::Further, QString(), values[k], {}});
+            lines.push_back({EntryLine::Further, QString(), values[k]});
     };
     if (made.NewHeading)
         text(KeyHeading(key).toString());
@@ -450,12 +490,7 @@ EntryLines MakeEntryLines(Kind kind, int sort, const Entries& entries, size_t i,
         }
     }
     if (labels.Ready)
-        for (EntryLine& l : lines) {
-            const QString whole = l.Shape == EntryLine::Labelled || l.Shape == EntryLine::LabelOnly
-                                      ? l.Label + QStringLiteral(": ") + l.Value
-                                      : l.Value;
-            l.Ready = MakeReadyListLine(whole, false, true);
-        }
+        MakeReadyEntry(made);
     return made;
 }
 
@@ -522,36 +557,38 @@ bool WriteWitnessKindList(Kind kind, int target, int sort)
     EntryWriter w(target, file, label1, label2);
 
     // The entries' lines are made in blocks on the job threads; while this
-    // thread writes one block in order, the next one is made.
+    // thread writes one block in order, the next one is made, and this
+    // thread joins in once it has written.
     constexpr size_t kBlock = 8192;
-    const auto makeBlock = [&](std::vector<EntryLines>& made, size_t first) {
-        made.resize(std::min(kBlock, entries.Count() - first));
-        ForRanges(
-            made.size(),
-            [&](size_t begin, size_t end) {
-                for (size_t i = begin; i < end; ++i)
-                    made[i] = MakeEntryLines(kind, sort, entries, first + i, labels);
-            },
-            512);
+    constexpr size_t kPiece = 256;
+    const auto makeBlock = [&](std::vector<EntryLines>& made, size_t first, std::atomic<size_t>& taken) {
+        for (size_t b; (b = taken.fetch_add(kPiece, std::memory_order_relaxed)) < made.size();)
+            for (size_t i = b; i < std::min(made.size(), b + kPiece); ++i)
+                made[i] = MakeEntryLines(kind, sort, entries, first + i, labels);
     };
     const auto writeBlock = [&](const std::vector<EntryLines>& made) {
         for (const EntryLines& lines : made) {
             if (lines.OwnerChanged || lines.NewHeading)
                 w.HeadingBlock();
-            for (const EntryLine& l : lines.Lines)
-                w.Write(l);
+            if (!w.WriteReady(lines))
+                for (const EntryLine& l : lines.Lines)
+                    w.Write(l);
             FlushListLine(1, target, file, true);
         }
     };
-    std::vector<EntryLines> current, next;
-    makeBlock(current, 0);
+    std::vector<EntryLines> current(std::min(kBlock, entries.Count())), next;
+    {
+        std::atomic<size_t> taken{0};
+        RunOnThreads(ThreadsFor(current.size(), kPiece), [&](int) { makeBlock(current, 0, taken); });
+    }
     for (size_t first = 0; first < entries.Count(); first += kBlock) {
         const size_t following = first + kBlock;
-        RunOnThreads(following < entries.Count() ? 2 : 1, [&](int k) {
+        next.resize(following < entries.Count() ? std::min(kBlock, entries.Count() - following) : 0);
+        std::atomic<size_t> taken{0};
+        RunOnThreads(next.empty() ? 1 : ThreadsFor(next.size(), kPiece), [&](int k) {
             if (k == 0)
                 writeBlock(current);
-            else
-                makeBlock(next, following);
+            makeBlock(next, following, taken);
         });
         std::swap(current, next);
     }

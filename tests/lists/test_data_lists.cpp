@@ -445,6 +445,29 @@ TEST(DatedFactSortTest, ManyFactsOnThreadsKeepTheOrderOfItems)
     }
 }
 
+TEST(LocaleOrderTest, RepeatedTextsKeepTheOrderOfOneKeyEach)
+{
+    // Texts repeated many times (one key made for equal ones), texts equal
+    // only with case ignored, accents and a tab part, over enough texts for
+    // threads: the order is the stable sort by each text's own key.
+    const QStringList kinds = {QStringLiteral("Pate 7"),         QStringLiteral("pate 7"),
+                               QString::fromUtf8("Müller, Anna\t1850"), QStringLiteral("Muller, Anna\t1849"),
+                               QStringLiteral("Zeuge"),          QString(),
+                               QStringLiteral("Pate 10"),        QString::fromUtf8("Ärger")};
+    QStringList texts;
+    for (int i = 0; i < 40000; ++i)
+        texts << (i % 11 == 0 ? QStringLiteral("Einzeln %1").arg(i) : kinds[(i * 7) % kinds.size()]);
+    std::vector<int> expected(size_t(texts.size()));
+    for (size_t i = 0; i < expected.size(); ++i)
+        expected[i] = int(i);
+    std::vector<QCollatorSortKey> keys;
+    for (const QString& t : std::as_const(texts))
+        keys.push_back(LocaleSortKey(t));
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+    EXPECT_EQ(LocaleOrder(texts), expected);
+}
+
 TEST(DatedFactSortTest, KeysOnThreadsDropUnreadableDatesInOrder)
 {
     // Dates as the data holds them: equal texts in one string or in two,
