@@ -474,10 +474,10 @@ bool LabelClearedForValue(TMyData* node, const RenderTag& tag, const QString& on
 // Steps 9.1-9.4 and 10 for a node with a value.  False when the node is
 // left out (a link followed further up already).
 bool ValueLine(TMyData* node, const RenderTag& tag, QString& prefix, const QString& onlyTag, const Switches& sw,
-               QString label)
+               const QString& factLabel)
 {
-    if (LabelClearedForValue(node, tag, onlyTag, sw))
-        label.clear();
+    // Most value lines (dates, places) write no label: no copy of it then.
+    QString label = LabelClearedForValue(node, tag, onlyTag, sw) ? QString() : factLabel;
     QString text;
     if (coretext::IsXref(node->GetValue()) && node->GetXrefId().isEmpty()) {
         bool circular = false;
@@ -529,7 +529,7 @@ bool ValueLine(TMyData* node, const RenderTag& tag, QString& prefix, const QStri
 }
 
 // Steps 9.5 and 11 for a node without a value.
-void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switches& sw, QString label)
+void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switches& sw, const QString& factLabel)
 {
     QString town;  // the place of a residence "Y" while the data is read only
     if (Is(tag, u"RESI") && node->GetValue() == u"Y") {
@@ -556,15 +556,18 @@ void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switc
         dateText = Render(date, QString(), QString(), sw);
         SetMark(date, 1);
     }
-    if ((!sw.withFactLabels && node->Level <= 1 && IsInIndiRecord(node)) || Is(tag, u"DATA"))
-        label.clear();
+    const bool withLabel = !((!sw.withFactLabels && node->Level <= 1 && IsInIndiRecord(node)) || Is(tag, u"DATA"));
+    const QString& label = withLabel ? factLabel : EmptyTagText();
     if (!placeText.isEmpty() || !dateText.isEmpty()) {
         QString line = AppendDatePlace(QString(), label, placeText, dateText);
         if (Is(tag, u"DEAT")) {
             AppendJoinedWithSpace(line, Parenthesize(GetStillbornText(node)));
             SetMarkByTag(node, u"AGE", 1);
         }
-        prefix = Is(tag, u"DATA") ? JoinWithComma(prefix, line) : JoinNonEmpty(prefix, line, kCrLf);
+        if (Is(tag, u"DATA"))
+            AppendJoinedWithComma(prefix, line);
+        else
+            AppendJoined(prefix, line, kCrLf);
     } else if (place || date || Is(tag, u"MARR")) {
         AppendJoined(prefix, label, kCrLf);
     } else if (Is(tag, u"DEAT")) {
