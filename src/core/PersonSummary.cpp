@@ -29,6 +29,10 @@ namespace wzk {
 namespace {
 
 const QString kParagraph = QStringLiteral("\r\n\r\n");
+// Room reserved for a person's text and for a family's: most fit, so they
+// are not copied into a larger block piece by piece.
+constexpr qsizetype kEntryTextRoom = 1024;
+constexpr qsizetype kFamilyTextRoom = 512;
 
 struct SummaryOptions {
     QList<TPerson*>* personList;
@@ -148,7 +152,10 @@ QString FamilyText(TMyData* record, TMyData* famsLine, int count, int& ordinal, 
     } else {
         SetPendingMarriageSign(o.unverheiratet);
     }
-    QString marriage = RenderSubtreeTextEx(fam, so.personList, QString(), QStringLiteral("MARR"), so.forOutput,
+    // The family's text grows in one block through all its renderings.
+    QString start;
+    start.reserve(kFamilyTextRoom);
+    QString marriage = RenderSubtreeTextEx(fam, so.personList, std::move(start), QStringLiteral("MARR"), so.forOutput,
                                            so.withNotes, so.withSources, so.withPartners,
                                            so.withPartners ? QString() : partnerText, so.forWeb, so.privacyMask);
     if (!married)
@@ -294,6 +301,9 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
         if (TPerson* person = record->GetOwnerPerson())
             text = AppendBareValue(text, person->GetFact(u"OCCU", person->PrimaryOccupationIndex()), so);
     }
+    // The entry grows in one block through the renderings that follow.
+    if (text.capacity() < kEntryTextRoom)
+        text.reserve(kEntryTextRoom);
     if (level >= 2) {
         static const QString kLifeEvents[] = {QStringLiteral("BIRT"), QStringLiteral("CHR"), QStringLiteral("CONF"),
                                               QStringLiteral("DEAT"), QStringLiteral("BURI")};
@@ -304,6 +314,7 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
     const QString sources = SummaryChildren(record, u"SOUR", so);
     if (level == 3) {
         QString others;
+        others.reserve(kEntryTextRoom);
         for (int i = 0; i < record->ChildCount(); ++i) {
             TMyData* child = record->GetChild(i);
             // Names left unwritten by now are the sort names.

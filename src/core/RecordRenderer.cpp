@@ -647,7 +647,8 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
     if (node->Children().empty()) {
         if (source && o.ReplaceNewlines)
             prefix = JoinLinesComma(prefix);
-        return TrimBlanks(prefix);
+        TrimBlanksKeepingRoom(prefix);
+        return prefix;
     }
     const QString childOnlyTag = root ? onlyTag : QString();
 
@@ -787,9 +788,12 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
         }
         sources.clear();
     }
-    if (!o.ListShortenSources && root && source)
-        return JoinNonEmpty(sources, prefix, QStringLiteral("; "));
-    return JoinNonEmpty(prefix, sources, QStringLiteral("; "));
+    if (!o.ListShortenSources && root && source) {
+        AppendJoined(sources, prefix, u"; ");
+        return sources;
+    }
+    AppendJoined(prefix, sources, u"; ");
+    return prefix;
 }
 
 // A person's or family's own lines of one tag, as Render gives them for the

@@ -28,16 +28,19 @@ QStringView SkipLeadingBlanks(QStringView s)
 }
 
 // The start of every join in place: blanks at both ends of the text and of
-// the piece removed, and a lone piece taken as the text (shared, not
-// copied).  Returns the trimmed piece that is still to be joined, or empty.
-QString PieceToJoin(QString& text, const QString& piece)
+// the piece removed, and a lone piece taken as the text (shared, not copied,
+// unless the text has room reserved for it).  Returns the trimmed piece that
+// is still to be joined, or empty; the text and the piece are two strings.
+QStringView PieceToJoin(QString& text, const QString& piece)
 {
-    if (!text.isEmpty() && (text.front() == u' ' || text.back() == u' '))
-        text = TrimBlanks(text);
-    QString b = TrimBlanks(piece);
+    TrimBlanksKeepingRoom(text);
+    const QStringView b = TrimBlanksView(piece);
     if (!b.isEmpty() && text.isEmpty()) {
-        text = std::move(b);
-        return QString();
+        if (b.size() == piece.size() && text.capacity() < b.size())
+            text = piece;
+        else
+            text.append(b);
+        return {};
     }
     return b;
 }
@@ -46,7 +49,12 @@ QString PieceToJoin(QString& text, const QString& piece)
 // ends with the mark, nothing after a line break.
 void AppendJoinedWithMark(QString& text, const QString& piece, QChar mark)
 {
-    const QString b = PieceToJoin(text, piece);
+    if (&text == &piece) {
+        const QString copy = piece;
+        AppendJoinedWithMark(text, copy, mark);
+        return;
+    }
+    const QStringView b = PieceToJoin(text, piece);
     if (b.isEmpty())
         return;
     if (text.endsWith(u'\r') || text.endsWith(u'\n'))
@@ -273,7 +281,12 @@ QString JoinNonEmpty(const QString& first, const QString& second, const QString&
 
 void AppendJoined(QString& text, const QString& piece, QStringView separator)
 {
-    if (const QString b = PieceToJoin(text, piece); !b.isEmpty())
+    if (&text == &piece) {
+        const QString copy = piece;
+        AppendJoined(text, copy, separator);
+        return;
+    }
+    if (const QStringView b = PieceToJoin(text, piece); !b.isEmpty())
         text.append(separator).append(b);
 }
 

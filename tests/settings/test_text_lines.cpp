@@ -153,6 +153,39 @@ TEST(TextLines, Joining)
     }
 }
 
+// The joins in place give what the joins that copy give, whatever the text
+// starts as: a plain text, one with room reserved, one shared with another
+// text (which stays as it was), or the piece itself.
+TEST(TextLines, JoiningInPlace)
+{
+    const QString texts[] = {QString(), u"  "_s, u"x"_s, u" x "_s, u"x,"_s, u"x\n"_s};
+    const QString pieces[] = {QString(), u" "_s, u"y"_s, u" y "_s};
+    for (const QString& first : texts) {
+        for (const QString& second : pieces) {
+            const std::string what = (first + u'|' + second).toStdString();
+            QString plain = first;
+            AppendJoined(plain, second, u"; ");
+            EXPECT_EQ(plain, JoinNonEmpty(first, second, u"; "_s)) << what;
+            QString roomy;
+            roomy.reserve(64);
+            roomy += first;
+            AppendJoinedWithComma(roomy, second);
+            EXPECT_EQ(roomy, JoinWithComma(first, second)) << what;
+            const QString other = first;
+            QString shared = other;
+            AppendJoinedWithSpace(shared, second);
+            EXPECT_EQ(shared, JoinWithSpace(first, second)) << what;
+            EXPECT_EQ(other, first) << what;
+        }
+        QString self = first;
+        AppendJoined(self, self, u", ");
+        EXPECT_EQ(self, JoinNonEmpty(first, first, u", "_s)) << first.toStdString();
+        self = first;
+        AppendJoinedWithComma(self, self);
+        EXPECT_EQ(self, JoinWithComma(first, first)) << first.toStdString();
+    }
+}
+
 TEST(TextLines, PrefixWithKeyText)
 {
     CreateLanguageLists();
