@@ -45,6 +45,12 @@ struct SummaryOptions {
         return RenderSubtreeText(node, personList, std::move(prefix), onlyTag, forOutput, withNotes, withSources,
                                  withPartners, forWeb, privacyMask);
     }
+    // Render for each tag in turn.
+    QString RenderTags(TMyData* node, QString prefix, std::span<const QString> tags) const
+    {
+        return RenderSubtreeTextOfTags(node, personList, std::move(prefix), tags, forOutput, withNotes, withSources,
+                                       withPartners, forWeb, privacyMask);
+    }
 };
 
 QString FlatIfOption(const QString& text) { return Options().ReplaceNewlines ? JoinLinesComma(text) : text; }
@@ -171,8 +177,7 @@ QString FamilyText(TMyData* record, TMyData* famsLine, int count, int& ordinal, 
                                                 QStringLiteral("MARB"), QStringLiteral("MARC"),
                                                 QStringLiteral("MARS"), QStringLiteral("DIVF"),
                                                 QStringLiteral("DIV"),  QStringLiteral("ANUL")};
-        for (const QString& path : kFamilyEvents)
-            marriage = so.Render(fam, std::move(marriage), path);
+        marriage = so.RenderTags(fam, std::move(marriage), kFamilyEvents);
         AppendJoined(famText, so.Render(fam, std::move(marriage), QString()), kCrLf);
     }
     if (so.withNotes)
@@ -307,8 +312,7 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
     if (level >= 2) {
         static const QString kLifeEvents[] = {QStringLiteral("BIRT"), QStringLiteral("CHR"), QStringLiteral("CONF"),
                                               QStringLiteral("DEAT"), QStringLiteral("BURI")};
-        for (const QString& path : kLifeEvents)
-            text = so.Render(record, std::move(text), path);
+        text = so.RenderTags(record, std::move(text), kLifeEvents);
     }
     const QString notes = SummaryChildren(record, u"NOTE", so);
     const QString sources = SummaryChildren(record, u"SOUR", so);

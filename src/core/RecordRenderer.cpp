@@ -126,6 +126,7 @@ struct RenderTag {
 
     explicit RenderTag(const TMyData* node) : text(node->GetTag()), key(node->GetTagText().FoldCode()) {}
     explicit RenderTag(const QString& tag) : text(tag), key(TagFoldCode(tag)) {}
+    RenderTag(const QString& tag, quint64 foldCode) : text(tag), key(foldCode) {}
 };
 
 [[gnu::always_inline]] inline bool Is(const RenderTag& tag, RenderTagLiteral wanted)
@@ -207,6 +208,11 @@ TMyData* FirstUnmarked(const TMyData* node, QStringView tag)
     TMyData* child = node->FindChild(tag);
     return child && !child->IsMarked() ? child : nullptr;
 }
+
+// The lines every event looks for, prepared once.
+const TTagMatch kRenderPlaceMatch(u"PLAC");
+const TTagMatch kRenderDateMatch(u"DATE");
+const TTagMatch kRenderTypeMatch(u"TYPE");
 
 struct Switches {
     QList<TPerson*>* personList;
@@ -544,8 +550,8 @@ void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switc
         }
     }
     QString placeText, dateText;
-    TMyData* place = node->FindChild(u"PLAC");
-    TMyData* date = node->FindChild(u"DATE");
+    TMyData* place = node->FindChild(kRenderPlaceMatch);
+    TMyData* date = node->FindChild(kRenderDateMatch);
     if (place && sw.Level() >= 2 && !place->IsMarked()) {
         placeText = Render(place, QString(), QString(), sw);
         SetMark(place, 1);
@@ -579,7 +585,7 @@ void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switc
     } else if (node->GetValue() == u"Y") {
         AppendJoined(prefix, JoinWithSpace(label, TranslateKey(QStringLiteral("unknown"))), kCrLf);
     }
-    if (TMyData* type = FirstUnmarked(node, u"TYPE")) {
+    if (TMyData* type = node->FindChild(kRenderTypeMatch); type && !type->IsMarked()) {
         const QString text = RemoveOutputCodes(GetTypeDisplayText(type));
         if (!text.isEmpty())
             AppendJoinedWithSpace(prefix, u'(' + text + u')');
@@ -832,6 +838,54 @@ bool RenderRootLinesOfTag(TMyData* node, QString& prefix, const QString& onlyTag
     return true;
 }
 
+// RenderRootLinesOfTag for each tag in turn, the record's lines read once:
+// rendering a line marks lines, never adds or removes one of the record, so
+// each tag's lines are those the pass found, taken in their order and
+// skipped when marked by then.  Only without a partner text (no line's
+// rendering depends on a marriage before it).  False, with nothing done,
+// when one tag is no plain case.
+bool RenderRootLinesOfTags(TMyData* node, QString& prefix, std::span<const QString> tags, const Switches& sw)
+{
+    const RenderTag tag(node);
+    if (node->Level != 0 || !sw.partnerText.isEmpty() || tags.size() > 16 || !(Is(tag, u"INDI") || Is(tag, u"FAM")))
+        return false;
+    for (const QString& onlyTag : tags)
+        if (onlyTag.isEmpty() || Is(tag.text, onlyTag) || Is(onlyTag, u"NOTE") || Is(onlyTag, u"SOUR"))
+            return false;
+    const auto& children = node->Children();
+    for (const auto& e : children)
+        if (e.Node && e.Node->Level < 1)
+            return false;
+    if (Options().NoPrintPrivacy && IsPrivate(node)) {
+        SetMark(node, 1);
+        return true;
+    }
+    QVarLengthArray<quint64, 16> wanted;
+    for (const QString& onlyTag : tags)
+        wanted.push_back(RenderTag(onlyTag).key);
+    struct Line {
+        qsizetype tag;
+        TMyData* node;
+    };
+    QVarLengthArray<Line, 16> lines;
+    for (const auto& e : children) {
+        TMyData* child = e.Node.get();
+        if (!child)
+            continue;
+        const RenderTag childTag(child);
+        for (qsizetype t = 0; t < wanted.size(); ++t)
+            if (Is(childTag, RenderTag(tags[t], wanted[t])))
+                lines.push_back({t, child});
+    }
+    for (qsizetype t = 0; t < qsizetype(tags.size()); ++t) {
+        for (const Line& line : lines)
+            if (line.tag == t && !line.node->IsMarked())
+                prefix = Render(line.node, std::move(prefix), tags[t], sw);
+        AppendJoined(prefix, QString(), u"; ");
+    }
+    return true;
+}
+
 }  // namespace
 
 TRenderLock::TRenderLock() : m_locked(t_markBit == 1)
@@ -938,6 +992,22 @@ QString RenderSubtreeText(TMyData* node, QList<TPerson*>* personList, QString pr
 {
     return RenderNodeText(node, personList, std::move(prefix), onlyTag, true, forOutput, withNotes, withSources,
                           marriageBreaks, QString(), forWeb, privacyMask);
+}
+
+QString RenderSubtreeTextOfTags(TMyData* node, QList<TPerson*>* personList, QString prefix,
+                                std::span<const QString> tags, bool forOutput, bool withNotes, bool withSources,
+                                bool marriageBreaks, bool forWeb, int privacyMask)
+{
+    if (!node)
+        return prefix;
+    TRenderLock lock;
+    const Switches sw{personList, true, forOutput, withNotes, withSources, marriageBreaks, QString(), forWeb, privacyMask};
+    if (RenderRootLinesOfTags(node, prefix, tags, sw))
+        return prefix;
+    for (const QString& onlyTag : tags)
+        if (!RenderRootLinesOfTag(node, prefix, onlyTag, sw))
+            prefix = Render(node, std::move(prefix), onlyTag, sw);
+    return prefix;
 }
 
 QString RenderSubtreeTextEx(TMyData* node, QList<TPerson*>* personList, QString prefix,

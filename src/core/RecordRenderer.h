@@ -32,6 +32,8 @@
 #include <QList>
 #include <QString>
 
+#include <span>
+
 // RecordRenderer.h: RenderNodeText (and RenderSubtreeText(Ex),
 // AppendSubRecordText) writes any node with its subtree as plain text: labels
 // (signs of Textbausteine, else the language text of the tag; a tag without
@@ -114,6 +116,11 @@ QString RenderNodeText(TMyData* node, QList<TPerson*>* personList, QString prefi
 QString RenderSubtreeText(TMyData* node, QList<TPerson*>* personList, QString prefix, const QString& onlyTag,
                           bool forOutput, bool withNotes, bool withSources, bool marriageBreaks, bool forWeb,
                           int privacyMask);
+// One RenderSubtreeText per tag in turn, the prefix moved along: a person's
+// or family's lines of several tags found in one pass over the record.
+QString RenderSubtreeTextOfTags(TMyData* node, QList<TPerson*>* personList, QString prefix,
+                                std::span<const QString> tags, bool forOutput, bool withNotes, bool withSources,
+                                bool marriageBreaks, bool forWeb, int privacyMask);
 QString RenderSubtreeTextEx(TMyData* node, QList<TPerson*>* personList, QString prefix,
                             const QString& onlyTag, bool forOutput, bool withNotes, bool withSources,
                             bool marriageBreaks, const QString& partnerText, bool forWeb, int privacyMask);

@@ -355,17 +355,21 @@ bool TextsOverlap(const QString& first, const QString& second)
 
 QString RemoveOutputCodes(const QString& text)
 {
-    auto isCode = [](QChar c) {
-        const ushort u = c.unicode();
-        return (u >= 1 && u <= 8) || u == 16 || u == 17;
-    };
-    if (std::none_of(text.begin(), text.end(), isCode))
+    auto isCode = [](char16_t u) { return (u >= 1 && u <= 8) || u == 16 || u == 17; };
+    // Every record value of every list passes here and almost none holds a
+    // code: one comparison per character finds the few that might.
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    bool low = false;
+    for (qsizetype i = 0; i < n; ++i)
+        low |= p[i] <= 17;
+    if (!low || std::none_of(p, p + n, isCode))
         return text;
     QString result;
-    result.reserve(text.size());
-    for (QChar c : text)
-        if (!isCode(c))
-            result += c;
+    result.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+        if (!isCode(p[i]))
+            result += QChar(p[i]);
     return result;
 }
 
