@@ -351,6 +351,18 @@ QString LinkText(TMyData* node, const Switches& sw, bool* circular)
     return text;
 }
 
+// A value that the cleaning below leaves as it is (most are): no output
+// code, no "@", no line break at either end.  Taken as it stands, no copy
+// of the record's text is made and dropped again.
+bool IsPlainValue(const QString& value)
+{
+    if (value.isEmpty())
+        return true;
+    if (value.front() == u'\r' || value.front() == u'\n' || value.back() == u'\n')
+        return false;
+    return !value.contains(u'@') && !HoldsOutputCodes(value);
+}
+
 // The text of a value that is no link.
 QString PlainValueText(TMyData* node, const RenderTag& tag, QString& label)
 {
@@ -381,8 +393,10 @@ QString PlainValueText(TMyData* node, const RenderTag& tag, QString& label)
         text = GetRoleText(node->GetValue());
     else if (Is(tag, u"LATI") || Is(tag, u"LONG"))
         text = CoordinateText(node->GetValue());
+    else if (const QString& value = node->GetValue(); IsPlainValue(value))
+        return value;
     else
-        text = node->GetValue();
+        text = value;
     text = RemoveOutputCodes(text);
     if (text.contains(u'@') && text.contains(u"@@"))
         text = ReplaceAllText(text, QStringLiteral("@@"), QStringLiteral("@"));

@@ -353,22 +353,32 @@ bool TextsOverlap(const QString& first, const QString& second)
     return first.contains(second) || second.contains(first);
 }
 
-QString RemoveOutputCodes(const QString& text)
+namespace {
+bool IsOutputCode(char16_t u) { return (u >= 1 && u <= 8) || u == 16 || u == 17; }
+}  // namespace
+
+bool HoldsOutputCodes(QStringView text)
 {
-    auto isCode = [](char16_t u) { return (u >= 1 && u <= 8) || u == 16 || u == 17; };
     // Every record value of every list passes here and almost none holds a
     // code: one comparison per character finds the few that might.
-    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* p = text.utf16();
     const qsizetype n = text.size();
     bool low = false;
     for (qsizetype i = 0; i < n; ++i)
         low |= p[i] <= 17;
-    if (!low || std::none_of(p, p + n, isCode))
+    return low && std::any_of(p, p + n, IsOutputCode);
+}
+
+QString RemoveOutputCodes(const QString& text)
+{
+    if (!HoldsOutputCodes(text))
         return text;
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
     QString result;
     result.reserve(n);
     for (qsizetype i = 0; i < n; ++i)
-        if (!isCode(p[i]))
+        if (!IsOutputCode(p[i]))
             result += QChar(p[i]);
     return result;
 }

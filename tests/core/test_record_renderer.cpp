@@ -240,6 +240,31 @@ TEST_F(RecordRenderer, SingleLines)
 
 // A list run looks each label up once; the next run reads the language of
 // its own time again.
+// A value is cleaned of codes, doubled "@" and line breaks at its ends;
+// every other value is written as it stands.
+TEST_F(RecordRenderer, ValuesCleanedWhereTheyNeedIt)
+{
+    ShippedLanguage english(QStringLiteral("English"));
+    struct Case {
+        QString value, text;
+    } cases[] = {
+        {u"Schmied"_s, u"Occupation: Schmied"_s},
+        {u"Schmied\r\n"_s, u"Occupation: Schmied"_s},
+        {u"\r\nSchmied"_s, u"Occupation: Schmied"_s},
+        {u"\nSchmied\r"_s, u"Occupation: Schmied\r"_s},
+        {u"Schmied @ Hufschmied"_s, u"Occupation: Schmied @ Hufschmied"_s},
+        {u"Schmied @@ Hufschmied"_s, u"Occupation: Schmied @ Hufschmied"_s},
+        {u"Sch"_s + QChar(1) + u"mied"_s + QChar(17), u"Occupation: Schmied"_s},
+        {u"Schmied\tHuf"_s + QChar(9), u"Occupation: Schmied\tHuf\t"_s},
+    };
+    for (const Case& c : cases) {
+        BarePerson p;
+        BuildTree(p.Data, "1 OCCU x");
+        p.Data->GetChild(0)->SetValueRaw(c.value);
+        EXPECT_EQ(Subtree(p.Data->GetChild(0)), c.text) << c.value.toStdString();
+    }
+}
+
 TEST_F(RecordRenderer, LabelsRememberedForOneRunFollowTheLanguageOfEachRun)
 {
     BarePerson p;
