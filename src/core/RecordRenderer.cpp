@@ -820,21 +820,40 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
 // record with that tag: only those lines are rendered, instead of asking
 // every line of the record (and the record's label) once per tag.  False
 // when the record is not such a plain case; Render handles it then.
-bool RenderRootLinesOfTag(TMyData* node, QString& prefix, const QString& onlyTag, const Switches& swIn)
+// Whether a person's or family's own lines of the tags can be rendered
+// straight: each tag names lines of the record (no note or source), and
+// every line sits below the record.
+bool IsPlainRootCase(const TMyData* node, std::span<const QString> tags)
 {
     const RenderTag tag(node);
-    if (node->Level != 0 || onlyTag.isEmpty() || !(Is(tag, u"INDI") || Is(tag, u"FAM")) || Is(tag.text, onlyTag) ||
-        Is(onlyTag, u"NOTE") || Is(onlyTag, u"SOUR"))
+    if (node->Level != 0 || !(Is(tag, u"INDI") || Is(tag, u"FAM")))
         return false;
-    // Straight over the child list: a summary asks each person for five tags.
-    const auto& children = node->Children();
-    for (const auto& e : children)
+    for (const QString& onlyTag : tags)
+        if (onlyTag.isEmpty() || Is(tag.text, onlyTag) || Is(onlyTag, u"NOTE") || Is(onlyTag, u"SOUR"))
+            return false;
+    for (const auto& e : node->Children())
         if (e.Node && e.Node->Level < 1)
             return false;
-    if (Options().NoPrintPrivacy && IsPrivate(node)) {
-        SetMark(node, 1);
+    return true;
+}
+
+// A record hidden by the privacy option is only marked done.
+bool LeftOutAsPrivate(TMyData* node)
+{
+    if (!(Options().NoPrintPrivacy && IsPrivate(node)))
+        return false;
+    SetMark(node, 1);
+    return true;
+}
+
+bool RenderRootLinesOfTag(TMyData* node, QString& prefix, const QString& onlyTag, const Switches& swIn)
+{
+    if (!IsPlainRootCase(node, {&onlyTag, 1}))
+        return false;
+    if (LeftOutAsPrivate(node))
         return true;
-    }
+    // Straight over the child list: a summary asks each person for five tags.
+    const auto& children = node->Children();
     Switches sw = swIn;
     const RenderTag only(onlyTag);
     // Rendering never adds or removes lines of the record, only marks them.
@@ -860,20 +879,11 @@ bool RenderRootLinesOfTag(TMyData* node, QString& prefix, const QString& onlyTag
 // when one tag is no plain case.
 bool RenderRootLinesOfTags(TMyData* node, QString& prefix, std::span<const QString> tags, const Switches& sw)
 {
-    const RenderTag tag(node);
-    if (node->Level != 0 || !sw.partnerText.isEmpty() || tags.size() > 16 || !(Is(tag, u"INDI") || Is(tag, u"FAM")))
+    if (!sw.partnerText.isEmpty() || tags.size() > 16 || !IsPlainRootCase(node, tags))
         return false;
-    for (const QString& onlyTag : tags)
-        if (onlyTag.isEmpty() || Is(tag.text, onlyTag) || Is(onlyTag, u"NOTE") || Is(onlyTag, u"SOUR"))
-            return false;
-    const auto& children = node->Children();
-    for (const auto& e : children)
-        if (e.Node && e.Node->Level < 1)
-            return false;
-    if (Options().NoPrintPrivacy && IsPrivate(node)) {
-        SetMark(node, 1);
+    if (LeftOutAsPrivate(node))
         return true;
-    }
+    const auto& children = node->Children();
     QVarLengthArray<quint64, 16> wanted;
     for (const QString& onlyTag : tags)
         wanted.push_back(RenderTag(onlyTag).key);
