@@ -1,6 +1,7 @@
 #include "settings/TextLines.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/StringList.h"
 #include "base/TextCompare.h"
@@ -363,8 +364,17 @@ bool HoldsOutputCodes(QStringView text)
     // code: one comparison per character finds the few that might.
     const char16_t* p = text.utf16();
     const qsizetype n = text.size();
-    bool low = false;
-    for (qsizetype i = 0; i < n; ++i)
+    // Four characters at a time: a lane below 18 borrows into its top bit.
+    constexpr quint64 kLanes = 0x0001000100010001ULL;
+    constexpr quint64 kTops = 0x8000800080008000ULL;
+    quint64 low = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 x;
+        std::memcpy(&x, p + i, sizeof x);
+        low |= (x - 18 * kLanes) & ~x & kTops;
+    }
+    for (; i < n; ++i)
         low |= p[i] <= 17;
     return low && std::any_of(p, p + n, IsOutputCode);
 }

@@ -186,6 +186,29 @@ TEST(TextLines, JoiningInPlace)
     }
 }
 
+// The output codes are the characters 1-8, 16 and 17, found wherever they
+// stand in a text of any length; their neighbours are no codes.
+TEST(TextLines, OutputCodesAnywhere)
+{
+    const char16_t characters[] = {0, 1, 5, 8, 9, 10, 13, 15, 16, 17, 18, u'a', 0x00A0, 0x8011, 0xFFFF};
+    for (char16_t c : characters) {
+        const bool code = (c >= 1 && c <= 8) || c == 16 || c == 17;
+        for (int length = 1; length <= 9; ++length) {
+            for (int at = 0; at < length; ++at) {
+                QString text(length, u'x');
+                text[at] = QChar(c);
+                EXPECT_EQ(HoldsOutputCodes(text), code) << int(c) << " " << length << " " << at;
+                QString expected = text;
+                if (code)
+                    expected.remove(at, 1);
+                EXPECT_EQ(RemoveOutputCodes(text), expected) << int(c) << " " << length << " " << at;
+            }
+        }
+    }
+    EXPECT_FALSE(HoldsOutputCodes(QString()));
+    EXPECT_TRUE(RemoveOutputCodes(QString()).isNull());
+}
+
 TEST(TextLines, PrefixWithKeyText)
 {
     CreateLanguageLists();
