@@ -46,9 +46,10 @@
 // Record values pass through RemoveOutputCodes (settings/TextLines.h:
 // characters 1-8, 16, 17) before any code is added; name parts likewise
 // whenever names carry mark-up. A person's or family's own lines of one tag
-// (the summaries ask for births, marriages and so on one tag at a time) are
-// rendered directly, without a pass over the record's other lines. A node's
-// tag is read once into a packed key (RenderTag), so the many tag tests per
+// (births, marriages and so on) are rendered directly, without a pass over
+// the record's other lines; the summaries ask for several tags at once
+// (RenderSubtreeTextOfTags), so the record's lines are read once for all of
+// them. A node's tag is read once into a packed key (RenderTag), so the many tag tests per
 // node are single comparisons; tag literals are packed when compiling. Within
 // a TRenderLabelScope (every TListRun holds one) each language label is looked
 // up once; the memory goes with the last scope.
