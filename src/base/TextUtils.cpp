@@ -54,6 +54,20 @@ QString TrimBlanks(const QString& text)
     return trimmed.size() == text.size() ? text : trimmed.toString();
 }
 
+void TrimBlanksKeepingRoom(QString& text)
+{
+    if (text.isEmpty() || (text.front() != u' ' && text.back() != u' '))
+        return;
+    qsizetype e = text.size();
+    while (e > 0 && text.at(e - 1) == u' ')
+        --e;
+    text.truncate(e);
+    qsizetype b = 0;
+    while (b < e && text.at(b) == u' ')
+        ++b;
+    text.remove(0, b);
+}
+
 QStringView TrimBlanksView(QStringView text)
 {
     qsizetype b = 0;

@@ -41,6 +41,8 @@ QChar CharAtOrZero(const QString& text, int index);
 QString TrimBlanks(const QString& text);
 // The same as a view into the text (no copy).
 QStringView TrimBlanksView(QStringView text);
+// The same in place: a text being built keeps the room reserved for it.
+void TrimBlanksKeepingRoom(QString& text);
 bool IsEmptyAnsi(const char* text);
 bool IsEmptyWide(const char16_t* text);
 bool IsEmptyWide(const QChar* text);

@@ -3,6 +3,7 @@
 #include "base/Encoding.h"
 #include "base/FileNames.h"
 #include "base/Markup.h"
+#include "base/TextUtils.h"
 #include "core/PlaceIndex.h"
 #include "core/TagInfo.h"
 #include "core/TagNames.h"
@@ -89,9 +90,9 @@ QString Place(const QString& place) { return CleanPlaceParts(place); }
 
 // Steps shared by both clauses: the comma after the text and the label.
 // Returns the separator between the label and what follows.
-QString StartClause(QString& text, const QString& label, bool hasClause, bool withLabel)
+QChar StartClause(QString& text, const QString& label, bool hasClause, bool withLabel)
 {
-    QString separator = QStringLiteral(" ");
+    QChar separator = u' ';
     if (hasClause && !text.isEmpty() && !text.endsWith(u'\n')) {
         if (!text.endsWith(u','))
             text += u',';
@@ -101,9 +102,30 @@ QString StartClause(QString& text, const QString& label, bool hasClause, bool wi
         text += label;
         // An abbreviation such as "geb." stays on one line with its date.
         if (!label.endsWith(u':'))
-            separator = QString(QChar(0x00A0));
+            separator = QChar(0x00A0);
     }
     return separator;
+}
+
+// JoinNonEmpty(text, phrase, separator) in place, the phrase being the
+// pieces joined as JoinWithSpace joins them: every fact line of a list
+// passes here, so the pieces are read where they are.
+void EndClause(QString& text, QChar separator, std::initializer_list<QStringView> pieces)
+{
+    if (const QStringView kept = TrimBlanksView(text); kept.size() != text.size())
+        text = kept.toString();
+    bool first = true;
+    for (QStringView piece : pieces) {
+        piece = TrimBlanksView(piece);
+        if (piece.isEmpty())
+            continue;
+        if (!first)
+            text += u' ';
+        else if (!text.isEmpty())
+            text += separator;
+        first = false;
+        text += piece;
+    }
 }
 
 }  // namespace
@@ -167,16 +189,23 @@ QString AppendDatePlaceCore(const QString& text, const QString& label, const QSt
 QString AppendCleanDatePlace(const QString& text, const QString& label, const QString& place, const QString& date,
                              const QString& suffix, bool keepLabel)
 {
+    const TOptions& o = Options();
     const bool hasClause = !place.isEmpty() || !date.isEmpty();
-    QString result = text;
-    const QString separator = StartClause(result, label, hasClause, keepLabel || hasClause);
-    QString phrase;
-    if (hasClause) {
-        const TOptions& o = Options();
-        const QString placePart = place.isEmpty() ? QString() : JoinWithSpace(o.TextBeforePlace1, place);
-        phrase = o.PlaceBeforeDate ? JoinWithSpace(placePart, date) : JoinWithSpace(date, placePart);
-    }
-    return JoinWithSpace(JoinNonEmpty(result, phrase, separator), suffix);
+    QString result;
+    result.reserve(text.size() + label.size() + o.TextBeforePlace1.size() + place.size() + date.size() +
+                   suffix.size() + 4);
+    result += text;
+    const QChar separator = StartClause(result, label, hasClause, keepLabel || hasClause);
+    // The text before the place goes with a place only.
+    const QStringView before = place.isEmpty() ? QStringView() : QStringView(o.TextBeforePlace1);
+    if (!hasClause)
+        EndClause(result, separator, {});
+    else if (o.PlaceBeforeDate)
+        EndClause(result, separator, {before, place, date});
+    else
+        EndClause(result, separator, {date, before, place});
+    EndClause(result, u' ', {suffix});
+    return result;
 }
 
 QString AppendDatePlace(const QString& text, const QString& label, const QString& place, const QString& date)
@@ -204,28 +233,25 @@ QString AppendDatePlaceValue(const QString& text, const QString& label, const QS
         return AppendDatePlace(text, label, placeText, dateText);
     // The value is a clause of its own: the text gets its comma even when
     // date and place are empty (else the label would stick to the text).
-    QString result = text;
-    const QString separator = StartClause(result, label, true, true);
-    const QString& date = dateText;
-    QString place = Place(placeText);
-    if (!place.isEmpty())
-        place = JoinWithSpace(Options().TextBeforePlace2, place);
-    const QString* order[3] = {};
-    switch (Options().DPVSortIndex) {
-    case 0: order[0] = &date, order[1] = &value, order[2] = &place; break;
-    case 1: order[0] = &date, order[1] = &place, order[2] = &value; break;
-    case 2: order[0] = &place, order[1] = &date, order[2] = &value; break;
-    case 3: order[0] = &place, order[1] = &value, order[2] = &date; break;
-    case 4: order[0] = &value, order[1] = &date, order[2] = &place; break;
-    case 5: order[0] = &value, order[1] = &place, order[2] = &date; break;
-    default: break;
+    const TOptions& o = Options();
+    QString result;
+    result.reserve(text.size() + label.size() + o.TextBeforePlace2.size() + placeText.size() + dateText.size() +
+                   value.size() + 4);
+    result += text;
+    const QChar separator = StartClause(result, label, true, true);
+    const QString place = Place(placeText);
+    const QStringView before = place.isEmpty() ? QStringView() : QStringView(o.TextBeforePlace2);
+    const QStringView date = dateText;
+    switch (o.DPVSortIndex) {
+    case 0: EndClause(result, separator, {date, value, before, place}); break;
+    case 1: EndClause(result, separator, {date, before, place, value}); break;
+    case 2: EndClause(result, separator, {before, place, date, value}); break;
+    case 3: EndClause(result, separator, {before, place, value, date}); break;
+    case 4: EndClause(result, separator, {value, date, before, place}); break;
+    case 5: EndClause(result, separator, {value, before, place, date}); break;
+    default: EndClause(result, separator, {}); break;
     }
-    QString phrase;
-    for (const QString* piece : order) {
-        if (piece)
-            phrase = JoinWithSpace(phrase, *piece);
-    }
-    return JoinNonEmpty(result, phrase, separator);
+    return result;
 }
 
 }  // namespace wzk

@@ -44,7 +44,15 @@ QString NamePart(const TMyData* name, QStringView tag, bool markup)
     return markup ? RemoveOutputCodes(value) : value;
 }
 
-QString Enclosed(const QString& text) { return kSurnameStart + RemoveOutputCodes(text) + kSurnameEnd; }
+// Built in one block: every entry of a list encloses a surname or two.
+QString Enclosed(const QString& text)
+{
+    const QString clean = RemoveOutputCodes(text);
+    QString enclosed;
+    enclosed.reserve(clean.size() + 2);
+    enclosed.append(kSurnameStart).append(clean).append(kSurnameEnd);
+    return enclosed;
+}
 
 QString BackslashedSlashes(QString text)
 {
@@ -396,7 +404,10 @@ QString GetNameTextSurnameFirst(const TMyData* name, bool markup, bool withNumbe
 {
     if (!IsNameLine(name))
         return QString();
-    QString r = NamePart(name, u"NPFX", markup);
+    // Room for the usual name, so that its parts do not move it piece by piece.
+    QString r;
+    r.reserve(64);
+    r += NamePart(name, u"NPFX", markup);
 
     const Surname s = SurnameOf(name, false);
     if (!s.text.isEmpty())

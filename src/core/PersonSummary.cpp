@@ -29,6 +29,10 @@ namespace wzk {
 namespace {
 
 const QString kParagraph = QStringLiteral("\r\n\r\n");
+// Room reserved for a person's text and for a family's: most fit, so they
+// are not copied into a larger block piece by piece.
+constexpr qsizetype kEntryTextRoom = 1024;
+constexpr qsizetype kFamilyTextRoom = 512;
 
 struct SummaryOptions {
     QList<TPerson*>* personList;
@@ -40,6 +44,12 @@ struct SummaryOptions {
     {
         return RenderSubtreeText(node, personList, std::move(prefix), onlyTag, forOutput, withNotes, withSources,
                                  withPartners, forWeb, privacyMask);
+    }
+    // Render for each tag in turn.
+    QString RenderTags(TMyData* node, QString prefix, std::span<const QString> tags) const
+    {
+        return RenderSubtreeTextOfTags(node, personList, std::move(prefix), tags, forOutput, withNotes, withSources,
+                                       withPartners, forWeb, privacyMask);
     }
 };
 
@@ -148,7 +158,10 @@ QString FamilyText(TMyData* record, TMyData* famsLine, int count, int& ordinal, 
     } else {
         SetPendingMarriageSign(o.unverheiratet);
     }
-    QString marriage = RenderSubtreeTextEx(fam, so.personList, QString(), QStringLiteral("MARR"), so.forOutput,
+    // The family's text grows in one block through all its renderings.
+    QString start;
+    start.reserve(kFamilyTextRoom);
+    QString marriage = RenderSubtreeTextEx(fam, so.personList, std::move(start), QStringLiteral("MARR"), so.forOutput,
                                            so.withNotes, so.withSources, so.withPartners,
                                            so.withPartners ? QString() : partnerText, so.forWeb, so.privacyMask);
     if (!married)
@@ -164,8 +177,7 @@ QString FamilyText(TMyData* record, TMyData* famsLine, int count, int& ordinal, 
                                                 QStringLiteral("MARB"), QStringLiteral("MARC"),
                                                 QStringLiteral("MARS"), QStringLiteral("DIVF"),
                                                 QStringLiteral("DIV"),  QStringLiteral("ANUL")};
-        for (const QString& path : kFamilyEvents)
-            marriage = so.Render(fam, std::move(marriage), path);
+        marriage = so.RenderTags(fam, std::move(marriage), kFamilyEvents);
         AppendJoined(famText, so.Render(fam, std::move(marriage), QString()), kCrLf);
     }
     if (so.withNotes)
@@ -294,16 +306,19 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
         if (TPerson* person = record->GetOwnerPerson())
             text = AppendBareValue(text, person->GetFact(u"OCCU", person->PrimaryOccupationIndex()), so);
     }
+    // The entry grows in one block through the renderings that follow.
+    if (text.capacity() < kEntryTextRoom)
+        text.reserve(kEntryTextRoom);
     if (level >= 2) {
         static const QString kLifeEvents[] = {QStringLiteral("BIRT"), QStringLiteral("CHR"), QStringLiteral("CONF"),
                                               QStringLiteral("DEAT"), QStringLiteral("BURI")};
-        for (const QString& path : kLifeEvents)
-            text = so.Render(record, std::move(text), path);
+        text = so.RenderTags(record, std::move(text), kLifeEvents);
     }
     const QString notes = SummaryChildren(record, u"NOTE", so);
     const QString sources = SummaryChildren(record, u"SOUR", so);
     if (level == 3) {
         QString others;
+        others.reserve(kEntryTextRoom);
         for (int i = 0; i < record->ChildCount(); ++i) {
             TMyData* child = record->GetChild(i);
             // Names left unwritten by now are the sort names.

@@ -126,6 +126,7 @@ struct RenderTag {
 
     explicit RenderTag(const TMyData* node) : text(node->GetTag()), key(node->GetTagText().FoldCode()) {}
     explicit RenderTag(const QString& tag) : text(tag), key(TagFoldCode(tag)) {}
+    RenderTag(const QString& tag, quint64 foldCode) : text(tag), key(foldCode) {}
 };
 
 [[gnu::always_inline]] inline bool Is(const RenderTag& tag, RenderTagLiteral wanted)
@@ -207,6 +208,11 @@ TMyData* FirstUnmarked(const TMyData* node, QStringView tag)
     TMyData* child = node->FindChild(tag);
     return child && !child->IsMarked() ? child : nullptr;
 }
+
+// The lines every event looks for, prepared once.
+const TTagMatch kRenderPlaceMatch(u"PLAC");
+const TTagMatch kRenderDateMatch(u"DATE");
+const TTagMatch kRenderTypeMatch(u"TYPE");
 
 struct Switches {
     QList<TPerson*>* personList;
@@ -345,6 +351,18 @@ QString LinkText(TMyData* node, const Switches& sw, bool* circular)
     return text;
 }
 
+// A value that the cleaning below leaves as it is (most are): no output
+// code, no "@", no line break at either end.  Taken as it stands, no copy
+// of the record's text is made and dropped again.
+bool IsPlainValue(const QString& value)
+{
+    if (value.isEmpty())
+        return true;
+    if (value.front() == u'\r' || value.front() == u'\n' || value.back() == u'\n')
+        return false;
+    return !value.contains(u'@') && !HoldsOutputCodes(value);
+}
+
 // The text of a value that is no link.
 QString PlainValueText(TMyData* node, const RenderTag& tag, QString& label)
 {
@@ -375,8 +393,10 @@ QString PlainValueText(TMyData* node, const RenderTag& tag, QString& label)
         text = GetRoleText(node->GetValue());
     else if (Is(tag, u"LATI") || Is(tag, u"LONG"))
         text = CoordinateText(node->GetValue());
+    else if (const QString& value = node->GetValue(); IsPlainValue(value))
+        return value;
     else
-        text = node->GetValue();
+        text = value;
     text = RemoveOutputCodes(text);
     if (text.contains(u'@') && text.contains(u"@@"))
         text = ReplaceAllText(text, QStringLiteral("@@"), QStringLiteral("@"));
@@ -474,10 +494,10 @@ bool LabelClearedForValue(TMyData* node, const RenderTag& tag, const QString& on
 // Steps 9.1-9.4 and 10 for a node with a value.  False when the node is
 // left out (a link followed further up already).
 bool ValueLine(TMyData* node, const RenderTag& tag, QString& prefix, const QString& onlyTag, const Switches& sw,
-               QString label)
+               const QString& factLabel)
 {
-    if (LabelClearedForValue(node, tag, onlyTag, sw))
-        label.clear();
+    // Most value lines (dates, places) write no label: no copy of it then.
+    QString label = LabelClearedForValue(node, tag, onlyTag, sw) ? QString() : factLabel;
     QString text;
     if (coretext::IsXref(node->GetValue()) && node->GetXrefId().isEmpty()) {
         bool circular = false;
@@ -529,7 +549,7 @@ bool ValueLine(TMyData* node, const RenderTag& tag, QString& prefix, const QStri
 }
 
 // Steps 9.5 and 11 for a node without a value.
-void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switches& sw, QString label)
+void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switches& sw, const QString& factLabel)
 {
     QString town;  // the place of a residence "Y" while the data is read only
     if (Is(tag, u"RESI") && node->GetValue() == u"Y") {
@@ -544,8 +564,8 @@ void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switc
         }
     }
     QString placeText, dateText;
-    TMyData* place = node->FindChild(u"PLAC");
-    TMyData* date = node->FindChild(u"DATE");
+    TMyData* place = node->FindChild(kRenderPlaceMatch);
+    TMyData* date = node->FindChild(kRenderDateMatch);
     if (place && sw.Level() >= 2 && !place->IsMarked()) {
         placeText = Render(place, QString(), QString(), sw);
         SetMark(place, 1);
@@ -556,15 +576,18 @@ void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switc
         dateText = Render(date, QString(), QString(), sw);
         SetMark(date, 1);
     }
-    if ((!sw.withFactLabels && node->Level <= 1 && IsInIndiRecord(node)) || Is(tag, u"DATA"))
-        label.clear();
+    const bool withLabel = !((!sw.withFactLabels && node->Level <= 1 && IsInIndiRecord(node)) || Is(tag, u"DATA"));
+    const QString& label = withLabel ? factLabel : EmptyTagText();
     if (!placeText.isEmpty() || !dateText.isEmpty()) {
         QString line = AppendDatePlace(QString(), label, placeText, dateText);
         if (Is(tag, u"DEAT")) {
             AppendJoinedWithSpace(line, Parenthesize(GetStillbornText(node)));
             SetMarkByTag(node, u"AGE", 1);
         }
-        prefix = Is(tag, u"DATA") ? JoinWithComma(prefix, line) : JoinNonEmpty(prefix, line, kCrLf);
+        if (Is(tag, u"DATA"))
+            AppendJoinedWithComma(prefix, line);
+        else
+            AppendJoined(prefix, line, kCrLf);
     } else if (place || date || Is(tag, u"MARR")) {
         AppendJoined(prefix, label, kCrLf);
     } else if (Is(tag, u"DEAT")) {
@@ -576,7 +599,7 @@ void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switc
     } else if (node->GetValue() == u"Y") {
         AppendJoined(prefix, JoinWithSpace(label, TranslateKey(QStringLiteral("unknown"))), kCrLf);
     }
-    if (TMyData* type = FirstUnmarked(node, u"TYPE")) {
+    if (TMyData* type = node->FindChild(kRenderTypeMatch); type && !type->IsMarked()) {
         const QString text = RemoveOutputCodes(GetTypeDisplayText(type));
         if (!text.isEmpty())
             AppendJoinedWithSpace(prefix, u'(' + text + u')');
@@ -644,7 +667,8 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
     if (node->Children().empty()) {
         if (source && o.ReplaceNewlines)
             prefix = JoinLinesComma(prefix);
-        return TrimBlanks(prefix);
+        TrimBlanksKeepingRoom(prefix);
+        return prefix;
     }
     const QString childOnlyTag = root ? onlyTag : QString();
 
@@ -784,30 +808,52 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
         }
         sources.clear();
     }
-    if (!o.ListShortenSources && root && source)
-        return JoinNonEmpty(sources, prefix, QStringLiteral("; "));
-    return JoinNonEmpty(prefix, sources, QStringLiteral("; "));
+    if (!o.ListShortenSources && root && source) {
+        AppendJoined(sources, prefix, u"; ");
+        return sources;
+    }
+    AppendJoined(prefix, sources, u"; ");
+    return prefix;
 }
 
 // A person's or family's own lines of one tag, as Render gives them for the
 // record with that tag: only those lines are rendered, instead of asking
 // every line of the record (and the record's label) once per tag.  False
 // when the record is not such a plain case; Render handles it then.
-bool RenderRootLinesOfTag(TMyData* node, QString& prefix, const QString& onlyTag, const Switches& swIn)
+// Whether a person's or family's own lines of the tags can be rendered
+// straight: each tag names lines of the record (no note or source), and
+// every line sits below the record.
+bool IsPlainRootCase(const TMyData* node, std::span<const QString> tags)
 {
     const RenderTag tag(node);
-    if (node->Level != 0 || onlyTag.isEmpty() || !(Is(tag, u"INDI") || Is(tag, u"FAM")) || Is(tag.text, onlyTag) ||
-        Is(onlyTag, u"NOTE") || Is(onlyTag, u"SOUR"))
+    if (node->Level != 0 || !(Is(tag, u"INDI") || Is(tag, u"FAM")))
         return false;
-    // Straight over the child list: a summary asks each person for five tags.
-    const auto& children = node->Children();
-    for (const auto& e : children)
+    for (const QString& onlyTag : tags)
+        if (onlyTag.isEmpty() || Is(tag.text, onlyTag) || Is(onlyTag, u"NOTE") || Is(onlyTag, u"SOUR"))
+            return false;
+    for (const auto& e : node->Children())
         if (e.Node && e.Node->Level < 1)
             return false;
-    if (Options().NoPrintPrivacy && IsPrivate(node)) {
-        SetMark(node, 1);
+    return true;
+}
+
+// A record hidden by the privacy option is only marked done.
+bool LeftOutAsPrivate(TMyData* node)
+{
+    if (!(Options().NoPrintPrivacy && IsPrivate(node)))
+        return false;
+    SetMark(node, 1);
+    return true;
+}
+
+bool RenderRootLinesOfTag(TMyData* node, QString& prefix, const QString& onlyTag, const Switches& swIn)
+{
+    if (!IsPlainRootCase(node, {&onlyTag, 1}))
+        return false;
+    if (LeftOutAsPrivate(node))
         return true;
-    }
+    // Straight over the child list: a summary asks each person for five tags.
+    const auto& children = node->Children();
     Switches sw = swIn;
     const RenderTag only(onlyTag);
     // Rendering never adds or removes lines of the record, only marks them.
@@ -822,6 +868,45 @@ bool RenderRootLinesOfTag(TMyData* node, QString& prefix, const QString& onlyTag
             sw.partnerText.clear();
     }
     AppendJoined(prefix, QString(), QStringLiteral("; "));
+    return true;
+}
+
+// RenderRootLinesOfTag for each tag in turn, the record's lines read once:
+// rendering a line marks lines, never adds or removes one of the record, so
+// each tag's lines are those the pass found, taken in their order and
+// skipped when marked by then.  Only without a partner text (no line's
+// rendering depends on a marriage before it).  False, with nothing done,
+// when one tag is no plain case.
+bool RenderRootLinesOfTags(TMyData* node, QString& prefix, std::span<const QString> tags, const Switches& sw)
+{
+    if (!sw.partnerText.isEmpty() || tags.size() > 16 || !IsPlainRootCase(node, tags))
+        return false;
+    if (LeftOutAsPrivate(node))
+        return true;
+    const auto& children = node->Children();
+    QVarLengthArray<quint64, 16> wanted;
+    for (const QString& onlyTag : tags)
+        wanted.push_back(RenderTag(onlyTag).key);
+    struct Line {
+        qsizetype tag;
+        TMyData* node;
+    };
+    QVarLengthArray<Line, 16> lines;
+    for (const auto& e : children) {
+        TMyData* child = e.Node.get();
+        if (!child)
+            continue;
+        const RenderTag childTag(child);
+        for (qsizetype t = 0; t < wanted.size(); ++t)
+            if (Is(childTag, RenderTag(tags[t], wanted[t])))
+                lines.push_back({t, child});
+    }
+    for (qsizetype t = 0; t < qsizetype(tags.size()); ++t) {
+        for (const Line& line : lines)
+            if (line.tag == t && !line.node->IsMarked())
+                prefix = Render(line.node, std::move(prefix), tags[t], sw);
+        AppendJoined(prefix, QString(), u"; ");
+    }
     return true;
 }
 
@@ -931,6 +1016,22 @@ QString RenderSubtreeText(TMyData* node, QList<TPerson*>* personList, QString pr
 {
     return RenderNodeText(node, personList, std::move(prefix), onlyTag, true, forOutput, withNotes, withSources,
                           marriageBreaks, QString(), forWeb, privacyMask);
+}
+
+QString RenderSubtreeTextOfTags(TMyData* node, QList<TPerson*>* personList, QString prefix,
+                                std::span<const QString> tags, bool forOutput, bool withNotes, bool withSources,
+                                bool marriageBreaks, bool forWeb, int privacyMask)
+{
+    if (!node)
+        return prefix;
+    TRenderLock lock;
+    const Switches sw{personList, true, forOutput, withNotes, withSources, marriageBreaks, QString(), forWeb, privacyMask};
+    if (RenderRootLinesOfTags(node, prefix, tags, sw))
+        return prefix;
+    for (const QString& onlyTag : tags)
+        if (!RenderRootLinesOfTag(node, prefix, onlyTag, sw))
+            prefix = Render(node, std::move(prefix), onlyTag, sw);
+    return prefix;
 }
 
 QString RenderSubtreeTextEx(TMyData* node, QList<TPerson*>* personList, QString prefix,

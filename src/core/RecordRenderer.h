@@ -32,6 +32,8 @@
 #include <QList>
 #include <QString>
 
+#include <span>
+
 // RecordRenderer.h: RenderNodeText (and RenderSubtreeText(Ex),
 // AppendSubRecordText) writes any node with its subtree as plain text: labels
 // (signs of Textbausteine, else the language text of the tag; a tag without
@@ -44,9 +46,10 @@
 // Record values pass through RemoveOutputCodes (settings/TextLines.h:
 // characters 1-8, 16, 17) before any code is added; name parts likewise
 // whenever names carry mark-up. A person's or family's own lines of one tag
-// (the summaries ask for births, marriages and so on one tag at a time) are
-// rendered directly, without a pass over the record's other lines. A node's
-// tag is read once into a packed key (RenderTag), so the many tag tests per
+// (births, marriages and so on) are rendered directly, without a pass over
+// the record's other lines; the summaries ask for several tags at once
+// (RenderSubtreeTextOfTags), so the record's lines are read once for all of
+// them. A node's tag is read once into a packed key (RenderTag), so the many tag tests per
 // node are single comparisons; tag literals are packed when compiling. Within
 // a TRenderLabelScope (every TListRun holds one) each language label is looked
 // up once; the memory goes with the last scope.
@@ -114,6 +117,11 @@ QString RenderNodeText(TMyData* node, QList<TPerson*>* personList, QString prefi
 QString RenderSubtreeText(TMyData* node, QList<TPerson*>* personList, QString prefix, const QString& onlyTag,
                           bool forOutput, bool withNotes, bool withSources, bool marriageBreaks, bool forWeb,
                           int privacyMask);
+// One RenderSubtreeText per tag in turn, the prefix moved along: a person's
+// or family's lines of several tags found in one pass over the record.
+QString RenderSubtreeTextOfTags(TMyData* node, QList<TPerson*>* personList, QString prefix,
+                                std::span<const QString> tags, bool forOutput, bool withNotes, bool withSources,
+                                bool marriageBreaks, bool forWeb, int privacyMask);
 QString RenderSubtreeTextEx(TMyData* node, QList<TPerson*>* personList, QString prefix,
                             const QString& onlyTag, bool forOutput, bool withNotes, bool withSources,
                             bool marriageBreaks, const QString& partnerText, bool forWeb, int privacyMask);

@@ -1,6 +1,7 @@
 #include "settings/TextLines.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/StringList.h"
 #include "base/TextCompare.h"
@@ -28,16 +29,19 @@ QStringView SkipLeadingBlanks(QStringView s)
 }
 
 // The start of every join in place: blanks at both ends of the text and of
-// the piece removed, and a lone piece taken as the text (shared, not
-// copied).  Returns the trimmed piece that is still to be joined, or empty.
-QString PieceToJoin(QString& text, const QString& piece)
+// the piece removed, and a lone piece taken as the text (shared, not copied,
+// unless the text has room reserved for it).  Returns the trimmed piece that
+// is still to be joined, or empty; the text and the piece are two strings.
+QStringView PieceToJoin(QString& text, const QString& piece)
 {
-    if (!text.isEmpty() && (text.front() == u' ' || text.back() == u' '))
-        text = TrimBlanks(text);
-    QString b = TrimBlanks(piece);
+    TrimBlanksKeepingRoom(text);
+    const QStringView b = TrimBlanksView(piece);
     if (!b.isEmpty() && text.isEmpty()) {
-        text = std::move(b);
-        return QString();
+        if (b.size() == piece.size() && text.capacity() < b.size())
+            text = piece;
+        else
+            text.append(b);
+        return {};
     }
     return b;
 }
@@ -46,7 +50,12 @@ QString PieceToJoin(QString& text, const QString& piece)
 // ends with the mark, nothing after a line break.
 void AppendJoinedWithMark(QString& text, const QString& piece, QChar mark)
 {
-    const QString b = PieceToJoin(text, piece);
+    if (&text == &piece) {
+        const QString copy = piece;
+        AppendJoinedWithMark(text, copy, mark);
+        return;
+    }
+    const QStringView b = PieceToJoin(text, piece);
     if (b.isEmpty())
         return;
     if (text.endsWith(u'\r') || text.endsWith(u'\n'))
@@ -273,7 +282,12 @@ QString JoinNonEmpty(const QString& first, const QString& second, const QString&
 
 void AppendJoined(QString& text, const QString& piece, QStringView separator)
 {
-    if (const QString b = PieceToJoin(text, piece); !b.isEmpty())
+    if (&text == &piece) {
+        const QString copy = piece;
+        AppendJoined(text, copy, separator);
+        return;
+    }
+    if (const QStringView b = PieceToJoin(text, piece); !b.isEmpty())
         text.append(separator).append(b);
 }
 
@@ -340,19 +354,42 @@ bool TextsOverlap(const QString& first, const QString& second)
     return first.contains(second) || second.contains(first);
 }
 
+namespace {
+bool IsOutputCode(char16_t u) { return (u >= 1 && u <= 8) || u == 16 || u == 17; }
+}  // namespace
+
+bool HoldsOutputCodes(QStringView text)
+{
+    // Every record value of every list passes here and almost none holds a
+    // code: one comparison per character finds the few that might.
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    // Four characters at a time: a lane below 18 borrows into its top bit.
+    constexpr quint64 kLanes = 0x0001000100010001ULL;
+    constexpr quint64 kTops = 0x8000800080008000ULL;
+    quint64 low = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 x;
+        std::memcpy(&x, p + i, sizeof x);
+        low |= (x - 18 * kLanes) & ~x & kTops;
+    }
+    for (; i < n; ++i)
+        low |= p[i] <= 17;
+    return low && std::any_of(p, p + n, IsOutputCode);
+}
+
 QString RemoveOutputCodes(const QString& text)
 {
-    auto isCode = [](QChar c) {
-        const ushort u = c.unicode();
-        return (u >= 1 && u <= 8) || u == 16 || u == 17;
-    };
-    if (std::none_of(text.begin(), text.end(), isCode))
+    if (!HoldsOutputCodes(text))
         return text;
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
     QString result;
-    result.reserve(text.size());
-    for (QChar c : text)
-        if (!isCode(c))
-            result += c;
+    result.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+        if (!IsOutputCode(p[i]))
+            result += QChar(p[i]);
     return result;
 }
 

@@ -69,6 +69,8 @@ QString PrefixWithKeyText(const QString& key, const QString& text);
 // The characters of the output codes (1-8, 16, 17) removed: record values
 // pass through it before a text builder adds its own codes.
 QString RemoveOutputCodes(const QString& text);
+// Whether the text holds one of those characters.
+bool HoldsOutputCodes(QStringView text);
 
 // ---- enclosing and placeholders ----
 

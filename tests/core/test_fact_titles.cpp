@@ -210,6 +210,30 @@ TEST_F(FactTitles, DatePlaceClauses)
     EXPECT_EQ(AppendDatePlaceSuffix(u"Riro"_s, u"geb."_s, QString(), QString(), u"(x)"_s), u"Riro (x)"_s);
 }
 
+// Every piece loses its blanks at the ends; a piece of blanks only counts
+// as no piece, but a place of blanks still calls for the text before it.
+TEST_F(FactTitles, DatePlaceClausesTrimEveryPiece)
+{
+    struct Case {
+        QString text, label, place, date, suffix, expected;
+    };
+    const Case cases[] = {
+        {u"Riro"_s, u"geb."_s, u"  "_s, QString(), QString(), u"Riro, geb."_s + kNbsp + u"in"_s},
+        {u"Riro"_s, u"geb."_s, QString(), u" 1900 "_s, QString(), u"Riro, geb."_s + kNbsp + u"1900"_s},
+        {u"Riro"_s, u"geb."_s, QString(), u"  "_s, QString(), u"Riro, geb."_s},
+        {u"Riro"_s, u"geb. "_s, u" Berlin "_s, u"1900"_s, QString(), u"Riro, geb."_s + kNbsp + u"1900 in Berlin"_s},
+        {u" Riro"_s, u"Geburt:"_s, u"Berlin"_s, QString(), u" (x) "_s, u"Riro, Geburt: in Berlin (x)"_s},
+        {QString(), QString(), QString(), QString(), u" (x) "_s, u"(x)"_s},
+        {u"  "_s, QString(), QString(), u"1900"_s, QString(), u", 1900"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AppendCleanDatePlace(c.text, c.label, c.place, c.date, c.suffix), c.expected)
+            << c.text.toStdString() << "|" << c.place.toStdString() << "|" << c.date.toStdString();
+    Options().DPVSortIndex = 1;
+    EXPECT_EQ(AppendDatePlaceValue(u"Riro"_s, u"Beruf:"_s, u"Berlin"_s, u" 1900 "_s, u" Bauer "_s),
+              u"Riro, Beruf: 1900 in Berlin Bauer"_s);
+}
+
 TEST_F(FactTitles, DatePlaceValueClauses)
 {
     const QString orders[] = {

@@ -14,6 +14,8 @@
 namespace wzk::test {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 class RecordRenderer : public PersonTest {
 protected:
     void SetUp() override
@@ -238,6 +240,31 @@ TEST_F(RecordRenderer, SingleLines)
 
 // A list run looks each label up once; the next run reads the language of
 // its own time again.
+// A value is cleaned of codes, doubled "@" and line breaks at its ends;
+// every other value is written as it stands.
+TEST_F(RecordRenderer, ValuesCleanedWhereTheyNeedIt)
+{
+    ShippedLanguage english(QStringLiteral("English"));
+    struct Case {
+        QString value, text;
+    } cases[] = {
+        {u"Schmied"_s, u"Occupation: Schmied"_s},
+        {u"Schmied\r\n"_s, u"Occupation: Schmied"_s},
+        {u"\r\nSchmied"_s, u"Occupation: Schmied"_s},
+        {u"\nSchmied\r"_s, u"Occupation: Schmied\r"_s},
+        {u"Schmied @ Hufschmied"_s, u"Occupation: Schmied @ Hufschmied"_s},
+        {u"Schmied @@ Hufschmied"_s, u"Occupation: Schmied @ Hufschmied"_s},
+        {u"Sch"_s + QChar(1) + u"mied"_s + QChar(17), u"Occupation: Schmied"_s},
+        {u"Schmied\tHuf"_s + QChar(9), u"Occupation: Schmied\tHuf\t"_s},
+    };
+    for (const Case& c : cases) {
+        BarePerson p;
+        BuildTree(p.Data, "1 OCCU x");
+        p.Data->GetChild(0)->SetValueRaw(c.value);
+        EXPECT_EQ(Subtree(p.Data->GetChild(0)), c.text) << c.value.toStdString();
+    }
+}
+
 TEST_F(RecordRenderer, LabelsRememberedForOneRunFollowTheLanguageOfEachRun)
 {
     BarePerson p;
@@ -350,6 +377,67 @@ TEST_F(RecordRenderer, LinkedRecordsAreFollowedOncePerPath)
     // that is being written is left out.
     EXPECT_EQ(Subtree(p.Data->GetChild(0)),
               RendererText("Occupation: Bauer (Familienbuch; Source: Ortsfamilienbuch; Familienbuch; Source: Ortsfamilienbuch)"));
+}
+
+// A record's lines of several tags rendered in one pass give the text and
+// the marks of one rendering per tag: in the tags' order, a tag named twice
+// or in other letter case, a line marked done beforehand, a private record
+// and a record the single renderings leave to the full walk.
+TEST_F(RecordRenderer, SeveralTagsInOnePassAsOneByOne)
+{
+    ShippedLanguage english(QStringLiteral("English"));
+    TPerson* anna = Anna();
+    BuildTree(anna->Data, "1 BIRT\n2 DATE 1851\n2 PLAC Mainz\n1 BURI\n2 PLAC Mainz\n1 CONF\n2 DATE 1864");
+    TMyData* record = anna->Data;
+    struct Case {
+        const char* name;
+        QStringList tags;
+        int markedLine;  // -1: none
+        bool privateRecord, levelZeroLine;
+    };
+    const Case cases[] = {
+        {"life events", {u"BIRT"_s, u"CHR"_s, u"CONF"_s, u"DEAT"_s, u"BURI"_s}, -1, false, false},
+        {"other order", {u"DEAT"_s, u"BURI"_s, u"BIRT"_s}, -1, false, false},
+        {"twice and in small letters", {u"BIRT"_s, u"birt"_s, u"BIRT"_s, u"DEAT"_s}, -1, false, false},
+        {"a line done", {u"BIRT"_s, u"CHR"_s, u"DEAT"_s}, 2, false, false},
+        {"private", {u"BIRT"_s, u"DEAT"_s}, -1, true, false},
+        {"a line on level 0", {u"BIRT"_s, u"DEAT"_s}, -1, false, true},
+        {"a note among them", {u"BIRT"_s, u"NOTE"_s, u"DEAT"_s}, -1, false, false},
+    };
+    const auto marks = [&] {
+        QString m;
+        for (int i = 0; i < record->ChildCount(); ++i)
+            m += record->GetChild(i)->IsMarked() ? u'x' : u'.';
+        return m;
+    };
+    const auto prepare = [&](const Case& c) {
+        SetMark(record, 0);
+        if (c.markedLine >= 0)
+            record->GetChild(c.markedLine)->SetMarked(true);
+    };
+    for (const Case& c : cases) {
+        Options().NoPrintPrivacy = c.privateRecord;
+        if (c.privateRecord)
+            record->SetValueByPath(u"RESN"_s, u"privacy"_s);
+        TMyData* resi = record->FindChild(u"RESI");
+        if (c.levelZeroLine)
+            resi->Level = 0;
+        prepare(c);
+        QString oneByOne = u"Anna"_s;
+        for (const QString& tag : c.tags)
+            oneByOne = RenderSubtreeText(record, nullptr, std::move(oneByOne), tag, true, true, true, false, false, 31);
+        const QString marksOneByOne = marks();
+        prepare(c);
+        const QString together =
+            RenderSubtreeTextOfTags(record, nullptr, u"Anna"_s, {c.tags.constData(), size_t(c.tags.size())}, true, true, true, false, false, 31);
+        EXPECT_EQ(together, oneByOne) << c.name;
+        EXPECT_EQ(together == u"Anna"_s, c.privateRecord) << c.name;
+        EXPECT_EQ(marks(), marksOneByOne) << c.name;
+        if (c.privateRecord)
+            record->DeleteByPath(u"RESN");
+        resi->Level = 1;
+    }
+    Options().NoPrintPrivacy = false;
 }
 
 TEST_F(RecordRenderer, MarriagesWithPartnerTextAndWitnesses)

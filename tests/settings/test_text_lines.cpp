@@ -153,6 +153,62 @@ TEST(TextLines, Joining)
     }
 }
 
+// The joins in place give what the joins that copy give, whatever the text
+// starts as: a plain text, one with room reserved, one shared with another
+// text (which stays as it was), or the piece itself.
+TEST(TextLines, JoiningInPlace)
+{
+    const QString texts[] = {QString(), u"  "_s, u"x"_s, u" x "_s, u"x,"_s, u"x\n"_s};
+    const QString pieces[] = {QString(), u" "_s, u"y"_s, u" y "_s};
+    for (const QString& first : texts) {
+        for (const QString& second : pieces) {
+            const std::string what = (first + u'|' + second).toStdString();
+            QString plain = first;
+            AppendJoined(plain, second, u"; ");
+            EXPECT_EQ(plain, JoinNonEmpty(first, second, u"; "_s)) << what;
+            QString roomy;
+            roomy.reserve(64);
+            roomy += first;
+            AppendJoinedWithComma(roomy, second);
+            EXPECT_EQ(roomy, JoinWithComma(first, second)) << what;
+            const QString other = first;
+            QString shared = other;
+            AppendJoinedWithSpace(shared, second);
+            EXPECT_EQ(shared, JoinWithSpace(first, second)) << what;
+            EXPECT_EQ(other, first) << what;
+        }
+        QString self = first;
+        AppendJoined(self, self, u", ");
+        EXPECT_EQ(self, JoinNonEmpty(first, first, u", "_s)) << first.toStdString();
+        self = first;
+        AppendJoinedWithComma(self, self);
+        EXPECT_EQ(self, JoinWithComma(first, first)) << first.toStdString();
+    }
+}
+
+// The output codes are the characters 1-8, 16 and 17, found wherever they
+// stand in a text of any length; their neighbours are no codes.
+TEST(TextLines, OutputCodesAnywhere)
+{
+    const char16_t characters[] = {0, 1, 5, 8, 9, 10, 13, 15, 16, 17, 18, u'a', 0x00A0, 0x8011, 0xFFFF};
+    for (char16_t c : characters) {
+        const bool code = (c >= 1 && c <= 8) || c == 16 || c == 17;
+        for (int length = 1; length <= 9; ++length) {
+            for (int at = 0; at < length; ++at) {
+                QString text(length, u'x');
+                text[at] = QChar(c);
+                EXPECT_EQ(HoldsOutputCodes(text), code) << int(c) << " " << length << " " << at;
+                QString expected = text;
+                if (code)
+                    expected.remove(at, 1);
+                EXPECT_EQ(RemoveOutputCodes(text), expected) << int(c) << " " << length << " " << at;
+            }
+        }
+    }
+    EXPECT_FALSE(HoldsOutputCodes(QString()));
+    EXPECT_TRUE(RemoveOutputCodes(QString()).isNull());
+}
+
 TEST(TextLines, PrefixWithKeyText)
 {
     CreateLanguageLists();
