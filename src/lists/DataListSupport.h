@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -34,6 +35,9 @@ struct TDatedFact {
     const QString* Place = nullptr;
     int Record = -1;          // the collector's number of the fact's record
     bool LabelByTag = false;  // the label only the tag decides (TFactLabels)
+    // The fact's tag text when the collector read it (the labels then do
+    // not go back to the fact's line).
+    const QString* Tag = nullptr;
 };
 
 // The sort keys of date texts made within one list run; unreadable dates
@@ -57,6 +61,9 @@ void KeyDatedFacts(std::vector<TDatedFact>& facts);
 // ASCII letters, digits and "/", whose order by the user's locale with case
 // ignored is their code order, so they are compared by code.
 void SortDatedFacts(std::vector<TDatedFact>& facts);
+// The same order for entries kept elsewhere: the positions [0, count) in
+// the order of the keys keyAt gives.
+std::vector<quint32> OrderByDateKeys(std::size_t count, const std::function<const QString&(std::size_t)>& keyAt);
 
 // Runs collect(begin, end, out, state) over the items [0, count) in blocks
 // on the job threads, each thread with a State of its own (by default a
@@ -154,7 +161,7 @@ public:
     QString Of(const TDatedFact& fact);
 
 private:
-    QString ByTag(const TMyData* fact);
+    QString ByTag(const TMyData* fact, const QString* tag);
 
     QHash<const QString*, QString> m_byTag;  // by the shared tag text
 };
