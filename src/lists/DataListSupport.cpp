@@ -67,23 +67,7 @@ void KeyDatedFacts(std::vector<TDatedFact>& facts)
                 facts.end());
 }
 
-namespace {
-
-// A sort key of up to 24 ASCII letters, digits and "/" folded to upper case
-// in three numbers, first character highest: the numbers compare as the
-// texts do (a shorter key, padded with zeros, before a longer one).
-struct PackedDateKey {
-    quint64 Words[3] = {0, 0, 0};
-    friend bool operator<(const PackedDateKey& a, const PackedDateKey& b)
-    {
-        for (int i = 0; i < 3; ++i)
-            if (a.Words[i] != b.Words[i])
-                return a.Words[i] < b.Words[i];
-        return false;
-    }
-};
-
-bool PackDateKey(const QString& key, PackedDateKey& packed)
+bool PackDateKey(const QString& key, TPackedDateKey& packed)
 {
     if (key.size() > 24)
         return false;
@@ -102,31 +86,8 @@ bool PackDateKey(const QString& key, PackedDateKey& packed)
     return true;
 }
 
-}  // namespace
-
-std::vector<quint32> OrderByDateKeys(std::size_t count, const std::function<const QString&(std::size_t)>& keyAt)
+std::vector<quint32> OrderByPackedDateKeys(std::vector<std::pair<TPackedDateKey, quint32>>& packed)
 {
-    // Each comparison of two texts would fetch both from the heap: the keys
-    // are packed into numbers once, then sorted with their positions.
-    std::vector<std::pair<PackedDateKey, quint32>> packed(count);
-    std::atomic<bool> plain = count < 0xFFFFFFFFu;
-    if (plain)
-        ForRanges(count, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end && plain.load(std::memory_order_relaxed); ++i) {
-                if (!PackDateKey(keyAt(i), packed[i].first))
-                    plain = false;
-                packed[i].second = quint32(i);
-            }
-        });
-    std::vector<quint32> order(count);
-    if (!plain) {
-        for (std::size_t i = 0; i < count; ++i)
-            order[i] = quint32(i);
-        std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
-            return CompareAsciiNoCase(keyAt(a), keyAt(b)) < 0;
-        });
-        return order;
-    }
     // Equal keys keep their order: the position decides between them, so
     // no two items are equal and the pieces sorted at once merge into the
     // one order.
@@ -137,8 +98,33 @@ std::vector<quint32> OrderByDateKeys(std::size_t count, const std::function<cons
             return false;
         return a.second < b.second;
     });
-    for (std::size_t i = 0; i < count; ++i)
+    std::vector<quint32> order(packed.size());
+    for (std::size_t i = 0; i < packed.size(); ++i)
         order[i] = packed[i].second;
+    return order;
+}
+
+std::vector<quint32> OrderByDateKeys(std::size_t count, const std::function<const QString&(std::size_t)>& keyAt)
+{
+    // Each comparison of two texts would fetch both from the heap: the keys
+    // are packed into numbers once, then sorted with their positions.
+    std::vector<std::pair<TPackedDateKey, quint32>> packed(count);
+    std::atomic<bool> plain = count < 0xFFFFFFFFu;
+    if (plain)
+        ForRanges(count, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end && plain.load(std::memory_order_relaxed); ++i) {
+                if (!PackDateKey(keyAt(i), packed[i].first))
+                    plain = false;
+                packed[i].second = quint32(i);
+            }
+        });
+    if (plain)
+        return OrderByPackedDateKeys(packed);
+    std::vector<quint32> order(count);
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = quint32(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](quint32 a, quint32 b) { return CompareAsciiNoCase(keyAt(a), keyAt(b)) < 0; });
     return order;
 }
 

@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace wzk {
@@ -64,6 +65,25 @@ void SortDatedFacts(std::vector<TDatedFact>& facts);
 // The same order for entries kept elsewhere: the positions [0, count) in
 // the order of the keys keyAt gives.
 std::vector<quint32> OrderByDateKeys(std::size_t count, const std::function<const QString&(std::size_t)>& keyAt);
+// A sort key of up to 24 ASCII letters, digits and "/" folded to upper case
+// in three numbers, first character highest: the numbers compare as the
+// texts do (a shorter key, padded with zeros, before a longer one).
+struct TPackedDateKey {
+    quint64 Words[3] = {0, 0, 0};
+    friend bool operator<(const TPackedDateKey& a, const TPackedDateKey& b)
+    {
+        for (int i = 0; i < 3; ++i)
+            if (a.Words[i] != b.Words[i])
+                return a.Words[i] < b.Words[i];
+        return false;
+    }
+};
+// False when the key holds other characters or is longer.
+bool PackDateKey(const QString& key, TPackedDateKey& packed);
+// The positions of packed keys (each paired with its position) in the order
+// of the keys, equal keys in the order of their positions; the pairs are
+// sorted on the way.
+std::vector<quint32> OrderByPackedDateKeys(std::vector<std::pair<TPackedDateKey, quint32>>& packed);
 
 // Runs collect(begin, end, out, state) over the items [0, count) in blocks
 // on the job threads, each thread with a State of its own (by default a

@@ -245,6 +245,10 @@ const QString kNoValue;
 // A person's facts with a place (own, then of the own families; each once),
 // read once for all the places of the person.
 struct TPlacedFact {
+    // The date's key packed (when Plain), beside the fact's line: a place
+    // sorts its facts without fetching the keys' texts.
+    TPackedDateKey Packed;
+    bool Plain = true;
     TDatedFact Fact;
     // The date's text (empty when none or hidden), kept from the reading so
     // that the fact's lines are not fetched again.
@@ -316,7 +320,9 @@ std::vector<TPlacedFact> ReadPlacedFacts(const TMyData* record, int number, int 
         const TMyData* d = f->FindChild(date);
         const QString& dateText = d ? d->GetValue() : kNoValue;
         const bool dated = level >= 3 && d;
-        facts.push_back({{QString(), f, dated ? &dateText : &kNoValue, nullptr, number, LabelByTagOnly(f),
+        facts.push_back({{},
+                         true,
+                         {QString(), f, dated ? &dateText : &kNoValue, nullptr, number, LabelByTagOnly(f),
                           &f->GetTag()},
                          dated ? QStringView(dateText) : QStringView(),
                          entries.Of(place->GetValue())});
@@ -362,8 +368,10 @@ struct TPlacedFactRef {
 struct TPlacedFactsOfPersons {
     std::vector<TPerson*> Persons;        // in the person list's order
     // The person the record lookup gives for each person's own id (another
-    // one where two persons share an id).
+    // one where two persons share an id), and the id's text: the places
+    // find their persons' ids without fetching the persons.
     std::vector<TPerson*> OwnIdPersons;
+    std::vector<QStringView> OwnIds;
     std::vector<const TMyData*> Records;  // the persons' roots, then the families
     std::vector<std::vector<TPlacedFact>> Facts;  // by record
     std::vector<size_t> BucketStart;              // per place entry, and the end
@@ -393,6 +401,7 @@ struct TPlacedFactsOfPersons {
         std::vector<std::vector<int>> recordsOf(persons.size());
         std::vector<std::vector<const TMyData*>> strays(persons.size());
         OwnIdPersons.resize(persons.size());
+        OwnIds.resize(persons.size());
         std::atomic<size_t> next{0};
         constexpr size_t kBlock = 1024;
         RunOnThreads(ThreadsFor(Records.size(), 4 * kBlock), [&](int) {
@@ -406,6 +415,7 @@ struct TPlacedFactsOfPersons {
                     }
                     TPerson* p = persons[i];
                     OwnIdPersons[i] = AllData ? AllData->GetPerson(p->XrefId) : nullptr;
+                    OwnIds[i] = p->XrefId;
                     Facts[i] = ReadPlacedFacts(p->Data, int(i), ListPrivacyLevelOnThread(p), entryOf);
                     recordsOf[i].push_back(int(i));
                     for (int k = 0; k < p->FamilyCount(); ++k)
@@ -427,21 +437,41 @@ struct TPlacedFactsOfPersons {
                 Facts.push_back(ReadPlacedFacts(family, -1, ListFamilyPrivacyLevelOnThread(family), entryOf));
             }
         KeyPlacedFacts();
-        // One counting pass and one filling pass, in the persons' order.
-        const auto forEachEntry = [&](const auto& take) {
-            for (size_t i = 0; i < persons.size(); ++i)
+        // One counting pass and one filling pass over ranges of persons on
+        // the job threads: in every bucket a range's facts come after those
+        // of the ranges before it, so each bucket is in the persons' order.
+        const auto forEachEntry = [&](size_t begin, size_t end, const auto& take) {
+            for (size_t i = begin; i < end; ++i)
                 for (const int r : recordsOf[i])
                     for (size_t k = 0; k < Facts[size_t(r)].size(); ++k)
                         for (int e = Facts[size_t(r)][k].Entry; e >= 0; e = entries.Next[size_t(e)])
                             take(size_t(e), TPlacedFactRef{int(i), &Facts[size_t(r)][k]});
         };
-        BucketStart.assign(size_t(PlaceLookupList.Count()) + 1, 0);
-        forEachEntry([&](size_t e, TPlacedFactRef) { ++BucketStart[e + 1]; });
-        for (size_t e = 1; e < BucketStart.size(); ++e)
-            BucketStart[e] += BucketStart[e - 1];
+        const size_t entryCount = size_t(PlaceLookupList.Count());
+        const size_t ranges = size_t(ThreadsFor(persons.size(), 16384));
+        std::vector<std::vector<size_t>> fill(ranges);  // per range: counts, then where its facts go
+        const auto range = [&](size_t k) {
+            return std::make_pair(persons.size() * k / ranges, persons.size() * (k + 1) / ranges);
+        };
+        RunOnThreads(int(ranges), [&](int k) {
+            std::vector<size_t>& counts = fill[size_t(k)];
+            counts.assign(entryCount, 0);
+            const auto [begin, end] = range(size_t(k));
+            forEachEntry(begin, end, [&](size_t e, TPlacedFactRef) { ++counts[e]; });
+        });
+        BucketStart.assign(entryCount + 1, 0);
+        for (size_t e = 0; e < entryCount; ++e) {
+            size_t at = BucketStart[e];
+            for (std::vector<size_t>& counts : fill)
+                at += std::exchange(counts[e], at);
+            BucketStart[e + 1] = at;
+        }
         Buckets.resize(BucketStart.back());
-        std::vector<size_t> fill(BucketStart.begin(), BucketStart.end() - 1);
-        forEachEntry([&](size_t e, TPlacedFactRef ref) { Buckets[fill[e]++] = ref; });
+        RunOnThreads(int(ranges), [&](int k) {
+            std::vector<size_t>& next = fill[size_t(k)];
+            const auto [begin, end] = range(size_t(k));
+            forEachEntry(begin, end, [&](size_t e, TPlacedFactRef ref) { Buckets[next[e]++] = ref; });
+        });
         if (entries.First.contains(QString()))
             for (size_t i = 0; i < persons.size(); ++i)
                 RecordsOf.insert(persons[i], std::move(recordsOf[i]));
@@ -455,8 +485,11 @@ struct TPlacedFactsOfPersons {
             TDateKeyMemo keys;
             for (std::vector<TPlacedFact>& facts : Facts)
                 for (TPlacedFact& f : facts)
-                    if (f.Fact.Date != &kNoValue && (quintptr(f.Date.data()) >> 4) % quintptr(threads) == quintptr(t))
+                    if (f.Fact.Date != &kNoValue &&
+                        (quintptr(f.Date.data()) >> 4) % quintptr(threads) == quintptr(t)) {
                         f.Fact.Key = keys.KeyOf(*f.Fact.Date);
+                        f.Plain = PackDateKey(f.Fact.Key, f.Packed);
+                    }
         });
     }
     // The bucket of a place entry: filled in the persons' order, so sorted
@@ -488,8 +521,8 @@ public:
     {
         for (const TPlacedFactRef* r = from; r != to; ++r)
             if (r == from || r[-1].Person != r->Person) {
-                const QString& id = placed.Persons[size_t(r->Person)]->XrefId;
-                m_byId.push_back({id.constData(), id.size(), r->Person});
+                const QStringView id = placed.OwnIds[size_t(r->Person)];
+                m_byId.push_back({id.data(), id.size(), r->Person});
             }
         std::sort(m_byId.begin(), m_byId.end(), IdLess);
     }
@@ -542,8 +575,14 @@ public:
     }
     void Sort()
     {
+        std::vector<std::pair<TPackedDateKey, quint32>> packed;
+        packed.reserve(m_facts.size());
+        for (const TPlacedFact* f : m_facts)
+            if (f->Plain)
+                packed.emplace_back(f->Packed, quint32(packed.size()));
+        const auto keyAt = [&](std::size_t i) -> const QString& { return m_facts[i]->Fact.Key; };
         const std::vector<quint32> order =
-            OrderByDateKeys(m_facts.size(), [&](std::size_t i) -> const QString& { return m_facts[i]->Fact.Key; });
+            packed.size() == m_facts.size() ? OrderByPackedDateKeys(packed) : OrderByDateKeys(m_facts.size(), keyAt);
         std::vector<const TPlacedFact*> sorted(order.size());
         for (std::size_t i = 0; i < order.size(); ++i)
             sorted[i] = m_facts[order[i]];
