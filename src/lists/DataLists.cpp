@@ -388,12 +388,15 @@ struct TPlacedFactsOfPersons {
             Records.push_back(p->Data);
         }
         QHash<const TMyData*, int> families;
-        if (TRecordList* list = AllData ? AllData->GetRecordList(QStringLiteral("FAM")) : nullptr)
+        if (TRecordList* list = AllData ? AllData->GetRecordList(QStringLiteral("FAM")) : nullptr) {
+            families.reserve(list->Count());
+            Records.reserve(Records.size() + size_t(list->Count()));
             for (int i = 0; i < list->Count(); ++i)
                 if (const TMyData* family = list->RecordAt(i)) {
                     families.insert(family, int(Records.size()));
                     Records.push_back(family);
                 }
+        }
         const TPlaceEntriesByName entries(places);
         Facts.resize(Records.size());
         // Each person's records: its own, then its families' (a family not
@@ -857,10 +860,12 @@ bool WritePlacesList(int target)
     }
     TRecordTitles owners(placed.Records, false);
     if (o.OLOption == 3) {
+        // The facts of a record carry its number (the strays past the
+        // records carry none): one number per record with facts.
         std::vector<int> records;
-        for (const std::vector<TPlacedFact>& facts : placed.Facts)
-            for (const TPlacedFact& f : facts)
-                records.push_back(f.Fact.Record);
+        for (size_t r = 0; r < placed.Records.size(); ++r)
+            if (!placed.Facts[r].empty())
+                records.push_back(int(r));
         owners.MakeForRecords(records);
     }
     // The places in windows: what each shows is gathered on the job
