@@ -384,11 +384,11 @@ struct TPlacedFactsOfPersons {
 
     void Read(const std::vector<int>& places)
     {
-        std::vector<TPerson*>& persons = Persons;
-        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
-            persons.push_back(p);
-            Records.push_back(p->Data);
-        }
+        // The persons' roots are taken on the job threads, where the
+        // persons are read anyway.
+        Persons = ListedPersons();
+        const std::vector<TPerson*>& persons = Persons;
+        Records.resize(persons.size());
         QHash<const TMyData*, int> families;
         if (TRecordList* list = AllData ? AllData->GetRecordList(QStringLiteral("FAM")) : nullptr) {
             families.reserve(list->Count());
@@ -419,6 +419,7 @@ struct TPlacedFactsOfPersons {
                         continue;
                     }
                     TPerson* p = persons[i];
+                    Records[i] = p->Data;
                     OwnIdPersons[i] = AllData ? AllData->GetPerson(p->XrefId) : nullptr;
                     OwnIds[i] = p->XrefId;
                     Facts[i] = ReadPlacedFacts(p->Data, int(i), ListPrivacyLevelOnThread(p), entryOf);
