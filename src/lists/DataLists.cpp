@@ -244,14 +244,12 @@ const QString kNoValue;
 
 // A person's facts with a place (own, then of the own families; each once),
 // read once for all the places of the person.
-// Two cache lines (fetched together): the fact, then what its place sorts
-// and writes it by.
-struct alignas(128) TPlacedFact {
-    TDatedFact Fact;
-    // The date's key packed (when Plain): a place sorts its facts without
-    // fetching the keys' texts.
+struct TPlacedFact {
+    // The date's key packed (when Plain), beside the fact's line: a place
+    // sorts its facts without fetching the keys' texts.
     TPackedDateKey Packed;
     bool Plain = true;
+    TDatedFact Fact;
     // The date's text (empty when none or hidden), kept from the reading so
     // that the fact's lines are not fetched again.
     QStringView Date;
@@ -322,10 +320,10 @@ std::vector<TPlacedFact> ReadPlacedFacts(const TMyData* record, int number, int 
         const TMyData* d = f->FindChild(date);
         const QString& dateText = d ? d->GetValue() : kNoValue;
         const bool dated = level >= 3 && d;
-        facts.push_back({{QString(), f, dated ? &dateText : &kNoValue, nullptr, number, LabelByTagOnly(f),
-                          &f->GetTag()},
-                         {},
+        facts.push_back({{},
                          true,
+                         {QString(), f, dated ? &dateText : &kNoValue, nullptr, number, LabelByTagOnly(f),
+                          &f->GetTag()},
                          dated ? QStringView(dateText) : QStringView(),
                          entries.Of(place->GetValue())});
     }
