@@ -67,23 +67,7 @@ void KeyDatedFacts(std::vector<TDatedFact>& facts)
                 facts.end());
 }
 
-namespace {
-
-// A sort key of up to 24 ASCII letters, digits and "/" folded to upper case
-// in three numbers, first character highest: the numbers compare as the
-// texts do (a shorter key, padded with zeros, before a longer one).
-struct PackedDateKey {
-    quint64 Words[3] = {0, 0, 0};
-    friend bool operator<(const PackedDateKey& a, const PackedDateKey& b)
-    {
-        for (int i = 0; i < 3; ++i)
-            if (a.Words[i] != b.Words[i])
-                return a.Words[i] < b.Words[i];
-        return false;
-    }
-};
-
-bool PackDateKey(const QString& key, PackedDateKey& packed)
+bool PackDateKey(const QString& key, TPackedDateKey& packed)
 {
     if (key.size() > 24)
         return false;
@@ -102,28 +86,8 @@ bool PackDateKey(const QString& key, PackedDateKey& packed)
     return true;
 }
 
-}  // namespace
-
-void SortDatedFacts(std::vector<TDatedFact>& facts)
+std::vector<quint32> OrderByPackedDateKeys(std::vector<std::pair<TPackedDateKey, quint32>>& packed)
 {
-    // Each comparison of two texts would fetch both from the heap: the keys
-    // are packed into numbers once, then sorted with their positions.
-    std::vector<std::pair<PackedDateKey, quint32>> packed(facts.size());
-    std::atomic<bool> plain = facts.size() < 0xFFFFFFFFu;
-    if (plain)
-        ForRanges(facts.size(), [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end && plain.load(std::memory_order_relaxed); ++i) {
-                if (!PackDateKey(facts[i].Key, packed[i].first))
-                    plain = false;
-                packed[i].second = quint32(i);
-            }
-        });
-    if (!plain) {
-        std::stable_sort(facts.begin(), facts.end(), [](const TDatedFact& a, const TDatedFact& b) {
-            return CompareAsciiNoCase(a.Key, b.Key) < 0;
-        });
-        return;
-    }
     // Equal keys keep their order: the position decides between them, so
     // no two items are equal and the pieces sorted at once merge into the
     // one order.
@@ -134,16 +98,50 @@ void SortDatedFacts(std::vector<TDatedFact>& facts)
             return false;
         return a.second < b.second;
     });
+    std::vector<quint32> order(packed.size());
+    for (std::size_t i = 0; i < packed.size(); ++i)
+        order[i] = packed[i].second;
+    return order;
+}
+
+std::vector<quint32> OrderByDateKeys(std::size_t count, const std::function<const QString&(std::size_t)>& keyAt)
+{
+    // Each comparison of two texts would fetch both from the heap: the keys
+    // are packed into numbers once, then sorted with their positions.
+    std::vector<std::pair<TPackedDateKey, quint32>> packed(count);
+    std::atomic<bool> plain = count < 0xFFFFFFFFu;
+    if (plain)
+        ForRanges(count, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end && plain.load(std::memory_order_relaxed); ++i) {
+                if (!PackDateKey(keyAt(i), packed[i].first))
+                    plain = false;
+                packed[i].second = quint32(i);
+            }
+        });
+    if (plain)
+        return OrderByPackedDateKeys(packed);
+    std::vector<quint32> order(count);
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = quint32(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](quint32 a, quint32 b) { return CompareAsciiNoCase(keyAt(a), keyAt(b)) < 0; });
+    return order;
+}
+
+void SortDatedFacts(std::vector<TDatedFact>& facts)
+{
+    std::vector<quint32> order =
+        OrderByDateKeys(facts.size(), [&](std::size_t i) -> const QString& { return facts[i].Key; });
     // The facts are moved into their places along the cycles of the order:
     // a second vector as large would be fresh memory, slower to touch than
     // the moves are.
     for (std::size_t i = 0; i < facts.size(); ++i) {
-        if (packed[i].second == i)
+        if (order[i] == i)
             continue;
         TDatedFact first = std::move(facts[i]);
         for (std::size_t j = i;;) {
-            const std::size_t from = packed[j].second;
-            packed[j].second = quint32(j);
+            const std::size_t from = order[j];
+            order[j] = quint32(j);
             if (from == i) {
                 facts[j] = std::move(first);
                 break;
@@ -320,22 +318,24 @@ bool LabelByTagOnly(const TMyData* fact)
     return !fact->FindChild(u"TYPE") && !fact->FindChild(u"RELI");
 }
 
-QString TFactLabels::ByTag(const TMyData* fact)
+QString TFactLabels::ByTag(const TMyData* fact, const QString* tag)
 {
-    auto it = m_byTag.constFind(&fact->GetTag());
+    if (!tag)
+        tag = &fact->GetTag();
+    auto it = m_byTag.constFind(tag);
     if (it == m_byTag.cend())
-        it = m_byTag.insert(&fact->GetTag(), GetFactLabelEx(fact, false, true));
+        it = m_byTag.insert(tag, GetFactLabelEx(fact, false, true));
     return *it;
 }
 
 QString TFactLabels::Of(const TMyData* fact)
 {
-    return LabelByTagOnly(fact) ? ByTag(fact) : GetFactLabelEx(fact, false, true);
+    return LabelByTagOnly(fact) ? ByTag(fact, nullptr) : GetFactLabelEx(fact, false, true);
 }
 
 QString TFactLabels::Of(const TDatedFact& fact)
 {
-    return fact.LabelByTag ? ByTag(fact.Fact) : GetFactLabelEx(fact.Fact, false, true);
+    return fact.LabelByTag ? ByTag(fact.Fact, fact.Tag) : GetFactLabelEx(fact.Fact, false, true);
 }
 
 void SetListTitleWithCreator(const QString& key)

@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace wzk {
@@ -34,6 +36,9 @@ struct TDatedFact {
     const QString* Place = nullptr;
     int Record = -1;          // the collector's number of the fact's record
     bool LabelByTag = false;  // the label only the tag decides (TFactLabels)
+    // The fact's tag text when the collector read it (the labels then do
+    // not go back to the fact's line).
+    const QString* Tag = nullptr;
 };
 
 // The sort keys of date texts made within one list run; unreadable dates
@@ -57,6 +62,28 @@ void KeyDatedFacts(std::vector<TDatedFact>& facts);
 // ASCII letters, digits and "/", whose order by the user's locale with case
 // ignored is their code order, so they are compared by code.
 void SortDatedFacts(std::vector<TDatedFact>& facts);
+// The same order for entries kept elsewhere: the positions [0, count) in
+// the order of the keys keyAt gives.
+std::vector<quint32> OrderByDateKeys(std::size_t count, const std::function<const QString&(std::size_t)>& keyAt);
+// A sort key of up to 24 ASCII letters, digits and "/" folded to upper case
+// in three numbers, first character highest: the numbers compare as the
+// texts do (a shorter key, padded with zeros, before a longer one).
+struct TPackedDateKey {
+    quint64 Words[3] = {0, 0, 0};
+    friend bool operator<(const TPackedDateKey& a, const TPackedDateKey& b)
+    {
+        for (int i = 0; i < 3; ++i)
+            if (a.Words[i] != b.Words[i])
+                return a.Words[i] < b.Words[i];
+        return false;
+    }
+};
+// False when the key holds other characters or is longer.
+bool PackDateKey(const QString& key, TPackedDateKey& packed);
+// The positions of packed keys (each paired with its position) in the order
+// of the keys, equal keys in the order of their positions; the pairs are
+// sorted on the way.
+std::vector<quint32> OrderByPackedDateKeys(std::vector<std::pair<TPackedDateKey, quint32>>& packed);
 
 // Runs collect(begin, end, out, state) over the items [0, count) in blocks
 // on the job threads, each thread with a State of its own (by default a
@@ -154,7 +181,7 @@ public:
     QString Of(const TDatedFact& fact);
 
 private:
-    QString ByTag(const TMyData* fact);
+    QString ByTag(const TMyData* fact, const QString* tag);
 
     QHash<const QString*, QString> m_byTag;  // by the shared tag text
 };

@@ -245,8 +245,14 @@ const QString kNoValue;
 // A person's facts with a place (own, then of the own families; each once),
 // read once for all the places of the person.
 struct TPlacedFact {
-    const QString* Place = nullptr;
+    // The date's key packed (when Plain), beside the fact's line: a place
+    // sorts its facts without fetching the keys' texts.
+    TPackedDateKey Packed;
+    bool Plain = true;
     TDatedFact Fact;
+    // The date's text (empty when none or hidden), kept from the reading so
+    // that the fact's lines are not fetched again.
+    QStringView Date;
     int Entry = -1;  // the place list's entry of that name
 };
 
@@ -314,9 +320,11 @@ std::vector<TPlacedFact> ReadPlacedFacts(const TMyData* record, int number, int 
         const TMyData* d = f->FindChild(date);
         const QString& dateText = d ? d->GetValue() : kNoValue;
         const bool dated = level >= 3 && d;
-        facts.push_back({&place->GetValue(),
-                         {QString(), f, dated ? &dateText : &kNoValue, nullptr, number,
-                          LabelByTagOnly(f)},
+        facts.push_back({{},
+                         true,
+                         {QString(), f, dated ? &dateText : &kNoValue, nullptr, number, LabelByTagOnly(f),
+                          &f->GetTag()},
+                         dated ? QStringView(dateText) : QStringView(),
                          entries.Of(place->GetValue())});
     }
     return facts;
@@ -329,7 +337,9 @@ struct TPlaceItems {
     QStringList Names;
     QList<int> Counts;
     std::vector<TPerson*> Persons;
-    std::vector<TDatedFact> Facts;
+    // The facts stay where they were read: a copy would count one more user
+    // of their key texts, which the threads share.
+    std::vector<const TPlacedFact*> Facts;
     // The facts' lines: the owner taken on the calling thread, the label
     // made and the line joined on the job threads.  The owner is the run's
     // own text: copying it would touch every title's memory on this thread.
@@ -341,11 +351,12 @@ struct TPlaceItems {
     QByteArray Block;
 };
 
-// A fact in a place's bucket: the person it was found through and the fact
-// itself (the record's facts stay where they are once read: a place reads
-// its facts without going through the record's vector).
+// A fact in a place's bucket: the person it was found through (its position
+// in the person list) and the fact itself (the record's facts stay where
+// they are once read: a place reads its facts without going through the
+// record's vector).
 struct TPlacedFactRef {
-    const TPerson* Person = nullptr;
+    int Person = -1;
     const TPlacedFact* Fact = nullptr;
 };
 
@@ -355,6 +366,12 @@ struct TPlacedFactRef {
 // person list's order, each with its own facts, then its families'), so
 // that a place reads only the facts that name it.
 struct TPlacedFactsOfPersons {
+    std::vector<TPerson*> Persons;        // in the person list's order
+    // The person the record lookup gives for each person's own id (another
+    // one where two persons share an id), and the id's text: the places
+    // find their persons' ids without fetching the persons.
+    std::vector<TPerson*> OwnIdPersons;
+    std::vector<QStringView> OwnIds;
     std::vector<const TMyData*> Records;  // the persons' roots, then the families
     std::vector<std::vector<TPlacedFact>> Facts;  // by record
     std::vector<size_t> BucketStart;              // per place entry, and the end
@@ -365,24 +382,29 @@ struct TPlacedFactsOfPersons {
 
     void Read(const std::vector<int>& places)
     {
-        std::vector<TPerson*> persons;
-        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
-            persons.push_back(p);
-            Records.push_back(p->Data);
-        }
+        // The persons' roots are taken on the job threads, where the
+        // persons are read anyway.
+        Persons = ListedPersons();
+        const std::vector<TPerson*>& persons = Persons;
+        Records.resize(persons.size());
         QHash<const TMyData*, int> families;
-        if (TRecordList* list = AllData ? AllData->GetRecordList(QStringLiteral("FAM")) : nullptr)
+        if (TRecordList* list = AllData ? AllData->GetRecordList(QStringLiteral("FAM")) : nullptr) {
+            families.reserve(list->Count());
+            Records.reserve(Records.size() + size_t(list->Count()));
             for (int i = 0; i < list->Count(); ++i)
                 if (const TMyData* family = list->RecordAt(i)) {
                     families.insert(family, int(Records.size()));
                     Records.push_back(family);
                 }
+        }
         const TPlaceEntriesByName entries(places);
         Facts.resize(Records.size());
         // Each person's records: its own, then its families' (a family not
         // among the family records gets a number past them).
         std::vector<std::vector<int>> recordsOf(persons.size());
         std::vector<std::vector<const TMyData*>> strays(persons.size());
+        OwnIdPersons.resize(persons.size());
+        OwnIds.resize(persons.size());
         std::atomic<size_t> next{0};
         constexpr size_t kBlock = 1024;
         RunOnThreads(ThreadsFor(Records.size(), 4 * kBlock), [&](int) {
@@ -395,6 +417,9 @@ struct TPlacedFactsOfPersons {
                         continue;
                     }
                     TPerson* p = persons[i];
+                    Records[i] = p->Data;
+                    OwnIdPersons[i] = AllData ? AllData->GetPerson(p->XrefId) : nullptr;
+                    OwnIds[i] = p->XrefId;
                     Facts[i] = ReadPlacedFacts(p->Data, int(i), ListPrivacyLevelOnThread(p), entryOf);
                     recordsOf[i].push_back(int(i));
                     for (int k = 0; k < p->FamilyCount(); ++k)
@@ -416,21 +441,41 @@ struct TPlacedFactsOfPersons {
                 Facts.push_back(ReadPlacedFacts(family, -1, ListFamilyPrivacyLevelOnThread(family), entryOf));
             }
         KeyPlacedFacts();
-        // One counting pass and one filling pass, in the persons' order.
-        const auto forEachEntry = [&](const auto& take) {
-            for (size_t i = 0; i < persons.size(); ++i)
+        // One counting pass and one filling pass over ranges of persons on
+        // the job threads: in every bucket a range's facts come after those
+        // of the ranges before it, so each bucket is in the persons' order.
+        const auto forEachEntry = [&](size_t begin, size_t end, const auto& take) {
+            for (size_t i = begin; i < end; ++i)
                 for (const int r : recordsOf[i])
                     for (size_t k = 0; k < Facts[size_t(r)].size(); ++k)
                         for (int e = Facts[size_t(r)][k].Entry; e >= 0; e = entries.Next[size_t(e)])
-                            take(size_t(e), TPlacedFactRef{persons[i], &Facts[size_t(r)][k]});
+                            take(size_t(e), TPlacedFactRef{int(i), &Facts[size_t(r)][k]});
         };
-        BucketStart.assign(size_t(PlaceLookupList.Count()) + 1, 0);
-        forEachEntry([&](size_t e, TPlacedFactRef) { ++BucketStart[e + 1]; });
-        for (size_t e = 1; e < BucketStart.size(); ++e)
-            BucketStart[e] += BucketStart[e - 1];
+        const size_t entryCount = size_t(PlaceLookupList.Count());
+        const size_t ranges = size_t(ThreadsFor(persons.size(), 16384));
+        std::vector<std::vector<size_t>> fill(ranges);  // per range: counts, then where its facts go
+        const auto range = [&](size_t k) {
+            return std::make_pair(persons.size() * k / ranges, persons.size() * (k + 1) / ranges);
+        };
+        RunOnThreads(int(ranges), [&](int k) {
+            std::vector<size_t>& counts = fill[size_t(k)];
+            counts.assign(entryCount, 0);
+            const auto [begin, end] = range(size_t(k));
+            forEachEntry(begin, end, [&](size_t e, TPlacedFactRef) { ++counts[e]; });
+        });
+        BucketStart.assign(entryCount + 1, 0);
+        for (size_t e = 0; e < entryCount; ++e) {
+            size_t at = BucketStart[e];
+            for (std::vector<size_t>& counts : fill)
+                at += std::exchange(counts[e], at);
+            BucketStart[e + 1] = at;
+        }
         Buckets.resize(BucketStart.back());
-        std::vector<size_t> fill(BucketStart.begin(), BucketStart.end() - 1);
-        forEachEntry([&](size_t e, TPlacedFactRef ref) { Buckets[fill[e]++] = ref; });
+        RunOnThreads(int(ranges), [&](int k) {
+            std::vector<size_t>& next = fill[size_t(k)];
+            const auto [begin, end] = range(size_t(k));
+            forEachEntry(begin, end, [&](size_t e, TPlacedFactRef ref) { Buckets[next[e]++] = ref; });
+        });
         if (entries.First.contains(QString()))
             for (size_t i = 0; i < persons.size(); ++i)
                 RecordsOf.insert(persons[i], std::move(recordsOf[i]));
@@ -445,24 +490,19 @@ struct TPlacedFactsOfPersons {
             for (std::vector<TPlacedFact>& facts : Facts)
                 for (TPlacedFact& f : facts)
                     if (f.Fact.Date != &kNoValue &&
-                        (quintptr(f.Fact.Date->constData()) >> 4) % quintptr(threads) == quintptr(t))
+                        (quintptr(f.Date.data()) >> 4) % quintptr(threads) == quintptr(t)) {
                         f.Fact.Key = keys.KeyOf(*f.Fact.Date);
+                        f.Plain = PackDateKey(f.Fact.Key, f.Packed);
+                    }
         });
     }
-    // The bucket of a place entry, sorted by person (each person's facts
-    // kept in their order) for the place's back list to look up.
-    std::vector<TPlacedFactRef> ByPerson(int entry) const
+    // The bucket of a place entry: filled in the persons' order, so sorted
+    // by person (each person's facts kept in their order).
+    std::pair<const TPlacedFactRef*, const TPlacedFactRef*> Bucket(int entry) const
     {
         if (entry < 0 || size_t(entry) + 1 >= BucketStart.size())
-            return {};
-        std::vector<TPlacedFactRef> refs(Buckets.begin() + qsizetype(BucketStart[size_t(entry)]),
-                                         Buckets.begin() + qsizetype(BucketStart[size_t(entry) + 1]));
-        std::stable_sort(refs.begin(), refs.end(), PersonLess);
-        return refs;
-    }
-    static bool PersonLess(const TPlacedFactRef& a, const TPlacedFactRef& b)
-    {
-        return std::less<const TPerson*>()(a.Person, b.Person);
+            return {nullptr, nullptr};
+        return {Buckets.data() + BucketStart[size_t(entry)], Buckets.data() + BucketStart[size_t(entry) + 1]};
     }
     // Every placed fact of a person, whatever its place.
     template <typename Take>
@@ -475,20 +515,122 @@ struct TPlacedFactsOfPersons {
     }
 };
 
+// The persons of a place's bucket by their own ids' texts: a back list
+// holds the persons' own ids, sharing their buffers, so most ids are found
+// by address, and the record lookup answers only for the others.
+class TBucketPersons {
+public:
+    TBucketPersons(const TPlacedFactsOfPersons& placed, const TPlacedFactRef* from, const TPlacedFactRef* to)
+        : m_placed(placed)
+    {
+        for (const TPlacedFactRef* r = from; r != to; ++r)
+            if (r == from || r[-1].Person != r->Person) {
+                const QStringView id = placed.OwnIds[size_t(r->Person)];
+                m_byId.push_back({id.data(), id.size(), r->Person});
+            }
+        std::sort(m_byId.begin(), m_byId.end(), IdLess);
+    }
+    // The person of the bucket the record lookup gives for the id; -1 when
+    // it gives none or one without facts of the place.
+    int Of(const QString& id) const
+    {
+        const TById key{id.constData(), id.size(), -1};
+        const auto it = std::lower_bound(m_byId.begin(), m_byId.end(), key, IdLess);
+        const TPerson* p = nullptr;
+        if (it != m_byId.end() && it->Data == key.Data && it->Size == key.Size) {
+            p = m_placed.OwnIdPersons[size_t(it->Person)];
+            if (p == m_placed.Persons[size_t(it->Person)])
+                return it->Person;
+        } else {
+            p = AllData ? AllData->GetPerson(id) : nullptr;
+        }
+        if (p)
+            for (const TById& b : m_byId)
+                if (m_placed.Persons[size_t(b.Person)] == p)
+                    return b.Person;
+        return -1;
+    }
+
+private:
+    struct TById {
+        const QChar* Data = nullptr;
+        qsizetype Size = 0;
+        int Person = -1;
+    };
+    static bool IdLess(const TById& a, const TById& b)
+    {
+        return std::less<const QChar*>()(a.Data, b.Data) || (a.Data == b.Data && a.Size < b.Size);
+    }
+    const TPlacedFactsOfPersons& m_placed;
+    std::vector<TById> m_byId;
+};
+
+// A place's facts as the persons of its back list add them: each once
+// (partners share their family's events), then sorted by date.
+class TPlaceFactsTaken {
+public:
+    explicit TPlaceFactsTaken(std::vector<const TPlacedFact*>& facts) : m_facts(facts) {}
+    void Take(const TPlacedFact& f)
+    {
+        if (!m_listed.contains(f.Fact.Fact)) {
+            m_listed.insert(f.Fact.Fact);
+            m_facts.push_back(&f);
+        }
+    }
+    void Sort()
+    {
+        std::vector<std::pair<TPackedDateKey, quint32>> packed;
+        packed.reserve(m_facts.size());
+        for (const TPlacedFact* f : m_facts)
+            if (f->Plain)
+                packed.emplace_back(f->Packed, quint32(packed.size()));
+        const auto keyAt = [&](std::size_t i) -> const QString& { return m_facts[i]->Fact.Key; };
+        const std::vector<quint32> order =
+            packed.size() == m_facts.size() ? OrderByPackedDateKeys(packed) : OrderByDateKeys(m_facts.size(), keyAt);
+        std::vector<const TPlacedFact*> sorted(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            sorted[i] = m_facts[order[i]];
+        m_facts = std::move(sorted);
+    }
+
+private:
+    std::vector<const TPlacedFact*>& m_facts;
+    QSet<const TMyData*> m_listed;
+};
+
+// The facts a place shows: those of the persons its back list names, in
+// the list's order.
+void GatherPlaceFacts(int entry, const TOrteBackList& back, const TPlacedFactsOfPersons& placed,
+                      std::vector<const TPlacedFact*>& facts)
+{
+    const auto [from, to] = placed.Bucket(entry);
+    // No fact names the place: no person of the back list adds one.
+    if (from == to)
+        return;
+    const TBucketPersons persons(placed, from, to);
+    TPlaceFactsTaken taken(facts);
+    const auto personLess = [](const TPlacedFactRef& a, const TPlacedFactRef& b) { return a.Person < b.Person; };
+    for (const QString& id : back)
+        if (const int p = persons.Of(id); p >= 0) {
+            const auto [first, last] = std::equal_range(from, to, TPlacedFactRef{p}, personLess);
+            for (auto r = first; r != last; ++r)
+                taken.Take(*r->Fact);
+        }
+    taken.Sort();
+}
+
 // Reads only: runs on the job threads.
 void GatherPlaceItems(int entry, const QString& name, const TOrteBackList& back, const TOptions& o,
                       const TPlacedFactsOfPersons& placed, TPlaceItems& items)
 {
+    if (o.OLOption == 3 && !name.isEmpty()) {
+        GatherPlaceFacts(entry, back, placed, items.Facts);
+        return;
+    }
     if (o.OLOption < 1 || o.OLOption > 3)
         return;
-    QHash<QString, int> seen;     // folded surname -> entry
-    QSet<const TMyData*> listed;  // partners share their family's events
-    const std::vector<TPlacedFactRef> bucket =
-        o.OLOption == 3 && !name.isEmpty() ? placed.ByPerson(entry) : std::vector<TPlacedFactRef>();
-    // No fact names the place: no person of the back list adds one.
-    if (o.OLOption == 3 && !name.isEmpty() && bucket.empty())
-        return;
-    listed.reserve(qsizetype(bucket.size()));
+    QHash<QString, int> seen;  // folded surname -> entry
+    TPlaceFactsTaken taken(items.Facts);
     for (const QString& id : back) {
         TPerson* p = AllData ? AllData->GetPerson(id) : nullptr;
         if (!p)
@@ -507,25 +649,12 @@ void GatherPlaceItems(int entry, const QString& name, const TOrteBackList& back,
         } else if (o.OLOption == 2) {
             items.Persons.push_back(p);
         } else {
-            const auto take = [&](const TPlacedFact& f) {
-                if (!listed.contains(f.Fact.Fact)) {
-                    listed.insert(f.Fact.Fact);
-                    items.Facts.push_back(f.Fact);
-                }
-            };
             // An empty name (no bucket of its own) takes every placed fact.
-            if (name.isEmpty()) {
-                placed.ForEachOf(p, take);
-                continue;
-            }
-            const TPlacedFactRef key{p};
-            const auto [from, to] = std::equal_range(bucket.begin(), bucket.end(), key, placed.PersonLess);
-            for (auto r = from; r != to; ++r)
-                take(*r->Fact);
+            placed.ForEachOf(p, [&](const TPlacedFact& f) { taken.Take(f); });
         }
     }
     if (o.OLOption == 3)
-        SortDatedFacts(items.Facts);
+        taken.Sort();
 }
 
 // The owners of a place's facts (on the calling thread: the owners' names
@@ -535,8 +664,8 @@ void GatherPlaceItems(int entry, const QString& name, const TOrteBackList& back,
 bool TakeMadeOwners(TPlaceItems& items, const TRecordTitles& owners)
 {
     items.Owners.reserve(items.Facts.size());
-    for (const TDatedFact& f : items.Facts) {
-        const QString* owner = owners.Made(f);
+    for (const TPlacedFact* f : items.Facts) {
+        const QString* owner = owners.Made(f->Fact);
         if (!owner) {
             items.Owners.clear();
             return false;
@@ -549,8 +678,8 @@ bool TakeMadeOwners(TPlaceItems& items, const TRecordTitles& owners)
 void TakeOwners(TPlaceItems& items, TRecordTitles& owners)
 {
     items.Owners.reserve(items.Facts.size());
-    for (const TDatedFact& f : items.Facts)
-        items.Owners.push_back(&owners.Ref(f));
+    for (const TPlacedFact* f : items.Facts)
+        items.Owners.push_back(&owners.Ref(f->Fact));
 }
 
 // The lines of a place's facts (with their HTML rows when ready lines are
@@ -570,8 +699,12 @@ void JoinFactLines(const QString& name, bool ready, TPlaceItems& items, const QS
         items.Lines.reserve(items.Facts.size());
     QString line;
     for (size_t i = 0; i < items.Facts.size(); ++i) {
-        const QString label = labels.Of(items.Facts[i]) + u':';
-        const QString said = AppendCleanDatePlace(QString(), label, place, *items.Facts[i].Date);
+        const TPlacedFact& f = *items.Facts[i];
+        const QString label = labels.Of(f.Fact) + u':';
+        // The date's buffer is read, not shared: equal dates are one buffer,
+        // whose count of users every thread would write.
+        const QString date = QString::fromRawData(f.Date.data(), f.Date.size());
+        const QString said = AppendCleanDatePlace(QString(), label, place, date);
         const QString& owner = *items.Owners[i];
         // One block for the line (kept for the next line of a block).
         line.resize(0);
@@ -728,10 +861,12 @@ bool WritePlacesList(int target)
     }
     TRecordTitles owners(placed.Records, false);
     if (o.OLOption == 3) {
+        // The facts of a record carry its number (the strays past the
+        // records carry none): one number per record with facts.
         std::vector<int> records;
-        for (const std::vector<TPlacedFact>& facts : placed.Facts)
-            for (const TPlacedFact& f : facts)
-                records.push_back(f.Fact.Record);
+        for (size_t r = 0; r < placed.Records.size(); ++r)
+            if (!placed.Facts[r].empty())
+                records.push_back(int(r));
         owners.MakeForRecords(records);
     }
     // The places in windows: what each shows is gathered on the job

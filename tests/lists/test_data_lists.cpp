@@ -595,6 +595,23 @@ TEST_F(DataListTest, PlacesListWithRecordsAndCoordinates)
     }
 }
 
+// The back lists usually share the persons' id texts; ids entered as texts
+// of their own (as edits may enter them) name the same persons.
+TEST_F(DataListTest, PlacesListWithEventsWhateverTextsTheIdsAre)
+{
+    Options().OLOrtsDetails = true;
+    Options().OLOption = 3;
+    const QByteArray before = Write(lfHtml, [] { return WritePlacesList(ltFile); });
+    ASSERT_FALSE(before.isEmpty());
+    for (int i = 0; i < PlaceLookupList.Count(); ++i)
+        if (TOrteBackList* back = PlaceEntryAt(i))
+            for (const QString& id : back->Ids()) {
+                ASSERT_TRUE(back->RemoveId(id));
+                ASSERT_TRUE(back->AddId(QString(id.constData(), id.size())));
+            }
+    EXPECT_EQ(Write(lfHtml, [] { return WritePlacesList(ltFile); }), before);
+}
+
 TEST_F(DataListTest, SourcesListWithCitationCounts)
 {
     // Sorting "Quellen": per source the persons citing it, once per citation.
