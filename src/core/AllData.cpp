@@ -181,7 +181,9 @@ const QCollator& IdCollator() { return LocaleCollator(Qt::CaseInsensitive); }
 // common locales gives them: digits before "@" before letters, letter case
 // ignored.  Up to 30 such characters fit a key of three words.
 struct PlainIdKey {
-    quint64 Part[3] = {0, 0, 0};
+    // Left unset when made (MakePlainIdKey sets it): a big list's keys are
+    // then first touched on the threads that fill them.
+    quint64 Part[3];
     friend bool operator<(const PlainIdKey& a, const PlainIdKey& b)
     {
         return std::lexicographical_compare(a.Part, a.Part + 3, b.Part, b.Part + 3);
@@ -194,6 +196,7 @@ struct PlainIdKey {
 
 bool MakePlainIdKey(const QString& id, PlainIdKey& key)
 {
+    key = PlainIdKey{};
     if (id.size() > 30)
         return false;
     for (qsizetype i = 0; i < id.size(); ++i) {
@@ -421,39 +424,44 @@ bool TRecordList::sortByPlainIds(bool strict) const
     // Sorting by plain keys is much cheaper than by collation keys; the
     // collator then confirms every pair of neighbours, and any doubt leaves
     // the list to the collation sort.
-    std::vector<std::pair<PlainIdKey, size_t>> keys(entries_.size());
+    struct KeyAt {
+        PlainIdKey Key;
+        size_t At;
+    };
+    const size_t n = entries_.size();
+    const std::unique_ptr<KeyAt[]> keys = std::make_unique_for_overwrite<KeyAt[]>(n);
     std::atomic<bool> plain{true};
-    ForRanges(entries_.size(), [&](std::size_t begin, std::size_t end) {
+    ForRanges(n, [&](std::size_t begin, std::size_t end) {
         for (size_t i = begin; i < end && plain.load(std::memory_order_relaxed); ++i) {
-            if (!MakePlainIdKey(entries_[i].Id, keys[i].first))
+            if (!MakePlainIdKey(entries_[i].Id, keys[i].Key))
                 plain = false;
-            keys[i].second = i;
+            keys[i].At = i;
         }
     }, 16384);
     if (!plain)
         return false;
     // Entries have numbers of their own: no two keys are equal.
-    const auto less = [&](const auto& a, const auto& b) {
-        if (!(a.first == b.first))
-            return a.first < b.first;
-        return entries_[a.second].Seq > entries_[b.second].Seq;
+    const auto less = [&](const KeyAt& a, const KeyAt& b) {
+        if (!(a.Key == b.Key))
+            return a.Key < b.Key;
+        return entries_[a.At].Seq > entries_[b.At].Seq;
     };
     // A list read from a file mostly comes in this order already.
     std::atomic<bool> inOrder{true};
-    ForRanges(keys.size() > 0 ? keys.size() - 1 : 0, [&](std::size_t begin, std::size_t end) {
+    ForRanges(n > 0 ? n - 1 : 0, [&](std::size_t begin, std::size_t end) {
         for (size_t k = begin + 1; k <= end && inOrder.load(std::memory_order_relaxed); ++k)
             if (less(keys[k], keys[k - 1]))
                 inOrder = false;
     }, 16384);
     if (!inOrder)
-        ParallelSort(keys.begin(), keys.end(), less);
+        ParallelSort(keys.get(), keys.get() + n, less);
     // The neighbours are confirmed on threads, each with its own collator.
     std::atomic<bool> confirmed{true};
-    ForRanges(keys.size() > 0 ? keys.size() - 1 : 0, [&](std::size_t begin, std::size_t end) {
+    ForRanges(n > 0 ? n - 1 : 0, [&](std::size_t begin, std::size_t end) {
         const QCollator& local = IdCollator();
         for (size_t k = begin + 1; k <= end && confirmed.load(std::memory_order_relaxed); ++k) {
-            const Entry& a = entries_[keys[k - 1].second];
-            const Entry& b = entries_[keys[k].second];
+            const Entry& a = entries_[keys[k - 1].At];
+            const Entry& b = entries_[keys[k].At];
             const int c = local.compare(a.Id, b.Id);
             if (c > 0 || (c == 0 && (strict || a.Seq < b.Seq)))
                 confirmed = false;
@@ -463,11 +471,23 @@ bool TRecordList::sortByPlainIds(bool strict) const
         return false;
     if (inOrder)
         return true;
-    std::vector<Entry> sorted;
-    sorted.reserve(entries_.size());
-    for (const auto& k : keys)
-        sorted.push_back(std::move(entries_[k.second]));
-    entries_.swap(sorted);
+    // Put in order where they lie, one cycle of moves after the other: a
+    // fresh list of every entry would cost more in new pages than the moves.
+    for (size_t start = 0; start < n; ++start) {
+        if (keys[start].At == start)
+            continue;  // in its place, or moved there
+        Entry held = std::move(entries_[start]);
+        for (size_t k = start;;) {
+            const size_t from = keys[k].At;
+            keys[k].At = k;
+            if (from == start) {
+                entries_[k] = std::move(held);
+                break;
+            }
+            entries_[k] = std::move(entries_[from]);
+            k = from;
+        }
+    }
     return true;
 }
 

@@ -9,10 +9,13 @@
 #include "core/LinkCheck.h"
 #include "core/MyData.h"
 #include "core/Person.h"
+#include "core/PersonList.h"
 #include "services/UiService.h"
 
 #include <QHash>
 #include <QSet>
+
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <utility>
@@ -48,6 +51,12 @@ quint64 g_memoGeneration = 1;
 // False while the load pass knows that no person or family line has a
 // "_LOC" yet: every memo would be empty, so none is made.
 bool g_placeLinksPossible = true;
+
+// Notes of the read just ended (KeepPlacePassNotes), with the data and the
+// clearing they belong to, and the notes the next load pass takes.
+std::unique_ptr<TPlacePassNotes> g_keptNotes;
+std::pair<const TAllData*, quint64> g_keptFor{nullptr, 0};
+std::unique_ptr<TPlacePassNotes> g_armedNotes;
 
 // The number of the last place record the load pass made.  The pass makes
 // its records under the ids TAllData::CreateRecord would give (the smallest
@@ -196,6 +205,189 @@ QString TAllData::FindLocationId(const QString& name) const
     return {};
 }
 
+// ---- notes of a read for the load pass ----------------------------------------------------------
+
+namespace {
+
+const QString kPlac = QStringLiteral("PLAC"), kReli = QStringLiteral("RELI"), kOccu = QStringLiteral("OCCU"),
+              kSurn = QStringLiteral("SURN"), kMarnm = QStringLiteral("_MARNM");
+
+// What the load pass does with a line of this tag: a "_LOC" line shows
+// that place records may be named; the others' values go to the place
+// index or a lookup list.
+enum class PassTag { Other, Loc, Place, Religion, Occupation, Surname };
+
+// The tags are compared as texts of known length, and only when the length
+// fits: this runs on every line after a read.
+inline PassTag PassTagOf(const QString& tag)
+{
+    if (tag.size() == 4) {
+        switch (tag.front().unicode()) {
+        case u'_': return tag == kLoc ? PassTag::Loc : PassTag::Other;
+        case u'P': return tag == kPlac ? PassTag::Place : PassTag::Other;
+        case u'R': return tag == kReli ? PassTag::Religion : PassTag::Other;
+        case u'O': return tag == kOccu ? PassTag::Occupation : PassTag::Other;
+        case u'S': return tag == kSurn ? PassTag::Surname : PassTag::Other;
+        default: return PassTag::Other;
+        }
+    }
+    return tag.size() == 6 && tag == kMarnm ? PassTag::Surname : PassTag::Other;
+}
+
+// A person whose lines do not fit one block of notes is walked instead.
+constexpr std::uint32_t kNotNoted = ~std::uint32_t(0);  // as a Ref starts
+
+}  // namespace
+
+namespace {
+
+void* TakeRoom(std::size_t bytes)
+{
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+}
+
+void GiveRoom(void* p, std::size_t bytes)
+{
+    if (p)
+        munmap(p, bytes);
+}
+
+}  // namespace
+
+TPlacePassNotes::TPlacePassNotes() = default;
+
+TPlacePassNotes::~TPlacePassNotes()
+{
+    for (const TMyData** block : m_blocks)
+        GiveRoom(block, kBlockSize * sizeof(const TMyData*));
+    for (PersonNotes* block : m_persons)
+        GiveRoom(block, kBlockSize * sizeof(PersonNotes));
+}
+
+TPlacePassNotes::Writer& TPlacePassNotes::NewWriter()
+{
+    std::lock_guard<std::mutex> lock(m_blockLock);
+    m_writers.push_back(std::make_unique<Writer>());
+    m_writers.back()->m_notes = this;
+    return *m_writers.back();
+}
+
+const TMyData** TPlacePassNotes::NewBlock(std::uint32_t* first)
+{
+    std::lock_guard<std::mutex> lock(m_blockLock);
+    if (m_blocks.size() >= (std::size_t(1) << (32 - kBlockBits)) - 1)
+        return nullptr;
+    auto* block = static_cast<const TMyData**>(TakeRoom(kBlockSize * sizeof(const TMyData*)));
+    if (!block)
+        return nullptr;
+    *first = std::uint32_t(m_blocks.size()) << kBlockBits;
+    m_blocks.push_back(block);
+    return block;
+}
+
+TPlacePassNotes::Ref TPlacePassNotes::Writer::Note(const TMyData* root)
+{
+    Ref ref;
+    m_record.clear();
+    if (!root)
+        return ref;
+    // Pre-order, as the pass walks.
+    thread_local std::vector<std::pair<const TMyData*, int>> stack;
+    stack.clear();
+    stack.emplace_back(root, -1);
+    while (!stack.empty()) {
+        auto& [node, i] = stack.back();
+        if (i < 0) {
+            i = 0;
+            switch (PassTagOf(node->GetTag())) {
+            case PassTag::Other: break;
+            case PassTag::Loc: ref.HasLoc = 1; break;
+            default: m_record.push_back(node); break;
+            }
+        }
+        const TMyData::ChildList& children = node->Children();
+        if (size_t(i) >= children.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const TMyData* child = children[size_t(i++)].Node.get();
+        if (child)
+            stack.emplace_back(child, -1);
+    }
+    const auto n = std::uint32_t(m_record.size());
+    if (n > kBlockSize) {
+        ref.First = kNotNoted;
+        return ref;
+    }
+    if (!m_block || m_used + n > kBlockSize) {
+        m_block = m_notes->NewBlock(&m_first);
+        m_used = 0;
+        if (!m_block) {
+            ref.First = kNotNoted;
+            return ref;
+        }
+    }
+    std::copy(m_record.begin(), m_record.end(), m_block + m_used);
+    ref.First = m_first + m_used;
+    ref.Count = n;
+    m_used += n;
+    return ref;
+}
+
+void TPlacePassNotes::Enter(std::size_t person, const TMyData* root, const Ref& ref)
+{
+    if (ref.First == kNotNoted)
+        return;
+    const std::size_t b = person >> kBlockBits;
+    if (b >= m_persons.size())
+        m_persons.resize(b + 1, nullptr);
+    if (!m_persons[b]) {
+        // Fresh room reads as zero: no person entered.
+        m_persons[b] = static_cast<PersonNotes*>(TakeRoom(kBlockSize * sizeof(PersonNotes)));
+        if (!m_persons[b])
+            return;
+    }
+    m_persons[b][person & (kBlockSize - 1)] = {root, ref};
+}
+
+const TPlacePassNotes::Ref* TPlacePassNotes::Find(const TPerson* person) const
+{
+    const PersonNotes* at = At(person);
+    // The person's place may have been used for other counting since.
+    return at && at->first && at->first == person->Data ? &at->second : nullptr;
+}
+
+void TPlacePassNotes::PrefetchFind(const TPerson* person) const
+{
+    if (const PersonNotes* at = At(person))
+        __builtin_prefetch(at);
+}
+
+const TPlacePassNotes::PersonNotes* TPlacePassNotes::At(const TPerson* person) const
+{
+    if (!person || person->Index < 0)
+        return nullptr;
+    const std::size_t b = std::size_t(person->Index) >> kBlockBits;
+    if (b >= m_persons.size() || !m_persons[b])
+        return nullptr;
+    return &m_persons[b][std::size_t(person->Index) & (kBlockSize - 1)];
+}
+
+void KeepPlacePassNotes(std::unique_ptr<TPlacePassNotes> notes)
+{
+    g_armedNotes.reset();
+    g_keptNotes = std::move(notes);
+    g_keptFor = {AllData, DataClearCount};
+}
+
+void UsePlacePassNotes(bool use)
+{
+    const bool same = g_keptFor.first == AllData && g_keptFor.second == DataClearCount;
+    g_armedNotes = use && same ? std::move(g_keptNotes) : nullptr;
+    g_keptNotes.reset();
+}
+
 // ---- the load pass ------------------------------------------------------------------------------
 
 namespace {
@@ -255,10 +447,15 @@ inline void PrefetchNode(const TMyData* node)
     __builtin_prefetch(reinterpret_cast<const char*>(&node->GetTag()) + sizeof(QString) - 1);
 }
 
-void CollectChunk(PassChunk& chunk, const TRecordList& list)
+// Fetches what the pass reads of a noted line: its tag, value and child count.
+inline void PrefetchNoted(const TMyData* line)
 {
-    static const QString plac = QStringLiteral("PLAC"), reli = QStringLiteral("RELI"), occu = QStringLiteral("OCCU"),
-                         surn = QStringLiteral("SURN"), marnm = QStringLiteral("_MARNM");
+    __builtin_prefetch(line);
+    __builtin_prefetch(reinterpret_cast<const char*>(line) + sizeof(TMyData) - 1);
+}
+
+void CollectChunk(PassChunk& chunk, const TRecordList& list, const TPlacePassNotes* notes)
+{
     QHash<QString, int> names;
     // Values read from a file share their text: a name met again is mostly
     // found by where its text lies, without hashing it (the records are not
@@ -315,22 +512,44 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list)
     const std::size_t count = std::size_t(chunk.End - chunk.First);
     for (int j = chunk.First; j < chunk.End; ++j) {
         const std::size_t k = std::size_t(j - chunk.First);
-        if (k + 12 < count && !chunk.Families && persons[k + 12]) {
+        if (notes) {
+            // Only the lines noted while the file was read are read here:
+            // they, their values and the person's id are asked for a few
+            // persons ahead.
+            if (k + 12 < count && persons[k + 12]) {
+                __builtin_prefetch(&persons[k + 12]->Data);
+                __builtin_prefetch(&persons[k + 12]->XrefId);
+            }
+            if (k + 8 < count && persons[k + 8])
+                notes->PrefetchFind(persons[k + 8]);
+            if (k + 6 < count && persons[k + 6])
+                __builtin_prefetch(persons[k + 6]->XrefId.constData());
+            if (k + 4 < count)
+                if (const TPlacePassNotes::Ref* ahead = notes->Find(persons[k + 4]))
+                    for (std::uint32_t at = ahead->First, end = at + ahead->Count; at < end; ++at)
+                        PrefetchNoted(notes->Line(at));
+            if (k + 2 < count)
+                if (const TPlacePassNotes::Ref* ahead = notes->Find(persons[k + 2]))
+                    for (std::uint32_t at = ahead->First, end = at + ahead->Count; at < end; ++at)
+                        __builtin_prefetch(&notes->Line(at)->GetValue());
+        } else if (k + 12 < count && !chunk.Families && persons[k + 12]) {
             __builtin_prefetch(&persons[k + 12]->Data);
             __builtin_prefetch(&persons[k + 12]->XrefId);
         }
-        if (k + 8 < count)
-            PrefetchNode(rootAt(k + 8));
-        if (k + 4 < count)
-            if (const TMyData* ahead = rootAt(k + 4); ahead && ahead->ChildCount() > 0) {
-                const char* lines = reinterpret_cast<const char*>(ahead->Children().data());
-                for (int at = 0; at < ahead->ChildCount() * int(sizeof(TMyData::Entry)); at += 64)
-                    __builtin_prefetch(lines + at);
-            }
-        if (k + 2 < count)
-            if (const TMyData* ahead = rootAt(k + 2))
-                for (const TMyData::Entry& e : ahead->Children())
-                    PrefetchNode(e.Node.get());
+        if (!notes) {
+            if (k + 8 < count)
+                PrefetchNode(rootAt(k + 8));
+            if (k + 4 < count)
+                if (const TMyData* ahead = rootAt(k + 4); ahead && ahead->ChildCount() > 0) {
+                    const char* lines = reinterpret_cast<const char*>(ahead->Children().data());
+                    for (int at = 0; at < ahead->ChildCount() * int(sizeof(TMyData::Entry)); at += 64)
+                        __builtin_prefetch(lines + at);
+                }
+            if (k + 2 < count)
+                if (const TMyData* ahead = rootAt(k + 2))
+                    for (const TMyData::Entry& e : ahead->Children())
+                        PrefetchNode(e.Node.get());
+        }
         TMyData* root = nullptr;
         PassOwner owner{{nullptr, nullptr}};
         bool collect = false;
@@ -361,6 +580,38 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list)
                 ids[idCount++] = {TPlaceIdKey::Of(root->GetXrefId()), &root->GetXrefId()};
             chunk.Owners.push_back(owner);
         }
+        // A line the pass reads (PassTagOf).
+        auto visit = [&](const TMyData* node) {
+            const PassTag kind = PassTagOf(node->GetTag());
+            if (kind == PassTag::Loc) {
+                chunk.HasLocLine = true;
+            } else if (!collect || kind == PassTag::Other) {
+            } else if (kind == PassTag::Place) {
+                const QString& value = node->GetValue();
+                int name = -1;
+                if (!value.isEmpty()) {
+                    name = nameOf(value);
+                    std::vector<TKeyedPlaceId>& v = chunk.NameIds[size_t(name)];
+                    v.insert(v.end(), ids, ids + idCount);
+                }
+                const bool mayTie = node->ChildCount() > 0;
+                chunk.MayTie = chunk.MayTie || mayTie;
+                chunk.Places.push_back({std::uint32_t(ownerIndex), mayTie ? 1u : 0u, name});
+                if (mayTie)
+                    chunk.TieNodes.push_back(const_cast<TMyData*>(node));
+            } else {
+                addValue(kind == PassTag::Religion ? kReligion : kind == PassTag::Occupation ? kOccupation : kSurname,
+                         node->GetValue());
+            }
+        };
+        if (const TPlacePassNotes::Ref* noted = notes ? notes->Find(owner.Person[0]) : nullptr) {
+            if (noted->HasLoc)
+                chunk.HasLocLine = true;
+            if (collect)
+                for (std::uint32_t at = noted->First, end = at + noted->Count; at < end; ++at)
+                    visit(notes->Line(at));
+            continue;
+        }
         // Pre-order, as CollectRecordValues walks.
         stack.clear();
         stack.emplace_back(root, -1);
@@ -373,35 +624,7 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list)
                 // once, the parts the walk reads (child list, tag) each.
                 for (size_t c = 0, n = std::min<size_t>(children.size(), 16); c < n; ++c)
                     PrefetchNode(children[c].Node.get());
-                const QString& tag = node->GetTag();
-                if (tag.size() == 4) {
-                    const char16_t c = tag.front().unicode();
-                    if (c == u'_' && tag == kLoc) {
-                        chunk.HasLocLine = true;
-                    } else if (!collect) {
-                    } else if (c == u'P' && tag == plac) {
-                        const QString& value = node->GetValue();
-                        int name = -1;
-                        if (!value.isEmpty()) {
-                            name = nameOf(value);
-                            std::vector<TKeyedPlaceId>& v = chunk.NameIds[size_t(name)];
-                            v.insert(v.end(), ids, ids + idCount);
-                        }
-                        const bool mayTie = node->ChildCount() > 0;
-                        chunk.MayTie = chunk.MayTie || mayTie;
-                        chunk.Places.push_back({std::uint32_t(ownerIndex), mayTie ? 1u : 0u, name});
-                        if (mayTie)
-                            chunk.TieNodes.push_back(const_cast<TMyData*>(node));
-                    } else if (c == u'R' && tag == reli) {
-                        addValue(kReligion, node->GetValue());
-                    } else if (c == u'O' && tag == occu) {
-                        addValue(kOccupation, node->GetValue());
-                    } else if (c == u'S' && tag == surn) {
-                        addValue(kSurname, node->GetValue());
-                    }
-                } else if (collect && tag.size() == 6 && tag == marnm) {
-                    addValue(kSurname, node->GetValue());
-                }
+                visit(node);
                 continue;
             }
             if (size_t(i) >= children.size()) {
@@ -434,6 +657,8 @@ int SetPlacePassChunkMinimum(int records)
 
 void TAllData::RebuildPlaceLinks(bool showProgress)
 {
+    // Notes are good for one pass only, right after their read.
+    std::unique_ptr<TPlacePassNotes> notes = std::move(g_armedNotes);
     PlaceIndexBulkScope bulk;
     qint64 total = 0;
     for (int t = 0; t < RecordTypeCount(); ++t)
@@ -494,7 +719,11 @@ void TAllData::RebuildPlaceLinks(bool showProgress)
             chunks.push_back(std::move(chunk));
         }
     }
-    RunJobs(int(chunks.size()), [&](int i) { CollectChunk(chunks[size_t(i)], *RecordListAt(chunks[size_t(i)].ListIndex)); });
+    RunJobs(int(chunks.size()), [&](int i) {
+        PassChunk& chunk = chunks[size_t(i)];
+        CollectChunk(chunk, *RecordListAt(chunk.ListIndex), chunk.Families ? nullptr : notes.get());
+    });
+    notes.reset();  // its room serves what follows
 
     // Files of other programs have no "_LOC" lines: no person's lines then
     // need a look for the place record of a name.
@@ -550,26 +779,16 @@ void TAllData::RebuildPlaceLinks(bool showProgress)
 
 void CollectRecordValues(TMyData* node, TPerson* first, TPerson* second)
 {
-    // Runs on every line after a read: the tags are compared with texts of
-    // known length, and only when the length fits.
-    static const QString plac = QStringLiteral("PLAC"), reli = QStringLiteral("RELI"), occu = QStringLiteral("OCCU"),
-                         surn = QStringLiteral("SURN"), marnm = QStringLiteral("_MARNM");
     WalkTree(node, [&](TMyData* n) {
-        const QString& tag = n->GetTag();
-        if (tag.size() == 4) {
-            const char16_t c = tag.front().unicode();
-            if (c == u'P' && tag == plac) {
-                AddPlaceReferencePair(n->GetValue(), first, second);
-                SyncPlaceRecord(n);
-            } else if (c == u'R' && tag == reli) {
-                AddLookupValue(ReligionLookupList, n->GetValue());
-            } else if (c == u'O' && tag == occu) {
-                AddLookupValue(OccupationLookupList, n->GetValue());
-            } else if (c == u'S' && tag == surn) {
-                AddLookupValue(SurnameLookupList, n->GetValue());
-            }
-        } else if (tag.size() == 6 && tag == marnm) {
-            AddLookupValue(SurnameLookupList, n->GetValue());
+        switch (PassTagOf(n->GetTag())) {
+        case PassTag::Place:
+            AddPlaceReferencePair(n->GetValue(), first, second);
+            SyncPlaceRecord(n);
+            break;
+        case PassTag::Religion: AddLookupValue(ReligionLookupList, n->GetValue()); break;
+        case PassTag::Occupation: AddLookupValue(OccupationLookupList, n->GetValue()); break;
+        case PassTag::Surname: AddLookupValue(SurnameLookupList, n->GetValue()); break;
+        default: break;
         }
         return PlaceWalk::Into;
     });

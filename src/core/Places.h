@@ -11,7 +11,8 @@
 // After loading, FillLookupLists runs TAllData::RebuildPlaceLinks (every
 // place line entered with its person, or with both partners for a family;
 // a place line carrying its own note or coordinates tied to the place record
-// of its name, made when missing).  Between loads a changed "PLAC" value
+// of its name, made when missing; a person's lines as the native reader
+// noted them, TPlacePassNotes, when nothing changed them since).  Between loads a changed "PLAC" value
 // goes through PlaceValueChanged (installed as CoreHooks.PlaceValueChanged)
 // and the person's place setter through PersonHooks.
 //
@@ -21,6 +22,11 @@
 #include "core/PlaceIndex.h"
 
 #include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 // core/Places.h: PlaceValueChanged (installed as CoreHooks.PlaceValueChanged),
 // the person's place services in PersonHooks (InstallPlaceHooks(), run at
@@ -72,6 +78,78 @@ void RemovePlaceReferences(const TMyData* node, const QString& id);
 // Deletes every line below the node (the node too when it has a parent)
 // whose value is an xref found in the list; children last to first.
 void DeleteLinksToIds(TMyData* node, const TStringList& ids);
+
+// The lines of persons that the load pass reads (place, religion,
+// occupation, surname and "_LOC" lines), noted by a reader on the thread
+// that made each person, while its lines are still in the cache.  The next
+// TAllData::RebuildPlaceLinks, and only that one, takes a noted person's
+// lines from here instead of walking all its lines again: handed over
+// (UsePlacePassNotes) only for a pass that runs right after the read, with
+// nothing changed in between.
+class TPlacePassNotes {
+public:
+    // A person's notes.
+    struct Ref {
+        std::uint32_t First = ~std::uint32_t(0);  // the first of its lines, in Line; all bits: not noted
+        std::uint32_t Count : 31 = 0;
+        std::uint32_t HasLoc : 1 = 0;  // a "_LOC" line anywhere in the tree
+    };
+    // One thread's notes: each noting thread has one of its own.
+    class Writer {
+    public:
+        // Notes the lines of the record under root that the pass reads,
+        // in the order its walk meets them.
+        Ref Note(const TMyData* root);
+
+    private:
+        friend class TPlacePassNotes;
+        TPlacePassNotes* m_notes = nullptr;
+        const TMyData** m_block = nullptr;
+        std::uint32_t m_first = 0;  // of m_block, in Line
+        std::uint32_t m_used = 0;
+        std::vector<const TMyData*> m_record;  // the record being noted
+    };
+
+    TPlacePassNotes();
+    ~TPlacePassNotes();
+    TPlacePassNotes(const TPlacePassNotes&) = delete;
+    TPlacePassNotes& operator=(const TPlacePassNotes&) = delete;
+
+    // A writer for one thread; it lives as long as the notes.
+    Writer& NewWriter();
+    // Enters the notes of the person read at that place among the file's
+    // persons (its Index after the read), root its lines (one thread at a time).
+    void Enter(std::size_t person, const TMyData* root, const Ref& ref);
+    // The notes of the person, or null when none were entered for it.
+    const Ref* Find(const TPerson* person) const;
+    const TMyData* Line(std::uint32_t at) const { return m_blocks[at >> kBlockBits][at & (kBlockSize - 1)]; }
+    // Asks for what Find reads.
+    void PrefetchFind(const TPerson* person) const;
+
+private:
+    static constexpr int kBlockBits = 14;
+    static constexpr std::uint32_t kBlockSize = 1u << kBlockBits;
+    using PersonNotes = std::pair<const TMyData*, Ref>;
+    const TMyData** NewBlock(std::uint32_t* first);
+    const PersonNotes* At(const TPerson* person) const;
+
+    std::mutex m_blockLock;  // writers take new blocks at once
+    // Blocks from the system, given back whole with the notes: they live
+    // from a read to the pass after it, and the heap would keep their room.
+    std::vector<const TMyData**> m_blocks;
+    std::vector<std::unique_ptr<Writer>> m_writers;
+    // By the persons' places in the file, with the root each belongs to
+    // (none: not entered); blocks of kBlockSize.
+    std::vector<PersonNotes*> m_persons;
+};
+
+// Keeps the notes of the read just ended for the pass after it.
+void KeepPlacePassNotes(std::unique_ptr<TPlacePassNotes> notes);
+// With use, hands the kept notes to the next TAllData::RebuildPlaceLinks,
+// unless the data was cleared or replaced since they were kept; without,
+// drops them.  The steps after a read use them when nothing changed the
+// records before the pass.
+void UsePlacePassNotes(bool use);
 
 // Installs PlaceValueChanged and the person's place services.  Runs at
 // start; fixtures that reset the hooks call it again.

@@ -1,4 +1,6 @@
 #include "fileio/GedcomReader.h"
+
+#include "core/Places.h"
 #include "services/UiLocale.h"
 
 #include "settings/AppServices.h"
@@ -1832,12 +1834,21 @@ bool ImportGedcomFile(const QString& fileName, int mode, bool quiet)
 
 void RunAfterReadSteps(int mode)
 {
-    if (ImportHooks.CorrectLinks && ImportHooks.CorrectLinks() > 0)
+    // The place pass may take the lines a reader noted, while nothing has
+    // changed the records since.
+    bool changed = false;
+    if (ImportHooks.CorrectLinks && ImportHooks.CorrectLinks() > 0) {
         SetDataModified(true);
-    if (ImportHooks.RepairFamilies && ImportHooks.RepairFamilies())
+        changed = true;
+    }
+    if (ImportHooks.RepairFamilies && ImportHooks.RepairFamilies()) {
         SetDataModified(true);
+        changed = true;
+    }
+    UsePlacePassNotes(!changed && mode != gimAdd);
     if (ImportHooks.FillLookupLists)
         ImportHooks.FillLookupLists(mode == gimAdd);
+    UsePlacePassNotes(false);
     if (ImportHooks.ColorLinesFromPerson)
         ImportHooks.ColorLinesFromPerson(ColorRootPerson);
 }

@@ -166,7 +166,9 @@ struct TImportHooks {
 extern TImportHooks ImportHooks;
 
 // The steps after a successful read of any family file: link check, family
-// repair, lookup lists, lineage colours.  mode as for ImportGedcomFile.
+// repair, lookup lists, lineage colours.  When neither of the first two
+// changed anything, the lookup lists take the lines the native reader noted
+// (KeepPlacePassNotes).  mode as for ImportGedcomFile.
 void RunAfterReadSteps(int mode);
 
 }  // namespace wzk

@@ -17,6 +17,7 @@
 #include "fileio/NativeExport.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "core/Places.h"
 #include "core/RecordWalks.h"
 #include "fileio/GedcomReader.h"
 #include "importers/ImportReport.h"
@@ -726,7 +727,11 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
     // Fresh pages for the nodes are made ready ahead of need, also for the workers.
     const TNodeBlockHelper nodeBlocks;
     const bool parallel = !oldLayout && !nodes.Merging && !r.OtherFolder;
+    std::unique_ptr<TPlacePassNotes> placeNotes;
+    if (parallel)
+        placeNotes = std::make_unique<TPlacePassNotes>();
     TNativeSections sections(path, &nodeBlocks, parallel ? in.Size() : 0);
+    sections.NotePlaceLines(placeNotes.get());
     // The heap grows on large pages while a big file is read, as in the
     // GEDCOM import: fewer faults now, fewer address-cache misses in every
     // walk after, down to the freeing at the end.
@@ -807,6 +812,9 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
         return kNativeOpenError;
     if (nodes.Damaged)
         return kNativeCorrupt;
+    // Renumbering changes lines of records already noted.
+    if (nodes.RepeatedFamilies.empty() && nodes.RepeatedPersons.empty())
+        r.PlaceNotes = std::move(placeNotes);
     RenumberRepeatedRecords(nodes);
 
     // The chain of persons in file order.
@@ -859,6 +867,7 @@ bool LoadNativeFile(const QString& path, int mode, bool quiet)
         r.OriginVersions = OriginVersions;
     }
 
+    UsePlacePassNotes(false);
     int result;
     {
         BusyScope busy;
@@ -877,6 +886,8 @@ bool LoadNativeFile(const QString& path, int mode, bool quiet)
             // An open that replaces the data takes the read store whole.
             if (adding || !open->TakeAllFrom(*store))
                 TransferStore(*store, *open, adding && r.Version < native::kFirstTreeLayoutVersion ? r.IdPadding : 0);
+            if (!adding)
+                KeepPlacePassNotes(std::move(r.PlaceNotes));
         }
         store.reset();
         Ui().ProgressEnd();

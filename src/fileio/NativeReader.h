@@ -59,6 +59,7 @@ class TAllData;
 class TMyData;
 class TNativeInput;
 class TPerson;
+class TPlacePassNotes;
 struct TOldLayoutState;
 
 // Results of ReadNativeFile (below 0) with their messages.
@@ -168,6 +169,9 @@ struct TNativeRead {
     TPerson* StartPersonRead = nullptr;
     TPerson* SecondPersonRead = nullptr;
     QList<TPerson*> Watched;
+    // The lines of the persons that the place pass reads, noted as they
+    // were decoded; none when ids read twice were renumbered.
+    std::unique_ptr<TPlacePassNotes> PlaceNotes;
 
     std::unique_ptr<TOldLayoutState> Old;
 };

@@ -25,6 +25,7 @@ TNativeSections::TNativeSections(const QString& path, const TNodeBlockHelper* bl
     m_run = ++runs;
     m_threadReaders.resize(std::size_t(CoreCount()) + 1);
     m_threadFiles.resize(m_threadReaders.size());
+    m_threadNotes.resize(m_threadReaders.size());
 }
 
 std::size_t TNativeSections::ThreadSlot()
@@ -152,6 +153,12 @@ void TNativeSections::Decode(std::size_t begin, std::size_t end)
         reader = &*own;
     }
     TNativeNodeReader& local = *reader;
+    TPlacePassNotes::Writer* notes = nullptr;
+    if (m_placeNotes && kept) {
+        if (!m_threadNotes[slot])
+            m_threadNotes[slot] = &m_placeNotes->NewWriter();
+        notes = m_threadNotes[slot];
+    }
     if (local.CodePage != At(begin).CodePage) {
         local.CodePage = At(begin).CodePage;
         local.ForgetTexts();
@@ -186,6 +193,9 @@ void TNativeSections::Decode(std::size_t begin, std::size_t end)
         // keeps the id, has nothing left to set.
         if (s.IsPerson && root->HasChild(u"RIN"))
             static_cast<TPerson*>(s.Object)->XrefId = root->GetXrefId();
+        // The lines are at hand now; the place pass would fetch them again.
+        if (notes && s.IsPerson)
+            s.PlaceLines = notes->Note(root);
         s.Watched = int(flagged.size());
         flagged.clear();
     }
@@ -226,10 +236,13 @@ void TNativeSections::Register(std::size_t end)
             if (m_place == persons.size())
                 continue;
             TPerson* person = s.Person();
-            persons[m_place++] = person;
+            const std::size_t place = m_place++;
+            persons[place] = person;
             if (!person)
                 continue;  // not decoded: the file is refused
             RegisterReadPerson(person, person->Data->GetXrefId(), reader);
+            if (m_placeNotes)
+                m_placeNotes->Enter(place, person->Data, s.PlaceLines);
             if (!m_reservedPersons) {
                 // Room for what comes, once the first person has given the
                 // list its place among the types.

@@ -5,6 +5,8 @@
 // from the file; then the persons get their ids and persons and records are
 // registered in file order, exactly as one after the other would have.
 
+#include "core/Places.h"
+
 #include <QString>
 
 #include <atomic>
@@ -40,6 +42,9 @@ public:
     // place of the persons handed to Run; a record section makes a record.
     // Its texts decode in codePage.
     void Take(TNativeInput& in, bool person, int codePage);
+    // The lines the place pass reads of each person go to notes
+    // (TPlacePassNotes) as they are decoded; set before Run.
+    void NotePlaceLines(TPlacePassNotes* notes) { m_placeNotes = notes; }
     // The number of persons the file's header announces: room for them is
     // made when the first is registered.
     void ExpectPersons(qint64 count) { m_expectedPersons = count; }
@@ -58,6 +63,7 @@ private:
         int Watched = 0;
         quint16 CodePage = 0;
         bool IsPerson = false;
+        TPlacePassNotes::Ref PlaceLines;
         TPerson* Person() const { return IsPerson ? static_cast<TPerson*>(Object) : nullptr; }
         TMyData* Record() const { return IsPerson ? nullptr : static_cast<TMyData*>(Object); }
     };
@@ -99,6 +105,9 @@ private:
     std::vector<std::unique_ptr<TNativeNodeReader>> m_threadReaders;
     // The same for the open file: a thread opens it once, not for every block.
     std::vector<std::unique_ptr<ByteFile>> m_threadFiles;
+    // The same for the notes of place lines.
+    TPlacePassNotes* m_placeNotes = nullptr;
+    std::vector<TPlacePassNotes::Writer*> m_threadNotes;
     std::atomic<std::size_t> m_nextReader{0};
     quint64 m_run = 0;  // tells this read's readers from an earlier read's
     // The calling thread's place in m_threadReaders and m_threadFiles; their

@@ -11,6 +11,7 @@
 #include "fileio/DataDump.h"
 #include "fileio/NativeReader.h"
 #include "core/PersonNames.h"
+#include "core/Places.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -662,5 +663,92 @@ TEST_F(NativeTest, RepeatedIdsKeepBothRecords)
         EXPECT_EQ(anna->GetValueByPath(QStringLiteral("NAME")), QStringLiteral("Anna /Ridav/"));
         EXPECT_EQ(anna->GetValueByPath(QStringLiteral("FAMS")), second);
         ClearAllData();
+    }
+}
+
+// Opening a file fills the place index and the lookup lists from the lines
+// noted while the persons were read; they come out as a pass over the
+// opened data gives them, with lines tied to place records, with a file
+// that has no "_LOC" line and with persons sorted again after the read.
+TEST_F(NativeTest, PlaceListsAfterOpeningAreThoseOfAWalkOverTheData)
+{
+    struct Case {
+        const char* name;
+        bool tiedLines;  // coordinates, notes and "_LOC" lines below places, and place records
+        int savedNameMode;
+    };
+    const Case cases[] = {{"plain place lines", false, 0},
+                          {"lines tied to records", true, 0},
+                          {"persons sorted again after the read", true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearAllData();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("places.wzk"));
+        if (c.tiedLines)
+            for (int k = 1; k <= 40; k += 3)
+                MakeRecord(QStringLiteral("_LOC"), QStringLiteral("@L%1@").arg(k), {},
+                           QStringLiteral("1 NAME Ort %1").arg(k * 7 % 90));
+        // Names in two spellings and empty ones, shared and single values.
+        auto place = [](int n) { return n % 31 == 0 ? QString() : QStringLiteral("%1rt %2").arg(n % 3 ? 'O' : 'o').arg(n % 97); };
+        for (int k = 0; k < 700; ++k) {
+            QStringList lines = {QStringLiteral("1 NAME P%1 /Sur%2/").arg(k).arg(k % 37),
+                                 QStringLiteral("2 SURN Sur%1").arg(k % 37),
+                                 QStringLiteral("1 OCCU Beruf %1").arg(k % 23),
+                                 QStringLiteral("1 RELI r%1").arg(k % 5),
+                                 QStringLiteral("1 BIRT"),
+                                 QStringLiteral("2 PLAC ") + place(k * 13)};
+            if (c.tiedLines && k % 11 == 0)
+                lines << QStringLiteral("3 MAP") << QStringLiteral("4 LATI N%1").arg(k % 60)
+                      << QStringLiteral("4 LONG E%1").arg(k % 30);
+            lines << QStringLiteral("1 DEAT") << QStringLiteral("2 PLAC ") + place(k * 5);
+            if (c.tiedLines && k % 17 == 0)
+                lines << QStringLiteral("3 _LOC @L%1@").arg(k % 40 / 3 * 3 + 1);
+            if (k % 9 == 0)
+                lines << QStringLiteral("1 RESI") << QStringLiteral("2 _MARNM Name%1").arg(k % 13)
+                      << QStringLiteral("2 PLAC ") + place(k % 7);
+            if (k % 4 < 2)
+                lines << QStringLiteral("1 FAMS @F%1@").arg(k / 4);
+            MakePerson(QStringLiteral("@I%1@").arg(k), lines.join(u'\n'));
+        }
+        for (int f = 0; f < 175; ++f)
+            MakeRecord(QStringLiteral("FAM"), QStringLiteral("@F%1@").arg(f), {},
+                       QStringLiteral("1 HUSB @I%1@\n1 WIFE @I%2@\n1 MARR\n2 PLAC Ort %3")
+                           .arg(4 * f)
+                           .arg(4 * f + 1)
+                           .arg(f * 3 % 97));
+        Options().FamilyNameMode = c.savedNameMode;
+        ASSERT_TRUE(SaveWzkFile(path, true, false));
+        Options().FamilyNameMode = 0;
+
+        auto open = [&](bool noted) {
+            ClearAllData();
+            EXPECT_TRUE(LoadNativeFile(path, 0, true));
+            if (!noted)
+                KeepPlacePassNotes(nullptr);
+            RunAfterReadSteps(gimOpen);
+            QStringList out;
+            for (int i = 0; i < PlaceLookupList.Count(); ++i) {
+                QString line = PlaceLookupList.Get(i) + u':';
+                if (const TOrteBackList* b = PlaceEntryAt(i)) {
+                    for (const QString& id : *b)
+                        line += u' ' + id;
+                    line += QStringLiteral(" -> ") + b->LocId;
+                }
+                out << line;
+            }
+            out << ReligionLookupList.ToStringList() << OccupationLookupList.ToStringList()
+                << SurnameLookupList.ToStringList() << DataDumpText(*AllData);
+            return out;
+        };
+        // Pieces of a few records each, as a big file has many.
+        const int former = SetPlacePassChunkMinimum(7);
+        const QStringList walked = open(false);
+        const QStringList noted = open(true);
+        SetPlacePassChunkMinimum(former);
+        EXPECT_GT(walked.size(), 100);
+        ASSERT_EQ(noted.size(), walked.size());
+        for (qsizetype i = 0; i < walked.size(); ++i)
+            EXPECT_EQ(noted[i], walked[i]) << i;
     }
 }
