@@ -569,17 +569,14 @@ void NumberShare(SortShare& share, quint32 self, const std::vector<TPerson*>& pe
         }
         return *it;
     };
-    QHash<QString, quint32> dateKeyIds;
+    // Each distinct date text is keyed once; texts with the same key need
+    // not share a number, as equal keys get one rank.
     auto dateKeyId = [&](const QString& key) {
-        auto it = dateKeyIds.constFind(key);
-        if (it == dateKeyIds.cend()) {
-            it = dateKeyIds.insert(key, quint32(share.DateKeys.size()));
-            share.DateKeys.push_back(key);
-        }
-        return *it;
+        share.DateKeys.push_back(key);
+        return quint32(share.DateKeys.size() - 1);
     };
     const quint32 noDate = dateKeyId(QString());
-    TextNumbers<QStringView> dates;  // each distinct date is keyed once
+    TextNumbers<QStringView> dates;
     TextNumbers<NameSource> sources;
     for (size_t b; (b = nextBlock.fetch_add(kSortBlock, std::memory_order_relaxed)) < persons.size();) {
         const size_t end = std::min(persons.size(), b + kSortBlock);
