@@ -835,7 +835,8 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
         marked += n;
     });
     if (d.FamilyVariant())
-        Ui().ProgressEnd();    if (!ok)
+        Ui().ProgressEnd();
+    if (!ok)
         return false;
     Ui().SetStatusText(TranslateKeyCount(marked == 1 ? QStringLiteral("XPersonInList") : QStringLiteral("XPersonsInList"),
                                        marked.load()));
