@@ -32,7 +32,9 @@
 #include <QHash>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 #include <vector>
 
 #include <algorithm>
@@ -251,7 +253,48 @@ struct DescendantRun {
         qint64 Number;
         TPerson* Person = nullptr;
     };
+    // The notes go to the writer in batches while the walk goes on: it
+    // may write along, and the lock is taken once a batch.
+    struct Handoff {
+        static constexpr std::size_t kBatch = 4096;
+        std::mutex Lock;
+        std::condition_variable Changed;
+        std::deque<std::vector<Op>> Batches;
+        bool Done = false;
+
+        void Hand(std::vector<Op>& batch, bool done)
+        {
+            {
+                const std::lock_guard<std::mutex> lock(Lock);
+                if (!batch.empty())
+                    Batches.push_back(std::move(batch));
+                Done = done;
+            }
+            Changed.notify_one();
+            batch.clear();
+        }
+        void End() noexcept
+        {
+            {
+                const std::lock_guard<std::mutex> lock(Lock);
+                Done = true;
+            }
+            Changed.notify_one();
+        }
+        // The next batch, or false once the walk has ended and all are taken.
+        bool Take(std::vector<Op>& batch)
+        {
+            std::unique_lock<std::mutex> lock(Lock);
+            Changed.wait(lock, [&] { return Done || !Batches.empty(); });
+            if (Batches.empty())
+                return false;
+            batch = std::move(Batches.front());
+            Batches.pop_front();
+            return true;
+        }
+    };
     std::vector<Op>* Script = nullptr;
+    Handoff* Notes = nullptr;
     std::vector<TPerson*>* Order = nullptr;  // the entries' persons
     const TListTextsAhead::Publish* Listed = nullptr;
     const TStemChildren* StemChildren = nullptr;
@@ -291,9 +334,11 @@ struct DescendantRun {
     void Emit(OpKind kind, int count, qint64 number = 0, TPerson* person = nullptr)
     {
         const Op op{kind, count, number, person};
-        if (Script)
+        if (Script) {
             Script->push_back(op);
-        else
+            if (Notes && Script->size() >= Handoff::kBatch)
+                Notes->Hand(*Script, false);
+        } else
             Write(op, nullptr);
     }
 
@@ -724,6 +769,7 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
         if (threads && stems)
             d.StemChildren = &stemChildren;
         std::vector<DescendantRun::Op> script;
+        DescendantRun::Handoff notes;
         std::vector<TPerson*> order;
         order.reserve(persons.size());
         // The workers read the entries through this while the walk appends.
@@ -747,16 +793,28 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
                 // The order never grows beyond its reserve: the workers read
                 // it meanwhile.
                 d.Script = &script;
+                d.Notes = &notes;
                 d.Order = &order;
                 d.Listed = &listed;
+                // Also when the walk fails: the writer waits for the end.
+                struct EndAtExit {
+                    DescendantRun::Handoff& notes;
+                    ~EndAtExit() { notes.End(); }
+                } end{notes};
                 d.Walk(start, first, run);
+                notes.Hand(script, true);
                 return order.size();
             },
             [&](TListTextsAhead& texts) {
-                for (const DescendantRun::Op& op : script)
-                    d.Write(op, &texts);
+                std::vector<DescendantRun::Op> batch;
+                while (notes.Take(batch))
+                    for (const DescendantRun::Op& op : batch)
+                        d.Write(op, &texts);
                 return true;
-            });
+            },
+            // The family lists' walk reads only the tables made beforehand
+            // and the links: it goes on beside the writing.
+            threads && d.FamilyVariant());
     }
     const bool pageLimit = d.PageLimit;
     if (pageLimit) {

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <limits>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace wzk {
@@ -144,10 +147,18 @@ struct TListTextsAhead::State {
 const TReadyListEntry& TListTextsAhead::Take(std::size_t i)
 {
     State& s = m_state;
-    const std::size_t count = s.Count();
+    const std::size_t c = i / s.chunk;
+    // The item's whole chunk listed, or the list final: a chunk is made at
+    // once, never in part.
+    const std::size_t chunkEnd = std::min(s.capacity, (c + 1) * s.chunk);
+    std::size_t n = s.listed.load(std::memory_order_acquire);
+    while (!(n & State::kFinal) && n < chunkEnd) {
+        s.listed.wait(n, std::memory_order_acquire);
+        n = s.listed.load(std::memory_order_acquire);
+    }
+    const std::size_t count = n & ~State::kFinal;
     if (i >= count)
         return s.none;
-    const std::size_t c = i / s.chunk;
     if (s.writerAt.load(std::memory_order_relaxed) != c) {
         s.writerAt.store(c);
         s.writerAt.notify_all();
@@ -176,7 +187,7 @@ const TReadyListEntry& TListTextsAhead::Take(std::size_t i)
 
 bool TListTextsAhead::Run(std::size_t capacity, int workers, const Make& make,
                           const std::function<std::size_t(const Publish&)>& produce,
-                          const std::function<bool(TListTextsAhead&)>& write)
+                          const std::function<bool(TListTextsAhead&)>& write, bool alongside)
 {
     State state(capacity, workers, make);
     TListTextsAhead ahead(state);
@@ -192,8 +203,50 @@ bool TListTextsAhead::Run(std::size_t capacity, int workers, const Make& make,
             State& s;
             ~StopAtEnd() { s.Stop(); }
         } stop{state};
-        state.Publish(produce([&](std::size_t n) { state.Publish(n, false); }), true);
+        // What the producer told last: it may lie inside a chunk not yet
+        // published.
+        std::size_t told = 0;
+        const Publish publish = [&](std::size_t n) {
+            told = n;
+            state.Publish(n, false);
+        };
+        if (!alongside) {
+            state.Publish(produce(publish), true);
+            result = write(ahead);
+            return;
+        }
+        // A failed producer ends the list where it got to, so that the
+        // writer stops waiting, and its failure is passed on.
+        std::exception_ptr failure;
+        const auto listAll = [&] {
+            try {
+                state.Publish(produce(publish), true);
+            } catch (...) {
+                failure = std::current_exception();
+                state.Publish(told, true);
+            }
+        };
+        std::thread producer;
+        try {
+            producer = std::thread(listAll);
+        } catch (const std::system_error&) {
+            listAll();
+        }
+        // The producer waits for nobody: joined before the workers are
+        // stopped, whatever write does.
+        struct JoinAtEnd {
+            std::thread& t;
+            ~JoinAtEnd()
+            {
+                if (t.joinable())
+                    t.join();
+            }
+        } join{producer};
         result = write(ahead);
+        if (producer.joinable())
+            producer.join();
+        if (failure)
+            std::rethrow_exception(failure);
     });
     return result;
 }

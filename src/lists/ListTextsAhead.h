@@ -39,12 +39,17 @@ public:
     // number; then write() takes them with Take(i) in order.  Meanwhile up
     // to workers threads make item i with make(i) once it is listed.
     // Returns write's result once every worker has stopped.
+    // alongside: produce runs on a thread of its own while write already
+    // takes the items as they are listed (Take waits for them); produce
+    // then may only read what write and make leave alone.  Where no thread
+    // can be started, produce runs first.
     static bool Run(std::size_t capacity, int workers, const Make& make,
                     const std::function<std::size_t(const Publish&)>& produce,
-                    const std::function<bool(TListTextsAhead&)>& write);
+                    const std::function<bool(TListTextsAhead&)>& write, bool alongside = false);
 
     // Item i; items are taken in rising order, each once.  The reference
-    // holds until the next item is taken.
+    // holds until the next item is taken.  An item not listed yet is waited
+    // for; past the end of the final list it is empty.
     const TReadyListEntry& Take(std::size_t i);
 
 private:

@@ -18,7 +18,9 @@
 #include "platform/SettingsFile.h"
 #include "render/PagePrinter.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace wzk::test {
 namespace {
@@ -343,6 +345,83 @@ TEST_F(DataListTest, StemOfAChildWithNeitherParentsName)
         EXPECT_TRUE(childLine.endsWith(QStringLiteral(" of no. ") + parentNumber + u':'))
             << c.married << " " << childLine.toStdString();
     }
+}
+
+// Stems long enough that the walk hands its notes to the writer in many
+// batches while the entries' texts are being made: every person is listed
+// once, numbered in order, and each father's children stand right under
+// the line that names his number, in the order of their births.
+TEST_F(DataListTest, LongListByStemsKeepsItsOrder)
+{
+    constexpr int kStems = 300, kGenerations = 6;
+    QString ged = QStringLiteral("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n");
+    const auto id = [](char kind, int k, int g) { return QStringLiteral("@%1%2_%3@").arg(kind).arg(k).arg(g); };
+    const auto person = [&](char kind, int k, int g, const QString& name, char sex, int year) {
+        ged += QStringLiteral("0 %1 INDI\n1 NAME %2\n1 SEX %3\n").arg(id(kind, k, g), name, QChar::fromLatin1(sex));
+        if (year)
+            ged += QStringLiteral("1 BIRT\n2 DATE %1\n").arg(year);
+    };
+    int persons = 0;
+    for (int k = 0; k < kStems; ++k)
+        for (int g = 0; g < kGenerations; ++g) {
+            const bool parents = g + 1 < kGenerations;
+            person('M', k, g, QStringLiteral("Son%1 /Stem%2/").arg(g).arg(k), 'M', 1700 + 30 * g);
+            if (g > 0)
+                ged += QStringLiteral("1 FAMC %1\n").arg(id('F', k, g - 1));
+            ++persons;
+            if (!parents)
+                continue;
+            ged += QStringLiteral("1 FAMS %1\n").arg(id('F', k, g));
+            person('W', k, g, QStringLiteral("Wife%1 /Other%2/").arg(g).arg(k), 'F', 0);
+            ged += QStringLiteral("1 FAMS %1\n").arg(id('F', k, g));
+            person('D', k, g, QStringLiteral("Daughter%1 /Stem%2/").arg(g).arg(k), 'F', 1705 + 30 * (g + 1));
+            ged += QStringLiteral("1 FAMC %1\n").arg(id('F', k, g));
+            ged += QStringLiteral("0 %1 FAM\n1 HUSB %2\n1 WIFE %3\n1 MARR\n1 CHIL %4\n1 CHIL %5\n")
+                       .arg(id('F', k, g), id('M', k, g), id('W', k, g), id('M', k, g + 1), id('D', k, g));
+            persons += 2;
+        }
+    ged += QStringLiteral("0 TRLR\n");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("stems.ged"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ged.toUtf8());
+    }
+    ASSERT_TRUE(Open(path));
+    FillLookupLists(true);
+
+    const QStringList lines = TextLines([] { return WriteDescendantFamilyList(nullptr, ltFile, 5, 0, false); });
+    const QStringList names = NumberedNames(lines);
+    ASSERT_EQ(names.size(), persons);
+    QHash<QString, int> numberOf;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString number = names[i].section(QStringLiteral(". "), 0, 0);
+        ASSERT_EQ(number, QString::number(i + 1)) << names[i].toStdString();
+        const QString name = names[i].section(QStringLiteral(". "), 1);
+        ASSERT_FALSE(numberOf.contains(name)) << name.toStdString();
+        numberOf.insert(name, i + 1);
+    }
+    // The next two numbered entries after each line of children.
+    QHash<int, QStringList> childrenOf;
+    static const QRegularExpression childLine(QStringLiteral("^\\s*(\\d+) child(ren)? of no\\. (\\d+):$"));
+    for (int i = 0; i < lines.size(); ++i)
+        if (const auto m = childLine.match(lines[i]); m.hasMatch()) {
+            QStringList& children = childrenOf[m.captured(3).toInt()];
+            const QStringList after = NumberedNames(lines.mid(i + 1, 40));
+            for (int c = 0; c < m.captured(1).toInt() && c < after.size(); ++c)
+                children << after[c].section(QStringLiteral(". "), 1);
+        }
+    for (int k = 0; k < kStems; ++k)
+        for (int g = 0; g + 1 < kGenerations; ++g) {
+            const QString father = QStringLiteral("Stem%1, Son%2").arg(k).arg(g);
+            SCOPED_TRACE(father.toStdString());
+            ASSERT_TRUE(numberOf.contains(father));
+            EXPECT_EQ(childrenOf.value(numberOf.value(father)),
+                      QStringList({QStringLiteral("Stem%1, Son%2").arg(k).arg(g + 1),
+                                   QStringLiteral("Stem%1, Daughter%2").arg(k).arg(g)}));
+        }
 }
 
 TEST_F(DataListTest, EventListEdgeCases)

@@ -1,6 +1,8 @@
 // Entry texts made ahead on worker threads reach the writer in order, made
-// once each, whoever made them; a failing worker leaves its items to the
-// writer; a writer that stops early ends the run.
+// once each, whoever made them, also while they are still being listed; a
+// failing worker leaves its items to the writer; a writer that stops early
+// ends the run; a producer failing beside the writer ends the list there
+// and its failure reaches the caller.
 
 #include "lists/ListTextsAhead.h"
 
@@ -28,8 +30,11 @@ TEST(ListTextsAhead, ItemsReachTheWriterInOrderWhoeverMadeThem)
         {100000, 100000, 333, 20, 7},  // the writer stops early
     };
     const std::thread::id writer = std::this_thread::get_id();
+    // alongside: the producer lists on its own thread while the writer takes.
+    for (const bool alongside : {false, true})
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.capacity << " " << c.listed << " " << c.workers);
+        SCOPED_TRACE(::testing::Message() << c.capacity << " " << c.listed << " " << c.workers << " "
+                                          << alongside);
         std::vector<std::atomic<int>> made(c.capacity);
         std::atomic<bool> madeElsewhere{false};
         std::vector<std::size_t> order;
@@ -59,7 +64,8 @@ TEST(ListTextsAhead, ItemsReachTheWriterInOrderWhoeverMadeThem)
                     if (texts.Take(i).Text != QString::number(i * 2))
                         return false;
                 return texts.Take(c.listed).Text.isEmpty();
-            });
+            },
+            alongside);
         EXPECT_TRUE(ok);
         for (std::size_t i = 0; i < c.taken; ++i)
             ASSERT_EQ(made[i].load(), 1) << i;
@@ -97,6 +103,41 @@ TEST(ListTextsAhead, AFailingWorkerLeavesItsItemsToTheWriter)
             return true;
         });
     EXPECT_TRUE(ok);
+}
+
+TEST(ListTextsAhead, AProducerFailingBesideTheWriterEndsTheListAndIsPassedOn)
+{
+    std::vector<std::size_t> order;
+    order.reserve(20000);
+    const std::size_t* listed = order.data();
+    std::size_t taken = 0;
+    EXPECT_THROW(TListTextsAhead::Run(
+                     20000, 3,
+                     [&](std::size_t i) {
+                         TReadyListEntry e;
+                         e.Text = QString::number(listed[i]);
+                         return e;
+                     },
+                     [&](const TListTextsAhead::Publish& publish) -> std::size_t {
+                         for (std::size_t i = 0; i < 5000; ++i) {
+                             order.push_back(i);
+                             publish(i + 1);
+                         }
+                         throw std::runtime_error("no memory");
+                     },
+                     [&](TListTextsAhead& texts) {
+                         // Everything listed before the failure, then the end.
+                         for (;; ++taken) {
+                             const QString text = texts.Take(taken).Text;
+                             if (text.isEmpty())
+                                 return true;
+                             if (text != QString::number(taken))
+                                 return false;
+                         }
+                     },
+                     true),
+                 std::runtime_error);
+    EXPECT_EQ(taken, 5000u);
 }
 
 }  // namespace
