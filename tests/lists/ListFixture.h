@@ -113,6 +113,15 @@ protected:
         return ReadBytes(path);
     }
 
+    // The text list that `run` makes, without its byte-order mark.
+    QString WriteListText(const std::function<bool()>& run)
+    {
+        QString text = QString::fromUtf8(WriteListFile(lfText, run));
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text;
+    }
+
     QTemporaryDir m_dir;
     std::unique_ptr<ShippedLanguage> m_language;
     std::unique_ptr<TGedcomTagInfo> m_tags;

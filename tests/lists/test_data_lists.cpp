@@ -43,10 +43,7 @@ protected:
     }
     QStringList TextLines(const std::function<bool()>& run)
     {
-        QString text = QString::fromUtf8(Write(lfText, run));
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        return text.split(QStringLiteral("\r\n"));
+        return WriteListText(run).split(QStringLiteral("\r\n"));
     }
     // "n. Given Surname" of every numbered entry, in order.
     static QStringList NumberedNames(const QStringList& lines)

@@ -62,9 +62,7 @@ protected:
     // (empty rows as empty lines): the same list either way.
     QStringList TextAndHtmlLines(const std::function<bool()>& run)
     {
-        QString text = QString::fromUtf8(WriteListFile(lfText, run));
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
+        const QString text = WriteListText(run);
         QStringList lines;
         for (const QString& line : text.split(QStringLiteral("\r\n")))
             lines << line.trimmed();

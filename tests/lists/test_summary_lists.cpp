@@ -45,10 +45,7 @@ protected:
     }
     QString Text(const std::function<bool()>& run)
     {
-        QString text = QString::fromUtf8(WriteListFile(lfText, run));
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        return text;
+        return WriteListText(run);
     }
 };
 
