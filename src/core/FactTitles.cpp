@@ -112,8 +112,7 @@ QChar StartClause(QString& text, const QString& label, bool hasClause, bool with
 // passes here, so the pieces are read where they are.
 void EndClause(QString& text, QChar separator, std::initializer_list<QStringView> pieces)
 {
-    if (const QStringView kept = TrimBlanksView(text); kept.size() != text.size())
-        text = kept.toString();
+    TrimBlanksKeepingRoom(text);
     bool first = true;
     for (QStringView piece : pieces) {
         piece = TrimBlanksView(piece);

@@ -338,19 +338,19 @@ const TTagMatch kBirth(u"BIRT"), kDeath(u"DEAT"), kBurial(u"BURI"), kConfirmatio
 
 QString TPerson::GetBirthDate() const { return FactDate(Data, kBirth); }
 void TPerson::SetBirthDate(const QString& v) { SetValueByPath(QStringLiteral("BIRT.DATE"), v); }
-QString TPerson::GetBirthPlace() const { return GetPlaceText(Data->FindChild(u"BIRT")); }
+QString TPerson::GetBirthPlace() const { return GetChildPlaceText(Data, u"BIRT"); }
 void TPerson::SetBirthPlace(const QString& v) { SetValueByPath(QStringLiteral("BIRT.PLAC"), v); }
 QString TPerson::GetDeathDate() const { return FactDate(Data, kDeath); }
 void TPerson::SetDeathDate(const QString& v) { SetValueByPath(QStringLiteral("DEAT.DATE"), v); }
-QString TPerson::GetDeathPlace() const { return GetPlaceText(Data->FindChild(u"DEAT")); }
+QString TPerson::GetDeathPlace() const { return GetChildPlaceText(Data, u"DEAT"); }
 void TPerson::SetDeathPlace(const QString& v) { SetValueByPath(QStringLiteral("DEAT.PLAC"), v); }
 QString TPerson::GetBurialDate() const { return FactDate(Data, kBurial); }
 void TPerson::SetBurialDate(const QString& v) { SetValueByPath(QStringLiteral("BURI.DATE"), v); }
-QString TPerson::GetBurialPlace() const { return GetPlaceText(Data->FindChild(u"BURI")); }
+QString TPerson::GetBurialPlace() const { return GetChildPlaceText(Data, u"BURI"); }
 void TPerson::SetBurialPlace(const QString& v) { SetValueByPath(QStringLiteral("BURI.PLAC"), v); }
 QString TPerson::GetConfirmationDate() const { return FactDate(Data, kConfirmation); }
 void TPerson::SetConfirmationDate(const QString& v) { SetValueByPath(QStringLiteral("CONF.DATE"), v); }
-QString TPerson::GetConfirmationPlace() const { return GetPlaceText(Data->FindChild(u"CONF")); }
+QString TPerson::GetConfirmationPlace() const { return GetChildPlaceText(Data, u"CONF"); }
 void TPerson::SetConfirmationPlace(const QString& v) { SetValueByPath(QStringLiteral("CONF.PLAC"), v); }
 QString TPerson::GetConfirmationAddress() const { return GetValueByPath(u"CONF.ADDR"); }
 void TPerson::SetConfirmationAddress(const QString& v) { SetValueByPath(QStringLiteral("CONF.ADDR"), v); }
