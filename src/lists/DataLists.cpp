@@ -38,6 +38,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <optional>
 
@@ -544,11 +545,18 @@ public:
         } else {
             p = AllData ? AllData->GetPerson(id) : nullptr;
         }
-        if (p)
+        if (!p)
+            return -1;
+        // Sorted by person on the first miss: a town whose ids are all
+        // separate copies must not walk its bucket once per id.
+        if (m_byPerson.empty()) {
+            m_byPerson.reserve(m_byId.size());
             for (const TById& b : m_byId)
-                if (m_placed.Persons[size_t(b.Person)] == p)
-                    return b.Person;
-        return -1;
+                m_byPerson.emplace_back(m_placed.Persons[size_t(b.Person)], b.Person);
+            std::sort(m_byPerson.begin(), m_byPerson.end());
+        }
+        const auto at = std::lower_bound(m_byPerson.begin(), m_byPerson.end(), std::make_pair(p, INT_MIN));
+        return at != m_byPerson.end() && at->first == p ? at->second : -1;
     }
 
 private:
@@ -563,6 +571,7 @@ private:
     }
     const TPlacedFactsOfPersons& m_placed;
     std::vector<TById> m_byId;
+    mutable std::vector<std::pair<const TPerson*, int>> m_byPerson;
 };
 
 // A place's facts as the persons of its back list add them: each once
