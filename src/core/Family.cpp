@@ -165,25 +165,22 @@ bool IsPartner(const TMyData* family, const TPerson* person)
 
 TPerson* GetOtherPartner(const TMyData* family, const TPerson* person)
 {
+    return person ? GetOtherPartner(family, person, person->GetSex()) : nullptr;
+}
+
+TPerson* GetOtherPartner(const TMyData* family, const TPerson* person, int sex)
+{
     if (!family || !person)
         return nullptr;
-    const int sex = person->GetSex();
-    if (sex == 2) {
-        TPerson* h = GetHusband(family);
-        if (h && h != person)
-            return h;
-    } else if (sex == 1) {
-        TPerson* w = GetWife(family);
-        if (w && w != person)
-            return w;
-    }
-    TPerson* h = GetHusband(family);
-    if (h && h != person)
-        return h;
-    TPerson* w = GetWife(family);
-    if (w && w != person)
-        return w;
-    return nullptr;
+    TPerson* husband = nullptr;
+    TPerson* wife = nullptr;
+    GetPartners(family, husband, wife);
+    // The partner of the other sex first, then whichever is not the person.
+    if (sex == 1 && wife && wife != person)
+        return wife;
+    if (husband && husband != person)
+        return husband;
+    return wife != person ? wife : nullptr;
 }
 
 bool IsFirstPartner(const TMyData* family, const TPerson* person)

@@ -64,6 +64,8 @@ bool IsPartner(const TMyData* family, const TPerson* person);
 // The husband for a woman, the wife for a man, else the first partner that
 // is not the person; null when there is none.
 TPerson* GetOtherPartner(const TMyData* family, const TPerson* person);
+// The same with the person's sex (GetSex) already read.
+TPerson* GetOtherPartner(const TMyData* family, const TPerson* person, int sex);
 bool IsFirstPartner(const TMyData* family, const TPerson* person);
 
 int FamilyChildCount(const TMyData* family);

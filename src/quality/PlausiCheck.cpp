@@ -1360,21 +1360,6 @@ void RunBlock(C& c, TPlausiRows rows)
     }
 }
 
-// GetOtherPartner with the person's sex already read.
-TPerson* OtherPartner(const TMyData* family, const TPerson* person, int sex)
-{
-    if (!family)
-        return nullptr;
-    TPerson* husband = nullptr;
-    TPerson* wife = nullptr;
-    GetPartners(family, husband, wife);
-    if (sex == 1 && wife && wife != person)
-        return wife;
-    if (husband && husband != person)
-        return husband;
-    return wife != person ? wife : nullptr;
-}
-
 void Prepare(C& c)
 {
     TPerson* p = c.P;
@@ -1398,7 +1383,7 @@ void Prepare(C& c)
     }
     c.Sex = facts ? facts->Sex : p->GetSex();
     for (const TMyData* family : std::as_const(c.Families))
-        c.Partners.append(OtherPartner(family, p, c.Sex));
+        c.Partners.append(GetOtherPartner(family, p, c.Sex));
     AppendChildren(c.Families, c.Children, nullptr, nullptr);
     if (facts) {
         c.Father = facts->Father;
