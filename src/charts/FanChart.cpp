@@ -388,7 +388,6 @@ void TFanRingPainter::Texts(TPerson* person, const TFanRing& r, double a, int k)
     if (c == 0)
         return;
     const int n = r.n;
-    const double band = r.rout - r.rin;
     if (std::abs(n) <= 3) {
         const TFanArcLines arc = FanArcLines(r.rin, r.rout, c, n < 0);
         for (int i = 0; i < c; ++i)

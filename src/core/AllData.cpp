@@ -229,11 +229,9 @@ const TRecordList::Entry& TRecordList::at(int index) const
 
 const QString& TRecordList::IdAt(int index) const { return at(index).Id; }
 
-TMyData* TRecordList::RecordAt(int index) const
-{
-    const Entry& e = at(index);
-    return e.Person ? e.Person->Data : e.Record;
-}
+TMyData* TRecordList::rootOf(const Entry& e) { return e.Person ? e.Person->Data : e.Record; }
+
+TMyData* TRecordList::RecordAt(int index) const { return rootOf(at(index)); }
 
 TPerson* TRecordList::PersonAt(int index) const { return at(index).Person; }
 

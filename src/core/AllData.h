@@ -73,7 +73,7 @@ public:
     // Every record root of the list in no particular order, the same way.
     template <typename F> void ForEachRecordUnordered(F f) const
     {
-        forEachLive([&](const Entry& e) { f(e.Person ? e.Person->Data : e.Record); });
+        forEachLive([&](const Entry& e) { f(rootOf(e)); });
     }
 
     // An id compared and hashed with letter case folded, sharing the id's text.
@@ -124,6 +124,9 @@ private:
     void compact() const;
     // Puts the list in natural id order (TAllData::SortRecordListsNaturally).
     void sortNaturally();
+    // The root node of an entry (the person's root for INDI); here, where
+    // TPerson is complete.
+    static TMyData* rootOf(const Entry& e);
     template <typename F> void forEachLive(F f) const
     {
         for (const Entry& e : entries_)
