@@ -456,9 +456,8 @@ const QString& TNativeNodeReader::Text(const QByteArray& bytes)
 
 const QString* TNativeNodeReader::Value(const QByteArray& bytes, const QString& tag, QString* own)
 {
-    constexpr qsizetype kShortValue = 40;
     constexpr qsizetype kSharedValue = 48;
-    constexpr std::size_t kSlots = 32768;
+    constexpr std::size_t kSlots = kValueSlots;
     static_assert(kShortValue <= kHeldBytes);
     qsizetype n = bytes.size();
     const char* p = bytes.constData();
@@ -519,6 +518,49 @@ const QString* TNativeNodeReader::Value(const QByteArray& bytes, const QString& 
         std::memcpy(slot->Bytes, p, size_t(n));
     }
     return shared;
+}
+
+void TNativeNodeReader::PrefetchValues(TNativeInput& in) const
+{
+    using namespace native;
+    if (RecentValues.empty())
+        return;
+    const char* p = nullptr;
+    const qint64 n = in.Buffered(p);
+    // Values never kept in a slot: ids, continuations, family pointers, times.
+    auto slotless = [](const char* tag, qint64 size) {
+        const qint64 m = size > 0 && tag[size - 1] == '\0' ? size - 1 : size;
+        if (m == 3)
+            return std::memcmp(tag, "RIN", 3) == 0;
+        if (m != 4)
+            return false;
+        for (const char* other : {"_UID", "FAMS", "FAMC", "TIME", "CONT", "CONC"})
+            if (std::memcmp(tag, other, 4) == 0)
+                return true;
+        return false;
+    };
+    bool skip = false;
+    quint8 field = 0;  // a field item names the tag of the value item after it
+    for (qint64 i = 0; i + 3 <= n;) {
+        const quint8 tag = quint8(p[i]);
+        if (tag == kSectionEnd)
+            break;
+        const qint64 length = quint8(p[i + 1]) | (qint64(quint8(p[i + 2])) << 8);
+        const char* data = p + i + 3;
+        if (i + 3 + length > n)
+            break;
+        if (tag == kTag) {
+            skip = slotless(data, length);
+        } else if ((tag == kValue || (field != 0 && tag == field)) && !skip) {
+            qsizetype m = qsizetype(length);
+            if (m > 0 && data[m - 1] == '\0')
+                --m;
+            if (m > 0 && m <= kShortValue)
+                __builtin_prefetch(&RecentValues[qHash(QByteArrayView(data, m)) & (kValueSlots - 1)]);
+        }
+        field = tag == kField && length > 0 ? quint8(data[0]) : 0;
+        i += 3 + length;
+    }
 }
 
 void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
