@@ -527,19 +527,26 @@ void TNativeNodeReader::PrefetchValues(TNativeInput& in) const
         return;
     const char* p = nullptr;
     const qint64 n = in.Buffered(p);
-    // Values never kept in a slot: ids, continuations, family pointers, times.
-    auto slotless = [](const char* tag, qint64 size) {
+    // Ids, continuations and times are never kept in a slot; family
+    // pointers are looked for in the shared store straight away, and most
+    // dates are found there too (a file has many).
+    enum class Ahead { Slot, None, Store, SlotAndStore };
+    auto aheadOf = [](const char* tag, qint64 size) {
         const qint64 m = size > 0 && tag[size - 1] == '\0' ? size - 1 : size;
         if (m == 3)
-            return std::memcmp(tag, "RIN", 3) == 0;
+            return std::memcmp(tag, "RIN", 3) == 0 ? Ahead::None : Ahead::Slot;
         if (m != 4)
-            return false;
-        for (const char* other : {"_UID", "FAMS", "FAMC", "TIME", "CONT", "CONC"})
+            return Ahead::Slot;
+        if (std::memcmp(tag, "DATE", 4) == 0)
+            return Ahead::SlotAndStore;
+        if (std::memcmp(tag, "FAMS", 4) == 0 || std::memcmp(tag, "FAMC", 4) == 0)
+            return Ahead::Store;
+        for (const char* other : {"_UID", "TIME", "CONT", "CONC"})
             if (std::memcmp(tag, other, 4) == 0)
-                return true;
-        return false;
+                return Ahead::None;
+        return Ahead::Slot;
     };
-    bool skip = false;
+    Ahead ahead = Ahead::Slot;
     quint8 field = 0;  // a field item names the tag of the value item after it
     for (qint64 i = 0; i + 3 <= n;) {
         const quint8 tag = quint8(p[i]);
@@ -550,13 +557,21 @@ void TNativeNodeReader::PrefetchValues(TNativeInput& in) const
         if (i + 3 + length > n)
             break;
         if (tag == kTag) {
-            skip = slotless(data, length);
-        } else if ((tag == kValue || (field != 0 && tag == field)) && !skip) {
+            ahead = aheadOf(data, length);
+        } else if ((tag == kValue || (field != 0 && tag == field)) && ahead != Ahead::None) {
             qsizetype m = qsizetype(length);
             if (m > 0 && data[m - 1] == '\0')
                 --m;
-            if (m > 0 && m <= kShortValue)
-                __builtin_prefetch(&RecentValues[qHash(QByteArrayView(data, m)) & (kValueSlots - 1)]);
+            if (m > 0 && m <= kShortValue) {
+                if (ahead != Ahead::Store)
+                    __builtin_prefetch(&RecentValues[qHash(QByteArrayView(data, m)) & (kValueSlots - 1)]);
+                if (ahead != Ahead::Slot && !HasHighByte(data, m)) {
+                    char16_t units[kShortValue];
+                    for (qsizetype k = 0; k < m; ++k)
+                        units[k] = char16_t(quint8(data[k]));
+                    PrefetchSharedValue(SharedValueHash(QStringView(units, m)));
+                }
+            }
         }
         field = tag == kField && length > 0 ? quint8(data[0]) : 0;
         i += 3 + length;
