@@ -18,6 +18,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -718,8 +719,14 @@ void TAllData::RebuildPlaceLinks(bool showProgress)
             chunks.push_back(std::move(chunk));
         }
     }
+    // Families are walked line by line, persons mostly from their notes: the
+    // heavier family chunks go first, so that no thread is left with one
+    // at the end while the others wait.
+    std::vector<size_t> order(chunks.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_partition(order.begin(), order.end(), [&](size_t c) { return chunks[c].Families; });
     RunJobs(int(chunks.size()), [&](int i) {
-        PassChunk& chunk = chunks[size_t(i)];
+        PassChunk& chunk = chunks[order[size_t(i)]];
         CollectChunk(chunk, *RecordListAt(chunk.ListIndex), chunk.Families ? nullptr : notes.get());
     });
     notes.reset();  // its room serves what follows
