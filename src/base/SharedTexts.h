@@ -207,14 +207,16 @@ private:
         }
         lock.lock();
     }
+    // What a lookup reads first changes only when the table grows: it has
+    // a cache line of its own, apart from the lock and the texts.
     struct alignas(64) Part {
-        std::mutex Lock;
         std::vector<Slot> Slots;
-        size_t Count = 0;
-        std::deque<QString> Texts;
         // The table and its mask as Prefetch reads them, without the lock.
         std::atomic<const Slot*> View{nullptr};
         std::atomic<size_t> ViewMask{0};
+        alignas(64) std::mutex Lock;
+        size_t Count = 0;
+        std::deque<QString> Texts;
     };
 
     static void Grow(Part& part)
