@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <atomic>
+
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -141,13 +143,27 @@ private:
 // by hash into parts with a lock each.
 class SharedTextStore {
 public:
+    static size_t HashOf(QStringView key) { return TextTable<char>::HashOf(key); }
+
+    // Asks for the place where the text of the hash (HashOf) is looked for.
+    void Prefetch(size_t hash) const
+    {
+        const Part& part = m_parts[hash >> (sizeof(size_t) * 8 - kPartBits)];
+        // Read without the lock: a table just replaced only makes this
+        // fetch useless (a prefetch never faults).
+        const Slot* table = part.View.load(std::memory_order_relaxed);
+        if (table)
+            __builtin_prefetch(table + (hash & part.ViewMask.load(std::memory_order_relaxed)));
+    }
+
     // The stored copy of the text (text: the string at hand, if any); not
     // for the empty text.
-    const QString* Find(QStringView key, const QString* text)
+    const QString* Find(QStringView key, const QString* text) { return Find(key, text, HashOf(key)); }
+    const QString* Find(QStringView key, const QString* text, size_t hash)
     {
-        const size_t hash = TextTable<char>::HashOf(key);
         Part& part = m_parts[hash >> (sizeof(size_t) * 8 - kPartBits)];
-        std::lock_guard<std::mutex> lock(part.Lock);
+        std::unique_lock<std::mutex> lock(part.Lock, std::defer_lock);
+        LockBriefly(lock);
         if ((part.Count + 1) * 2 > part.Slots.size())
             Grow(part);
         const size_t mask = part.Slots.size() - 1;
@@ -175,10 +191,30 @@ private:
         const QChar* Data = nullptr;
         qsizetype Size = 0;
     };
-    static constexpr int kPartBits = 6;
+    // Many parts: nearly every line of a file asks the store, from every
+    // decoding thread at once.
+    static constexpr int kPartBits = 8;
+    // A part is held for a moment only: a thread that finds it taken tries
+    // again for as long as sleeping and waking would take, before it sleeps.
+    static void LockBriefly(std::unique_lock<std::mutex>& lock)
+    {
+        for (int i = 0; i < 100; ++i) {
+            if (lock.try_lock())
+                return;
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+        lock.lock();
+    }
+    // What a lookup reads first changes only when the table grows: it has
+    // a cache line of its own, apart from the lock and the texts.
     struct alignas(64) Part {
-        std::mutex Lock;
         std::vector<Slot> Slots;
+        // The table and its mask as Prefetch reads them, without the lock.
+        std::atomic<const Slot*> View{nullptr};
+        std::atomic<size_t> ViewMask{0};
+        alignas(64) std::mutex Lock;
         size_t Count = 0;
         std::deque<QString> Texts;
     };
@@ -196,6 +232,9 @@ private:
                 i = (i + 1) & mask;
             part.Slots[i] = slot;
         }
+        part.ViewMask.store(0, std::memory_order_relaxed);
+        part.View.store(part.Slots.data(), std::memory_order_relaxed);
+        part.ViewMask.store(mask, std::memory_order_relaxed);
     }
 
     Part m_parts[1 << kPartBits];
@@ -207,6 +246,12 @@ private:
 // values the files read so far repeat (places, names, dates), which the
 // next file mostly repeats again.
 const QString* SharedValue(QStringView value, const QString* text = nullptr);
+// The same for a value whose hash (SharedValueHash) is at hand.
+const QString* SharedValueHashed(QStringView value, size_t hash, const QString* text = nullptr);
+// The hash a value is kept under, and a request for the place where it is
+// looked for: a reader asks for it a few lines before it needs the value.
+inline size_t SharedValueHash(QStringView value) { return SharedTextStore::HashOf(value); }
+void PrefetchSharedValue(size_t hash);
 
 // Values repeat a lot and are kept once, shared by every line that holds
 // them.  Not so: continuation text (joined to its line's value), times and

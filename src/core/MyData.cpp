@@ -824,6 +824,13 @@ void TMyData::setValueBits(const QString& value, const QString* shared)
         *own = value;
         return;
     }
+    // The store's copy is pointed at unread: a reader hands one over for
+    // nearly every line, and it lies far away.  The null text is kept as none.
+    static const QString* const null = SharedValue(QStringView());
+    if (shared && shared != null) {
+        value_ = reinterpret_cast<std::uintptr_t>(shared);
+        return;
+    }
     if (value.isEmpty()) {
         // The empty text that is not null stays so (a value may be either).
         value_ = value.isNull() ? 0 : reinterpret_cast<std::uintptr_t>(SharedValue(value, &value));

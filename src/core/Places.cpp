@@ -18,6 +18,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -53,10 +54,14 @@ quint64 g_memoGeneration = 1;
 bool g_placeLinksPossible = true;
 
 // Notes of the read just ended (KeepPlacePassNotes), with the data and the
-// clearing they belong to, and the notes the next load pass takes.
-std::unique_ptr<TPlacePassNotes> g_keptNotes;
-std::pair<const TAllData*, quint64> g_keptFor{nullptr, 0};
-std::unique_ptr<TPlacePassNotes> g_armedNotes;
+// clearing they belong to; armed: the next load pass takes them.
+struct KeptPassNotes {
+    std::unique_ptr<TPlacePassNotes> Notes;
+    const TAllData* Data = nullptr;
+    quint64 Clears = 0;
+    bool Armed = false;
+};
+KeptPassNotes g_passNotes;
 
 // The number of the last place record the load pass made.  The pass makes
 // its records under the ids TAllData::CreateRecord would give (the smallest
@@ -234,35 +239,31 @@ inline PassTag PassTagOf(const QString& tag)
     return tag.size() == 6 && tag == kMarnm ? PassTag::Surname : PassTag::Other;
 }
 
-// A person whose lines do not fit one block of notes is walked instead.
-constexpr std::uint32_t kNotNoted = ~std::uint32_t(0);  // as a Ref starts
-
-}  // namespace
-
-namespace {
-
-void* TakeRoom(std::size_t bytes)
-{
-    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return p == MAP_FAILED ? nullptr : p;
-}
-
-void GiveRoom(void* p, std::size_t bytes)
-{
-    if (p)
-        munmap(p, bytes);
-}
-
 }  // namespace
 
 TPlacePassNotes::TPlacePassNotes() = default;
 
 TPlacePassNotes::~TPlacePassNotes()
 {
-    for (const TMyData** block : m_blocks)
-        GiveRoom(block, kBlockSize * sizeof(const TMyData*));
-    for (PersonNotes* block : m_persons)
-        GiveRoom(block, kBlockSize * sizeof(PersonNotes));
+    for (const Room& room : m_rooms)
+        munmap(room.Base, room.Size);
+}
+
+void* TPlacePassNotes::TakeBlock(std::size_t bytes)
+{
+    // Address space only: what no block uses is never made present.
+    constexpr std::size_t kRoomBytes = std::size_t(64) << 20;
+    if (m_rooms.empty() || m_rooms.back().Size - m_rooms.back().Used < bytes) {
+        const std::size_t size = std::max(kRoomBytes, bytes);
+        void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p == MAP_FAILED)
+            return nullptr;
+        m_rooms.push_back({static_cast<char*>(p), size, 0});
+    }
+    Room& room = m_rooms.back();
+    void* block = room.Base + room.Used;
+    room.Used += bytes;
+    return block;
 }
 
 TPlacePassNotes::Writer& TPlacePassNotes::NewWriter()
@@ -278,7 +279,7 @@ const TMyData** TPlacePassNotes::NewBlock(std::uint32_t* first)
     std::lock_guard<std::mutex> lock(m_blockLock);
     if (m_blocks.size() >= (std::size_t(1) << (32 - kBlockBits)) - 1)
         return nullptr;
-    auto* block = static_cast<const TMyData**>(TakeRoom(kBlockSize * sizeof(const TMyData*)));
+    auto* block = static_cast<const TMyData**>(TakeBlock(kBlockSize * sizeof(const TMyData*)));
     if (!block)
         return nullptr;
     *first = std::uint32_t(m_blocks.size()) << kBlockBits;
@@ -317,14 +318,14 @@ TPlacePassNotes::Ref TPlacePassNotes::Writer::Note(const TMyData* root)
     }
     const auto n = std::uint32_t(m_record.size());
     if (n > kBlockSize) {
-        ref.First = kNotNoted;
+        ref.First = Ref::kNotNoted;
         return ref;
     }
     if (!m_block || m_used + n > kBlockSize) {
         m_block = m_notes->NewBlock(&m_first);
         m_used = 0;
         if (!m_block) {
-            ref.First = kNotNoted;
+            ref.First = Ref::kNotNoted;
             return ref;
         }
     }
@@ -337,14 +338,15 @@ TPlacePassNotes::Ref TPlacePassNotes::Writer::Note(const TMyData* root)
 
 void TPlacePassNotes::Enter(std::size_t person, const TMyData* root, const Ref& ref)
 {
-    if (ref.First == kNotNoted)
+    if (ref.First == Ref::kNotNoted)
         return;
     const std::size_t b = person >> kBlockBits;
     if (b >= m_persons.size())
         m_persons.resize(b + 1, nullptr);
     if (!m_persons[b]) {
         // Fresh room reads as zero: no person entered.
-        m_persons[b] = static_cast<PersonNotes*>(TakeRoom(kBlockSize * sizeof(PersonNotes)));
+        std::lock_guard<std::mutex> lock(m_blockLock);
+        m_persons[b] = static_cast<PersonNotes*>(TakeBlock(kBlockSize * sizeof(PersonNotes)));
         if (!m_persons[b])
             return;
     }
@@ -376,16 +378,16 @@ const TPlacePassNotes::PersonNotes* TPlacePassNotes::At(const TPerson* person) c
 
 void KeepPlacePassNotes(std::unique_ptr<TPlacePassNotes> notes)
 {
-    g_armedNotes.reset();
-    g_keptNotes = std::move(notes);
-    g_keptFor = {AllData, DataClearCount};
+    g_passNotes = {std::move(notes), AllData, DataClearCount, false};
 }
 
 void UsePlacePassNotes(bool use)
 {
-    const bool same = g_keptFor.first == AllData && g_keptFor.second == DataClearCount;
-    g_armedNotes = use && same ? std::move(g_keptNotes) : nullptr;
-    g_keptNotes.reset();
+    // Armed once: any later call gives them up.
+    const bool same = g_passNotes.Data == AllData && g_passNotes.Clears == DataClearCount;
+    g_passNotes.Armed = use && same && !g_passNotes.Armed && g_passNotes.Notes;
+    if (!g_passNotes.Armed)
+        g_passNotes.Notes.reset();
 }
 
 // ---- the load pass ------------------------------------------------------------------------------
@@ -512,14 +514,14 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list, const TPlacePassNot
     const std::size_t count = std::size_t(chunk.End - chunk.First);
     for (int j = chunk.First; j < chunk.End; ++j) {
         const std::size_t k = std::size_t(j - chunk.First);
+        if (k + 12 < count && !chunk.Families && persons[k + 12]) {
+            __builtin_prefetch(&persons[k + 12]->Data);
+            __builtin_prefetch(&persons[k + 12]->XrefId);
+        }
         if (notes) {
             // Only the lines noted while the file was read are read here:
             // they, their values and the person's id are asked for a few
             // persons ahead.
-            if (k + 12 < count && persons[k + 12]) {
-                __builtin_prefetch(&persons[k + 12]->Data);
-                __builtin_prefetch(&persons[k + 12]->XrefId);
-            }
             if (k + 8 < count && persons[k + 8])
                 notes->PrefetchFind(persons[k + 8]);
             if (k + 6 < count && persons[k + 6])
@@ -532,11 +534,7 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list, const TPlacePassNot
                 if (const TPlacePassNotes::Ref* ahead = notes->Find(persons[k + 2]))
                     for (std::uint32_t at = ahead->First, end = at + ahead->Count; at < end; ++at)
                         __builtin_prefetch(&notes->Line(at)->GetValue());
-        } else if (k + 12 < count && !chunk.Families && persons[k + 12]) {
-            __builtin_prefetch(&persons[k + 12]->Data);
-            __builtin_prefetch(&persons[k + 12]->XrefId);
-        }
-        if (!notes) {
+        } else {
             if (k + 8 < count)
                 PrefetchNode(rootAt(k + 8));
             if (k + 4 < count)
@@ -658,7 +656,9 @@ int SetPlacePassChunkMinimum(int records)
 void TAllData::RebuildPlaceLinks(bool showProgress)
 {
     // Notes are good for one pass only, right after their read.
-    std::unique_ptr<TPlacePassNotes> notes = std::move(g_armedNotes);
+    std::unique_ptr<TPlacePassNotes> notes;
+    if (std::exchange(g_passNotes.Armed, false))
+        notes = std::move(g_passNotes.Notes);
     PlaceIndexBulkScope bulk;
     qint64 total = 0;
     for (int t = 0; t < RecordTypeCount(); ++t)
@@ -719,8 +719,14 @@ void TAllData::RebuildPlaceLinks(bool showProgress)
             chunks.push_back(std::move(chunk));
         }
     }
+    // Families are walked line by line, persons mostly from their notes: the
+    // heavier family chunks go first, so that no thread is left with one
+    // at the end while the others wait.
+    std::vector<size_t> order(chunks.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_partition(order.begin(), order.end(), [&](size_t c) { return chunks[c].Families; });
     RunJobs(int(chunks.size()), [&](int i) {
-        PassChunk& chunk = chunks[size_t(i)];
+        PassChunk& chunk = chunks[order[size_t(i)]];
         CollectChunk(chunk, *RecordListAt(chunk.ListIndex), chunk.Families ? nullptr : notes.get());
     });
     notes.reset();  // its room serves what follows

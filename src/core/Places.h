@@ -90,7 +90,9 @@ class TPlacePassNotes {
 public:
     // A person's notes.
     struct Ref {
-        std::uint32_t First = ~std::uint32_t(0);  // the first of its lines, in Line; all bits: not noted
+        // A person whose lines do not fit one block of notes is walked instead.
+        static constexpr std::uint32_t kNotNoted = ~std::uint32_t(0);
+        std::uint32_t First = kNotNoted;  // the first of its lines, in Line
         std::uint32_t Count : 31 = 0;
         std::uint32_t HasLoc : 1 = 0;  // a "_LOC" line anywhere in the tree
     };
@@ -133,9 +135,21 @@ private:
     const TMyData** NewBlock(std::uint32_t* first);
     const PersonNotes* At(const TPerson* person) const;
 
+    // A block of fresh (zero) room; null when the system has none.
+    void* TakeBlock(std::size_t bytes);
+
     std::mutex m_blockLock;  // writers take new blocks at once
     // Blocks from the system, given back whole with the notes: they live
     // from a read to the pass after it, and the heap would keep their room.
+    // They are cut from a few large mappings: giving back a mapping stops
+    // every core the program runs on, so one per block would hold up the
+    // pass for as long as the walk itself takes.
+    struct Room {
+        char* Base = nullptr;
+        std::size_t Size = 0;
+        std::size_t Used = 0;
+    };
+    std::vector<Room> m_rooms;
     std::vector<const TMyData**> m_blocks;
     std::vector<std::unique_ptr<Writer>> m_writers;
     // By the persons' places in the file, with the root each belongs to

@@ -374,6 +374,8 @@ void TNativeInput::SkipSection()
     }
 }
 
+qint64 TNativeInput::Buffered(const char*& data) { return m_file.Buffered(data); }
+
 bool TNativeInput::AtEnd() { return m_file.AtEnd(); }
 
 qint64 TNativeInput::Position() const { return m_file.Position(); }

@@ -221,6 +221,9 @@ public:
     void SkipSection();
     // Goes on reading at position (of the file).
     bool Seek(qint64 position);
+    // The bytes already at hand from the position on (none at the end),
+    // for a look ahead that reads nothing.
+    qint64 Buffered(const char*& data);
     bool AtEnd();
     bool Truncated() const { return m_truncated; }
     qint64 Position() const;

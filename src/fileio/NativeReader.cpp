@@ -456,9 +456,8 @@ const QString& TNativeNodeReader::Text(const QByteArray& bytes)
 
 const QString* TNativeNodeReader::Value(const QByteArray& bytes, const QString& tag, QString* own)
 {
-    constexpr qsizetype kShortValue = 40;
     constexpr qsizetype kSharedValue = 48;
-    constexpr std::size_t kSlots = 32768;
+    constexpr std::size_t kSlots = kValueSlots;
     static_assert(kShortValue <= kHeldBytes);
     qsizetype n = bytes.size();
     const char* p = bytes.constData();
@@ -519,6 +518,64 @@ const QString* TNativeNodeReader::Value(const QByteArray& bytes, const QString& 
         std::memcpy(slot->Bytes, p, size_t(n));
     }
     return shared;
+}
+
+void TNativeNodeReader::PrefetchValues(TNativeInput& in) const
+{
+    using namespace native;
+    if (RecentValues.empty())
+        return;
+    const char* p = nullptr;
+    const qint64 n = in.Buffered(p);
+    // Ids, continuations and times are never kept in a slot; family
+    // pointers are looked for in the shared store straight away, and most
+    // dates are found there too (a file has many).
+    enum class Ahead { Slot, None, Store, SlotAndStore };
+    auto aheadOf = [](const char* tag, qint64 size) {
+        const qint64 m = size > 0 && tag[size - 1] == '\0' ? size - 1 : size;
+        if (m == 3)
+            return std::memcmp(tag, "RIN", 3) == 0 ? Ahead::None : Ahead::Slot;
+        if (m != 4)
+            return Ahead::Slot;
+        if (std::memcmp(tag, "DATE", 4) == 0)
+            return Ahead::SlotAndStore;
+        if (std::memcmp(tag, "FAMS", 4) == 0 || std::memcmp(tag, "FAMC", 4) == 0)
+            return Ahead::Store;
+        for (const char* other : {"_UID", "TIME", "CONT", "CONC"})
+            if (std::memcmp(tag, other, 4) == 0)
+                return Ahead::None;
+        return Ahead::Slot;
+    };
+    Ahead ahead = Ahead::Slot;
+    quint8 field = 0;  // a field item names the tag of the value item after it
+    for (qint64 i = 0; i + 3 <= n;) {
+        const quint8 tag = quint8(p[i]);
+        if (tag == kSectionEnd)
+            break;
+        const qint64 length = quint8(p[i + 1]) | (qint64(quint8(p[i + 2])) << 8);
+        const char* data = p + i + 3;
+        if (i + 3 + length > n)
+            break;
+        if (tag == kTag) {
+            ahead = aheadOf(data, length);
+        } else if ((tag == kValue || (field != 0 && tag == field)) && ahead != Ahead::None) {
+            qsizetype m = qsizetype(length);
+            if (m > 0 && data[m - 1] == '\0')
+                --m;
+            if (m > 0 && m <= kShortValue) {
+                if (ahead != Ahead::Store)
+                    __builtin_prefetch(&RecentValues[qHash(QByteArrayView(data, m)) & (kValueSlots - 1)]);
+                if (ahead != Ahead::Slot && !HasHighByte(data, m)) {
+                    char16_t units[kShortValue];
+                    for (qsizetype k = 0; k < m; ++k)
+                        units[k] = char16_t(quint8(data[k]));
+                    PrefetchSharedValue(SharedValueHash(QStringView(units, m)));
+                }
+            }
+        }
+        field = tag == kField && length > 0 ? quint8(data[0]) : 0;
+        i += 3 + length;
+    }
 }
 
 void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)

@@ -119,6 +119,8 @@ struct TNativeNodeReader {
     // bits were decoded in the code page and found repeating under the tag
     // the slot names (null: under any).
     static constexpr qsizetype kHeldBytes = 40;
+    static constexpr qsizetype kShortValue = 40;  // the longest value a slot holds
+    static constexpr std::size_t kValueSlots = 32768;
     struct alignas(64) RecentValue {
         const QString* Text = nullptr;
         const QString* Tag = nullptr;
@@ -129,6 +131,10 @@ struct TNativeNodeReader {
     // The value's shared copy when it repeats; else null, and the text is
     // put in own.
     const QString* Value(const QByteArray& bytes, const QString& tag, QString* own);
+    // Asks for the slots of the values of the record that follows in the
+    // input, so that they come in together instead of one after the other
+    // as its lines are made.
+    void PrefetchValues(TNativeInput& in) const;
 };
 
 // Reads node items up to the byte 1 (or the end of the file) into the tree

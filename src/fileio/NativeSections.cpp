@@ -175,6 +175,7 @@ void TNativeSections::Decode(std::size_t begin, std::size_t end)
             local.ForgetTexts();
         }
         in.Seek(s.Offset);  // past the section byte
+        local.PrefetchValues(in);
         TMyData* root;
         if (s.IsPerson) {
             auto* person = new TPerson(TPerson::Unfilled{});

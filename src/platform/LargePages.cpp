@@ -31,6 +31,8 @@ constexpr int kLaterMmapThreshold = 32 << 20;
 // How far ahead of the heap's use pages are made present: the most memory
 // this costs beyond what the read needs.
 constexpr std::uintptr_t kAhead = std::uintptr_t(32) << 20;
+// How much is made present in one go.
+constexpr std::uintptr_t kStep = std::uintptr_t(2) << 20;
 // A block no free block of the heap is likely to hold: it is cut from the
 // unused top, so its address shows how far the heap is in use.
 constexpr std::size_t kProbeBytes = std::size_t(768) << 10;
@@ -77,8 +79,11 @@ struct TLargePageHeap::Prefetcher {
             if (stop)
                 return;
             const std::uintptr_t from = std::max(present, used & ~(kPage - 1));
-            const std::uintptr_t to = Target();
-            present = to;
+            // One large page at a time: while pages are made present the
+            // address space is locked for changes, and the threads that grow
+            // their heaps meanwhile would wait for the whole stretch.
+            const std::uintptr_t to = std::min(Target(), (from & ~(kStep - 1)) + kStep);
+            present = std::max(present, to);
             lock.unlock();
             // Only makes pages present; their content (zero) is untouched.
             if (to > from)

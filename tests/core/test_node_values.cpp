@@ -50,6 +50,14 @@ TEST_F(NodeValues, EmptySharedAndOwnedValues)
     EXPECT_EQ(*berlin, "Berlin");
     EXPECT_TRUE(SharedValue(QString())->isNull());
     EXPECT_FALSE(SharedValue(QStringLiteral(""))->isNull());
+
+    // The store's empty texts, handed over as readers do, stay what they are.
+    TMyData blank;
+    blank.SetSharedValue(SharedValue(QStringLiteral("")));
+    EXPECT_TRUE(blank.GetValue().isEmpty());
+    EXPECT_FALSE(blank.GetValue().isNull());
+    blank.SetSharedValue(SharedValue(QString()));
+    EXPECT_TRUE(blank.GetValue().isNull());
 }
 
 TEST_F(NodeValues, RepeatingValuesAreSharedWhereverTheyAreSet)
