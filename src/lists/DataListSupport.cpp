@@ -48,7 +48,8 @@ void AppendFactsWithDate(const TMyData* record, const QString& tag, std::vector<
         if (!date || f->IsSkippedTag(false))
             continue;
         const TMyData* place = f->FindChild(u"PLAC");
-        out.push_back({QString(), f, &date->GetValue(), place ? &place->GetValue() : &kNoPlace, -1, LabelByTagOnly(f)});
+        out.push_back(
+            {QString(), f, &date->GetValue(), place ? &place->GetValue() : &kNoPlace, -1, LabelByTagOnly(f), &t});
     }
 }
 

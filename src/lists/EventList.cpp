@@ -21,12 +21,12 @@
 #include "settings/Optionen.h"
 #include "settings/TextLines.h"
 
-#include <QHash>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <iterator>
+#include <unordered_map>
 
 namespace wzk {
 
@@ -125,28 +125,28 @@ QString EventListTitle(const TListRunChoices& c, const TOptions& o)
     return JoinWithSpace(title, GetListCreatorLine());
 }
 
-// The place of a fact as the list shows it; the short forms are made once
-// per place for the run (known by the record's string, which stays put
-// while the list is written).
+// The place of a fact as the list shows it, cleaned as the date and place
+// clause writes it; made once per place for the run (known by the
+// record's string, which stays put while the list is written).  The texts
+// stay where they are while this lives: the lines point to them.
 class TFactPlaces {
 public:
     explicit TFactPlaces(const TListRunChoices& c) : m_show(c.EventPlaces), m_shorten(c.ShortenPlaces) {}
-    QString Of(const TDatedFact& fact)
+    const QString& Of(const TDatedFact& fact)
     {
-        if (!m_show)
-            return QString();
-        const QString& place = *fact.Place;
-        if (place.isEmpty())
-            return place;
-        auto it = m_short.constFind(fact.Place);
-        if (it == m_short.cend())
-            it = m_short.insert(fact.Place, RemoveInlineControls(m_shorten ? GetShortPlaceName(place) : place));
-        return *it;
+        static const QString none;
+        if (!m_show || fact.Place->isEmpty())
+            return none;
+        auto [it, fresh] = m_clean.try_emplace(fact.Place);
+        if (fresh)
+            it->second =
+                CleanPlaceParts(RemoveInlineControls(m_shorten ? GetShortPlaceName(*fact.Place) : *fact.Place));
+        return it->second;
     }
 
 private:
     bool m_show, m_shorten;
-    QHash<const QString*, QString> m_short;
+    std::unordered_map<const QString*, QString> m_clean;
 };
 
 // A year or month heading; on the printer at the left edge.
@@ -173,21 +173,32 @@ int MonthOfKeyChar(QChar c)
     return 0;
 }
 
-// The pieces of one entry line and the line made of them.
+// The pieces of one entry line and the line made of them: its HTML row
+// when the file takes ready lines, else its text.
 struct TEventLine {
-    QString Owner, Label, Place, Text;
-    QByteArray Ready;  // the HTML row, when the file takes ready lines
+    const QString* Owner = nullptr;
+    const QString* Place = nullptr;
+    QString Label;  // when the tag alone does not decide it
+    QString Text;
+    QByteArray Ready;
+};
+
+// The texts a job thread reuses from line to line, and its labels.
+struct TLineScratch {
+    QString Text, Html;
+    TFactLabels Labels;
 };
 
 // Writes the facts in blocks: prepare(fact, line) takes the pieces that
 // come from the run's memories and the data (on the calling thread), join
-// makes the line's text of them on the job threads (plain text work and
-// labels that only the tag decides, in the labels it is given for its
-// stretch of lines) and, for an HTML file, its bytes as a continuation line
-// (rightAlign as the write passes it on), write(fact, line) writes it and
-// may end the list by returning false.  Three blocks are under way at once:
-// while the job threads join one, the calling thread writes the one before
-// and prepares the one after, in the order of the facts.
+// makes the line's text of them in the scratch's Text on the job threads
+// (plain text work and labels that only the tag decides) and, for an HTML
+// file, its bytes as a continuation line (rightAlign as the write passes it
+// on), write(fact, line, text) writes it and may end the list by returning
+// false; text gives the line's text where the ready row does not fit.
+// Three blocks are under way at once: while the job threads join one, the
+// calling thread writes the one before and prepares the one after, in the
+// order of the facts.
 template <typename Prepare, typename Join, typename Write>
 void WriteLinesInBlocks(const std::vector<TDatedFact>& facts, bool ready, bool rightAlign, Prepare prepare, Join join,
                         Write write)
@@ -204,21 +215,37 @@ void WriteLinesInBlocks(const std::vector<TDatedFact>& facts, bool ready, bool r
             prepare(facts[k * kBlock + i], block[i]);
     };
     const auto joinLines = [&](size_t k, size_t begin, size_t end) {
-        TFactLabels labels;
+        TLineScratch scratch;
         for (size_t i = begin; i < end; ++i) {
             TEventLine& line = lines[k % 3][i];
-            line.Text = join(facts[k * kBlock + i], line, labels);
-            line.Ready = ready ? MakeReadyListLine(line.Text, true, rightAlign) : QByteArray();
+            join(facts[k * kBlock + i], line, scratch);
+            if (!ready) {
+                line.Text = scratch.Text;
+                continue;
+            }
+            scratch.Html.resize(0);
+            AppendReadyListLine(scratch.Html, scratch.Text, true, rightAlign);
+            line.Ready = scratch.Html.toUtf8();
         }
     };
+    TLineScratch own;  // the calling thread's, for lines whose row does not fit
     std::atomic<bool> writing{true};
     const auto writeBlock = [&](size_t k) {
         const std::vector<TEventLine>& block = lines[k % 3];
-        for (size_t i = 0; i < block.size(); ++i)
-            if (!write(facts[k * kBlock + i], block[i])) {
+        for (size_t i = 0; i < block.size(); ++i) {
+            const TDatedFact& f = facts[k * kBlock + i];
+            const TEventLine& line = block[i];
+            const auto text = [&]() -> const QString& {
+                if (!ready)
+                    return line.Text;
+                join(f, line, own);
+                return own.Text;
+            };
+            if (!write(f, line, text)) {
                 writing = false;
                 return;
             }
+        }
     };
     if (blocks == 0)
         return;
@@ -241,6 +268,17 @@ void WriteLinesInBlocks(const std::vector<TDatedFact>& facts, bool ready, bool r
     }
 }
 
+// Writes the line: its ready row when the engine is in the state it was
+// made for, else its text.
+template <typename Text>
+void WriteEventLine(const TEventLine& line, const Text& text, bool rightAlign, int target, TListFile* file)
+{
+    if (WriteReadyListLineIfFit(line.Ready, true, target, file))
+        return;
+    AppendListText(text(), target, file);
+    FlushListLine(1, target, file, rightAlign);
+}
+
 void WriteByYears(const TEventFacts& events, const TListRunChoices& c, bool shortNames, TListRun& run)
 {
     const int target = run.Target();
@@ -256,15 +294,17 @@ void WriteByYears(const TEventFacts& events, const TListRunChoices& c, bool shor
         [&](const TDatedFact& f, TEventLine& line) {
             // A label that only the tag decides reads nothing but the
             // language texts: the job threads make it.
-            line.Label = f.LabelByTag ? QString() : labels.Of(f);
-            line.Owner = owners.Of(f);
-            line.Place = places.Of(f);
+            if (!f.LabelByTag)
+                line.Label = labels.Of(f);
+            line.Owner = &owners.Ref(f);
+            line.Place = &places.Of(f);
         },
-        [](const TDatedFact& f, const TEventLine& line, TFactLabels& byTag) {
-            return (f.LabelByTag ? byTag.Of(f) : line.Label) + QStringLiteral(": ") +
-                   AppendDatePlace(line.Owner, QString(), line.Place, *f.Date);
+        [](const TDatedFact& f, const TEventLine& line, TLineScratch& s) {
+            const QString clause = AppendCleanDatePlace(*line.Owner, QString(), *line.Place, *f.Date);
+            s.Text.resize(0);
+            s.Text.append(f.LabelByTag ? s.Labels.Of(f) : line.Label).append(u": ").append(clause);
         },
-        [&](const TDatedFact& f, const TEventLine& line) {
+        [&](const TDatedFact& f, const TEventLine& line, const auto& text) {
             if (run.PageLimitReached())
                 return false;
             const QStringView y = QStringView(f.Key).mid(2, 4);
@@ -278,7 +318,7 @@ void WriteByYears(const TEventFacts& events, const TListRunChoices& c, bool shor
                 WriteGroupHeading(year, target, file);
                 first = false;
             }
-            WriteReadyListLine(line.Text, line.Ready, true, true, target, file);
+            WriteEventLine(line, text, true, target, file);
             return true;
         });
 }
@@ -309,14 +349,17 @@ void WriteByMonths(const TEventFacts& events, const TListRunChoices& c, bool sho
         [&](const TDatedFact& f, TEventLine& line) {
             // The signs of a marriage are made in the order of the lines.
             line.Label = c.AllEvents ? labels.Of(f) + u':' : GetFactLabelEx(f.Fact, true, true);
-            line.Owner = owners.Of(f);
-            line.Place = places.Of(f);
+            line.Owner = &owners.Ref(f);
+            line.Place = &places.Of(f);
         },
-        [](const TDatedFact& f, const TEventLine& line, TFactLabels&) {
-            return f.Key.mid(1, 2) + QStringLiteral(". ") + line.Owner + QStringLiteral(" [") +
-                   AppendDatePlace(QString(), line.Label, line.Place, f.Key.mid(3, 4)) + QStringLiteral("]");
+        [](const TDatedFact& f, const TEventLine& line, TLineScratch& s) {
+            const QStringView key(f.Key);
+            const QString clause =
+                AppendCleanDatePlace(QString(), line.Label, *line.Place, key.mid(3, 4).toString());
+            s.Text.resize(0);
+            s.Text.append(key.mid(1, 2)).append(u". ").append(*line.Owner).append(u" [").append(clause).append(u']');
         },
-        [&](const TDatedFact& f, const TEventLine& line) {
+        [&](const TDatedFact& f, const TEventLine& line, const auto& text) {
             if (run.PageLimitReached())
                 return false;
             const int m = MonthOfKeyChar(f.Key.at(0));
@@ -330,7 +373,7 @@ void WriteByMonths(const TEventFacts& events, const TListRunChoices& c, bool sho
                                   target, file);
                 month = m;
             }
-            WriteReadyListLine(line.Text, line.Ready, true, false, target, file);
+            WriteEventLine(line, text, false, target, file);
             return true;
         });
 }
