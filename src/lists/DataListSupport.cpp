@@ -53,17 +53,29 @@ void AppendFactsWithDate(const TMyData* record, const QString& tag, std::vector<
     }
 }
 
-void KeyDatedFacts(std::vector<TDatedFact>& facts)
+void KeyDatedFacts(std::vector<std::vector<TDatedFact>>& parts)
 {
     // Equal dates of the data are one string: each thread takes the strings
     // whose address falls to it and reads each of them once.
-    const int threads = ThreadsFor(facts.size(), 16384);
+    std::size_t count = 0;
+    for (const auto& part : parts)
+        count += part.size();
+    const int threads = ThreadsFor(count, 16384);
     RunOnThreads(threads, [&](int t) {
         TDateKeyCache keys;
-        for (TDatedFact& f : facts)
-            if ((quintptr(f.Date) >> 3) % quintptr(threads) == quintptr(t))
-                f.Key = keys.KeyOf(*f.Date);
+        for (auto& part : parts)
+            for (TDatedFact& f : part)
+                if ((quintptr(f.Date) >> 3) % quintptr(threads) == quintptr(t))
+                    f.Key = keys.KeyOf(*f.Date);
     });
+}
+
+void KeyDatedFacts(std::vector<TDatedFact>& facts)
+{
+    std::vector<std::vector<TDatedFact>> parts(1);
+    parts[0] = std::move(facts);
+    KeyDatedFacts(parts);
+    facts = std::move(parts[0]);
     facts.erase(std::remove_if(facts.begin(), facts.end(), [](const TDatedFact& f) { return f.Key.isEmpty(); }),
                 facts.end());
 }
@@ -129,28 +141,129 @@ std::vector<quint32> OrderByDateKeys(std::size_t count, const std::function<cons
     return order;
 }
 
+bool PackShortDateKey(QStringView key, quint64& code)
+{
+    if (key.size() > 10)
+        return false;
+    code = 0;
+    for (qsizetype i = 0; i < 10; ++i) {
+        quint64 v = 0;
+        if (i < key.size()) {
+            char16_t c = key[i].unicode();
+            if (c >= u'a' && c <= u'z')
+                c -= 32;
+            if (c == u'/')
+                v = 1;
+            else if (c >= u'0' && c <= u'9')
+                v = 2 + quint64(c - u'0');
+            else if (c >= u'A' && c <= u'Z')
+                v = 12 + quint64(c - u'A');
+            else
+                return false;
+        }
+        code = (code << 6) | v;
+    }
+    return true;
+}
+
+namespace {
+
+// A fact's place in the parts it was collected in, with its packed key.
+struct DatedFactAt {
+    quint64 Code;
+    quint32 Part, Pos;
+};
+
+}  // namespace
+
+std::vector<TDatedFact> SortDatedFactParts(std::vector<std::vector<TDatedFact>>& parts,
+                                           const std::function<bool(const TDatedFact&)>& keep,
+                                           const std::function<bool(const QString&, quint64&)>& pack,
+                                           const std::function<QString(const QString&)>& sortKey,
+                                           std::vector<int>* records)
+{
+    // Each part's taken facts are counted first, so that every part packs
+    // its keys into its own stretch of the order.
+    std::vector<size_t> starts(parts.size() + 1);
+    std::vector<std::vector<int>> partRecords(records ? parts.size() : 0);
+    ForRanges(
+        parts.size(),
+        [&](size_t begin, size_t end) {
+            for (size_t p = begin; p < end; ++p) {
+                size_t taken = 0;
+                for (const TDatedFact& f : parts[p]) {
+                    if (!keep(f))
+                        continue;
+                    ++taken;
+                    if (records && (partRecords[p].empty() || partRecords[p].back() != f.Record))
+                        partRecords[p].push_back(f.Record);
+                }
+                starts[p + 1] = taken;
+            }
+        },
+        1);
+    for (size_t p = 0; p < parts.size(); ++p) {
+        starts[p + 1] += starts[p];
+        if (records)
+            records->insert(records->end(), partRecords[p].begin(), partRecords[p].end());
+    }
+    std::vector<DatedFactAt> order(starts.back());
+    std::atomic<bool> packed = order.size() < 0xFFFFFFFFu;
+    ForRanges(
+        parts.size(),
+        [&](size_t begin, size_t end) {
+            for (size_t p = begin; p < end && packed.load(std::memory_order_relaxed); ++p) {
+                size_t k = starts[p];
+                for (size_t i = 0; i < parts[p].size(); ++i) {
+                    if (!keep(parts[p][i]))
+                        continue;
+                    DatedFactAt& at = order[k++];
+                    if (!pack(parts[p][i].Key, at.Code))
+                        packed = false;
+                    at.Part = quint32(p);
+                    at.Pos = quint32(i);
+                }
+            }
+        },
+        1);
+    std::vector<TDatedFact> sorted(order.size());
+    if (!packed) {
+        std::vector<TDatedFact> facts;
+        facts.reserve(order.size());
+        for (auto& part : parts)
+            for (TDatedFact& f : part)
+                if (keep(f))
+                    facts.push_back(std::move(f));
+        std::vector<QString> keys(facts.size());
+        for (size_t i = 0; i < facts.size(); ++i)
+            keys[i] = sortKey(facts[i].Key);
+        const std::vector<quint32> byKey =
+            OrderByDateKeys(facts.size(), [&](size_t i) -> const QString& { return keys[i]; });
+        for (size_t i = 0; i < byKey.size(); ++i)
+            sorted[i] = std::move(facts[byKey[i]]);
+        return sorted;
+    }
+    // Equal keys keep their order: the place decides between them, so no
+    // two items are equal and the pieces sorted at once merge into the one
+    // order.
+    ParallelSort(order.begin(), order.end(), [](const DatedFactAt& a, const DatedFactAt& b) {
+        if (a.Code != b.Code)
+            return a.Code < b.Code;
+        return a.Part != b.Part ? a.Part < b.Part : a.Pos < b.Pos;
+    });
+    ForRanges(order.size(), [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            sorted[i] = std::move(parts[order[i].Part][order[i].Pos]);
+    });
+    return sorted;
+}
+
 void SortDatedFacts(std::vector<TDatedFact>& facts)
 {
-    std::vector<quint32> order =
-        OrderByDateKeys(facts.size(), [&](std::size_t i) -> const QString& { return facts[i].Key; });
-    // The facts are moved into their places along the cycles of the order:
-    // a second vector as large would be fresh memory, slower to touch than
-    // the moves are.
-    for (std::size_t i = 0; i < facts.size(); ++i) {
-        if (order[i] == i)
-            continue;
-        TDatedFact first = std::move(facts[i]);
-        for (std::size_t j = i;;) {
-            const std::size_t from = order[j];
-            order[j] = quint32(j);
-            if (from == i) {
-                facts[j] = std::move(first);
-                break;
-            }
-            facts[j] = std::move(facts[from]);
-            j = from;
-        }
-    }
+    std::vector<std::vector<TDatedFact>> parts(1);
+    parts[0] = std::move(facts);
+    facts = SortDatedFactParts(
+        parts, [](const TDatedFact&) { return true; }, PackShortDateKey, [](const QString& key) { return key; });
 }
 
 namespace {

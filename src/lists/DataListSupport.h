@@ -54,14 +54,35 @@ public:
 // are left empty: KeyDatedFacts gives them.  Reads the data only: threads
 // may collect from different records at once.
 void AppendFactsWithDate(const TMyData* record, const QString& tag, std::vector<TDatedFact>& out);
-// Gives each fact the key of its date and removes the facts whose date
-// cannot be read, keeping the order of the others.  The dates are shared
-// out to the job threads by their string, so each is read once.
+// Gives each fact of the parts the key of its date, an empty one when the
+// date cannot be read.  The dates are shared out to the job threads by
+// their string, so each is read once.
+void KeyDatedFacts(std::vector<std::vector<TDatedFact>>& parts);
+// The same for one vector, removing the facts whose date cannot be read
+// (keeping the order of the others).
 void KeyDatedFacts(std::vector<TDatedFact>& facts);
 // Sorts once by key; equal keys keep their order.  The keys hold only
 // ASCII letters, digits and "/", whose order by the user's locale with case
 // ignored is their code order, so they are compared by code.
 void SortDatedFacts(std::vector<TDatedFact>& facts);
+// Moves the facts of the parts that keep(fact) takes into one vector in the
+// order SortDatedFacts gives by sortKey(fact's key), equal keys in the order
+// of the parts; pack(fact's key, code) packs that key as PackShortDateKey
+// does, or returns false (the texts are then sorted).  records, when given,
+// gets the numbers of the taken facts' records in the order of the parts,
+// a record once for the facts it has in a row.  The keys are packed and
+// sorted with the facts' places on the job threads, and the facts moved
+// there into their places.
+std::vector<TDatedFact> SortDatedFactParts(std::vector<std::vector<TDatedFact>>& parts,
+                                           const std::function<bool(const TDatedFact&)>& keep,
+                                           const std::function<bool(const QString&, quint64&)>& pack,
+                                           const std::function<QString(const QString&)>& sortKey,
+                                           std::vector<int>* records = nullptr);
+// A key of up to ten ASCII letters, digits and "/" in one number, six bits
+// a character (letters folded to upper case), the first highest: the
+// numbers compare as the keys do by code with case ignored, a shorter key
+// before a longer one it begins.  False for any other key.
+bool PackShortDateKey(QStringView key, quint64& code);
 // The same order for entries kept elsewhere: the positions [0, count) in
 // the order of the keys keyAt gives.
 std::vector<quint32> OrderByDateKeys(std::size_t count, const std::function<const QString&(std::size_t)>& keyAt);
@@ -92,6 +113,10 @@ std::vector<quint32> OrderByPackedDateKeys(std::vector<std::pair<TPackedDateKey,
 // records).
 template <typename Entry, typename State = TDateKeyCache, typename Collect>
 std::vector<Entry> CollectInBlocks(std::size_t count, Collect collect);
+// The same, each block's entries left in a part of their own (the parts in
+// the order of the items).
+template <typename Entry, typename State = TDateKeyCache, typename Collect>
+std::vector<std::vector<Entry>> CollectInParts(std::size_t count, Collect collect);
 
 // The positions of the texts in their order by the user's locale with
 // letter case ignored (equal texts keep their order); one collation key per
@@ -250,7 +275,7 @@ int ListTextWidth(int target, const QString& text);
 void ResetListLayout();
 
 template <typename Entry, typename State, typename Collect>
-std::vector<Entry> CollectInBlocks(std::size_t count, Collect collect)
+std::vector<std::vector<Entry>> CollectInParts(std::size_t count, Collect collect)
 {
     constexpr std::size_t kBlock = 2048;
     const std::size_t blocks = (count + kBlock - 1) / kBlock;
@@ -264,6 +289,13 @@ std::vector<Entry> CollectInBlocks(std::size_t count, Collect collect)
             collect(b * kBlock, std::min(count, (b + 1) * kBlock), parts[b], state);
         }
     });
+    return parts;
+}
+
+template <typename Entry, typename State, typename Collect>
+std::vector<Entry> CollectInBlocks(std::size_t count, Collect collect)
+{
+    std::vector<std::vector<Entry>> parts = CollectInParts<Entry, State>(count, collect);
     std::size_t total = 0;
     for (const auto& part : parts)
         total += part.size();

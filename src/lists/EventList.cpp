@@ -53,10 +53,12 @@ bool FamilyInGroup(const TMyData* family, int group, bool privacy)
 }
 
 // The collected facts, sorted by date; each knows its record by its
-// position in Records.
+// position in Records.  Dated holds the positions of the records with a
+// listed fact, ascending.
 struct TEventFacts {
     std::vector<TDatedFact> Facts;
     std::vector<const TMyData*> Records;
+    std::vector<int> Dated;
 };
 
 TEventFacts CollectEvents(const TListRunChoices& c, const TOptions& o)
@@ -83,7 +85,7 @@ TEventFacts CollectEvents(const TListRunChoices& c, const TOptions& o)
     }
     const QString birth = QStringLiteral("BIRT"), death = QStringLiteral("DEAT"), marriage = QStringLiteral("MARR");
     struct NoState {};
-    events.Facts = CollectInBlocks<TDatedFact, NoState>(
+    std::vector<std::vector<TDatedFact>> parts = CollectInParts<TDatedFact, NoState>(
         records.size(), [&](size_t begin, size_t end, std::vector<TDatedFact>& out, NoState&) {
             for (size_t i = begin; i < end; ++i) {
                 if (i < persons ? !PersonInGroup(listed[i], c.PersonGroup, privacy)
@@ -104,8 +106,10 @@ TEventFacts CollectEvents(const TListRunChoices& c, const TOptions& o)
                     out[k].Record = int(i);
             }
         });
-    KeyDatedFacts(events.Facts);
-    SortDatedFacts(events.Facts);
+    KeyDatedFacts(parts);
+    events.Facts = SortDatedFactParts(
+        parts, [](const TDatedFact& f) { return !f.Key.isEmpty(); }, PackShortDateKey,
+        [](const QString& key) { return key; }, &events.Dated);
     return events;
 }
 
@@ -284,7 +288,7 @@ void WriteByYears(const TEventFacts& events, const TListRunChoices& c, bool shor
     const int target = run.Target();
     TListFile* file = run.File();
     TRecordTitles owners(events.Records, shortNames);
-    owners.MakeFor(events.Facts);
+    owners.MakeForRecords(events.Dated);
     TFactPlaces places(c);
     TFactLabels labels;
     QString year;
@@ -323,24 +327,36 @@ void WriteByYears(const TEventFacts& events, const TListRunChoices& c, bool shor
         });
 }
 
-void WriteByMonths(const TEventFacts& events, const TListRunChoices& c, bool shortNames, TListRun& run)
+// The key a calendar sorts by (of a date key of ten characters or more):
+// the month and day, then the year.
+QString MonthDayYear(const QString& key) { return key.mid(6, 3) + key.mid(2, 4); }
+bool PackMonthDayYear(const QString& key, quint64& code)
 {
-    // Only whole plain dates; the key becomes month, day, year.
-    std::vector<TDatedFact> days;
-    days.reserve(events.Facts.size());
-    for (const TDatedFact& f : events.Facts) {
-        const QString& k = f.Key;
-        if (k.size() < 10 || k.at(6) == u'0' || k.mid(7, 2) == u"00" || k.at(9) != u'3')
-            continue;
-        TDatedFact day = f;
-        day.Key = k.mid(6, 3) + k.mid(2, 4);
-        days.push_back(std::move(day));
-    }
-    SortDatedFacts(days);
+    char16_t chars[7];
+    for (int i = 0; i < 3; ++i)
+        chars[i] = key.at(6 + i).unicode();
+    for (int i = 0; i < 4; ++i)
+        chars[3 + i] = key.at(2 + i).unicode();
+    return PackShortDateKey(QStringView(chars, 7), code);
+}
+
+void WriteByMonths(TEventFacts& events, const TListRunChoices& c, bool shortNames, TListRun& run)
+{
+    // Only whole plain dates, by month, day and year.
+    std::vector<std::vector<TDatedFact>> all(1);
+    all[0] = std::move(events.Facts);
+    std::vector<int> dated;
+    const std::vector<TDatedFact> days = SortDatedFactParts(
+        all,
+        [](const TDatedFact& f) {
+            const QString& k = f.Key;
+            return k.size() >= 10 && k.at(6) != u'0' && QStringView(k).mid(7, 2) != u"00" && k.at(9) == u'3';
+        },
+        PackMonthDayYear, MonthDayYear, &dated);
     const int target = run.Target();
     TListFile* file = run.File();
     TRecordTitles owners(events.Records, shortNames);
-    owners.MakeFor(days);
+    owners.MakeForRecords(dated);
     TFactPlaces places(c);
     TFactLabels labels;
     int month = 0;
@@ -355,14 +371,14 @@ void WriteByMonths(const TEventFacts& events, const TListRunChoices& c, bool sho
         [](const TDatedFact& f, const TEventLine& line, TLineScratch& s) {
             const QStringView key(f.Key);
             const QString clause =
-                AppendCleanDatePlace(QString(), line.Label, *line.Place, key.mid(3, 4).toString());
+                AppendCleanDatePlace(QString(), line.Label, *line.Place, key.mid(2, 4).toString());
             s.Text.resize(0);
-            s.Text.append(key.mid(1, 2)).append(u". ").append(*line.Owner).append(u" [").append(clause).append(u']');
+            s.Text.append(key.mid(7, 2)).append(u". ").append(*line.Owner).append(u" [").append(clause).append(u']');
         },
         [&](const TDatedFact& f, const TEventLine& line, const auto& text) {
             if (run.PageLimitReached())
                 return false;
-            const int m = MonthOfKeyChar(f.Key.at(0));
+            const int m = MonthOfKeyChar(f.Key.at(6));
             if (m != month) {
                 if (month != 0)
                     EndListLine(1, target, file);
@@ -392,7 +408,7 @@ bool WriteEventList(int target)
     e.Title = EventListTitle(c, o);
     e.HtmlTitle = e.Title;
 
-    const TEventFacts events = CollectEvents(c, o);
+    TEventFacts events = CollectEvents(c, o);
 
     TListRun::Spec spec;
     spec.TextByteOrderMark = true;
