@@ -176,11 +176,11 @@ struct DatedFactAt {
 
 }  // namespace
 
-std::vector<TDatedFact> SortDatedFactParts(std::vector<std::vector<TDatedFact>>& parts,
-                                           const std::function<bool(const TDatedFact&)>& keep,
-                                           const std::function<bool(const QString&, quint64&)>& pack,
-                                           const std::function<QString(const QString&)>& sortKey,
-                                           std::vector<int>* records)
+std::vector<std::vector<TDatedFact>> SortDatedFactParts(std::vector<std::vector<TDatedFact>>& parts,
+                                                        const std::function<bool(const TDatedFact&)>& keep,
+                                                        const std::function<bool(const QString&, quint64&)>& pack,
+                                                        const std::function<QString(const QString&)>& sortKey,
+                                                        std::vector<int>* records)
 {
     // Each part's taken facts are counted first, so that every part packs
     // its keys into its own stretch of the order.
@@ -226,21 +226,21 @@ std::vector<TDatedFact> SortDatedFactParts(std::vector<std::vector<TDatedFact>>&
             }
         },
         1);
-    std::vector<TDatedFact> sorted(order.size());
+    const size_t count = order.size();
+    std::vector<std::vector<TDatedFact>> sorted((count + kSortedFactBlock - 1) / kSortedFactBlock);
     if (!packed) {
         std::vector<TDatedFact> facts;
-        facts.reserve(order.size());
+        facts.reserve(count);
         for (auto& part : parts)
             for (TDatedFact& f : part)
                 if (keep(f))
                     facts.push_back(std::move(f));
-        std::vector<QString> keys(facts.size());
-        for (size_t i = 0; i < facts.size(); ++i)
+        std::vector<QString> keys(count);
+        for (size_t i = 0; i < count; ++i)
             keys[i] = sortKey(facts[i].Key);
-        const std::vector<quint32> byKey =
-            OrderByDateKeys(facts.size(), [&](size_t i) -> const QString& { return keys[i]; });
-        for (size_t i = 0; i < byKey.size(); ++i)
-            sorted[i] = std::move(facts[byKey[i]]);
+        const std::vector<quint32> byKey = OrderByDateKeys(count, [&](size_t i) -> const QString& { return keys[i]; });
+        for (size_t i = 0; i < count; ++i)
+            sorted[i / kSortedFactBlock].push_back(std::move(facts[byKey[i]]));
         return sorted;
     }
     // Equal keys keep their order: the place decides between them, so no
@@ -251,10 +251,19 @@ std::vector<TDatedFact> SortDatedFactParts(std::vector<std::vector<TDatedFact>>&
             return a.Code < b.Code;
         return a.Part != b.Part ? a.Part < b.Part : a.Pos < b.Pos;
     });
-    ForRanges(order.size(), [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i)
-            sorted[i] = std::move(parts[order[i].Part][order[i].Pos]);
-    });
+    // Fresh memory is slow to touch the first time: each thread fills
+    // blocks of its own.
+    ForRanges(
+        sorted.size(),
+        [&](size_t begin, size_t end) {
+            for (size_t b = begin; b < end; ++b) {
+                const size_t last = std::min(count, (b + 1) * kSortedFactBlock);
+                sorted[b].reserve(last - b * kSortedFactBlock);
+                for (size_t i = b * kSortedFactBlock; i < last; ++i)
+                    sorted[b].push_back(std::move(parts[order[i].Part][order[i].Pos]));
+            }
+        },
+        1);
     return sorted;
 }
 
@@ -262,8 +271,11 @@ void SortDatedFacts(std::vector<TDatedFact>& facts)
 {
     std::vector<std::vector<TDatedFact>> parts(1);
     parts[0] = std::move(facts);
-    facts = SortDatedFactParts(
+    std::vector<std::vector<TDatedFact>> sorted = SortDatedFactParts(
         parts, [](const TDatedFact&) { return true; }, PackShortDateKey, [](const QString& key) { return key; });
+    facts.clear();
+    for (auto& block : sorted)
+        std::move(block.begin(), block.end(), std::back_inserter(facts));
 }
 
 namespace {

@@ -65,19 +65,21 @@ void KeyDatedFacts(std::vector<TDatedFact>& facts);
 // ASCII letters, digits and "/", whose order by the user's locale with case
 // ignored is their code order, so they are compared by code.
 void SortDatedFacts(std::vector<TDatedFact>& facts);
-// Moves the facts of the parts that keep(fact) takes into one vector in the
-// order SortDatedFacts gives by sortKey(fact's key), equal keys in the order
-// of the parts; pack(fact's key, code) packs that key as PackShortDateKey
+// Moves the facts of the parts that keep(fact) takes into blocks of
+// kSortedFactBlock facts (the last one shorter) in the order SortDatedFacts
+// gives by sortKey(fact's key), equal keys in the order of the parts; pack(fact's key, code) packs that key as PackShortDateKey
 // does, or returns false (the texts are then sorted).  records, when given,
 // gets the numbers of the taken facts' records in the order of the parts,
 // a record once for the facts it has in a row.  The keys are packed and
 // sorted with the facts' places on the job threads, and the facts moved
-// there into their places.
-std::vector<TDatedFact> SortDatedFactParts(std::vector<std::vector<TDatedFact>>& parts,
-                                           const std::function<bool(const TDatedFact&)>& keep,
-                                           const std::function<bool(const QString&, quint64&)>& pack,
-                                           const std::function<QString(const QString&)>& sortKey,
-                                           std::vector<int>* records = nullptr);
+// there into their places (each block fresh memory of the thread that
+// fills it).
+constexpr std::size_t kSortedFactBlock = 16384;
+std::vector<std::vector<TDatedFact>> SortDatedFactParts(std::vector<std::vector<TDatedFact>>& parts,
+                                                        const std::function<bool(const TDatedFact&)>& keep,
+                                                        const std::function<bool(const QString&, quint64&)>& pack,
+                                                        const std::function<QString(const QString&)>& sortKey,
+                                                        std::vector<int>* records = nullptr);
 // A key of up to ten ASCII letters, digits and "/" in one number, six bits
 // a character (letters folded to upper case), the first highest: the
 // numbers compare as the keys do by code with case ignored, a shorter key

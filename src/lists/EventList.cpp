@@ -56,7 +56,7 @@ bool FamilyInGroup(const TMyData* family, int group, bool privacy)
 // position in Records.  Dated holds the positions of the records with a
 // listed fact, ascending.
 struct TEventFacts {
-    std::vector<TDatedFact> Facts;
+    std::vector<std::vector<TDatedFact>> Facts;  // in blocks of kSortedFactBlock
     std::vector<const TMyData*> Records;
     std::vector<int> Dated;
 };
@@ -193,8 +193,9 @@ struct TLineScratch {
     TFactLabels Labels;
 };
 
-// Writes the facts in blocks: prepare(fact, line) takes the pieces that
-// come from the run's memories and the data (on the calling thread), join
+// Writes the facts (in the blocks they were sorted into): prepare(fact,
+// line) takes the pieces that come from the run's memories and the data
+// (on the calling thread), join
 // makes the line's text of them in the scratch's Text on the job threads
 // (plain text work and labels that only the tag decides) and, for an HTML
 // file, its bytes as a continuation line (rightAlign as the write passes it
@@ -204,25 +205,24 @@ struct TLineScratch {
 // calling thread writes the one before and prepares the one after, in the
 // order of the facts.
 template <typename Prepare, typename Join, typename Write>
-void WriteLinesInBlocks(const std::vector<TDatedFact>& facts, bool ready, bool rightAlign, Prepare prepare, Join join,
-                        Write write)
+void WriteLinesInBlocks(const std::vector<std::vector<TDatedFact>>& facts, bool ready, bool rightAlign, Prepare prepare,
+                        Join join, Write write)
 {
-    constexpr size_t kBlock = 16384;
     constexpr size_t kChunk = 512;
-    const size_t blocks = (facts.size() + kBlock - 1) / kBlock;
+    const size_t blocks = facts.size();
     std::array<std::vector<TEventLine>, 3> lines;
-    const auto blockSize = [&](size_t k) { return k < blocks ? std::min(kBlock, facts.size() - k * kBlock) : 0; };
+    const auto blockSize = [&](size_t k) { return k < blocks ? facts[k].size() : 0; };
     const auto prepareBlock = [&](size_t k) {
         std::vector<TEventLine>& block = lines[k % 3];
         block.resize(blockSize(k));
         for (size_t i = 0; i < block.size(); ++i)
-            prepare(facts[k * kBlock + i], block[i]);
+            prepare(facts[k][i], block[i]);
     };
     const auto joinLines = [&](size_t k, size_t begin, size_t end) {
         TLineScratch scratch;
         for (size_t i = begin; i < end; ++i) {
             TEventLine& line = lines[k % 3][i];
-            join(facts[k * kBlock + i], line, scratch);
+            join(facts[k][i], line, scratch);
             if (!ready) {
                 line.Text = scratch.Text;
                 continue;
@@ -237,7 +237,7 @@ void WriteLinesInBlocks(const std::vector<TDatedFact>& facts, bool ready, bool r
     const auto writeBlock = [&](size_t k) {
         const std::vector<TEventLine>& block = lines[k % 3];
         for (size_t i = 0; i < block.size(); ++i) {
-            const TDatedFact& f = facts[k * kBlock + i];
+            const TDatedFact& f = facts[k][i];
             const TEventLine& line = block[i];
             const auto text = [&]() -> const QString& {
                 if (!ready)
@@ -343,11 +343,9 @@ bool PackMonthDayYear(const QString& key, quint64& code)
 void WriteByMonths(TEventFacts& events, const TListRunChoices& c, bool shortNames, TListRun& run)
 {
     // Only whole plain dates, by month, day and year.
-    std::vector<std::vector<TDatedFact>> all(1);
-    all[0] = std::move(events.Facts);
     std::vector<int> dated;
-    const std::vector<TDatedFact> days = SortDatedFactParts(
-        all,
+    const std::vector<std::vector<TDatedFact>> days = SortDatedFactParts(
+        events.Facts,
         [](const TDatedFact& f) {
             const QString& k = f.Key;
             return k.size() >= 10 && k.at(6) != u'0' && QStringView(k).mid(7, 2) != u"00" && k.at(9) == u'3';

@@ -556,7 +556,12 @@ TEST(DatedFactSortTest, PartsSortByTheirOwnKeyAndNameTheirRecords)
             return CompareAsciiNoCase(swapped(a.Key), swapped(b.Key)) < 0;
         });
         std::vector<int> records;
-        const std::vector<TDatedFact> sorted = SortDatedFactParts(parts, keep, pack, swapped, &records);
+        const std::vector<std::vector<TDatedFact>> blocks = SortDatedFactParts(parts, keep, pack, swapped, &records);
+        std::vector<TDatedFact> sorted;
+        for (size_t b = 0; b < blocks.size(); ++b) {
+            ASSERT_TRUE(b + 1 == blocks.size() ? !blocks[b].empty() : blocks[b].size() == kSortedFactBlock) << b;
+            sorted.insert(sorted.end(), blocks[b].begin(), blocks[b].end());
+        }
         ASSERT_EQ(sorted.size(), expected.size()) << odd.size();
         for (size_t i = 0; i < sorted.size(); ++i) {
             ASSERT_EQ(sorted[i].Record, expected[i].Record) << odd.size() << " at " << i;
