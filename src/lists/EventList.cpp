@@ -178,13 +178,21 @@ int MonthOfKeyChar(QChar c)
 }
 
 // The pieces of one entry line and the line made of them: its HTML row
-// when the file takes ready lines, else its text.
+// (the bytes [RowBegin, RowEnd) of its chunk's rows) when the file takes
+// ready lines, else its text.
 struct TEventLine {
     const QString* Owner = nullptr;
     const QString* Place = nullptr;
     QString Label;  // when the tag alone does not decide it
     QString Text;
-    QByteArray Ready;
+    qsizetype RowBegin = 0, RowEnd = 0;
+};
+
+// The lines of a block, and the rows of each chunk of its lines in one
+// piece of UTF-8.
+struct TLineBlock {
+    std::vector<TEventLine> Lines;
+    std::vector<QByteArray> Rows;
 };
 
 // The texts a job thread reuses from line to line, and its labels.
@@ -193,59 +201,100 @@ struct TLineScratch {
     TFactLabels Labels;
 };
 
+// The UTF-8 of rows made one after another in html, each line's row ending
+// at its RowEnd there; the lines then get their rows' byte positions.
+// Encoded at once, unless a surrogate (whose bytes depend on its
+// neighbour) makes each row be encoded by itself.
+QByteArray RowsAsUtf8(const QString& html, TEventLine* lines, size_t count)
+{
+    const char16_t* text = reinterpret_cast<const char16_t*>(html.constData());
+    const bool plain =
+        std::none_of(text, text + html.size(), [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; });
+    QByteArray bytes = plain ? html.toUtf8() : QByteArray();
+    qsizetype from = 0, at = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const qsizetype end = lines[i].RowEnd;
+        lines[i].RowBegin = at;
+        if (plain) {
+            for (qsizetype j = from; j < end; ++j)
+                at += text[j] < 0x80 ? 1 : text[j] < 0x800 ? 2 : 3;
+        } else {
+            bytes += QStringView(html).mid(from, end - from).toUtf8();
+            at = bytes.size();
+        }
+        lines[i].RowEnd = at;
+        from = end;
+    }
+    return bytes;
+}
+
 // Writes the facts (in the blocks they were sorted into): prepare(fact,
 // line) takes the pieces that come from the run's memories and the data
-// (on the calling thread), join
-// makes the line's text of them in the scratch's Text on the job threads
-// (plain text work and labels that only the tag decides) and, for an HTML
-// file, its bytes as a continuation line (rightAlign as the write passes it
-// on), write(fact, line, text) writes it and may end the list by returning
-// false; text gives the line's text where the ready row does not fit.
-// Three blocks are under way at once: while the job threads join one, the
-// calling thread writes the one before and prepares the one after, in the
-// order of the facts.
+// (on the calling thread), join makes the line's text of them in the
+// scratch's Text on the job threads (plain text work and labels that only
+// the tag decides) and, for an HTML file, the rows of a chunk of lines as
+// continuation lines (rightAlign as the write passes it on);
+// write(fact, line, row, text) writes a line and may end the list by
+// returning false: row is its ready row, text gives its text where the row
+// does not fit.  Three blocks are under way at once: while the job threads
+// join one, the calling thread writes the one before and prepares the one
+// after, in the order of the facts.
 template <typename Prepare, typename Join, typename Write>
 void WriteLinesInBlocks(const std::vector<std::vector<TDatedFact>>& facts, bool ready, bool rightAlign, Prepare prepare,
                         Join join, Write write)
 {
     constexpr size_t kChunk = 512;
     const size_t blocks = facts.size();
-    std::array<std::vector<TEventLine>, 3> lines;
+    std::array<TLineBlock, 3> lines;
     const auto blockSize = [&](size_t k) { return k < blocks ? facts[k].size() : 0; };
     const auto prepareBlock = [&](size_t k) {
-        std::vector<TEventLine>& block = lines[k % 3];
-        block.resize(blockSize(k));
-        for (size_t i = 0; i < block.size(); ++i)
-            prepare(facts[k][i], block[i]);
+        TLineBlock& block = lines[k % 3];
+        block.Lines.resize(blockSize(k));
+        block.Rows.assign(ready ? (block.Lines.size() + kChunk - 1) / kChunk : 0, QByteArray());
+        for (size_t i = 0; i < block.Lines.size(); ++i)
+            prepare(facts[k][i], block.Lines[i]);
     };
-    const auto joinLines = [&](size_t k, size_t begin, size_t end) {
+    const auto joinChunk = [&](size_t k, size_t chunk) {
         TLineScratch scratch;
+        TLineBlock& block = lines[k % 3];
+        const size_t begin = chunk * kChunk;
+        const size_t end = std::min(block.Lines.size(), begin + kChunk);
         for (size_t i = begin; i < end; ++i) {
-            TEventLine& line = lines[k % 3][i];
+            TEventLine& line = block.Lines[i];
             join(facts[k][i], line, scratch);
             if (!ready) {
                 line.Text = scratch.Text;
                 continue;
             }
-            scratch.Html.resize(0);
             AppendReadyListLine(scratch.Html, scratch.Text, true, rightAlign);
-            line.Ready = scratch.Html.toUtf8();
+            line.RowEnd = scratch.Html.size();
         }
+        if (ready)
+            block.Rows[chunk] = RowsAsUtf8(scratch.Html, block.Lines.data() + begin, end - begin);
+    };
+    // Each thread takes the next chunk of the block.
+    const auto joinBlock = [&](size_t k, std::atomic<size_t>& next, const std::atomic<bool>& going) {
+        const size_t chunks = (blockSize(k) + kChunk - 1) / kChunk;
+        for (size_t c; going && (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks;)
+            joinChunk(k, c);
     };
     TLineScratch own;  // the calling thread's, for lines whose row does not fit
     std::atomic<bool> writing{true};
     const auto writeBlock = [&](size_t k) {
-        const std::vector<TEventLine>& block = lines[k % 3];
-        for (size_t i = 0; i < block.size(); ++i) {
+        const TLineBlock& block = lines[k % 3];
+        for (size_t i = 0; i < block.Lines.size(); ++i) {
             const TDatedFact& f = facts[k][i];
-            const TEventLine& line = block[i];
+            const TEventLine& line = block.Lines[i];
+            const QByteArray row = ready ? QByteArray::fromRawData(block.Rows[i / kChunk].constData() + line.RowBegin,
+                                                                   line.RowEnd - line.RowBegin)
+                                         : QByteArray();
             const auto text = [&]() -> const QString& {
                 if (!ready)
                     return line.Text;
                 join(f, line, own);
                 return own.Text;
             };
-            if (!write(f, line, text)) {
+            if (!write(f, row, text)) {
                 writing = false;
                 return;
             }
@@ -254,7 +303,10 @@ void WriteLinesInBlocks(const std::vector<std::vector<TDatedFact>>& facts, bool 
     if (blocks == 0)
         return;
     prepareBlock(0);
-    ForRanges(blockSize(0), [&](size_t begin, size_t end) { joinLines(0, begin, end); }, 1024);
+    {
+        std::atomic<size_t> next{0};
+        RunOnThreads(ThreadsFor(blockSize(0), 1024), [&](int) { joinBlock(0, next, writing); });
+    }
     if (blocks > 1)
         prepareBlock(1);
     for (size_t k = 0; k < blocks && writing; ++k) {
@@ -266,8 +318,7 @@ void WriteLinesInBlocks(const std::vector<std::vector<TDatedFact>>& facts, bool 
                 if (writing && k + 2 < blocks)
                     prepareBlock(k + 2);
             }
-            for (size_t b; writing && (b = next.fetch_add(kChunk, std::memory_order_relaxed)) < n;)
-                joinLines(k + 1, b, std::min(n, b + kChunk));
+            joinBlock(k + 1, next, writing);
         });
     }
 }
@@ -275,9 +326,9 @@ void WriteLinesInBlocks(const std::vector<std::vector<TDatedFact>>& facts, bool 
 // Writes the line: its ready row when the engine is in the state it was
 // made for, else its text.
 template <typename Text>
-void WriteEventLine(const TEventLine& line, const Text& text, bool rightAlign, int target, TListFile* file)
+void WriteEventLine(const QByteArray& row, const Text& text, bool rightAlign, int target, TListFile* file)
 {
-    if (WriteReadyListLineIfFit(line.Ready, true, target, file))
+    if (WriteReadyListLineIfFit(row, true, target, file))
         return;
     AppendListText(text(), target, file);
     FlushListLine(1, target, file, rightAlign);
@@ -308,7 +359,7 @@ void WriteByYears(const TEventFacts& events, const TListRunChoices& c, bool shor
             s.Text.resize(0);
             s.Text.append(f.LabelByTag ? s.Labels.Of(f) : line.Label).append(u": ").append(clause);
         },
-        [&](const TDatedFact& f, const TEventLine& line, const auto& text) {
+        [&](const TDatedFact& f, const QByteArray& row, const auto& text) {
             if (run.PageLimitReached())
                 return false;
             const QStringView y = QStringView(f.Key).mid(2, 4);
@@ -322,7 +373,7 @@ void WriteByYears(const TEventFacts& events, const TListRunChoices& c, bool shor
                 WriteGroupHeading(year, target, file);
                 first = false;
             }
-            WriteEventLine(line, text, true, target, file);
+            WriteEventLine(row, text, true, target, file);
             return true;
         });
 }
@@ -373,7 +424,7 @@ void WriteByMonths(TEventFacts& events, const TListRunChoices& c, bool shortName
             s.Text.resize(0);
             s.Text.append(key.mid(7, 2)).append(u". ").append(*line.Owner).append(u" [").append(clause).append(u']');
         },
-        [&](const TDatedFact& f, const TEventLine& line, const auto& text) {
+        [&](const TDatedFact& f, const QByteArray& row, const auto& text) {
             if (run.PageLimitReached())
                 return false;
             const int m = MonthOfKeyChar(f.Key.at(6));
@@ -387,7 +438,7 @@ void WriteByMonths(TEventFacts& events, const TListRunChoices& c, bool shortName
                                   target, file);
                 month = m;
             }
-            WriteEventLine(line, text, false, target, file);
+            WriteEventLine(row, text, false, target, file);
             return true;
         });
 }
