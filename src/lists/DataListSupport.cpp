@@ -388,23 +388,45 @@ void TRecordTitles::MakeForRecords(const std::vector<int>& records)
             seen[size_t(r)] = 1;
             wanted.push_back(size_t(r));
         }
-    // A partner's name is made again for each family: cheaper on the
-    // threads than a shared table of names on this one.
+    // The persons' titles first; a family then takes its partners' titles
+    // from them, found in a table sorted by person (a shared table of names
+    // filled on this thread would keep the job threads waiting).
+    const auto name = [this](const TPerson* p) {
+        return p ? GetPersonDisplayNameVariant(p, true, m_callNameOnly) : QStringLiteral("...");
+    };
+    std::vector<std::pair<const TPerson*, size_t>> persons(wanted.size());
     ForRanges(
         wanted.size(),
         [&](size_t begin, size_t end) {
-            const auto name = [this](const TPerson* p) {
-                return p ? GetPersonDisplayNameVariant(p, true, m_callNameOnly) : QStringLiteral("...");
-            };
             for (size_t k = begin; k < end; ++k) {
                 const TMyData* record = m_records[wanted[k]];
-                QString& title = m_titles[wanted[k]];
+                if (record->GetTag() != u"INDI")
+                    continue;
+                const TPerson* person = const_cast<TMyData*>(record)->GetOwnerPerson();
+                m_titles[wanted[k]] = name(person);
+                if (person)
+                    persons[k] = {person, wanted[k]};
+            }
+        },
+        512);
+    persons.erase(std::remove_if(persons.begin(), persons.end(), [](const auto& p) { return !p.first; }),
+                  persons.end());
+    ParallelSort(persons.begin(), persons.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto partner = [&](const TPerson* p) {
+        const auto it = std::lower_bound(persons.begin(), persons.end(), p,
+                                         [](const auto& entry, const TPerson* q) { return entry.first < q; });
+        return it != persons.end() && it->first == p ? m_titles[it->second] : name(p);
+    };
+    ForRanges(
+        wanted.size(),
+        [&](size_t begin, size_t end) {
+            for (size_t k = begin; k < end; ++k) {
+                const TMyData* record = m_records[wanted[k]];
                 if (record->GetTag() == u"INDI")
-                    title = name(const_cast<TMyData*>(record)->GetOwnerPerson());
-                else if (record->GetTag() == u"FAM")
-                    title = name(GetHusband(record)) + QStringLiteral(" / ") + name(GetWife(record));
-                else
-                    title = QStringLiteral("...");
+                    continue;
+                m_titles[wanted[k]] = record->GetTag() == u"FAM"
+                                          ? partner(GetHusband(record)) + QStringLiteral(" / ") + partner(GetWife(record))
+                                          : QStringLiteral("...");
             }
         },
         512);
