@@ -370,13 +370,12 @@ QString TFactOwnerTitles::OfRecord(const TMyData* record)
     return QStringLiteral("...");
 }
 
-void TRecordTitles::MakeFor(const std::vector<TDatedFact>& facts)
+void TRecordTitles::MakePersonTitle(size_t record)
 {
-    std::vector<int> records;
-    records.reserve(facts.size());
-    for (const TDatedFact& f : facts)
-        records.push_back(f.Record);
-    MakeForRecords(records);
+    const TPerson* person = const_cast<TMyData*>(m_records[record])->GetOwnerPerson();
+    m_titles[record] = person ? GetPersonDisplayNameVariant(person, true, m_callNameOnly) : QStringLiteral("...");
+    m_persons[record] = person;
+    m_made[record] = 1;
 }
 
 void TRecordTitles::MakeForRecords(const std::vector<int>& records)
@@ -391,47 +390,44 @@ void TRecordTitles::MakeForRecords(const std::vector<int>& records)
     // The persons' titles first; a family then takes its partners' titles
     // from them, found in a table sorted by person (a shared table of names
     // filled on this thread would keep the job threads waiting).
-    const auto name = [this](const TPerson* p) {
-        return p ? GetPersonDisplayNameVariant(p, true, m_callNameOnly) : QStringLiteral("...");
-    };
-    std::vector<std::pair<const TPerson*, size_t>> persons(wanted.size());
+    std::vector<char> family(wanted.size());
     ForRanges(
         wanted.size(),
         [&](size_t begin, size_t end) {
             for (size_t k = begin; k < end; ++k) {
-                const TMyData* record = m_records[wanted[k]];
-                if (record->GetTag() != u"INDI")
-                    continue;
-                const TPerson* person = const_cast<TMyData*>(record)->GetOwnerPerson();
-                m_titles[wanted[k]] = name(person);
-                if (person)
-                    persons[k] = {person, wanted[k]};
+                if (m_records[wanted[k]]->GetTag() == u"INDI")
+                    MakePersonTitle(wanted[k]);
+                else
+                    family[k] = 1;
             }
         },
         512);
-    persons.erase(std::remove_if(persons.begin(), persons.end(), [](const auto& p) { return !p.first; }),
-                  persons.end());
+    std::vector<std::pair<const TPerson*, size_t>> persons;
+    for (size_t i = 0; i < m_persons.size(); ++i)
+        if (m_persons[i])
+            persons.emplace_back(m_persons[i], i);
     ParallelSort(persons.begin(), persons.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const auto partner = [&](const TPerson* p) {
         const auto it = std::lower_bound(persons.begin(), persons.end(), p,
                                          [](const auto& entry, const TPerson* q) { return entry.first < q; });
-        return it != persons.end() && it->first == p ? m_titles[it->second] : name(p);
+        if (it != persons.end() && it->first == p)
+            return m_titles[it->second];
+        return p ? GetPersonDisplayNameVariant(p, true, m_callNameOnly) : QStringLiteral("...");
     };
     ForRanges(
         wanted.size(),
         [&](size_t begin, size_t end) {
             for (size_t k = begin; k < end; ++k) {
-                const TMyData* record = m_records[wanted[k]];
-                if (record->GetTag() == u"INDI")
+                if (!family[k])
                     continue;
+                const TMyData* record = m_records[wanted[k]];
                 m_titles[wanted[k]] = record->GetTag() == u"FAM"
                                           ? partner(GetHusband(record)) + QStringLiteral(" / ") + partner(GetWife(record))
                                           : QStringLiteral("...");
+                m_made[wanted[k]] = 1;
             }
         },
         512);
-    for (const size_t i : wanted)
-        m_made[i] = true;
 }
 
 QString TFactOwnerTitles::Get(const TMyData* fact)

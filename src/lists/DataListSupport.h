@@ -154,14 +154,18 @@ class TRecordTitles {
 public:
     TRecordTitles(const std::vector<const TMyData*>& records, bool callNameOnly)
         : m_records(records), m_callNameOnly(callNameOnly), m_titles(records.size()), m_made(records.size()),
-          m_owners(callNameOnly)
+          m_persons(records.size()), m_owners(callNameOnly)
     {
     }
-    // Makes the titles of the records the facts belong to at once on the
-    // job threads (names and partners read only the data and the options).
-    void MakeFor(const std::vector<TDatedFact>& facts);
-    // The same for records by their numbers (out of range ones are left).
+    // Makes the titles of the records by their numbers at once on the job
+    // threads (names and partners read only the data and the options; out
+    // of range numbers are left).  A family takes its partners' titles
+    // when their records' titles are made.
     void MakeForRecords(const std::vector<int>& records);
+    // Makes the title of the person's record (a number in range): job
+    // threads may do so at once for different records, while nothing else
+    // reads or makes titles.
+    void MakePersonTitle(size_t record);
     QString Of(const TDatedFact& fact)
     {
         if (fact.Record < 0 || size_t(fact.Record) >= m_records.size())
@@ -193,7 +197,8 @@ private:
     const std::vector<const TMyData*>& m_records;
     bool m_callNameOnly;
     std::vector<QString> m_titles;
-    std::vector<bool> m_made;
+    std::vector<char> m_made;                 // a byte each: threads make titles at once
+    std::vector<const TPerson*> m_persons;    // the person of a made person's title
     std::deque<QString> m_others;  // titles of facts outside the records
     TFactOwnerTitles m_owners;
 };

@@ -26,6 +26,7 @@
 #include <array>
 #include <atomic>
 #include <iterator>
+#include <memory>
 #include <unordered_map>
 
 namespace wzk {
@@ -53,19 +54,20 @@ bool FamilyInGroup(const TMyData* family, int group, bool privacy)
 }
 
 // The collected facts, sorted by date; each knows its record by its
-// position in Records.  Dated holds the positions of the records with a
-// listed fact, ascending.
+// position in Records, whose titles Owners holds (made for every record
+// with a listed fact).
 struct TEventFacts {
     std::vector<std::vector<TDatedFact>> Facts;  // in blocks of kSortedFactBlock
     std::vector<const TMyData*> Records;
-    std::vector<int> Dated;
+    std::unique_ptr<TRecordTitles> Owners;
 };
 
-TEventFacts CollectEvents(const TListRunChoices& c, const TOptions& o)
+void CollectEvents(const TListRunChoices& c, const TOptions& o, TEventFacts& events)
 {
-    // Every person and family is a record here; the group test and the
-    // reading of the facts run on the job threads.
-    TEventFacts events;
+    // Every person and family is a record here; the group test, the
+    // reading of the facts and the persons' titles (while their lines are
+    // at hand) are made on the job threads.  Names for output carry record
+    // numbers only when the outputs show them, as the list writes them.
     const TListPrivacyScope privacyScope;
     const bool privacy = c.PersonGroup != 1 || c.AllEvents;
     if (privacy)
@@ -83,6 +85,8 @@ TEventFacts CollectEvents(const TListRunChoices& c, const TOptions& o)
                     records.push_back(family);
         }
     }
+    events.Owners = std::make_unique<TRecordTitles>(records, o.GLKurznamen);
+    TRecordTitles& owners = *events.Owners;
     const QString birth = QStringLiteral("BIRT"), death = QStringLiteral("DEAT"), marriage = QStringLiteral("MARR");
     struct NoState {};
     std::vector<std::vector<TDatedFact>> parts = CollectInParts<TDatedFact, NoState>(
@@ -104,13 +108,16 @@ TEventFacts CollectEvents(const TListRunChoices& c, const TOptions& o)
                 }
                 for (size_t k = first; k < out.size(); ++k)
                     out[k].Record = int(i);
+                if (i < persons && out.size() > first)
+                    owners.MakePersonTitle(i);
             }
         });
     KeyDatedFacts(parts);
+    std::vector<int> dated;
     events.Facts = SortDatedFactParts(
         parts, [](const TDatedFact& f) { return !f.Key.isEmpty(); }, PackShortDateKey,
-        [](const QString& key) { return key; }, &events.Dated);
-    return events;
+        [](const QString& key) { return key; }, &dated);
+    owners.MakeForRecords(dated);
 }
 
 QString EventListTitle(const TListRunChoices& c, const TOptions& o)
@@ -334,12 +341,11 @@ void WriteEventLine(const QByteArray& row, const Text& text, bool rightAlign, in
     FlushListLine(1, target, file, rightAlign);
 }
 
-void WriteByYears(const TEventFacts& events, const TListRunChoices& c, bool shortNames, TListRun& run)
+void WriteByYears(const TEventFacts& events, const TListRunChoices& c, TListRun& run)
 {
     const int target = run.Target();
     TListFile* file = run.File();
-    TRecordTitles owners(events.Records, shortNames);
-    owners.MakeForRecords(events.Dated);
+    TRecordTitles& owners = *events.Owners;
     TFactPlaces places(c);
     TFactLabels labels;
     QString year;
@@ -391,21 +397,19 @@ bool PackMonthDayYear(const QString& key, quint64& code)
     return PackShortDateKey(QStringView(chars, 7), code);
 }
 
-void WriteByMonths(TEventFacts& events, const TListRunChoices& c, bool shortNames, TListRun& run)
+void WriteByMonths(TEventFacts& events, const TListRunChoices& c, TListRun& run)
 {
     // Only whole plain dates, by month, day and year.
-    std::vector<int> dated;
     const std::vector<std::vector<TDatedFact>> days = SortDatedFactParts(
         events.Facts,
         [](const TDatedFact& f) {
             const QString& k = f.Key;
             return k.size() >= 10 && k.at(6) != u'0' && QStringView(k).mid(7, 2) != u"00" && k.at(9) == u'3';
         },
-        PackMonthDayYear, MonthDayYear, &dated);
+        PackMonthDayYear, MonthDayYear);
     const int target = run.Target();
     TListFile* file = run.File();
-    TRecordTitles owners(events.Records, shortNames);
-    owners.MakeForRecords(dated);
+    TRecordTitles& owners = *events.Owners;
     TFactPlaces places(c);
     TFactLabels labels;
     int month = 0;
@@ -457,7 +461,8 @@ bool WriteEventList(int target)
     e.Title = EventListTitle(c, o);
     e.HtmlTitle = e.Title;
 
-    TEventFacts events = CollectEvents(c, o);
+    TEventFacts events;
+    CollectEvents(c, o, events);
 
     TListRun::Spec spec;
     spec.TextByteOrderMark = true;
@@ -469,9 +474,9 @@ bool WriteEventList(int target)
     if (!events.Facts.empty()) {
         const TListNumbersScope numbers;
         if (c.EventGrouping == 0)
-            WriteByYears(events, c, o.GLKurznamen, run);
+            WriteByYears(events, c, run);
         else
-            WriteByMonths(events, c, o.GLKurznamen, run);
+            WriteByMonths(events, c, run);
     }
     ClearPersonSelection();
     return run.End();

@@ -468,6 +468,25 @@ TEST_F(DataListTest, EventListKeepsTheOrderOfEqualDates)
     }
 }
 
+TEST_F(DataListTest, EventListShowsRecordNumbersOnlyWhenTheOutputsDo)
+{
+    // With the numbers of the outputs off the names carry none, though the
+    // option behind names asks for them, and that option is the same after
+    // the run; with them on, persons and partners carry theirs.
+    ListRunChoices().AllEvents = true;
+    Options().NoAfterName2 = 3;
+    Options().ShortenRINs = false;
+    for (const bool numbers : {false, true})
+        for (const int grouping : {0, 1}) {
+            Options().NumInOutputs = numbers;
+            ListRunChoices().EventGrouping = grouping;
+            const QString text = TextLines([] { return WriteEventList(ltFile); }).join(u'\n');
+            EXPECT_EQ(text.contains(QStringLiteral("[@I")), numbers) << numbers << grouping;
+            EXPECT_EQ(text.contains(QStringLiteral("] / ")), numbers) << numbers << grouping;  // a family's husband
+            EXPECT_EQ(Options().NoAfterName2, 3);
+        }
+}
+
 TEST(DatedFactSortTest, OrdersAsTheTextsDo)
 {
     // The sort packs plain keys into numbers; other keys are compared as
