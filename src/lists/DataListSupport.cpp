@@ -370,6 +370,18 @@ QString TFactOwnerTitles::OfRecord(const TMyData* record)
     return QStringLiteral("...");
 }
 
+void TPersonPositions::Sort()
+{
+    ParallelSort(m_entries.begin(), m_entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+std::ptrdiff_t TPersonPositions::Find(const TPerson* person) const
+{
+    const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), person,
+                                     [](const auto& entry, const TPerson* p) { return entry.first < p; });
+    return it != m_entries.end() && it->first == person ? std::ptrdiff_t(it->second) : -1;
+}
+
 void TRecordTitles::MakePersonTitle(size_t record)
 {
     const TPerson* person = const_cast<TMyData*>(m_records[record])->GetOwnerPerson();
@@ -402,16 +414,15 @@ void TRecordTitles::MakeForRecords(const std::vector<int>& records)
             }
         },
         512);
-    std::vector<std::pair<const TPerson*, size_t>> persons;
+    TPersonPositions persons;
     for (size_t i = 0; i < m_persons.size(); ++i)
         if (m_persons[i])
-            persons.emplace_back(m_persons[i], i);
-    ParallelSort(persons.begin(), persons.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            persons.Add(m_persons[i], i);
+    persons.Sort();
     const auto partner = [&](const TPerson* p) {
-        const auto it = std::lower_bound(persons.begin(), persons.end(), p,
-                                         [](const auto& entry, const TPerson* q) { return entry.first < q; });
-        if (it != persons.end() && it->first == p)
-            return m_titles[it->second];
+        const std::ptrdiff_t i = persons.Find(p);
+        if (i >= 0)
+            return m_titles[size_t(i)];
         return p ? GetPersonDisplayNameVariant(p, true, m_callNameOnly) : QStringLiteral("...");
     };
     ForRanges(

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <iterator>
@@ -146,6 +147,21 @@ private:
     bool m_callNameOnly;
     QHash<const TMyData*, QString> m_byRecord;
     QHash<const TPerson*, QString> m_names;
+};
+
+// Positions given to persons, found by a table sorted by person: read by
+// the job threads at once (a hash filled on one thread would keep them
+// waiting).
+class TPersonPositions {
+public:
+    void Add(const TPerson* person, std::size_t position) { m_entries.emplace_back(person, position); }
+    // Sorts the table on the job threads; after that it is only read.
+    void Sort();
+    // The position given to the person, or -1.
+    std::ptrdiff_t Find(const TPerson* person) const;
+
+private:
+    std::vector<std::pair<const TPerson*, std::size_t>> m_entries;
 };
 
 // The owner titles of the records a collector numbered (TDatedFact::Record

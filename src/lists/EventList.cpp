@@ -35,22 +35,12 @@ namespace {
 
 // Every line of the list is a date: a person whose dates the privacy
 // options hide is left out, unless the list asks for the living (their
-// birthdays are what it is for).
-// Runs on the job threads: the levels are worked out before.
+// birthdays are what it is for).  Runs on the job threads.
 bool PersonInGroup(TPerson* p, int group, bool privacy)
 {
     if (privacy && ListPrivacyLevelOnThread(p) < 3)
         return false;
     return group == 0 || (group == 1) == p->IsPresumedLiving();
-}
-
-// A family is left out when an existing partner falls outside the group.
-bool FamilyInGroup(const TMyData* family, int group, bool privacy)
-{
-    for (TPerson* p : {GetHusband(family), GetWife(family)})
-        if (p && !PersonInGroup(p, group, privacy))
-            return false;
-    return true;
 }
 
 // The collected facts, sorted by date; each knows its record by its
@@ -68,10 +58,7 @@ void CollectEvents(const TListRunChoices& c, const TOptions& o, TEventFacts& eve
     // reading of the facts and the persons' titles (while their lines are
     // at hand) are made on the job threads.  Names for output carry record
     // numbers only when the outputs show them, as the list writes them.
-    const TListPrivacyScope privacyScope;
     const bool privacy = c.PersonGroup != 1 || c.AllEvents;
-    if (privacy)
-        PrepareListPrivacyLevels();
     std::vector<const TMyData*>& records = events.Records;
     const std::vector<TPerson*> listed = ListedPersons();
     records.reserve(listed.size());
@@ -88,18 +75,19 @@ void CollectEvents(const TListRunChoices& c, const TOptions& o, TEventFacts& eve
     events.Owners = std::make_unique<TRecordTitles>(records, o.GLKurznamen);
     TRecordTitles& owners = *events.Owners;
     const QString birth = QStringLiteral("BIRT"), death = QStringLiteral("DEAT"), marriage = QStringLiteral("MARR");
+    // The persons first: whether each is in the group is worked out with
+    // its facts (the same lines give its dates) and kept for the families.
+    std::vector<char> inGroup(persons);
     struct NoState {};
     std::vector<std::vector<TDatedFact>> parts = CollectInParts<TDatedFact, NoState>(
-        records.size(), [&](size_t begin, size_t end, std::vector<TDatedFact>& out, NoState&) {
+        persons, [&](size_t begin, size_t end, std::vector<TDatedFact>& out, NoState&) {
             for (size_t i = begin; i < end; ++i) {
-                if (i < persons ? !PersonInGroup(listed[i], c.PersonGroup, privacy)
-                                : !FamilyInGroup(records[i], c.PersonGroup, privacy))
+                inGroup[i] = PersonInGroup(listed[i], c.PersonGroup, privacy);
+                if (!inGroup[i])
                     continue;
                 const size_t first = out.size();
                 if (c.AllEvents) {
                     AppendFactsWithDate(records[i], QString(), out);
-                } else if (i >= persons) {
-                    AppendFactsWithDate(records[i], marriage, out);
                 } else {
                     if (o.GlGeburtstage)
                         AppendFactsWithDate(records[i], birth, out);
@@ -108,10 +96,36 @@ void CollectEvents(const TListRunChoices& c, const TOptions& o, TEventFacts& eve
                 }
                 for (size_t k = first; k < out.size(); ++k)
                     out[k].Record = int(i);
-                if (i < persons && out.size() > first)
+                if (out.size() > first)
                     owners.MakePersonTitle(i);
             }
         });
+    // A family is left out when an existing partner falls outside the
+    // group; the partners are found among the persons by a table sorted by
+    // person.
+    TPersonPositions byPerson;
+    for (size_t i = 0; i < persons; ++i)
+        byPerson.Add(listed[i], i);
+    byPerson.Sort();
+    const auto partnerInGroup = [&](TPerson* p) {
+        const std::ptrdiff_t i = byPerson.Find(p);
+        return i >= 0 ? inGroup[size_t(i)] != 0 : PersonInGroup(p, c.PersonGroup, privacy);
+    };
+    std::vector<std::vector<TDatedFact>> familyParts = CollectInParts<TDatedFact, NoState>(
+        records.size() - persons, [&](size_t begin, size_t end, std::vector<TDatedFact>& out, NoState&) {
+            for (size_t i = persons + begin; i < persons + end; ++i) {
+                const TMyData* family = records[i];
+                TPerson* husband = GetHusband(family);
+                TPerson* wife = GetWife(family);
+                if ((husband && !partnerInGroup(husband)) || (wife && !partnerInGroup(wife)))
+                    continue;
+                const size_t first = out.size();
+                AppendFactsWithDate(family, c.AllEvents ? QString() : marriage, out);
+                for (size_t k = first; k < out.size(); ++k)
+                    out[k].Record = int(i);
+            }
+        });
+    std::move(familyParts.begin(), familyParts.end(), std::back_inserter(parts));
     KeyDatedFacts(parts);
     std::vector<int> dated;
     events.Facts = SortDatedFactParts(
