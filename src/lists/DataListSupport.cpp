@@ -48,21 +48,34 @@ void AppendFactsWithDate(const TMyData* record, const QString& tag, std::vector<
         if (!date || f->IsSkippedTag(false))
             continue;
         const TMyData* place = f->FindChild(u"PLAC");
-        out.push_back({QString(), f, &date->GetValue(), place ? &place->GetValue() : &kNoPlace, -1, LabelByTagOnly(f)});
+        out.push_back(
+            {QString(), f, &date->GetValue(), place ? &place->GetValue() : &kNoPlace, -1, LabelByTagOnly(f), &t});
     }
+}
+
+void KeyDatedFacts(std::vector<std::vector<TDatedFact>>& parts)
+{
+    // Equal dates of the data are one string: each thread takes the strings
+    // whose address falls to it and reads each of them once.
+    std::size_t count = 0;
+    for (const auto& part : parts)
+        count += part.size();
+    const int threads = ThreadsFor(count, 16384);
+    RunOnThreads(threads, [&](int t) {
+        TDateKeyCache keys;
+        for (auto& part : parts)
+            for (TDatedFact& f : part)
+                if ((quintptr(f.Date) >> 3) % quintptr(threads) == quintptr(t))
+                    f.Key = keys.KeyOf(*f.Date);
+    });
 }
 
 void KeyDatedFacts(std::vector<TDatedFact>& facts)
 {
-    // Equal dates of the data are one string: each thread takes the strings
-    // whose address falls to it and reads each of them once.
-    const int threads = ThreadsFor(facts.size(), 16384);
-    RunOnThreads(threads, [&](int t) {
-        TDateKeyCache keys;
-        for (TDatedFact& f : facts)
-            if ((quintptr(f.Date) >> 3) % quintptr(threads) == quintptr(t))
-                f.Key = keys.KeyOf(*f.Date);
-    });
+    std::vector<std::vector<TDatedFact>> parts(1);
+    parts[0] = std::move(facts);
+    KeyDatedFacts(parts);
+    facts = std::move(parts[0]);
     facts.erase(std::remove_if(facts.begin(), facts.end(), [](const TDatedFact& f) { return f.Key.isEmpty(); }),
                 facts.end());
 }
@@ -128,28 +141,141 @@ std::vector<quint32> OrderByDateKeys(std::size_t count, const std::function<cons
     return order;
 }
 
+bool PackShortDateKey(QStringView key, quint64& code)
+{
+    if (key.size() > 10)
+        return false;
+    code = 0;
+    for (qsizetype i = 0; i < 10; ++i) {
+        quint64 v = 0;
+        if (i < key.size()) {
+            char16_t c = key[i].unicode();
+            if (c >= u'a' && c <= u'z')
+                c -= 32;
+            if (c == u'/')
+                v = 1;
+            else if (c >= u'0' && c <= u'9')
+                v = 2 + quint64(c - u'0');
+            else if (c >= u'A' && c <= u'Z')
+                v = 12 + quint64(c - u'A');
+            else
+                return false;
+        }
+        code = (code << 6) | v;
+    }
+    return true;
+}
+
+namespace {
+
+// A fact's place in the parts it was collected in, with its packed key.
+struct DatedFactAt {
+    quint64 Code;
+    quint32 Part, Pos;
+};
+
+}  // namespace
+
+std::vector<std::vector<TDatedFact>> SortDatedFactParts(std::vector<std::vector<TDatedFact>>& parts,
+                                                        const std::function<bool(const TDatedFact&)>& keep,
+                                                        const std::function<bool(const QString&, quint64&)>& pack,
+                                                        const std::function<QString(const QString&)>& sortKey,
+                                                        std::vector<int>* records)
+{
+    // Each part's taken facts are counted first, so that every part packs
+    // its keys into its own stretch of the order.
+    std::vector<size_t> starts(parts.size() + 1);
+    std::vector<std::vector<int>> partRecords(records ? parts.size() : 0);
+    ForRanges(
+        parts.size(),
+        [&](size_t begin, size_t end) {
+            for (size_t p = begin; p < end; ++p) {
+                size_t taken = 0;
+                for (const TDatedFact& f : parts[p]) {
+                    if (!keep(f))
+                        continue;
+                    ++taken;
+                    if (records && (partRecords[p].empty() || partRecords[p].back() != f.Record))
+                        partRecords[p].push_back(f.Record);
+                }
+                starts[p + 1] = taken;
+            }
+        },
+        1);
+    for (size_t p = 0; p < parts.size(); ++p) {
+        starts[p + 1] += starts[p];
+        if (records)
+            records->insert(records->end(), partRecords[p].begin(), partRecords[p].end());
+    }
+    std::vector<DatedFactAt> order(starts.back());
+    std::atomic<bool> packed = order.size() < 0xFFFFFFFFu;
+    ForRanges(
+        parts.size(),
+        [&](size_t begin, size_t end) {
+            for (size_t p = begin; p < end && packed.load(std::memory_order_relaxed); ++p) {
+                size_t k = starts[p];
+                for (size_t i = 0; i < parts[p].size(); ++i) {
+                    if (!keep(parts[p][i]))
+                        continue;
+                    DatedFactAt& at = order[k++];
+                    if (!pack(parts[p][i].Key, at.Code))
+                        packed = false;
+                    at.Part = quint32(p);
+                    at.Pos = quint32(i);
+                }
+            }
+        },
+        1);
+    const size_t count = order.size();
+    std::vector<std::vector<TDatedFact>> sorted((count + kSortedFactBlock - 1) / kSortedFactBlock);
+    if (!packed) {
+        std::vector<TDatedFact> facts;
+        facts.reserve(count);
+        for (auto& part : parts)
+            for (TDatedFact& f : part)
+                if (keep(f))
+                    facts.push_back(std::move(f));
+        std::vector<QString> keys(count);
+        for (size_t i = 0; i < count; ++i)
+            keys[i] = sortKey(facts[i].Key);
+        const std::vector<quint32> byKey = OrderByDateKeys(count, [&](size_t i) -> const QString& { return keys[i]; });
+        for (size_t i = 0; i < count; ++i)
+            sorted[i / kSortedFactBlock].push_back(std::move(facts[byKey[i]]));
+        return sorted;
+    }
+    // Equal keys keep their order: the place decides between them, so no
+    // two items are equal and the pieces sorted at once merge into the one
+    // order.
+    ParallelSort(order.begin(), order.end(), [](const DatedFactAt& a, const DatedFactAt& b) {
+        if (a.Code != b.Code)
+            return a.Code < b.Code;
+        return a.Part != b.Part ? a.Part < b.Part : a.Pos < b.Pos;
+    });
+    // Fresh memory is slow to touch the first time: each thread fills
+    // blocks of its own.
+    ForRanges(
+        sorted.size(),
+        [&](size_t begin, size_t end) {
+            for (size_t b = begin; b < end; ++b) {
+                const size_t last = std::min(count, (b + 1) * kSortedFactBlock);
+                sorted[b].reserve(last - b * kSortedFactBlock);
+                for (size_t i = b * kSortedFactBlock; i < last; ++i)
+                    sorted[b].push_back(std::move(parts[order[i].Part][order[i].Pos]));
+            }
+        },
+        1);
+    return sorted;
+}
+
 void SortDatedFacts(std::vector<TDatedFact>& facts)
 {
-    std::vector<quint32> order =
-        OrderByDateKeys(facts.size(), [&](std::size_t i) -> const QString& { return facts[i].Key; });
-    // The facts are moved into their places along the cycles of the order:
-    // a second vector as large would be fresh memory, slower to touch than
-    // the moves are.
-    for (std::size_t i = 0; i < facts.size(); ++i) {
-        if (order[i] == i)
-            continue;
-        TDatedFact first = std::move(facts[i]);
-        for (std::size_t j = i;;) {
-            const std::size_t from = order[j];
-            order[j] = quint32(j);
-            if (from == i) {
-                facts[j] = std::move(first);
-                break;
-            }
-            facts[j] = std::move(facts[from]);
-            j = from;
-        }
-    }
+    std::vector<std::vector<TDatedFact>> parts(1);
+    parts[0] = std::move(facts);
+    std::vector<std::vector<TDatedFact>> sorted = SortDatedFactParts(
+        parts, [](const TDatedFact&) { return true; }, PackShortDateKey, [](const QString& key) { return key; });
+    facts.clear();
+    for (auto& block : sorted)
+        std::move(block.begin(), block.end(), std::back_inserter(facts));
 }
 
 namespace {
@@ -244,13 +370,24 @@ QString TFactOwnerTitles::OfRecord(const TMyData* record)
     return QStringLiteral("...");
 }
 
-void TRecordTitles::MakeFor(const std::vector<TDatedFact>& facts)
+void TPersonPositions::Sort()
 {
-    std::vector<int> records;
-    records.reserve(facts.size());
-    for (const TDatedFact& f : facts)
-        records.push_back(f.Record);
-    MakeForRecords(records);
+    ParallelSort(m_entries.begin(), m_entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+std::ptrdiff_t TPersonPositions::Find(const TPerson* person) const
+{
+    const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), person,
+                                     [](const auto& entry, const TPerson* p) { return entry.first < p; });
+    return it != m_entries.end() && it->first == person ? std::ptrdiff_t(it->second) : -1;
+}
+
+void TRecordTitles::MakePersonTitle(size_t record)
+{
+    const TPerson* person = const_cast<TMyData*>(m_records[record])->GetOwnerPerson();
+    m_titles[record] = person ? GetPersonDisplayNameVariant(person, true, m_callNameOnly) : QStringLiteral("...");
+    m_persons[record] = person;
+    m_made[record] = 1;
 }
 
 void TRecordTitles::MakeForRecords(const std::vector<int>& records)
@@ -262,28 +399,46 @@ void TRecordTitles::MakeForRecords(const std::vector<int>& records)
             seen[size_t(r)] = 1;
             wanted.push_back(size_t(r));
         }
-    // A partner's name is made again for each family: cheaper on the
-    // threads than a shared table of names on this one.
+    // The persons' titles first; a family then takes its partners' titles
+    // from them, found in a table sorted by person (a shared table of names
+    // filled on this thread would keep the job threads waiting).
+    std::vector<char> family(wanted.size());
     ForRanges(
         wanted.size(),
         [&](size_t begin, size_t end) {
-            const auto name = [this](const TPerson* p) {
-                return p ? GetPersonDisplayNameVariant(p, true, m_callNameOnly) : QStringLiteral("...");
-            };
             for (size_t k = begin; k < end; ++k) {
-                const TMyData* record = m_records[wanted[k]];
-                QString& title = m_titles[wanted[k]];
-                if (record->GetTag() == u"INDI")
-                    title = name(const_cast<TMyData*>(record)->GetOwnerPerson());
-                else if (record->GetTag() == u"FAM")
-                    title = name(GetHusband(record)) + QStringLiteral(" / ") + name(GetWife(record));
+                if (m_records[wanted[k]]->GetTag() == u"INDI")
+                    MakePersonTitle(wanted[k]);
                 else
-                    title = QStringLiteral("...");
+                    family[k] = 1;
             }
         },
         512);
-    for (const size_t i : wanted)
-        m_made[i] = true;
+    TPersonPositions persons;
+    for (size_t i = 0; i < m_persons.size(); ++i)
+        if (m_persons[i])
+            persons.Add(m_persons[i], i);
+    persons.Sort();
+    const auto partner = [&](const TPerson* p) {
+        const std::ptrdiff_t i = persons.Find(p);
+        if (i >= 0)
+            return m_titles[size_t(i)];
+        return p ? GetPersonDisplayNameVariant(p, true, m_callNameOnly) : QStringLiteral("...");
+    };
+    ForRanges(
+        wanted.size(),
+        [&](size_t begin, size_t end) {
+            for (size_t k = begin; k < end; ++k) {
+                if (!family[k])
+                    continue;
+                const TMyData* record = m_records[wanted[k]];
+                m_titles[wanted[k]] = record->GetTag() == u"FAM"
+                                          ? partner(GetHusband(record)) + QStringLiteral(" / ") + partner(GetWife(record))
+                                          : QStringLiteral("...");
+                m_made[wanted[k]] = 1;
+            }
+        },
+        512);
 }
 
 QString TFactOwnerTitles::Get(const TMyData* fact)

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <iterator>
@@ -54,14 +55,37 @@ public:
 // are left empty: KeyDatedFacts gives them.  Reads the data only: threads
 // may collect from different records at once.
 void AppendFactsWithDate(const TMyData* record, const QString& tag, std::vector<TDatedFact>& out);
-// Gives each fact the key of its date and removes the facts whose date
-// cannot be read, keeping the order of the others.  The dates are shared
-// out to the job threads by their string, so each is read once.
+// Gives each fact of the parts the key of its date, an empty one when the
+// date cannot be read.  The dates are shared out to the job threads by
+// their string, so each is read once.
+void KeyDatedFacts(std::vector<std::vector<TDatedFact>>& parts);
+// The same for one vector, removing the facts whose date cannot be read
+// (keeping the order of the others).
 void KeyDatedFacts(std::vector<TDatedFact>& facts);
 // Sorts once by key; equal keys keep their order.  The keys hold only
 // ASCII letters, digits and "/", whose order by the user's locale with case
 // ignored is their code order, so they are compared by code.
 void SortDatedFacts(std::vector<TDatedFact>& facts);
+// Moves the facts of the parts that keep(fact) takes into blocks of
+// kSortedFactBlock facts (the last one shorter) in the order SortDatedFacts
+// gives by sortKey(fact's key), equal keys in the order of the parts; pack(fact's key, code) packs that key as PackShortDateKey
+// does, or returns false (the texts are then sorted).  records, when given,
+// gets the numbers of the taken facts' records in the order of the parts,
+// a record once for the facts it has in a row.  The keys are packed and
+// sorted with the facts' places on the job threads, and the facts moved
+// there into their places (each block fresh memory of the thread that
+// fills it).
+constexpr std::size_t kSortedFactBlock = 16384;
+std::vector<std::vector<TDatedFact>> SortDatedFactParts(std::vector<std::vector<TDatedFact>>& parts,
+                                                        const std::function<bool(const TDatedFact&)>& keep,
+                                                        const std::function<bool(const QString&, quint64&)>& pack,
+                                                        const std::function<QString(const QString&)>& sortKey,
+                                                        std::vector<int>* records = nullptr);
+// A key of up to ten ASCII letters, digits and "/" in one number, six bits
+// a character (letters folded to upper case), the first highest: the
+// numbers compare as the keys do by code with case ignored, a shorter key
+// before a longer one it begins.  False for any other key.
+bool PackShortDateKey(QStringView key, quint64& code);
 // The same order for entries kept elsewhere: the positions [0, count) in
 // the order of the keys keyAt gives.
 std::vector<quint32> OrderByDateKeys(std::size_t count, const std::function<const QString&(std::size_t)>& keyAt);
@@ -92,6 +116,10 @@ std::vector<quint32> OrderByPackedDateKeys(std::vector<std::pair<TPackedDateKey,
 // records).
 template <typename Entry, typename State = TDateKeyCache, typename Collect>
 std::vector<Entry> CollectInBlocks(std::size_t count, Collect collect);
+// The same, each block's entries left in a part of their own (the parts in
+// the order of the items).
+template <typename Entry, typename State = TDateKeyCache, typename Collect>
+std::vector<std::vector<Entry>> CollectInParts(std::size_t count, Collect collect);
 
 // The positions of the texts in their order by the user's locale with
 // letter case ignored (equal texts keep their order); one collation key per
@@ -121,20 +149,39 @@ private:
     QHash<const TPerson*, QString> m_names;
 };
 
+// Positions given to persons, found by a table sorted by person: read by
+// the job threads at once (a hash filled on one thread would keep them
+// waiting).
+class TPersonPositions {
+public:
+    void Add(const TPerson* person, std::size_t position) { m_entries.emplace_back(person, position); }
+    // Sorts the table on the job threads; after that it is only read.
+    void Sort();
+    // The position given to the person, or -1.
+    std::ptrdiff_t Find(const TPerson* person) const;
+
+private:
+    std::vector<std::pair<const TPerson*, std::size_t>> m_entries;
+};
+
 // The owner titles of the records a collector numbered (TDatedFact::Record
 // is the position in the records), each made when first needed.
 class TRecordTitles {
 public:
     TRecordTitles(const std::vector<const TMyData*>& records, bool callNameOnly)
         : m_records(records), m_callNameOnly(callNameOnly), m_titles(records.size()), m_made(records.size()),
-          m_owners(callNameOnly)
+          m_persons(records.size()), m_owners(callNameOnly)
     {
     }
-    // Makes the titles of the records the facts belong to at once on the
-    // job threads (names and partners read only the data and the options).
-    void MakeFor(const std::vector<TDatedFact>& facts);
-    // The same for records by their numbers (out of range ones are left).
+    // Makes the titles of the records by their numbers at once on the job
+    // threads (names and partners read only the data and the options; out
+    // of range numbers are left).  A family takes its partners' titles
+    // when their records' titles are made.
     void MakeForRecords(const std::vector<int>& records);
+    // Makes the title of the person's record (a number in range): job
+    // threads may do so at once for different records, while nothing else
+    // reads or makes titles.
+    void MakePersonTitle(size_t record);
     QString Of(const TDatedFact& fact)
     {
         if (fact.Record < 0 || size_t(fact.Record) >= m_records.size())
@@ -166,7 +213,8 @@ private:
     const std::vector<const TMyData*>& m_records;
     bool m_callNameOnly;
     std::vector<QString> m_titles;
-    std::vector<bool> m_made;
+    std::vector<char> m_made;                 // a byte each: threads make titles at once
+    std::vector<const TPerson*> m_persons;    // the person of a made person's title
     std::deque<QString> m_others;  // titles of facts outside the records
     TFactOwnerTitles m_owners;
 };
@@ -250,7 +298,7 @@ int ListTextWidth(int target, const QString& text);
 void ResetListLayout();
 
 template <typename Entry, typename State, typename Collect>
-std::vector<Entry> CollectInBlocks(std::size_t count, Collect collect)
+std::vector<std::vector<Entry>> CollectInParts(std::size_t count, Collect collect)
 {
     constexpr std::size_t kBlock = 2048;
     const std::size_t blocks = (count + kBlock - 1) / kBlock;
@@ -264,6 +312,13 @@ std::vector<Entry> CollectInBlocks(std::size_t count, Collect collect)
             collect(b * kBlock, std::min(count, (b + 1) * kBlock), parts[b], state);
         }
     });
+    return parts;
+}
+
+template <typename Entry, typename State, typename Collect>
+std::vector<Entry> CollectInBlocks(std::size_t count, Collect collect)
+{
+    std::vector<std::vector<Entry>> parts = CollectInParts<Entry, State>(count, collect);
     std::size_t total = 0;
     for (const auto& part : parts)
         total += part.size();

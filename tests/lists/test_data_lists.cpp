@@ -468,6 +468,25 @@ TEST_F(DataListTest, EventListKeepsTheOrderOfEqualDates)
     }
 }
 
+TEST_F(DataListTest, EventListShowsRecordNumbersOnlyWhenTheOutputsDo)
+{
+    // With the numbers of the outputs off the names carry none, though the
+    // option behind names asks for them, and that option is the same after
+    // the run; with them on, persons and partners carry theirs.
+    ListRunChoices().AllEvents = true;
+    Options().NoAfterName2 = 3;
+    Options().ShortenRINs = false;
+    for (const bool numbers : {false, true})
+        for (const int grouping : {0, 1}) {
+            Options().NumInOutputs = numbers;
+            ListRunChoices().EventGrouping = grouping;
+            const QString text = TextLines([] { return WriteEventList(ltFile); }).join(u'\n');
+            EXPECT_EQ(text.contains(QStringLiteral("[@I")), numbers) << numbers << grouping;
+            EXPECT_EQ(text.contains(QStringLiteral("] / ")), numbers) << numbers << grouping;  // a family's husband
+            EXPECT_EQ(Options().NoAfterName2, 3);
+        }
+}
+
 TEST(DatedFactSortTest, OrdersAsTheTextsDo)
 {
     // The sort packs plain keys into numbers; other keys are compared as
@@ -518,6 +537,57 @@ TEST(DatedFactSortTest, ManyFactsOnThreadsKeepTheOrderOfItems)
     for (size_t i = 0; i < sorted.size(); ++i) {
         ASSERT_EQ(sorted[i].Record, expected[i].Record) << i;
         ASSERT_EQ(sorted[i].Fact, expected[i].Fact) << i;
+    }
+}
+
+TEST(DatedFactSortTest, PartsSortByTheirOwnKeyAndNameTheirRecords)
+{
+    // Facts in parts as the collectors leave them, some not taken, sorted
+    // by a key made of the fact's key (its end first): over enough facts
+    // for threads, with keys that pack and, in the second case, one that
+    // does not.  The order is the stable sort of the taken facts by that
+    // key's text, and each record with taken facts is named once.
+    const auto swapped = [](const QString& key) { return key.mid(2) + key.left(2); };
+    const auto pack = [&](const QString& key, quint64& code) { return PackShortDateKey(swapped(key), code); };
+    for (const QString odd : {QString(), QString::fromUtf8("zz\u00e4")}) {
+        std::vector<TMyData> nodes(1);
+        std::vector<std::vector<TDatedFact>> parts(7);
+        std::vector<TDatedFact> all;
+        for (int record = 0; record < 21000; ++record)
+            for (int k = 0; k < record % 3; ++k) {
+                QString key = QStringLiteral("%1a%2").arg(record % 11, 2, 10, QLatin1Char('0')).arg(record % 5);
+                if (record == 20000 && !odd.isEmpty())
+                    key = odd;
+                const TDatedFact f{key, &nodes[0], nullptr, nullptr, record, k == 1};
+                parts[size_t(record / 3000)].push_back(f);
+                all.push_back(f);
+            }
+        const auto keep = [](const TDatedFact& f) { return f.Record % 4 != 1; };
+        std::vector<TDatedFact> expected;
+        std::vector<int> expectedRecords;
+        for (const TDatedFact& f : all)
+            if (keep(f)) {
+                expected.push_back(f);
+                if (expectedRecords.empty() || expectedRecords.back() != f.Record)
+                    expectedRecords.push_back(f.Record);
+            }
+        std::stable_sort(expected.begin(), expected.end(), [&](const TDatedFact& a, const TDatedFact& b) {
+            return CompareAsciiNoCase(swapped(a.Key), swapped(b.Key)) < 0;
+        });
+        std::vector<int> records;
+        const std::vector<std::vector<TDatedFact>> blocks = SortDatedFactParts(parts, keep, pack, swapped, &records);
+        std::vector<TDatedFact> sorted;
+        for (size_t b = 0; b < blocks.size(); ++b) {
+            ASSERT_TRUE(b + 1 == blocks.size() ? !blocks[b].empty() : blocks[b].size() == kSortedFactBlock) << b;
+            sorted.insert(sorted.end(), blocks[b].begin(), blocks[b].end());
+        }
+        ASSERT_EQ(sorted.size(), expected.size()) << odd.size();
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            ASSERT_EQ(sorted[i].Record, expected[i].Record) << odd.size() << " at " << i;
+            ASSERT_EQ(sorted[i].LabelByTag, expected[i].LabelByTag) << odd.size() << " at " << i;
+            ASSERT_EQ(sorted[i].Key, expected[i].Key) << odd.size() << " at " << i;
+        }
+        EXPECT_EQ(records, expectedRecords) << odd.size();
     }
 }
 
