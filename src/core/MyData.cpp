@@ -838,10 +838,8 @@ void TMyData::setValueBits(const QString& value, const QString* shared)
     }
     // A value that repeats (a given name a normaliser sets, a place the
     // user types) is shared wherever it comes from.
-    if (!shared && IsRepeatingValue(tag(), value))
-        shared = SharedValue(value, &value);
-    if (shared) {
-        value_ = reinterpret_cast<std::uintptr_t>(shared);
+    if (IsRepeatingValue(tag(), value)) {
+        value_ = reinterpret_cast<std::uintptr_t>(SharedValue(value, &value));
         return;
     }
     QString* own = new QString(value);

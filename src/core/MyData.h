@@ -46,7 +46,7 @@
 // until the node dies, and the store never frees a text, so a reference from
 // GetValue stays valid while the node lives. The store is program-wide and
 // never freed (nodes on any thread point into it; a later file mostly repeats
-// the texts): split by hash into 64 parts with a lock each, texts in deques
+// the texts): split by hash into 256 parts with a lock each, texts in deques
 // that never move them. Moving nodes: ReleaseChildAt, AdoptChild,
 // SwapPositionWith, SetLevelsFrom. Deleting a node (delete, DeleteChildAt,
 // path deletes) takes it out of its parent's list; outside FreeingAll a

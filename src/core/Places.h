@@ -138,7 +138,7 @@ private:
     // A block of fresh (zero) room; null when the system has none.
     void* TakeBlock(std::size_t bytes);
 
-    std::mutex m_blockLock;  // writers take new blocks at once
+    std::mutex m_blockLock;  // writers take new blocks and room at once
     // Blocks from the system, given back whole with the notes: they live
     // from a read to the pass after it, and the heap would keep their room.
     // They are cut from a few large mappings: giving back a mapping stops

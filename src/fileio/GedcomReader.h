@@ -35,9 +35,9 @@
 // (GedcomImportWorkers: -1 one per spare core, 0 none and no reading thread;
 // none when a file from another folder is added, whose media are looked for as
 // each record ends). A worker touches only its records' trees, the shared
-// value store and the table of dates (64 parts with a lock each). A record
-// continued under an id read before first waits until every earlier line of
-// the file is stored; a second INDI or FAM record under an id read before is a
+// value store (256 parts) and the table of dates (64), each part with a
+// lock. A record continued under an id read before first waits until every
+// earlier line of the file is stored; a second INDI or FAM record under an id read before is a
 // record of its own under a provisional id (an id with a blank, which no
 // record line carries), renumbered with a free id once the file is read,
 // reported ("RepeatedRecordId"), and its family links settled

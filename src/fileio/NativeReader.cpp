@@ -527,9 +527,9 @@ void TNativeNodeReader::PrefetchValues(TNativeInput& in) const
         return;
     const char* p = nullptr;
     const qint64 n = in.Buffered(p);
-    // Ids, continuations and times are never kept in a slot; family
-    // pointers are looked for in the shared store straight away, and most
-    // dates are found there too (a file has many).
+    // Ids and continuations are never kept in a slot; family pointers are
+    // looked for in the shared store straight away, and most dates are found
+    // there too (a file has many).
     enum class Ahead { Slot, None, Store, SlotAndStore };
     auto aheadOf = [](const char* tag, qint64 size) {
         const qint64 m = size > 0 && tag[size - 1] == '\0' ? size - 1 : size;
@@ -541,7 +541,7 @@ void TNativeNodeReader::PrefetchValues(TNativeInput& in) const
             return Ahead::SlotAndStore;
         if (std::memcmp(tag, "FAMS", 4) == 0 || std::memcmp(tag, "FAMC", 4) == 0)
             return Ahead::Store;
-        for (const char* other : {"_UID", "TIME", "CONT", "CONC"})
+        for (const char* other : {"_UID", "CONT", "CONC"})
             if (std::memcmp(tag, other, 4) == 0)
                 return Ahead::None;
         return Ahead::Slot;

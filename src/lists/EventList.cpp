@@ -78,6 +78,9 @@ void CollectEvents(const TListRunChoices& c, const TOptions& o, TEventFacts& eve
     // The persons first: whether each is in the group is worked out with
     // its facts (the same lines give its dates) and kept for the families.
     std::vector<char> inGroup(persons);
+    // By months only whole dates are listed: their owners' titles are made
+    // once those are known.
+    const bool byYears = c.EventGrouping == 0;
     struct NoState {};
     std::vector<std::vector<TDatedFact>> parts = CollectInParts<TDatedFact, NoState>(
         persons, [&](size_t begin, size_t end, std::vector<TDatedFact>& out, NoState&) {
@@ -96,7 +99,7 @@ void CollectEvents(const TListRunChoices& c, const TOptions& o, TEventFacts& eve
                 }
                 for (size_t k = first; k < out.size(); ++k)
                     out[k].Record = int(i);
-                if (out.size() > first)
+                if (byYears && out.size() > first)
                     owners.MakePersonTitle(i);
             }
         });
@@ -130,8 +133,10 @@ void CollectEvents(const TListRunChoices& c, const TOptions& o, TEventFacts& eve
     std::vector<int> dated;
     events.Facts = SortDatedFactParts(
         parts, [](const TDatedFact& f) { return !f.Key.isEmpty(); }, PackShortDateKey,
-        [](const QString& key) { return key; }, &dated);
-    owners.MakeForRecords(dated);
+        [](const QString& key) { return key; }, byYears ? &dated : nullptr);
+    std::vector<std::vector<TDatedFact>>().swap(parts);
+    if (byYears)
+        owners.MakeForRecords(dated);
 }
 
 QString EventListTitle(const TListRunChoices& c, const TOptions& o)
@@ -414,16 +419,19 @@ bool PackMonthDayYear(const QString& key, quint64& code)
 void WriteByMonths(TEventFacts& events, const TListRunChoices& c, TListRun& run)
 {
     // Only whole plain dates, by month, day and year.
+    std::vector<int> records;
     const std::vector<std::vector<TDatedFact>> days = SortDatedFactParts(
         events.Facts,
         [](const TDatedFact& f) {
             const QString& k = f.Key;
             return k.size() >= 10 && k.at(6) != u'0' && QStringView(k).mid(7, 2) != u"00" && k.at(9) == u'3';
         },
-        PackMonthDayYear, MonthDayYear);
+        PackMonthDayYear, MonthDayYear, &records);
+    events.Facts = {};
     const int target = run.Target();
     TListFile* file = run.File();
     TRecordTitles& owners = *events.Owners;
+    owners.MakeForRecords(records);
     TFactPlaces places(c);
     TFactLabels labels;
     int month = 0;

@@ -17,7 +17,7 @@ TEST(SharedValueStore, OneCopyPerTextWhicheverWayAndThreadAsks)
     // Every thread asks for the same texts in another order, every other
     // text with its hash asked for ahead; so many texts that the store's
     // tables grow meanwhile.
-    constexpr int kTexts = 20000;
+    constexpr int kTexts = 100000;
     constexpr int kThreads = 4;
     std::vector<QString> texts;
     for (int i = 0; i < kTexts; ++i)
