@@ -58,14 +58,10 @@ void TrimBlanksKeepingRoom(QString& text)
 {
     if (text.isEmpty() || (text.front() != u' ' && text.back() != u' '))
         return;
-    qsizetype e = text.size();
-    while (e > 0 && text.at(e - 1) == u' ')
-        --e;
-    text.truncate(e);
-    qsizetype b = 0;
-    while (b < e && text.at(b) == u' ')
-        ++b;
-    text.remove(0, b);
+    const QStringView kept = TrimBlanksView(text);
+    const qsizetype from = kept.data() - text.constData();
+    text.truncate(from + kept.size());
+    text.remove(0, from);
 }
 
 QStringView TrimBlanksView(QStringView text)

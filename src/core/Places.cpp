@@ -90,7 +90,9 @@ enum class PlaceWalk { Into, Skip, Stop };
 // Pre-order over the node and its subtree with an explicit stack, so that a
 // deeply nested tree cannot exhaust the call stack.  Children added while a
 // node's children are walked are visited too.  True when the visitor stopped.
-template <typename F> bool WalkTree(const TMyData* root, F&& visit)
+// stack: room for the walk that a caller walking many trees keeps.
+using TWalkStack = std::vector<std::pair<const TMyData*, int>>;
+template <typename F> bool WalkTree(const TMyData* root, F&& visit, TWalkStack& stack)
 {
     if (!root)
         return false;
@@ -99,7 +101,8 @@ template <typename F> bool WalkTree(const TMyData* root, F&& visit)
     case PlaceWalk::Skip: return false;
     case PlaceWalk::Into: break;
     }
-    std::vector<std::pair<const TMyData*, int>> stack{{root, 0}};
+    stack.clear();
+    stack.emplace_back(root, 0);
     while (!stack.empty()) {
         const TMyData* node = stack.back().first;
         const int i = stack.back().second;
@@ -118,6 +121,12 @@ template <typename F> bool WalkTree(const TMyData* root, F&& visit)
             stack.emplace_back(child, 0);
     }
     return false;
+}
+
+template <typename F> bool WalkTree(const TMyData* root, F&& visit)
+{
+    TWalkStack stack;
+    return WalkTree(root, visit, stack);
 }
 
 // The family records of a person's "FAMS" lines that exist.
@@ -294,28 +303,18 @@ TPlacePassNotes::Ref TPlacePassNotes::Writer::Note(const TMyData* root)
     if (!root)
         return ref;
     // Pre-order, as the pass walks.
-    thread_local std::vector<std::pair<const TMyData*, int>> stack;
-    stack.clear();
-    stack.emplace_back(root, -1);
-    while (!stack.empty()) {
-        auto& [node, i] = stack.back();
-        if (i < 0) {
-            i = 0;
+    thread_local TWalkStack stack;
+    WalkTree(
+        root,
+        [&](const TMyData* node) {
             switch (PassTagOf(node->GetTag())) {
             case PassTag::Other: break;
             case PassTag::Loc: ref.HasLoc = 1; break;
             default: m_record.push_back(node); break;
             }
-        }
-        const TMyData::ChildList& children = node->Children();
-        if (size_t(i) >= children.size()) {
-            stack.pop_back();
-            continue;
-        }
-        const TMyData* child = children[size_t(i++)].Node.get();
-        if (child)
-            stack.emplace_back(child, -1);
-    }
+            return PlaceWalk::Into;
+        },
+        stack);
     const auto n = std::uint32_t(m_record.size());
     if (n > kBlockSize) {
         ref.First = Ref::kNotNoted;
@@ -605,9 +604,9 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list, const TPlacePassNot
         if (const TPlacePassNotes::Ref* noted = notes ? notes->Find(owner.Person[0]) : nullptr) {
             if (noted->HasLoc)
                 chunk.HasLocLine = true;
-            if (collect)
-                for (std::uint32_t at = noted->First, end = at + noted->Count; at < end; ++at)
-                    visit(notes->Line(at));
+            // Found only for a person, whose lines are always collected.
+            for (std::uint32_t at = noted->First, end = at + noted->Count; at < end; ++at)
+                visit(notes->Line(at));
             continue;
         }
         // Pre-order, as CollectRecordValues walks.

@@ -209,6 +209,12 @@ TMyData* FirstUnmarked(const TMyData* node, QStringView tag)
     return child && !child->IsMarked() ? child : nullptr;
 }
 
+TMyData* FirstUnmarked(const TMyData* node, const TTagMatch& tag)
+{
+    TMyData* child = node->FindChild(tag);
+    return child && !child->IsMarked() ? child : nullptr;
+}
+
 // The lines every event looks for, prepared once.
 const TTagMatch kRenderPlaceMatch(u"PLAC");
 const TTagMatch kRenderDateMatch(u"DATE");
@@ -352,8 +358,9 @@ QString LinkText(TMyData* node, const Switches& sw, bool* circular)
 }
 
 // A value that the cleaning below leaves as it is (most are): no output
-// code, no "@", no line break at either end.  Taken as it stands, no copy
-// of the record's text is made and dropped again.
+// code, no "@", no line break at either end.  Taken as it stands, without
+// passing it through each cleaning step (each a reference count on a text
+// other threads share).
 bool IsPlainValue(const QString& value)
 {
     if (value.isEmpty())
@@ -599,7 +606,7 @@ void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switc
     } else if (node->GetValue() == u"Y") {
         AppendJoined(prefix, JoinWithSpace(label, TranslateKey(QStringLiteral("unknown"))), kCrLf);
     }
-    if (TMyData* type = node->FindChild(kRenderTypeMatch); type && !type->IsMarked()) {
+    if (TMyData* type = FirstUnmarked(node, kRenderTypeMatch)) {
         const QString text = RemoveOutputCodes(GetTypeDisplayText(type));
         if (!text.isEmpty())
             AppendJoinedWithSpace(prefix, u'(' + text + u')');
@@ -816,10 +823,6 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
     return prefix;
 }
 
-// A person's or family's own lines of one tag, as Render gives them for the
-// record with that tag: only those lines are rendered, instead of asking
-// every line of the record (and the record's label) once per tag.  False
-// when the record is not such a plain case; Render handles it then.
 // Whether a person's or family's own lines of the tags can be rendered
 // straight: each tag names lines of the record (no note or source), and
 // every line sits below the record.
@@ -846,6 +849,10 @@ bool LeftOutAsPrivate(TMyData* node)
     return true;
 }
 
+// A person's or family's own lines of one tag, as Render gives them for the
+// record with that tag: only those lines are rendered, instead of asking
+// every line of the record (and the record's label) once per tag.  False
+// when the record is not such a plain case; Render handles it then.
 bool RenderRootLinesOfTag(TMyData* node, QString& prefix, const QString& onlyTag, const Switches& swIn)
 {
     if (!IsPlainRootCase(node, {&onlyTag, 1}))
@@ -879,7 +886,7 @@ bool RenderRootLinesOfTag(TMyData* node, QString& prefix, const QString& onlyTag
 // when one tag is no plain case.
 bool RenderRootLinesOfTags(TMyData* node, QString& prefix, std::span<const QString> tags, const Switches& sw)
 {
-    if (!sw.partnerText.isEmpty() || tags.size() > 16 || !IsPlainRootCase(node, tags))
+    if (!sw.partnerText.isEmpty() || !IsPlainRootCase(node, tags))
         return false;
     if (LeftOutAsPrivate(node))
         return true;

@@ -1836,15 +1836,11 @@ void RunAfterReadSteps(int mode)
 {
     // The place pass may take the lines a reader noted, while nothing has
     // changed the records since.
-    bool changed = false;
-    if (ImportHooks.CorrectLinks && ImportHooks.CorrectLinks() > 0) {
+    const bool linksCorrected = ImportHooks.CorrectLinks && ImportHooks.CorrectLinks() > 0;
+    const bool familiesRepaired = ImportHooks.RepairFamilies && ImportHooks.RepairFamilies();
+    const bool changed = linksCorrected || familiesRepaired;
+    if (changed)
         SetDataModified(true);
-        changed = true;
-    }
-    if (ImportHooks.RepairFamilies && ImportHooks.RepairFamilies()) {
-        SetDataModified(true);
-        changed = true;
-    }
     UsePlacePassNotes(!changed && mode != gimAdd);
     if (ImportHooks.FillLookupLists)
         ImportHooks.FillLookupLists(mode == gimAdd);

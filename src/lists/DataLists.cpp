@@ -588,14 +588,17 @@ public:
     }
     void Sort()
     {
-        std::vector<std::pair<TPackedDateKey, quint32>> packed;
-        packed.reserve(m_facts.size());
-        for (const TPlacedFact* f : m_facts)
-            if (f->Plain)
+        std::vector<quint32> order;
+        if (std::all_of(m_facts.begin(), m_facts.end(), [](const TPlacedFact* f) { return f->Plain; })) {
+            std::vector<std::pair<TPackedDateKey, quint32>> packed;
+            packed.reserve(m_facts.size());
+            for (const TPlacedFact* f : m_facts)
                 packed.emplace_back(f->Packed, quint32(packed.size()));
-        const auto keyAt = [&](std::size_t i) -> const QString& { return m_facts[i]->Fact.Key; };
-        const std::vector<quint32> order =
-            packed.size() == m_facts.size() ? OrderByPackedDateKeys(packed) : OrderByDateKeys(m_facts.size(), keyAt);
+            order = OrderByPackedDateKeys(packed);
+        } else {
+            const auto keyAt = [&](std::size_t i) -> const QString& { return m_facts[i]->Fact.Key; };
+            order = OrderByDateKeys(m_facts.size(), keyAt);
+        }
         std::vector<const TPlacedFact*> sorted(order.size());
         for (std::size_t i = 0; i < order.size(); ++i)
             sorted[i] = m_facts[order[i]];

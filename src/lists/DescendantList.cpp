@@ -242,10 +242,10 @@ struct DescendantRun {
     std::deque<TPerson*> Queue;
     bool PageLimit = false;
 
-    // What the walk writes, in order.  Into a file it is noted first and
-    // written once the entries' texts are being made on the job threads (the
-    // walk needs none of them); a print is written as it goes, as its page
-    // limit may end the walk.
+    // What the walk writes, in order.  Into a file it is noted and handed to
+    // the writer in batches while the entries' texts are made on the job
+    // threads (the walk needs none of them); a print is written as it goes,
+    // as its page limit may end the walk.
     enum class OpKind : quint8 { Heading, ChildLine, Entry, EndLine, InLawHeading };
     struct Op {
         OpKind Kind;
@@ -261,17 +261,26 @@ struct DescendantRun {
         std::condition_variable Changed;
         std::deque<std::vector<Op>> Batches;
         bool Done = false;
+        std::vector<Op> Pending;  // the walk's batch under way
 
-        void Hand(std::vector<Op>& batch, bool done)
+        void Add(const Op& op)
+        {
+            Pending.push_back(op);
+            if (Pending.size() >= kBatch)
+                Hand(false);
+        }
+        void Hand(bool done)
         {
             {
                 const std::lock_guard<std::mutex> lock(Lock);
-                if (!batch.empty())
-                    Batches.push_back(std::move(batch));
+                if (!Pending.empty())
+                    Batches.push_back(std::move(Pending));
                 Done = done;
             }
             Changed.notify_one();
-            batch.clear();
+            Pending.clear();
+            if (!done)
+                Pending.reserve(kBatch);
         }
         void End() noexcept
         {
@@ -293,7 +302,6 @@ struct DescendantRun {
             return true;
         }
     };
-    std::vector<Op>* Script = nullptr;
     Handoff* Notes = nullptr;
     std::vector<TPerson*>* Order = nullptr;  // the entries' persons
     const TListTextsAhead::Publish* Listed = nullptr;
@@ -334,11 +342,9 @@ struct DescendantRun {
     void Emit(OpKind kind, int count, qint64 number = 0, TPerson* person = nullptr)
     {
         const Op op{kind, count, number, person};
-        if (Script) {
-            Script->push_back(op);
-            if (Notes && Script->size() >= Handoff::kBatch)
-                Notes->Hand(*Script, false);
-        } else
+        if (Notes)
+            Notes->Add(op);
+        else
             Write(op, nullptr);
     }
 
@@ -457,7 +463,7 @@ struct DescendantRun {
                     Push(current->GetSibling(i));
             }
             while (!Queue.empty()) {
-                if (!Script && run.PageLimitReached()) {
+                if (!Notes && run.PageLimitReached()) {
                     PageLimit = true;
                     break;
                 }
@@ -768,7 +774,6 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
         const bool threads = TextsMayBeMadeOnThreads(persons, stems ? &stemChildren : nullptr, &dateKeys);
         if (threads && stems)
             d.StemChildren = &stemChildren;
-        std::vector<DescendantRun::Op> script;
         DescendantRun::Handoff notes;
         std::vector<TPerson*> order;
         order.reserve(persons.size());
@@ -792,7 +797,6 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
             [&](const TListTextsAhead::Publish& listed) {
                 // The order never grows beyond its reserve: the workers read
                 // it meanwhile.
-                d.Script = &script;
                 d.Notes = &notes;
                 d.Order = &order;
                 d.Listed = &listed;
@@ -802,7 +806,7 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
                     ~EndAtExit() { notes.End(); }
                 } end{notes};
                 d.Walk(start, first, run);
-                notes.Hand(script, true);
+                notes.Hand(true);
                 return order.size();
             },
             [&](TListTextsAhead& texts) {

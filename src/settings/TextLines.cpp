@@ -367,16 +367,16 @@ bool HoldsOutputCodes(QStringView text)
     // Four characters at a time: a lane below 18 borrows into its top bit.
     constexpr quint64 kLanes = 0x0001000100010001ULL;
     constexpr quint64 kTops = 0x8000800080008000ULL;
-    quint64 low = 0;
+    // Line breaks and tabs flag a block too: only flagged blocks are looked
+    // at unit by unit.
     qsizetype i = 0;
     for (; i + 4 <= n; i += 4) {
         quint64 x;
         std::memcpy(&x, p + i, sizeof x);
-        low |= (x - 18 * kLanes) & ~x & kTops;
+        if (((x - 18 * kLanes) & ~x & kTops) && std::any_of(p + i, p + i + 4, IsOutputCode))
+            return true;
     }
-    for (; i < n; ++i)
-        low |= p[i] <= 17;
-    return low && std::any_of(p, p + n, IsOutputCode);
+    return std::any_of(p + i, p + n, IsOutputCode);
 }
 
 QString RemoveOutputCodes(const QString& text)

@@ -238,8 +238,6 @@ TEST_F(RecordRenderer, SingleLines)
     }
 }
 
-// A list run looks each label up once; the next run reads the language of
-// its own time again.
 // A value is cleaned of codes, doubled "@" and line breaks at its ends;
 // every other value is written as it stands.
 TEST_F(RecordRenderer, ValuesCleanedWhereTheyNeedIt)
@@ -265,6 +263,8 @@ TEST_F(RecordRenderer, ValuesCleanedWhereTheyNeedIt)
     }
 }
 
+// A list run looks each label up once; the next run reads the language of
+// its own time again.
 TEST_F(RecordRenderer, LabelsRememberedForOneRunFollowTheLanguageOfEachRun)
 {
     BarePerson p;

@@ -43,10 +43,6 @@ protected:
         ClearFixedNow();
         ListTest::TearDown();
     }
-    QString Text(const std::function<bool()>& run)
-    {
-        return WriteListText(run);
-    }
 };
 
 struct SummaryCase {
@@ -144,13 +140,13 @@ TEST_F(SummaryListTest, CompletenessRowsOfSmallFamilies)
 {
     // Lena: father Paul, grandfather Otto, great-grandparents Karl and Anna,
     // then Johann and Marie (Anna's parents unknown).
-    const QString text = Text([&] { return CreateCompletenessList(Xref("@I6@"), ltFile, false, false, 2); });
+    const QString text = WriteListText([&] { return CreateCompletenessList(Xref("@I6@"), ltFile, false, false, 2); });
     EXPECT_TRUE(text.contains(QStringLiteral("2\tParents\t2\t1\t0\t50.0%"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("4\tGreat-grandparents\t8\t2\t0\t25.0%"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("5\t2 x Great-grandparents\t16\t2\t0\t12.5%"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("\n6\t")));
     // Without parents: one complete row.
-    const QString alone = Text([&] { return CreateCompletenessList(Xref("@I5@"), ltFile, false, false, 1); });
+    const QString alone = WriteListText([&] { return CreateCompletenessList(Xref("@I5@"), ltFile, false, false, 1); });
     EXPECT_TRUE(alone.contains(QStringLiteral("1\tPeter Lang\t1\t1\t100.0%"))) << alone.toStdString();
     // The limit of generations.
     Options().VAGenerationen = true;
@@ -201,7 +197,7 @@ TEST_F(SummaryListTest, CompletenessOnRoyal92AgainstEveryLine)
 
     Options().VAGenerationen = true;
     Options().VAMaxAnzGen = generations;
-    const QString text = Text([&] { return CreateCompletenessList(proband, ltFile, false, false, 2); });
+    const QString text = WriteListText([&] { return CreateCompletenessList(proband, ltFile, false, false, 2); });
     QStringList tableRows;
     for (const QString& line : text.split(QStringLiteral("\r\n")))
         if (line.count(u'\t') == 5 && line.trimmed().at(0).isDigit())
@@ -241,16 +237,16 @@ TEST_F(SummaryListTest, CyclicFilesEnd)
         for (const TCompletenessRow& r : rows)
             EXPECT_LE(r.Existing, r.Possible);
         EXPECT_GT(rows.back().Doubles + rows[rows.size() > 1 ? 1 : 0].Doubles, 0);
-        const QString table = Text([&] { return CreateCompletenessList(start, ltFile, true, true, 1); });
+        const QString table = WriteListText([&] { return CreateCompletenessList(start, ltFile, true, true, 1); });
         EXPECT_FALSE(table.isEmpty());
-        EXPECT_FALSE(Text([&] { return CreateDescendantSummaryList(start, ltFile, true, true); }).isEmpty());
-        EXPECT_FALSE(Text([&] { return WriteFamilyFactsList(ltFile, 2, false); }).isEmpty());
+        EXPECT_FALSE(WriteListText([&] { return CreateDescendantSummaryList(start, ltFile, true, true); }).isEmpty());
+        EXPECT_FALSE(WriteListText([&] { return WriteFamilyFactsList(ltFile, 2, false); }).isEmpty());
     }
 }
 
 TEST_F(SummaryListTest, FamilyFactsCountsAndShares)
 {
-    const QString text = Text([&] { return WriteFamilyFactsList(ltFile, 2, false); });
+    const QString text = WriteListText([&] { return WriteFamilyFactsList(ltFile, 2, false); });
     for (const char* line : {"Persons: 9", "Living persons: 2", "with address: 2 / 100.0 %", "partnerships: 5",
                              "Generations: 5 / 1", "Surnames: 5", "Sources: 1", "with file: 1 / 100.0 %"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
@@ -296,9 +292,9 @@ TEST_F(SummaryListTest, ALivingPersonInEveryListWithPrivacyOnAndOff)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.list);
         Options() = defaults;
-        const QString on = Text(c.run);
+        const QString on = WriteListText(c.run);
         ShowLivingPersonsInFull();
-        const QString off = Text(c.run);
+        const QString off = WriteListText(c.run);
         EXPECT_TRUE(on.contains(QString::fromUtf8(c.alwaysShown))) << on.toStdString();
         EXPECT_TRUE(off.contains(QString::fromUtf8(c.alwaysShown))) << off.toStdString();
         if (*c.shownWhenOff) {
@@ -373,7 +369,7 @@ TEST_F(SummaryListTest, LinkedGodparentsAndWitnessesWhereverTheyStand)
          {QStringLiteral("Witnesses: Fritz Berg"), johann, QString()}},
     };
     for (const auto& c : cases) {
-        const QString text = Text(c.run).remove(u'\r');
+        const QString text = WriteListText(c.run).remove(u'\r');
         EXPECT_TRUE(text.contains(c.lines.join(u'\n'))) << c.what << "\n" << text.toStdString();
     }
 }
@@ -381,7 +377,7 @@ TEST_F(SummaryListTest, LinkedGodparentsAndWitnessesWhereverTheyStand)
 TEST_F(SummaryListTest, OrdersOfTheGroupedLists)
 {
     // Frequency: Typhus three times (case counts: "typhus" once), Alter twice.
-    const QString causes = Text([&] { return WriteCausesOfDeathList(ltFile, 3); });
+    const QString causes = WriteListText([&] { return WriteCausesOfDeathList(ltFile, 3); });
     const qsizetype typhus = causes.indexOf(QStringLiteral("Typhus (2)"));
     const qsizetype alter = causes.indexOf(QStringLiteral("Alter (2)"));
     ASSERT_GE(typhus, 0) << causes.toStdString();
@@ -389,11 +385,11 @@ TEST_F(SummaryListTest, OrdersOfTheGroupedLists)
     EXPECT_LT(alter, typhus) << "equal sizes in alphabetical order";
     EXPECT_TRUE(causes.contains(QStringLiteral("typhus (1)")));
     // Religions: the two spellings of one religion share a heading.
-    const QString religions = Text([&] { return WriteReligionsList(ltFile, 0); });
+    const QString religions = WriteListText([&] { return WriteReligionsList(ltFile, 0); });
     EXPECT_EQ(religions.count(QStringLiteral("utherisch")), 1) << religions.toStdString();
     // Last address only: Karl's dated 1890 residence, not the undated one.
     Options().AdrLastAddresses = true;
-    const QString addresses = Text([&] { return CreateAddressList(ltFile, 0); });
+    const QString addresses = WriteListText([&] { return CreateAddressList(ltFile, 0); });
     EXPECT_TRUE(addresses.contains(QStringLiteral("Elbchaussee 1")));
     EXPECT_FALSE(addresses.contains(QStringLiteral("1850")));
     EXPECT_EQ(addresses.count(QStringLiteral("Altona")), 1) << "the undated residence is not the last";
@@ -403,7 +399,7 @@ TEST_F(SummaryListTest, OrdersOfTheGroupedLists)
     EXPECT_TRUE(html.contains(QRegularExpression(QStringLiteral("<td align=\"right\" valign=\"top\">[^<]*&nbsp;1890:</td>"))))
         << html.toStdString();
     // A marriage type is translated in parentheses (the key when unknown).
-    const QString witnesses = Text([&] { return WriteWitnessList(ltFile, 0); });
+    const QString witnesses = WriteListText([&] { return WriteWitnessList(ltFile, 0); });
     EXPECT_TRUE(witnesses.contains(QStringLiteral("1880 Altona (")));
 }
 
@@ -462,7 +458,7 @@ TEST_F(SummaryListTest, FamilyFactsOfManyRecordsCountAsOnePassInListOrder)
     ASSERT_TRUE(Open(path));
     ASSERT_EQ(FirstPerson(PersonListAnchor)->GetXrefId(), QStringLiteral("@I0@"));
 
-    QStringList lines = Text([] { return WriteFamilyFactsList(ltFile, 0, false); }).split(u'\n');
+    QStringList lines = WriteListText([] { return WriteFamilyFactsList(ltFile, 0, false); }).split(u'\n');
     for (QString& line : lines)
         line = line.trimmed();
     lines.removeAll(QString());
