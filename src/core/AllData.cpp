@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace wzk {
 
@@ -453,39 +454,48 @@ bool TRecordList::sortByPlainIds(bool strict) const
     }, 16384);
     if (!inOrder)
         ParallelSort(keys.get(), keys.get() + n, less);
+    // Out of order, the entries are gathered in the new order on threads,
+    // into room apart from the list, which stays as it is until the order
+    // is confirmed.  They are moved as bytes, as Qt's lists move them; the
+    // room for one copy costs less than moving cycle by cycle on one
+    // thread, with a cache miss for nearly every entry.
+    static_assert(QTypeInfo<QString>::isRelocatable && std::is_trivially_copyable_v<TMyData*> &&
+                  std::is_trivially_copyable_v<quint64>);
+    Entry* const list = entries_.data();
+    std::unique_ptr<std::byte[]> room;
+    if (!inOrder) {
+        room = std::make_unique_for_overwrite<std::byte[]>(n * sizeof(Entry));
+        ForRanges(n, [&](std::size_t begin, std::size_t end) {
+            for (size_t k = begin; k < end; ++k) {
+                if (k + 8 < end)
+                    __builtin_prefetch(list + keys[k + 8].At);
+                std::memcpy(static_cast<void*>(room.get() + k * sizeof(Entry)),
+                            static_cast<const void*>(list + keys[k].At), sizeof(Entry));
+            }
+        }, 16384);
+    }
+    const Entry* const ordered = inOrder ? list : reinterpret_cast<const Entry*>(room.get());
     // The neighbours are confirmed on threads, each with its own collator.
     std::atomic<bool> confirmed{true};
     ForRanges(n > 0 ? n - 1 : 0, [&](std::size_t begin, std::size_t end) {
         const QCollator& local = IdCollator();
         for (size_t k = begin + 1; k <= end && confirmed.load(std::memory_order_relaxed); ++k) {
-            const Entry& a = entries_[keys[k - 1].At];
-            const Entry& b = entries_[keys[k].At];
+            if (k + 8 <= end)
+                __builtin_prefetch(ordered[k + 8].Id.constData());
+            const Entry& a = ordered[k - 1];
+            const Entry& b = ordered[k];
             const int c = local.compare(a.Id, b.Id);
             if (c > 0 || (c == 0 && (strict || a.Seq < b.Seq)))
                 confirmed = false;
         }
     }, 16384);
     if (!confirmed)
-        return false;
-    if (inOrder)
-        return true;
-    // Put in order where they lie, one cycle of moves after the other: a
-    // fresh list of every entry would cost more in new pages than the moves.
-    for (size_t start = 0; start < n; ++start) {
-        if (keys[start].At == start)
-            continue;  // in its place, or moved there
-        Entry held = std::move(entries_[start]);
-        for (size_t k = start;;) {
-            const size_t from = keys[k].At;
-            keys[k].At = k;
-            if (from == start) {
-                entries_[k] = std::move(held);
-                break;
-            }
-            entries_[k] = std::move(entries_[from]);
-            k = from;
-        }
-    }
+        return false;  // the gathered copies are dropped as bytes: the list still owns the entries
+    if (!inOrder)
+        ForRanges(n, [&](std::size_t begin, std::size_t end) {
+            std::memcpy(static_cast<void*>(list + begin), room.get() + begin * sizeof(Entry),
+                        (end - begin) * sizeof(Entry));
+        }, 16384);
     return true;
 }
 
