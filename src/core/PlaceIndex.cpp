@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <vector>
 
 namespace wzk {
@@ -97,6 +98,22 @@ struct Bulk {
     QHash<TStringList*, QSet<QString>> values;          // sister lists: values held
     QHash<TStringList*, QStringList> freshValues;       // ... and values to add
     std::deque<QString> texts;  // ids added one by one, until their entries take them
+    // ... and their keys, in blocks that never move: the ids a list is
+    // given one after the other make one run of its pending ids.
+    static constexpr size_t kKeyedBlock = 4096;
+    std::vector<std::unique_ptr<TKeyedPlaceId[]>> keyedBlocks;
+    size_t keyedUsed = kKeyedBlock;  // of the last block
+    // Room for the next key; follows: right after the last one, in its block.
+    TKeyedPlaceId* NextKeyed(bool& follows)
+    {
+        follows = keyedUsed > 0 && keyedUsed < kKeyedBlock;
+        if (keyedUsed == kKeyedBlock) {
+            keyedBlocks.push_back(std::make_unique<TKeyedPlaceId[]>(kKeyedBlock));
+            keyedUsed = 0;
+        }
+        return &keyedBlocks.back()[keyedUsed++];
+    }
+    std::vector<std::vector<TKeyedPlaceId>> kept;  // KeepPlaceIdsForBulkFill
 
     // Values read from a file share their text, so a name met again is
     // mostly found by the address of its text, without hashing it.  The
@@ -326,10 +343,13 @@ void TOrteBackList::FlushPending()
             return (a.Key.Low >> 8) < (b.Key.Low >> 8);
         return !(a.Key.Low & b.Key.Low & 1) && less(*a.Id, *b.Id);
     };
-    std::vector<TKeyedPlaceId> keyed = std::move(pending_.front());
-    for (size_t b = 1; b < pending_.size(); ++b)
-        keyed.insert(keyed.end(), std::make_move_iterator(pending_[b].begin()),
-                     std::make_move_iterator(pending_[b].end()));
+    std::vector<TKeyedPlaceId> keyed;
+    size_t total = 0;
+    for (const auto& block : pending_)
+        total += block.size();
+    keyed.reserve(total);
+    for (const auto& block : pending_)
+        keyed.insert(keyed.end(), block.begin(), block.end());
     pending_.clear();
     pending_.shrink_to_fit();
     std::stable_sort(keyed.begin(), keyed.end(), keyLess);
@@ -402,10 +422,14 @@ bool TOrteBackList::AddId(const QString& id)
     if (id.isEmpty())
         return false;
     if (g_bulk) {
-        if (pending_.empty())
-            pending_.emplace_back();
         g_bulk->texts.push_back(id);
-        pending_.back().push_back({TPlaceIdKey::Of(id), &g_bulk->texts.back()});
+        bool follows = false;
+        TKeyedPlaceId* keyed = g_bulk->NextKeyed(follows);
+        *keyed = {TPlaceIdKey::Of(id), &g_bulk->texts.back()};
+        if (follows && !pending_.empty() && pending_.back().data() + pending_.back().size() == keyed)
+            pending_.back() = {pending_.back().data(), pending_.back().size() + 1};
+        else
+            pending_.emplace_back(keyed, 1);
         return true;
     }
     if (!ids_.Insert(id))
@@ -415,15 +439,22 @@ bool TOrteBackList::AddId(const QString& id)
     return true;
 }
 
-void TOrteBackList::AddIds(std::vector<TKeyedPlaceId>& ids)
+void TOrteBackList::AddIds(std::span<const TKeyedPlaceId> ids)
 {
     if (!g_bulk) {
         for (const TKeyedPlaceId& id : ids)
             AddId(*id.Id);
     } else if (!ids.empty()) {
-        pending_.push_back(std::move(ids));
+        pending_.push_back(ids);
     }
-    ids.clear();
+}
+
+void KeepPlaceIdsForBulkFill(std::vector<TKeyedPlaceId>&& ids)
+{
+    if (g_bulk)
+        g_bulk->kept.push_back(std::move(ids));
+    else
+        ids = {};
 }
 
 bool TOrteBackList::RemoveId(const QString& id)

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <functional>
 #include <iterator>
+#include <span>
 #include <vector>
 
 // Place index (core/PlaceIndex.h, program-wide, main thread): PlaceLookupList
@@ -98,9 +99,10 @@ public:
 
     // True when the id was not there before (an empty id is never added).
     bool AddId(const QString& id);
-    // Adds ids keyed ahead, in their order (during a bulk fill they are only
-    // noted); the vector is left empty.
-    void AddIds(std::vector<TKeyedPlaceId>& ids);
+    // Adds ids keyed ahead, in their order.  During a bulk fill they are
+    // only read when it ends: they must live until then
+    // (KeepPlaceIdsForBulkFill).
+    void AddIds(std::span<const TKeyedPlaceId> ids);
     // True when the id was there.
     bool RemoveId(const QString& id);
 
@@ -174,8 +176,10 @@ private:
     friend struct PlaceIndexInternals;
     IdRuns ids_;
     // Ids added during a bulk fill, entered when it ends: blocks as they
-    // were handed over, in their order.
-    std::vector<std::vector<TKeyedPlaceId>> pending_;
+    // were handed over, in their order.  They only point at the ids: a
+    // fill's ids are made on many threads, and freeing them block by block
+    // on others would have the threads wait on the heap's locks.
+    std::vector<std::span<const TKeyedPlaceId>> pending_;
     void FlushPending();
     // The person-to-entries table took this entry's ids in the table's
     // generation (see PlaceIndex.cpp).
@@ -234,6 +238,10 @@ public:
     PlaceIndexBulkScope(const PlaceIndexBulkScope&) = delete;
     PlaceIndexBulkScope& operator=(const PlaceIndexBulkScope&) = delete;
 };
+
+// Keeps ids handed to TOrteBackList::AddIds until the bulk fill ends (they
+// are freed with it, on the thread that ends it); outside a fill, drops them.
+void KeepPlaceIdsForBulkFill(std::vector<TKeyedPlaceId>&& ids);
 
 // ---- rebuilding ------------------------------------------------------------------------
 // With clear: empties the four lists and turns PlaceSyncSuspended off.  Then

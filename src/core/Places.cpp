@@ -422,7 +422,10 @@ struct PassChunk {
     bool HasLocLine = false;  // a "_LOC" line anywhere in the chunk's records
     std::vector<PassOwner> Owners;
     std::vector<QString> Names;  // the place names, each once, as first met
-    std::vector<std::vector<TKeyedPlaceId>> NameIds;  // per name: the owners' ids of its lines
+    // The owners' ids of each name's lines, name after name, in one block:
+    // the index reads them when its fill ends and they are freed with it.
+    std::vector<TKeyedPlaceId> Ids;
+    std::vector<std::uint32_t> IdsStart;  // per name, where its ids start in Ids; the end last
     bool MayTie = false;  // one of the place lines may be tied
     std::vector<PassPlaceLine> Places;
     std::vector<TMyData*> TieNodes;  // the nodes of the place lines that may be tied, in order
@@ -458,6 +461,13 @@ inline void PrefetchNoted(const TMyData* line)
 void CollectChunk(PassChunk& chunk, const TRecordList& list, const TPlacePassNotes* notes)
 {
     QHash<QString, int> names;
+    std::vector<std::uint32_t> idCounts;  // per name
+    // Per owner its ids: a name's ids are laid out once the chunk is walked.
+    struct OwnerIds {
+        TKeyedPlaceId Id[2];
+        int Count = 0;
+    };
+    std::vector<OwnerIds> ownerIds;
     // Values read from a file share their text: a name met again is mostly
     // found by where its text lies, without hashing it (the records are not
     // changed while the walk lasts, so no text moves).
@@ -475,7 +485,7 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list, const TPlacePassNot
         if (it == names.cend()) {
             it = names.insert(value, int(chunk.Names.size()));
             chunk.Names.push_back(value);
-            chunk.NameIds.emplace_back();
+            idCounts.push_back(0);
         }
         s = {value.constData(), value.size(), it.value()};
         return it.value();
@@ -565,16 +575,17 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list, const TPlacePassNot
         if (!root)
             continue;
         const int ownerIndex = int(chunk.Owners.size());
-        TKeyedPlaceId ids[2];
         int idCount = 0;
         if (collect) {
+            OwnerIds& ids = ownerIds.emplace_back();
             for (TPerson* p : owner.Person)
                 if (p && !p->XrefId.isEmpty())
-                    ids[idCount++] = {TPlaceIdKey::Of(p->XrefId), &p->XrefId};
+                    ids.Id[ids.Count++] = {TPlaceIdKey::Of(p->XrefId), &p->XrefId};
             // A family without partners (siblings of unknown parents) uses its
             // places itself: without its id they would count as unused.
-            if (chunk.Families && idCount == 0)
-                ids[idCount++] = {TPlaceIdKey::Of(root->GetXrefId()), &root->GetXrefId()};
+            if (chunk.Families && ids.Count == 0)
+                ids.Id[ids.Count++] = {TPlaceIdKey::Of(root->GetXrefId()), &root->GetXrefId()};
+            idCount = ids.Count;
             chunk.Owners.push_back(owner);
         }
         // A line the pass reads (PassTagOf).
@@ -588,8 +599,7 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list, const TPlacePassNot
                 int name = -1;
                 if (!value.isEmpty()) {
                     name = nameOf(value);
-                    std::vector<TKeyedPlaceId>& v = chunk.NameIds[size_t(name)];
-                    v.insert(v.end(), ids, ids + idCount);
+                    idCounts[size_t(name)] += std::uint32_t(idCount);
                 }
                 const bool mayTie = node->ChildCount() > 0;
                 chunk.MayTie = chunk.MayTie || mayTie;
@@ -637,10 +647,26 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list, const TPlacePassNot
                 stack.emplace_back(child, -1);
         }
     }
-    // Every chunk's ids are held until the last chunk is entered: room left
+    // Each name's ids in the order of its lines, as they were met.
+    chunk.IdsStart.resize(idCounts.size() + 1);
+    std::uint32_t start = 0;
+    for (size_t name = 0; name < idCounts.size(); ++name) {
+        chunk.IdsStart[name] = start;
+        start += idCounts[name];
+    }
+    chunk.IdsStart.back() = start;
+    chunk.Ids.resize(start);
+    for (const PassPlaceLine& line : chunk.Places)
+        if (line.Name >= 0) {
+            const OwnerIds& ids = ownerIds[line.Owner];
+            std::copy(ids.Id, ids.Id + ids.Count, chunk.Ids.begin() + chunk.IdsStart[size_t(line.Name)]);
+            chunk.IdsStart[size_t(line.Name)] += std::uint32_t(ids.Count);
+        }
+    // Moved on by the copies: each start is now the next name's.
+    std::copy_backward(chunk.IdsStart.begin(), chunk.IdsStart.end() - 1, chunk.IdsStart.end());
+    chunk.IdsStart.front() = 0;
+    // Every chunk's lines are held until the last chunk is entered: room left
     // by growing would add up over millions of place lines.
-    for (std::vector<TKeyedPlaceId>& ids : chunk.NameIds)
-        ids.shrink_to_fit();
     chunk.Places.shrink_to_fit();
     chunk.TieNodes.shrink_to_fit();
 }
@@ -741,7 +767,8 @@ void TAllData::RebuildPlaceLinks(bool showProgress)
         auto enter = [&](int name) {
             bool created = false;
             TOrteBackList* entry = EnsurePlaceEntry(chunk.Names[size_t(name)], &created);
-            entry->AddIds(chunk.NameIds[size_t(name)]);
+            entry->AddIds(std::span<const TKeyedPlaceId>(chunk.Ids).subspan(
+                chunk.IdsStart[size_t(name)], chunk.IdsStart[size_t(name) + 1] - chunk.IdsStart[size_t(name)]));
             entries[size_t(name)] = entry;
             return created;
         };
@@ -778,6 +805,7 @@ void TAllData::RebuildPlaceLinks(bool showProgress)
                 AddLookupValue(PassListOf(l), value);
         if (showProgress)
             Ui().ProgressStepBy(chunk.End - chunk.First);
+        KeepPlaceIdsForBulkFill(std::move(chunk.Ids));
         chunk = PassChunk();
     }
 }

@@ -114,13 +114,50 @@ TEST_F(PlaceIndex, ManyIdsOfOneEntry)
         for (const QString& id : texts)
             keyed.push_back({TPlaceIdKey::Of(id), &id});
         berlin->AddIds(keyed);
-        EXPECT_TRUE(keyed.empty());
+        KeepPlaceIdsForBulkFill(std::move(keyed));
     }
     QStringList ids = berlin->Ids();
     ASSERT_EQ(ids.size(), 3002);
     EXPECT_EQ(ids.mid(0, 6), QStringList({"@I1@", "@I2@", "@i3@", "@I4@", "@I5@", "@i6@"}));
     EXPECT_EQ(ids.at(9), "@X1@");  // shorter ids first
     EXPECT_EQ(ids.mid(2999), QStringList({"@I2999@", "@i3000@", "@I3001@"}));
+}
+
+// Ids given to several entries in short runs, one by one and in keyed blocks,
+// more than fill one block of the fill's own keys: each entry ends with the
+// ids, and the letter case of the first of equal ids, that adding them
+// outside a fill gives.
+TEST_F(PlaceIndex, BulkFillEntersIdsAsAddingOutsideOne)
+{
+    QStringList ids;  // live past the fill
+    for (int k = 0; k < 10000; ++k)
+        ids << (k % 7 == 0 ? QStringLiteral("@i%1@") : QStringLiteral("@I%1@")).arg((k * 7919) % 6000 + 1);
+    const QStringList names{"Aachen", "Bonn", "Celle"};
+    auto fill = [&](const QString& prefix) {
+        for (int k = 0; k < ids.size();) {
+            TOrteBackList* entry = EnsurePlaceEntry(prefix + names[(k / 7) % 3]);  // runs of 7
+            if (k % 500 == 0) {
+                std::vector<TKeyedPlaceId> keyed;
+                for (int j = k; j < std::min(k + 5, int(ids.size())); ++j)
+                    keyed.push_back({TPlaceIdKey::Of(ids[j]), &ids[j]});
+                entry->AddIds(keyed);
+                KeepPlaceIdsForBulkFill(std::move(keyed));
+                k += 5;
+            } else {
+                entry->AddId(ids[k++]);
+            }
+        }
+    };
+    fill("one by one ");
+    {
+        PlaceIndexBulkScope bulk;
+        fill("");
+    }
+    for (const QString& name : names) {
+        const QStringList bulkIds = FindPlaceEntry(name)->Ids();
+        EXPECT_GT(bulkIds.size(), 1000) << name.toStdString();
+        EXPECT_EQ(bulkIds, FindPlaceEntry("one by one " + name)->Ids()) << name.toStdString();
+    }
 }
 
 TEST_F(PlaceIndex, ShortPlaceNames)
