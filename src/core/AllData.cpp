@@ -432,6 +432,9 @@ bool TRecordList::sortByPlainIds(bool strict) const
     std::atomic<bool> plain{true};
     ForRanges(n, [&](std::size_t begin, std::size_t end) {
         for (size_t i = begin; i < end && plain.load(std::memory_order_relaxed); ++i) {
+            // The texts lie apart from the entries.
+            if (i + 8 < end)
+                __builtin_prefetch(entries_[i + 8].Id.constData());
             if (!MakePlainIdKey(entries_[i].Id, keys[i].Key))
                 plain = false;
             keys[i].At = i;
@@ -1121,9 +1124,12 @@ bool TAllData::TakeAllFrom(TAllData& from)
             // finds nothing to set.
             std::atomic<bool> differs{false};
             ForRanges(list.entries_.size(), [&](std::size_t begin, std::size_t end) {
-                for (std::size_t i = begin; i < end && !differs.load(std::memory_order_relaxed); ++i)
+                for (std::size_t i = begin; i < end && !differs.load(std::memory_order_relaxed); ++i) {
+                    if (i + 8 < end && list.entries_[i + 8].Person)
+                        __builtin_prefetch(&list.entries_[i + 8].Person->XrefId);
                     if (const TPerson* p = list.entries_[i].Person; p && p->XrefId != list.entries_[i].Id)
                         differs = true;
+                }
             }, 16384);
             if (differs)
                 for (TRecordList::Entry& e : list.entries_)
