@@ -455,8 +455,40 @@ bool TRecordList::sortByPlainIds(bool strict) const
             if (less(keys[k], keys[k - 1]))
                 inOrder = false;
     }, 16384);
-    if (!inOrder)
-        ParallelSort(keys.get(), keys.get() + n, less);
+    if (!inOrder) {
+        // Ids of up to ten units, nearly all, have the whole key in its first
+        // word: sorting that word beside the entry's place moves half the
+        // bytes and compares one word.
+        std::atomic<bool> oneWord{true};
+        ForRanges(n, [&](std::size_t begin, std::size_t end) {
+            for (size_t i = begin; i < end && oneWord.load(std::memory_order_relaxed); ++i)
+                if (keys[i].Key.Part[1] != 0 || keys[i].Key.Part[2] != 0)
+                    oneWord = false;
+        }, 16384);
+        if (oneWord) {
+            struct WordAt {
+                quint64 Word;
+                size_t At;
+            };
+            const std::unique_ptr<WordAt[]> words = std::make_unique_for_overwrite<WordAt[]>(n);
+            ForRanges(n, [&](std::size_t begin, std::size_t end) {
+                for (size_t i = begin; i < end; ++i)
+                    words[i] = {keys[i].Key.Part[0], keys[i].At};
+            }, 16384);
+            ParallelSort(words.get(), words.get() + n, [&](const WordAt& a, const WordAt& b) {
+                if (a.Word != b.Word)
+                    return a.Word < b.Word;
+                return entries_[a.At].Seq > entries_[b.At].Seq;
+            });
+            // Only the places are read from here on.
+            ForRanges(n, [&](std::size_t begin, std::size_t end) {
+                for (size_t k = begin; k < end; ++k)
+                    keys[k].At = words[k].At;
+            }, 16384);
+        } else {
+            ParallelSort(keys.get(), keys.get() + n, less);
+        }
+    }
     // Out of order, the entries are gathered in the new order on threads,
     // into room apart from the list, which stays as it is until the order
     // is confirmed.  They are moved as bytes, as Qt's lists move them; the

@@ -411,9 +411,11 @@ TEST_F(RecordStore, TakingOverAStoreOrdersAsEnteringOneByOne)
     QStringList many;  // enough to be ordered on threads, in no order
     for (int i = 0; i < 40000; ++i)
         many << (i % 3 == 0 ? QStringLiteral("@i%1@") : QStringLiteral("@I%1@")).arg((i * 7919) % 40000 + 1);
-    QStringList plainMany;  // ids whose plain order the collator confirms, in no order
-    for (int i = 0; i < 40000; ++i)
+    QStringList plainMany, plainLong;  // ids whose plain order the collator confirms, in no order
+    for (int i = 0; i < 40000; ++i) {
         plainMany << QStringLiteral("I%1").arg((i * 7919) % 40000 + 1);
+        plainLong << QStringLiteral("Person%1x").arg((i * 7919) % 40000 + 1);  // longer than ten units
+    }
     QStringList manyCollated = many;
     const QCollator& collator = LocaleCollator(Qt::CaseInsensitive);
     std::sort(manyCollated.begin(), manyCollated.end(), [&](const QString& a, const QString& b) {
@@ -427,6 +429,7 @@ TEST_F(RecordStore, TakingOverAStoreOrdersAsEnteringOneByOne)
         many,
         manyCollated,
         plainMany,
+        plainLong,
     };
     for (const QStringList& ids : orders) {
         for (const QString& type : {QStringLiteral("INDI"), QStringLiteral("NOTE")}) {
