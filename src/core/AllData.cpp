@@ -494,8 +494,7 @@ bool TRecordList::sortByPlainIds(bool strict) const
     // is confirmed.  They are moved as bytes, as Qt's lists move them; the
     // room for one copy costs less than moving cycle by cycle on one
     // thread, with a cache miss for nearly every entry.
-    static_assert(QTypeInfo<QString>::isRelocatable && std::is_trivially_copyable_v<TMyData*> &&
-                  std::is_trivially_copyable_v<quint64>);
+    static_assert(QTypeInfo<QString>::isRelocatable);  // the other fields are plain values
     Entry* const list = entries_.data();
     std::unique_ptr<std::byte[]> room;
     if (!inOrder) {
