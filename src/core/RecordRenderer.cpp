@@ -143,7 +143,10 @@ struct RenderTag {
     return Is(a.text, QStringView(b.text));
 }
 
-[[gnu::always_inline]] inline bool IsAnyOf(const RenderTag& tag, std::initializer_list<RenderTagLiteral> tags)
+// The tags of a set that is a table made when compiling: a list written at
+// the call was copied onto the stack at every test.
+template <std::size_t N>
+[[gnu::always_inline]] inline bool IsAnyOf(const RenderTag& tag, const RenderTagLiteral (&tags)[N])
 {
     for (const RenderTagLiteral& t : tags)
         if (Is(tag, t))
@@ -427,8 +430,10 @@ QString PlainValueText(TMyData* node, const RenderTag& tag, QString& label)
 // Lines no list shows.
 bool IsLeftOutTag(const RenderTag& tag)
 {
-    return IsAnyOf(tag, {u"SEX", u"RIN", u"AFN", u"RFN", u"REFN", u"RESN", u"FORM", u"OBJE", u"BLOB", u"_LOC", u"CHAN",
-                         u"NCHI", u"NMR", u"HUSB", u"WIFE", u"CHIL"});
+    static constexpr RenderTagLiteral kLeftOut[] = {u"SEX",  u"RIN",  u"AFN",  u"RFN",  u"REFN", u"RESN",
+                                                     u"FORM", u"OBJE", u"BLOB", u"_LOC", u"CHAN", u"NCHI",
+                                                     u"NMR",  u"HUSB", u"WIFE", u"CHIL"};
+    return IsAnyOf(tag, kLeftOut);
 }
 
 // Steps 1-7: the label, or nothing (null) when the node is left out.
@@ -501,13 +506,17 @@ bool LabelClearedForValue(TMyData* node, const RenderTag& tag, const QString& on
     const RenderTag parentTag = parent ? RenderTag(parent) : RenderTag(EmptyTagText());
     if (!sw.withFactLabels && node->Level <= 1 && (IsInIndiRecord(node) || node->GetRoot()->GetTag() == u"FAM"))
         return true;
-    if (IsAnyOf(tag, {u"DATE", u"PLAC", u"NOTE", u"RELI", u"NAME", u"ADDR"}))
+    static constexpr RenderTagLiteral kUnlabelled[] = {u"DATE", u"PLAC", u"NOTE", u"RELI", u"NAME", u"ADDR"};
+    static constexpr RenderTagLiteral kSourceTitles[] = {u"TITL", u"ABBR", u"PAGE"};
+    static constexpr RenderTagLiteral kAddressParts[] = {u"ADR1", u"ADR2", u"ADR3", u"CITY",
+                                                         u"STAE", u"POST", u"CTRY"};
+    if (IsAnyOf(tag, kUnlabelled))
         return true;
     if (Is(tag, u"SOUR") && Is(tag.text, onlyTag))
         return true;
-    if (Is(parentTag, u"SOUR") && IsAnyOf(tag, {u"TITL", u"ABBR", u"PAGE"}))
+    if (Is(parentTag, u"SOUR") && IsAnyOf(tag, kSourceTitles))
         return true;
-    if (Is(parentTag, u"ADDR") && IsAnyOf(tag, {u"ADR1", u"ADR2", u"ADR3", u"CITY", u"STAE", u"POST", u"CTRY"}))
+    if (Is(parentTag, u"ADDR") && IsAnyOf(tag, kAddressParts))
         return true;
     return node->Level == 2 && Is(tag, u"_ASSO");
 }
