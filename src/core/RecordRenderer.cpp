@@ -143,7 +143,10 @@ struct RenderTag {
     return Is(a.text, QStringView(b.text));
 }
 
-[[gnu::always_inline]] inline bool IsAnyOf(const RenderTag& tag, std::initializer_list<RenderTagLiteral> tags)
+// The tags of a set that is a table made when compiling: a list written at
+// the call was copied onto the stack at every test.
+template <std::size_t N>
+[[gnu::always_inline]] inline bool IsAnyOf(const RenderTag& tag, const RenderTagLiteral (&tags)[N])
 {
     for (const RenderTagLiteral& t : tags)
         if (Is(tag, t))
@@ -184,10 +187,9 @@ QString LabelOfKey(const QString& key)
 // The label of a node's own tag (LabelOfKey): the shared tag text lives as
 // long as the program, so its address names it and the label remembered for
 // it is found without hashing the text.
-QString LabelOfNodeTag(const QString& sharedTag)
+// Within a label scope; the reference holds until the thread's next lookup.
+const QString& RememberedLabelOfNodeTag(const QString& sharedTag)
 {
-    if (g_labelScopes == 0)
-        return LabelOfKey(sharedTag);
     thread_local QHash<const QString*, QString> t_byTag;
     thread_local int t_byTagGeneration = -1;
     if (t_byTagGeneration != g_labelGeneration) {
@@ -198,6 +200,21 @@ QString LabelOfNodeTag(const QString& sharedTag)
     if (it == t_byTag.cend())
         it = t_byTag.insert(&sharedTag, LabelOfKey(sharedTag));
     return *it;
+}
+
+QString LabelOfNodeTag(const QString& sharedTag)
+{
+    if (g_labelScopes == 0)
+        return LabelOfKey(sharedTag);
+    return RememberedLabelOfNodeTag(sharedTag);
+}
+
+// Whether LabelOfNodeTag gives a label, without a copy of it.
+bool HasLabelOfNodeTag(const QString& sharedTag)
+{
+    if (g_labelScopes == 0)
+        return !LabelOfKey(sharedTag).isEmpty();
+    return !RememberedLabelOfNodeTag(sharedTag).isEmpty();
 }
 
 // A child's value, cleaned of the output codes.
@@ -413,8 +430,10 @@ QString PlainValueText(TMyData* node, const RenderTag& tag, QString& label)
 // Lines no list shows.
 bool IsLeftOutTag(const RenderTag& tag)
 {
-    return IsAnyOf(tag, {u"SEX", u"RIN", u"AFN", u"RFN", u"REFN", u"RESN", u"FORM", u"OBJE", u"BLOB", u"_LOC", u"CHAN",
-                         u"NCHI", u"NMR", u"HUSB", u"WIFE", u"CHIL"});
+    static constexpr RenderTagLiteral kLeftOut[] = {u"SEX",  u"RIN",  u"AFN",  u"RFN",  u"REFN", u"RESN",
+                                                     u"FORM", u"OBJE", u"BLOB", u"_LOC", u"CHAN", u"NCHI",
+                                                     u"NMR",  u"HUSB", u"WIFE", u"CHIL"};
+    return IsAnyOf(tag, kLeftOut);
 }
 
 // Steps 1-7: the label, or nothing (null) when the node is left out.
@@ -487,13 +506,17 @@ bool LabelClearedForValue(TMyData* node, const RenderTag& tag, const QString& on
     const RenderTag parentTag = parent ? RenderTag(parent) : RenderTag(EmptyTagText());
     if (!sw.withFactLabels && node->Level <= 1 && (IsInIndiRecord(node) || node->GetRoot()->GetTag() == u"FAM"))
         return true;
-    if (IsAnyOf(tag, {u"DATE", u"PLAC", u"NOTE", u"RELI", u"NAME", u"ADDR"}))
+    static constexpr RenderTagLiteral kUnlabelled[] = {u"DATE", u"PLAC", u"NOTE", u"RELI", u"NAME", u"ADDR"};
+    static constexpr RenderTagLiteral kSourceTitles[] = {u"TITL", u"ABBR", u"PAGE"};
+    static constexpr RenderTagLiteral kAddressParts[] = {u"ADR1", u"ADR2", u"ADR3", u"CITY",
+                                                         u"STAE", u"POST", u"CTRY"};
+    if (IsAnyOf(tag, kUnlabelled))
         return true;
     if (Is(tag, u"SOUR") && Is(tag.text, onlyTag))
         return true;
-    if (Is(parentTag, u"SOUR") && IsAnyOf(tag, {u"TITL", u"ABBR", u"PAGE"}))
+    if (Is(parentTag, u"SOUR") && IsAnyOf(tag, kSourceTitles))
         return true;
-    if (Is(parentTag, u"ADDR") && IsAnyOf(tag, {u"ADR1", u"ADR2", u"ADR3", u"CITY", u"STAE", u"POST", u"CTRY"}))
+    if (Is(parentTag, u"ADDR") && IsAnyOf(tag, kAddressParts))
         return true;
     return node->Level == 2 && Is(tag, u"_ASSO");
 }
@@ -555,6 +578,39 @@ bool ValueLine(TMyData* node, const RenderTag& tag, QString& prefix, const QStri
     return true;
 }
 
+// A place or date line below a fact that is a plain leaf (most are): a value
+// IsPlainValue takes as it stands, nothing below, a label for its tag.
+// Render gives such a line as its value without blanks at the ends, and
+// marks it; here without the label and value steps (and the copies of both
+// texts they make).  False, nothing done, for any other line.
+bool PlainDetailLeafText(TMyData* line, QString& text)
+{
+    if (line->Level < 2 || !line->Children().empty())
+        return false;
+    const QString& value = line->GetValue();
+    if (value.isEmpty() || value == u"Y" || !IsPlainValue(value) || !HasLabelOfNodeTag(line->GetTag()))
+        return false;
+    // A leaf holds no privacy line: IsPrivate cannot hide it.
+    const QStringView trimmed = TrimBlanksView(value);
+    if (trimmed.size() == value.size())
+        text = value;
+    else if (!trimmed.isEmpty())
+        text = trimmed.toString();
+    line->SetMarked(true);
+    return true;
+}
+
+// A place or date line below a fact as Render gives it, marked done.
+QString DetailLineText(TMyData* line, const Switches& sw)
+{
+    QString text;
+    if (PlainDetailLeafText(line, text))
+        return text;
+    text = Render(line, QString(), QString(), sw);
+    SetMark(line, 1);
+    return text;
+}
+
 // Steps 9.5 and 11 for a node without a value.
 void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switches& sw, const QString& factLabel)
 {
@@ -574,15 +630,12 @@ void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switc
     TMyData* place = node->FindChild(kRenderPlaceMatch);
     TMyData* date = node->FindChild(kRenderDateMatch);
     if (place && sw.Level() >= 2 && !place->IsMarked()) {
-        placeText = Render(place, QString(), QString(), sw);
-        SetMark(place, 1);
+        placeText = DetailLineText(place, sw);
     } else if (!place && sw.Level() >= 2) {
         placeText = town;
     }
-    if (date && sw.Level() >= 3 && !date->IsMarked()) {
-        dateText = Render(date, QString(), QString(), sw);
-        SetMark(date, 1);
-    }
+    if (date && sw.Level() >= 3 && !date->IsMarked())
+        dateText = DetailLineText(date, sw);
     const bool withLabel = !((!sw.withFactLabels && node->Level <= 1 && IsInIndiRecord(node)) || Is(tag, u"DATA"));
     const QString& label = withLabel ? factLabel : EmptyTagText();
     if (!placeText.isEmpty() || !dateText.isEmpty()) {

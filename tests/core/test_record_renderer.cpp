@@ -263,6 +263,36 @@ TEST_F(RecordRenderer, ValuesCleanedWhereTheyNeedIt)
     }
 }
 
+// The place and date below a fact, plain or in need of cleaning, inside a
+// list run's label scope and outside.
+TEST_F(RecordRenderer, PlaceAndDateOfAFact)
+{
+    ShippedLanguage english(QStringLiteral("English"));
+    struct Case {
+        const char* tree;
+        QString place, date, text;
+    } cases[] = {
+        {"1 BIRT\n2 DATE x\n2 PLAC x", u"Steinbach"_s, u"12 MAR 1850"_s, RendererText("*`12 MAR 1850 in Steinbach")},
+        {"1 BIRT\n2 DATE x\n2 PLAC x", u"  Steinbach  "_s, u" 1850 "_s, RendererText("*`1850 in Steinbach")},
+        {"1 BIRT\n2 DATE x\n2 PLAC x", u"   "_s, u"1850"_s, RendererText("*`1850")},
+        {"1 BIRT\n2 DATE x\n2 PLAC x", u"Y"_s, u"Y"_s, RendererText("*`Date: unknown in Place: unknown")},
+        {"1 BIRT\n2 DATE x\n2 PLAC x", u"Haus @@ Hof"_s, u"1850\r\n"_s, RendererText("*`1850 in Haus @ Hof")},
+        {"1 BIRT\n2 DATE x\n2 PLAC x", u"Stein"_s + QChar(1) + u"bach"_s, u"18"_s + QChar(17) + u"50"_s, RendererText("*`1850 in Steinbach")},
+        {"1 BIRT\n2 DATE x\n2 PLAC x\n3 MAP\n4 LATI N50.5", u"Steinbach"_s, u"1850"_s, RendererText("*`1850 in Steinbach")},
+        {"1 BIRT\n2 DATE x\n3 TIME 10:00\n2 PLAC x", u"Steinbach"_s, u"1850"_s, RendererText("*`1850, Time: 10:00 in Steinbach")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place.toStdString() + " / " + c.date.toStdString());
+        BarePerson p;
+        BuildTree(p.Data, c.tree);
+        p.Data->SetValueByPath(u"BIRT.PLAC", c.place);
+        p.Data->SetValueByPath(u"BIRT.DATE", c.date);
+        EXPECT_EQ(Subtree(p.Data->GetChild(0)), c.text);
+        TRenderLabelScope run;
+        EXPECT_EQ(Subtree(p.Data->GetChild(0)), c.text);
+    }
+}
+
 // A list run looks each label up once; the next run reads the language of
 // its own time again.
 TEST_F(RecordRenderer, LabelsRememberedForOneRunFollowTheLanguageOfEachRun)
