@@ -591,13 +591,37 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
     int level = root->Level;
     bool rootRead = false;  // the record's own line was read
     quint8 tag = 0;
-    QByteArray data;
+    QByteArray& data = reader.ItemBytes;
+    // The RIN a person gets from its id is given its value only when the
+    // record is read and the file's own RIN line brought none: nearly every
+    // person has that line, and the value made from the id would be thrown
+    // away at once.
+    struct RinFromId {
+        TMyData* Node = nullptr;
+        QString Id;
+        void Give()
+        {
+            if (Node)
+                Node->SetValueRaw(QStringLiteral("ZQ:") + StripXrefAts(Id));
+            Node = nullptr;
+        }
+        ~RinFromId()
+        {
+            try {
+                Give();
+            } catch (...) {
+                // Out of memory: the read fails anyway.
+            }
+        }
+    } rinFromId;
     auto text = [&](const QByteArray& bytes) { return DecodeNativeText(bytes, reader.CodePage); };
     auto prefixed = [&](const QString& value) {
         return reader.Merging ? PrefixXref(value, reader.Padding) : value;
     };
     // A repeating value is pointed at in the shared value store.
     auto setValue = [&](const QByteArray& bytes) {
+        if (current == rinFromId.Node)
+            rinFromId.Node = nullptr;  // the file's value takes its place
         QString own;
         const QString* shared = reader.Value(bytes, current->GetTag(), &own);
         if (shared && !(reader.Merging && coretext::IsXref(*shared)))
@@ -671,8 +695,10 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             const QString id = coretext::TrimControl(text(data));
             current->SetXrefId(id);
             if (current->GetTag() == u"INDI" && !current->HasChild(u"RIN")) {
-                current->SetValueByPath(u"RIN", QStringLiteral("ZQ:") + StripXrefAts(id));
-                autoRin = current->FindChild(u"RIN");
+                rinFromId.Give();
+                autoRin = current->NewChild(u"RIN");
+                rinFromId.Node = autoRin;
+                rinFromId.Id = id;
             }
             break;
         }
@@ -691,6 +717,8 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             break;
         }
         case kMediaValue: {
+            if (current == rinFromId.Node)
+                rinFromId.Give();  // the value is read below
             const quint8 first = data.size() >= 1 ? quint8(data.at(0)) : 0;
             const quint8 second = data.size() >= 2 ? quint8(data.at(1)) : 0;
             if (!in.ReadItem(tag, data))

@@ -135,6 +135,9 @@ struct TNativeNodeReader {
     // input, so that they come in together instead of one after the other
     // as its lines are made.
     void PrefetchValues(TNativeInput& in) const;
+    // The bytes of the item read last, kept from record to record: a
+    // buffer of each record's own would be made and grown again each time.
+    QByteArray ItemBytes;
 };
 
 // Reads node items up to the byte 1 (or the end of the file) into the tree

@@ -253,6 +253,55 @@ TEST_F(NativeTest, ContinuationPartsContinueOnlyTheItemBeforeThem)
               QStringLiteral("Anfang der Notiz und ihr Rest"));
 }
 
+// A person's RIN is the file's own RIN line where it stands; without one,
+// or when that line brings no value, it is made from the person's id.
+TEST_F(NativeTest, APersonsRinIsTheFilesOwnElseMadeFromItsId)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        void (*lines)(Bytes&);
+        const char* expected;
+    } rows[] = {
+        {"no RIN line", [](Bytes& b) { b.node(1, "NAME").value("Anna"); }, "0 @I7@ INDI\n1 RIN ZQ:I7\n1 NAME Anna"},
+        {"RIN first", [](Bytes& b) { b.node(1, "RIN").value("77").node(1, "NAME").value("Anna"); },
+         "0 @I7@ INDI\n1 RIN 77\n1 NAME Anna"},
+        {"RIN after a line", [](Bytes& b) { b.node(1, "NAME").value("Anna").node(1, "RIN").value("77"); },
+         "0 @I7@ INDI\n1 NAME Anna\n1 RIN 77"},
+        {"RIN without value", [](Bytes& b) { b.node(1, "RIN").node(1, "NAME").value("Anna"); },
+         "0 @I7@ INDI\n1 RIN ZQ:I7\n1 NAME Anna"},
+        {"RIN last without value", [](Bytes& b) { b.node(1, "NAME").value("Anna").node(1, "RIN"); },
+         "0 @I7@ INDI\n1 NAME Anna\n1 RIN ZQ:I7"},
+        {"RIN with an empty value", [](Bytes& b) { b.node(1, "RIN").text(194, "").node(1, "NAME").value("Anna"); },
+         "0 @I7@ INDI\n1 RIN\n1 NAME Anna"},
+        {"RIN continued", [](Bytes& b) { b.node(1, "RIN").value("7").text(197, "8"); }, "0 @I7@ INDI\n1 RIN 78"},
+        {"RIN as a field", [](Bytes& b) { b.node(1, "RIN").field(101, "79"); }, "0 @I7@ INDI\n1 RIN 79"},
+        {"RIN below another line", [](Bytes& b) { b.node(1, "NAME").value("Anna").node(2, "RIN").value("5"); },
+         "0 @I7@ INDI\n1 RIN ZQ:I7\n1 NAME Anna\n2 RIN 5"},
+        {"RIN joined as a media value",
+         [](Bytes& b) { b.node(1, "RIN").item(196, QByteArray("\x65\x66", 2)).text(103, "x").text(101, "A"); },
+         "0 @I7@ INDI\n1 RIN AZQ:I7"},
+        {"two RIN lines", [](Bytes& b) { b.node(1, "RIN").value("1").node(1, "RIN").value("2"); },
+         "0 @I7@ INDI\n1 RIN 1\n1 RIN 2"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bytes b;
+        b.raw({0x64, 0x62, 0x6F, 0x00, 0x02});
+        b.word(210, 1252).empty(203).empty(217).empty(218).word(204, 1).raw({1});
+        b.raw({3}).node(0, "INDI", "@I7@").empty(194);
+        row.lines(b);
+        b.raw({1, 99});
+        const QString path = dir.filePath(QStringLiteral("rin.wzk"));
+        WriteBytes(path, b.get());
+        ClearAllData();
+        ASSERT_TRUE(LoadNativeFile(path, 0, false));
+        const TPerson* anna = AllData->GetPerson(QStringLiteral("@I7@"));
+        ASSERT_TRUE(anna);
+        EXPECT_EQ(Dump(anna->Data), QString::fromLatin1(row.expected));
+    }
+}
+
 TEST_F(NativeTest, LargeFilesUseFourBytePersonReferences)
 {
     QTemporaryDir dir;
