@@ -34,6 +34,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -435,10 +436,27 @@ const QString& TNativeNodeReader::Text(const QByteArray& bytes)
         return LongText;
     }
     const char* p = bytes.constData();
-    const std::size_t at = n == 0 ? 0 : (std::size_t(n) * 7 + quint8(p[0]) * 3 + quint8(p[n - 1])) % kTagSlots;
-    RecentTag& slot = RecentTags[at];
-    if (slot.Filled && slot.Bytes.size() == n && (n == 0 || std::memcmp(slot.Bytes.constData(), p, size_t(n)) == 0))
-        return slot.Text;
+    // Every byte counts: tags differ in any letter, and end in the same zero.
+    quint64 head = 0, tail = 0;
+    std::memcpy(&head, p, size_t(std::min<qsizetype>(n, 8)));
+    if (n > 8)
+        std::memcpy(&tail, p + n - 8, 8);
+    quint64 mixed = (head ^ (tail * 31) ^ quint64(n)) * 0x9E3779B97F4A7C15ULL;
+    mixed ^= mixed >> 32;
+    // Two slots a tag may take: two tags of a file rarely need the same pair.
+    const std::size_t at = std::size_t(mixed) & (kTagSlots - 2);
+    auto holds = [&](const RecentTag& slot) {
+        return slot.Filled && slot.Bytes.size() == n &&
+               (n == 0 || std::memcmp(slot.Bytes.constData(), p, size_t(n)) == 0);
+    };
+    if (holds(RecentTags[at]))
+        return RecentTags[at].Text;
+    if (holds(RecentTags[at + 1]))
+        return RecentTags[at + 1].Text;
+    // The slot filled longer ago gives way.
+    const bool second = RecentTags[at].Filled && (!RecentTags[at + 1].Filled || RecentTags[at].Newer);
+    RecentTag& slot = RecentTags[at + (second ? 1 : 0)];
+    RecentTags[at].Newer = &slot == &RecentTags[at];
     auto it = Shared.constFind(bytes);
     if (it == Shared.constEnd()) {
         const QString text = DecodeNativeText(bytes, CodePage);

@@ -98,10 +98,12 @@ struct TNativeNodeReader {
     // is confirmed there without hashing it and without a copy.
     struct RecentTag {
         bool Filled = false;
+        bool Newer = false;  // of a pair: the first was filled last
         QByteArray Bytes;
         QString Text;
     };
-    static constexpr std::size_t kTagSlots = 64;
+    static constexpr int kTagSlotBits = 8;
+    static constexpr std::size_t kTagSlots = std::size_t(1) << kTagSlotBits;
     RecentTag RecentTags[kTagSlots];
     QString LongText;  // the last tag too long to keep
     // The texts met so far are forgotten (the code page changed).
