@@ -472,6 +472,39 @@ const QString& TNativeNodeReader::Text(const QByteArray& bytes)
     return slot.Text;
 }
 
+namespace {
+
+// The slot of a value's bytes (at most kShortValue of them): every byte
+// mixed in, without a call, for nearly every line is looked up so (twice).
+std::size_t ValueSlot(const char* p, qsizetype n)
+{
+    constexpr quint64 kMix = 0x9E3779B97F4A7C15ULL;
+    quint64 h = quint64(n) * kMix;
+    if (n < 8) {
+        quint64 w = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            w |= quint64(quint8(p[i])) << (8 * i);
+        h = (h ^ w) * kMix;
+    } else {
+        quint64 w;
+        for (qsizetype i = 0; i + 8 < n; i += 8) {
+            std::memcpy(&w, p + i, 8);
+            h = (h ^ w) * kMix;
+        }
+        // The last eight bytes, which may overlap those before.
+        std::memcpy(&w, p + n - 8, 8);
+        h = (h ^ w) * kMix;
+    }
+    // A product's low bits see only the factors' low bits: the high ones
+    // (the last letters of a word) are folded down.
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return std::size_t(h) & (TNativeNodeReader::kValueSlots - 1);
+}
+
+}  // namespace
+
 const QString* TNativeNodeReader::Value(const QByteArray& bytes, const QString& tag, QString* own)
 {
     constexpr qsizetype kSharedValue = 48;
@@ -508,7 +541,7 @@ const QString* TNativeNodeReader::Value(const QByteArray& bytes, const QString& 
         // The shared copy met a moment ago is taken again without asking
         // the store the threads share (and waiting for its lock: sexes,
         // names and occupations come in nearly every record).
-        RecentValue& slot = RecentValues[qHash(QByteArrayView(p, n)) & (kSlots - 1)];
+        RecentValue& slot = RecentValues[ValueSlot(p, n)];
         if (slot.Size != n || std::memcmp(slot.Bytes, p, size_t(n)) != 0) {
             slot.Text = SharedValue(view);
             slot.Tag = nullptr;
@@ -521,7 +554,7 @@ const QString* TNativeNodeReader::Value(const QByteArray& bytes, const QString& 
     // without decoding it again.
     RecentValue* slot = nullptr;
     if (n <= kShortValue) {
-        slot = &RecentValues[qHash(QByteArrayView(p, n)) & (kSlots - 1)];
+        slot = &RecentValues[ValueSlot(p, n)];
         if (slot->Tag == &tag && slot->Size == n && std::memcmp(slot->Bytes, p, size_t(n)) == 0)
             return slot->Text;
     }
@@ -582,7 +615,7 @@ void TNativeNodeReader::PrefetchValues(TNativeInput& in) const
                 --m;
             if (m > 0 && m <= kShortValue) {
                 if (ahead != Ahead::Store)
-                    __builtin_prefetch(&RecentValues[qHash(QByteArrayView(data, m)) & (kValueSlots - 1)]);
+                    __builtin_prefetch(&RecentValues[ValueSlot(data, m)]);
                 if (ahead != Ahead::Slot && !HasHighByte(data, m)) {
                     char16_t units[kShortValue];
                     for (qsizetype k = 0; k < m; ++k)
