@@ -442,12 +442,15 @@ const QString& TNativeNodeReader::Text(const QByteArray& bytes)
     if (n > 8)
         std::memcpy(&tail, p + n - 8, 8);
     quint64 mixed = (head ^ (tail * 31) ^ quint64(n)) * 0x9E3779B97F4A7C15ULL;
-    mixed ^= mixed >> 32;
+    mixed ^= mixed >> 33;
+    mixed *= 0xff51afd7ed558ccdULL;
+    mixed ^= mixed >> 33;
     // Two slots a tag may take: two tags of a file rarely need the same pair.
     const std::size_t at = std::size_t(mixed) & (kTagSlots - 2);
+    // Up to 16 bytes the two words hold them all.
     auto holds = [&](const RecentTag& slot) {
-        return slot.Filled && slot.Bytes.size() == n &&
-               (n == 0 || std::memcmp(slot.Bytes.constData(), p, size_t(n)) == 0);
+        return slot.Filled && slot.Head == head && slot.Tail == tail && slot.Bytes.size() == n &&
+               (n <= 16 || std::memcmp(slot.Bytes.constData(), p, size_t(n)) == 0);
     };
     if (holds(RecentTags[at]))
         return RecentTags[at].Text;
@@ -467,6 +470,8 @@ const QString& TNativeNodeReader::Text(const QByteArray& bytes)
         it = Shared.insert(bytes, text);
     }
     slot.Filled = true;
+    slot.Head = head;
+    slot.Tail = tail;
     slot.Bytes = it.key();
     slot.Text = it.value();
     return slot.Text;

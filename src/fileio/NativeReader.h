@@ -99,6 +99,8 @@ struct TNativeNodeReader {
     struct RecentTag {
         bool Filled = false;
         bool Newer = false;  // of a pair: the first was filled last
+        quint64 Head = 0;    // the first eight bytes
+        quint64 Tail = 0;    // the last eight, beyond eight bytes
         QByteArray Bytes;
         QString Text;
     };

@@ -302,6 +302,40 @@ TEST_F(NativeTest, APersonsRinIsTheFilesOwnElseMadeFromItsId)
     }
 }
 
+// Tags that differ only in one letter, short and long, read again and again
+// in changing order, each come back as written.
+TEST_F(NativeTest, TagsAlikeComeBackAsWritten)
+{
+    const QList<QByteArray> tags = {
+        "NOTE", "NOTA", "DATE", "DEAT", "FAMS", "FAMC", "CHR", "CHAN", "_ABCDEFG1", "_ABCDEFG2",
+        "_ABCDEFGHIJKLMN1", "_ABCDEFGHIJKLMN2", "_ABCDEFGHIJKLMNOP1", "_ABCDEFGHIJKLMNOP2",
+        "_1ABCDEFGHIJKLMNOP", "_2ABCDEFGHIJKLMNOP",
+        "_ABCDEFGHIJKLMNOPQRSTUVWXYZ_1", "_ABCDEFGHIJKLMNOPQRSTUVWXYZ_2",
+    };
+    Bytes b;
+    b.raw({0x64, 0x62, 0x6F, 0x00, 0x02});
+    b.word(210, 1252).empty(203).empty(217).empty(218).word(204, 1).raw({1});
+    b.raw({3}).node(0, "INDI", "@I1@").empty(194);
+    QStringList expected = {QStringLiteral("0 @I1@ INDI"), QStringLiteral("1 RIN ZQ:I1")};
+    const int steps[] = {1, 5, 7};  // each walks all of them in another order
+    for (int round = 0; round < 3; ++round)
+        for (qsizetype k = 0; k < tags.size(); ++k) {
+            const QByteArray& tag = tags[(k * steps[round]) % tags.size()];
+            const QByteArray value = QByteArray::number(round) + tag;
+            b.node(1, tag.constData()).value(value.constData());
+            expected << QStringLiteral("1 ") + QString::fromLatin1(tag) + u' ' + QString::fromLatin1(value);
+        }
+    b.raw({1, 99});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tags.wzk"));
+    WriteBytes(path, b.get());
+    ClearAllData();
+    ASSERT_TRUE(LoadNativeFile(path, 0, false));
+    const TPerson* person = AllData->GetPerson(QStringLiteral("@I1@"));
+    ASSERT_TRUE(person);
+    EXPECT_EQ(Dump(person->Data), expected.join(u'\n'));
+}
+
 TEST_F(NativeTest, LargeFilesUseFourBytePersonReferences)
 {
     QTemporaryDir dir;
