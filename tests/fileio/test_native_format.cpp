@@ -87,6 +87,31 @@ QByteArray GoldenBytes()
     return b.get();
 }
 
+// A file of one person: the header and the person's own line, to which the
+// caller adds the person's lines.
+Bytes OnePersonFile(const char* id)
+{
+    Bytes b;
+    b.raw({0x64, 0x62, 0x6F, 0x00, 0x02});
+    b.word(210, 1252).empty(203).empty(217).empty(218).word(204, 1).raw({1});
+    b.raw({3}).node(0, "INDI", id).empty(194);
+    return b;
+}
+
+// The person's lines as read from the file the bytes end, in a new store.
+QString ReadOnePerson(Bytes& b, const QString& id)
+{
+    b.raw({1, 99});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("one.wzk"));
+    WriteBytes(path, b.get());
+    ClearAllData();
+    if (!LoadNativeFile(path, 0, false))
+        return QStringLiteral("not read");
+    const TPerson* person = AllData->GetPerson(id);
+    return person ? Dump(person->Data) : QStringLiteral("no person");
+}
+
 }  // namespace
 
 TEST_F(NativeTest, WriterProducesTheHandWrittenBytesAndReaderReadsThemBack)
@@ -257,7 +282,6 @@ TEST_F(NativeTest, ContinuationPartsContinueOnlyTheItemBeforeThem)
 // or when that line brings no value, it is made from the person's id.
 TEST_F(NativeTest, APersonsRinIsTheFilesOwnElseMadeFromItsId)
 {
-    QTemporaryDir dir;
     const struct {
         const char* name;
         void (*lines)(Bytes&);
@@ -286,19 +310,9 @@ TEST_F(NativeTest, APersonsRinIsTheFilesOwnElseMadeFromItsId)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Bytes b;
-        b.raw({0x64, 0x62, 0x6F, 0x00, 0x02});
-        b.word(210, 1252).empty(203).empty(217).empty(218).word(204, 1).raw({1});
-        b.raw({3}).node(0, "INDI", "@I7@").empty(194);
+        Bytes b = OnePersonFile("@I7@");
         row.lines(b);
-        b.raw({1, 99});
-        const QString path = dir.filePath(QStringLiteral("rin.wzk"));
-        WriteBytes(path, b.get());
-        ClearAllData();
-        ASSERT_TRUE(LoadNativeFile(path, 0, false));
-        const TPerson* anna = AllData->GetPerson(QStringLiteral("@I7@"));
-        ASSERT_TRUE(anna);
-        EXPECT_EQ(Dump(anna->Data), QString::fromLatin1(row.expected));
+        EXPECT_EQ(ReadOnePerson(b, QStringLiteral("@I7@")), QString::fromLatin1(row.expected));
     }
 }
 
@@ -312,10 +326,7 @@ TEST_F(NativeTest, TagsAlikeComeBackAsWritten)
         "_1ABCDEFGHIJKLMNOP", "_2ABCDEFGHIJKLMNOP",
         "_ABCDEFGHIJKLMNOPQRSTUVWXYZ_1", "_ABCDEFGHIJKLMNOPQRSTUVWXYZ_2",
     };
-    Bytes b;
-    b.raw({0x64, 0x62, 0x6F, 0x00, 0x02});
-    b.word(210, 1252).empty(203).empty(217).empty(218).word(204, 1).raw({1});
-    b.raw({3}).node(0, "INDI", "@I1@").empty(194);
+    Bytes b = OnePersonFile("@I1@");
     QStringList expected = {QStringLiteral("0 @I1@ INDI"), QStringLiteral("1 RIN ZQ:I1")};
     const int steps[] = {1, 5, 7};  // each walks all of them in another order
     for (int round = 0; round < 3; ++round)
@@ -325,15 +336,7 @@ TEST_F(NativeTest, TagsAlikeComeBackAsWritten)
             b.node(1, tag.constData()).value(value.constData());
             expected << QStringLiteral("1 ") + QString::fromLatin1(tag) + u' ' + QString::fromLatin1(value);
         }
-    b.raw({1, 99});
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("tags.wzk"));
-    WriteBytes(path, b.get());
-    ClearAllData();
-    ASSERT_TRUE(LoadNativeFile(path, 0, false));
-    const TPerson* person = AllData->GetPerson(QStringLiteral("@I1@"));
-    ASSERT_TRUE(person);
-    EXPECT_EQ(Dump(person->Data), expected.join(u'\n'));
+    EXPECT_EQ(ReadOnePerson(b, QStringLiteral("@I1@")), expected.join(u'\n'));
 }
 
 TEST_F(NativeTest, LargeFilesUseFourBytePersonReferences)
