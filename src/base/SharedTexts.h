@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <atomic>
 
 #include <cstring>
@@ -161,6 +162,7 @@ public:
     const QString* Find(QStringView key, const QString* text) { return Find(key, text, HashOf(key)); }
     const QString* Find(QStringView key, const QString* text, size_t hash)
     {
+        const Form form(key, hash);
         Part& part = m_parts[hash >> (sizeof(size_t) * 8 - kPartBits)];
         std::unique_lock<std::mutex> lock(part.Lock, std::defer_lock);
         LockBriefly(lock);
@@ -172,24 +174,62 @@ public:
             if (!slot.Text) {
                 // A deque never moves what it holds.
                 const QString& stored = part.Texts.emplace_back(text ? *text : key.toString());
-                slot = Slot{hash, &stored, stored.constData(), stored.size()};
+                slot.Text = &stored;
+                slot.Data = stored.constData();
+                slot.Hash = form.Hash;
+                slot.Size = form.Size;
+                std::memcpy(slot.Short, form.Short, kShortUnits);
                 ++part.Count;
                 return slot.Text;
             }
-            if (slot.Hash == hash && slot.Size == key.size() &&
-                std::memcmp(slot.Data, key.data(), size_t(key.size()) * sizeof(QChar)) == 0)
+            if (slot.Hash != form.Hash || slot.Size != form.Size)
+                continue;
+            if (form.Size & kInline) {
+                if (std::memcmp(slot.Short, form.Short, kShortUnits) == 0)
+                    return slot.Text;
+                continue;
+            }
+            if ((form.Size & kSizeBits) == kSizeBits && slot.Text->size() != key.size())
+                continue;
+            if (std::memcmp(slot.Data, key.data(), size_t(key.size()) * sizeof(QChar)) == 0)
                 return slot.Text;
         }
     }
 
 private:
-    // The text's units and length beside it, so that a probe reads no
-    // string object.
+    // A short text of 8-bit units is held in its slot as well: most values
+    // (dates, family pointers) are such, and a probe that finds one then
+    // reads nothing far away.  Other texts have their units and length
+    // beside them, so that a probe reads no string object.
+    static constexpr qsizetype kShortUnits = 10;
+    static constexpr quint16 kInline = 0x8000;  // the whole text is in Short
+    static constexpr quint16 kSizeBits = 0x7fff;  // the length, this at most
     struct Slot {
-        size_t Hash = 0;
         const QString* Text = nullptr;  // null: empty
         const QChar* Data = nullptr;
-        qsizetype Size = 0;
+        quint32 Hash = 0;  // the low half of the text's hash
+        quint16 Size = 0;
+        char Short[kShortUnits] = {};  // unused bytes 0
+    };
+    static_assert(sizeof(Slot) == 32, "four slots a cache line");
+    // A text as its slot holds it.
+    struct Form {
+        quint32 Hash;
+        quint16 Size;
+        char Short[kShortUnits] = {};
+        Form(QStringView key, size_t hash)
+            : Hash(quint32(hash)), Size(quint16(std::min<qsizetype>(key.size(), kSizeBits)))
+        {
+            if (key.size() > kShortUnits)
+                return;
+            for (qsizetype i = 0; i < key.size(); ++i) {
+                const char16_t c = key[i].unicode();
+                if (c > 0xff)
+                    return;
+                Short[i] = char(c);
+            }
+            Size |= kInline;
+        }
     };
     // Many parts: nearly every line of a file asks the store, from every
     // decoding thread at once.

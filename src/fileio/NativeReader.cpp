@@ -34,6 +34,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -435,10 +436,30 @@ const QString& TNativeNodeReader::Text(const QByteArray& bytes)
         return LongText;
     }
     const char* p = bytes.constData();
-    const std::size_t at = n == 0 ? 0 : (std::size_t(n) * 7 + quint8(p[0]) * 3 + quint8(p[n - 1])) % kTagSlots;
-    RecentTag& slot = RecentTags[at];
-    if (slot.Filled && slot.Bytes.size() == n && (n == 0 || std::memcmp(slot.Bytes.constData(), p, size_t(n)) == 0))
-        return slot.Text;
+    // Every byte counts: tags differ in any letter, and end in the same zero.
+    quint64 head = 0, tail = 0;
+    std::memcpy(&head, p, size_t(std::min<qsizetype>(n, 8)));
+    if (n > 8)
+        std::memcpy(&tail, p + n - 8, 8);
+    quint64 mixed = (head ^ (tail * 31) ^ quint64(n)) * 0x9E3779B97F4A7C15ULL;
+    mixed ^= mixed >> 33;
+    mixed *= 0xff51afd7ed558ccdULL;
+    mixed ^= mixed >> 33;
+    // Two slots a tag may take: two tags of a file rarely need the same pair.
+    const std::size_t at = std::size_t(mixed) & (kTagSlots - 2);
+    // Up to 16 bytes the two words hold them all.
+    auto holds = [&](const RecentTag& slot) {
+        return slot.Filled && slot.Head == head && slot.Tail == tail && slot.Bytes.size() == n &&
+               (n <= 16 || std::memcmp(slot.Bytes.constData(), p, size_t(n)) == 0);
+    };
+    if (holds(RecentTags[at]))
+        return RecentTags[at].Text;
+    if (holds(RecentTags[at + 1]))
+        return RecentTags[at + 1].Text;
+    // The slot filled longer ago gives way.
+    const bool second = RecentTags[at].Filled && (!RecentTags[at + 1].Filled || RecentTags[at].Newer);
+    RecentTag& slot = RecentTags[at + (second ? 1 : 0)];
+    RecentTags[at].Newer = &slot == &RecentTags[at];
     auto it = Shared.constFind(bytes);
     if (it == Shared.constEnd()) {
         const QString text = DecodeNativeText(bytes, CodePage);
@@ -449,10 +470,45 @@ const QString& TNativeNodeReader::Text(const QByteArray& bytes)
         it = Shared.insert(bytes, text);
     }
     slot.Filled = true;
+    slot.Head = head;
+    slot.Tail = tail;
     slot.Bytes = it.key();
     slot.Text = it.value();
     return slot.Text;
 }
+
+namespace {
+
+// The slot of a value's bytes (at most kShortValue of them): every byte
+// mixed in, without a call, for nearly every line is looked up so (twice).
+std::size_t ValueSlot(const char* p, qsizetype n)
+{
+    constexpr quint64 kMix = 0x9E3779B97F4A7C15ULL;
+    quint64 h = quint64(n) * kMix;
+    if (n < 8) {
+        quint64 w = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            w |= quint64(quint8(p[i])) << (8 * i);
+        h = (h ^ w) * kMix;
+    } else {
+        quint64 w;
+        for (qsizetype i = 0; i + 8 < n; i += 8) {
+            std::memcpy(&w, p + i, 8);
+            h = (h ^ w) * kMix;
+        }
+        // The last eight bytes, which may overlap those before.
+        std::memcpy(&w, p + n - 8, 8);
+        h = (h ^ w) * kMix;
+    }
+    // A product's low bits see only the factors' low bits: the high ones
+    // (the last letters of a word) are folded down.
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return std::size_t(h) & (TNativeNodeReader::kValueSlots - 1);
+}
+
+}  // namespace
 
 const QString* TNativeNodeReader::Value(const QByteArray& bytes, const QString& tag, QString* own)
 {
@@ -490,7 +546,7 @@ const QString* TNativeNodeReader::Value(const QByteArray& bytes, const QString& 
         // The shared copy met a moment ago is taken again without asking
         // the store the threads share (and waiting for its lock: sexes,
         // names and occupations come in nearly every record).
-        RecentValue& slot = RecentValues[qHash(QByteArrayView(p, n)) & (kSlots - 1)];
+        RecentValue& slot = RecentValues[ValueSlot(p, n)];
         if (slot.Size != n || std::memcmp(slot.Bytes, p, size_t(n)) != 0) {
             slot.Text = SharedValue(view);
             slot.Tag = nullptr;
@@ -503,7 +559,7 @@ const QString* TNativeNodeReader::Value(const QByteArray& bytes, const QString& 
     // without decoding it again.
     RecentValue* slot = nullptr;
     if (n <= kShortValue) {
-        slot = &RecentValues[qHash(QByteArrayView(p, n)) & (kSlots - 1)];
+        slot = &RecentValues[ValueSlot(p, n)];
         if (slot->Tag == &tag && slot->Size == n && std::memcmp(slot->Bytes, p, size_t(n)) == 0)
             return slot->Text;
     }
@@ -564,7 +620,7 @@ void TNativeNodeReader::PrefetchValues(TNativeInput& in) const
                 --m;
             if (m > 0 && m <= kShortValue) {
                 if (ahead != Ahead::Store)
-                    __builtin_prefetch(&RecentValues[qHash(QByteArrayView(data, m)) & (kValueSlots - 1)]);
+                    __builtin_prefetch(&RecentValues[ValueSlot(data, m)]);
                 if (ahead != Ahead::Slot && !HasHighByte(data, m)) {
                     char16_t units[kShortValue];
                     for (qsizetype k = 0; k < m; ++k)
@@ -591,13 +647,37 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
     int level = root->Level;
     bool rootRead = false;  // the record's own line was read
     quint8 tag = 0;
-    QByteArray data;
+    QByteArray& data = reader.ItemBytes;
+    // The RIN a person gets from its id is given its value only when the
+    // record is read and the file's own RIN line brought none: nearly every
+    // person has that line, and the value made from the id would be thrown
+    // away at once.
+    struct RinFromId {
+        TMyData* Node = nullptr;
+        QString Id;
+        void Give()
+        {
+            if (Node)
+                Node->SetValueRaw(QStringLiteral("ZQ:") + StripXrefAts(Id));
+            Node = nullptr;
+        }
+        ~RinFromId()
+        {
+            try {
+                Give();
+            } catch (...) {
+                // Out of memory: the read fails anyway.
+            }
+        }
+    } rinFromId;
     auto text = [&](const QByteArray& bytes) { return DecodeNativeText(bytes, reader.CodePage); };
     auto prefixed = [&](const QString& value) {
         return reader.Merging ? PrefixXref(value, reader.Padding) : value;
     };
     // A repeating value is pointed at in the shared value store.
     auto setValue = [&](const QByteArray& bytes) {
+        if (current == rinFromId.Node)
+            rinFromId.Node = nullptr;  // the file's value takes its place
         QString own;
         const QString* shared = reader.Value(bytes, current->GetTag(), &own);
         if (shared && !(reader.Merging && coretext::IsXref(*shared)))
@@ -671,8 +751,10 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             const QString id = coretext::TrimControl(text(data));
             current->SetXrefId(id);
             if (current->GetTag() == u"INDI" && !current->HasChild(u"RIN")) {
-                current->SetValueByPath(u"RIN", QStringLiteral("ZQ:") + StripXrefAts(id));
-                autoRin = current->FindChild(u"RIN");
+                rinFromId.Give();
+                autoRin = current->NewChild(u"RIN");
+                rinFromId.Node = autoRin;
+                rinFromId.Id = id;
             }
             break;
         }
@@ -691,6 +773,8 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             break;
         }
         case kMediaValue: {
+            if (current == rinFromId.Node)
+                rinFromId.Give();  // the value is read below
             const quint8 first = data.size() >= 1 ? quint8(data.at(0)) : 0;
             const quint8 second = data.size() >= 2 ? quint8(data.at(1)) : 0;
             if (!in.ReadItem(tag, data))

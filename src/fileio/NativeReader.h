@@ -98,10 +98,14 @@ struct TNativeNodeReader {
     // is confirmed there without hashing it and without a copy.
     struct RecentTag {
         bool Filled = false;
+        bool Newer = false;  // of a pair: the first was filled last
+        quint64 Head = 0;    // the first eight bytes
+        quint64 Tail = 0;    // the last eight, beyond eight bytes
         QByteArray Bytes;
         QString Text;
     };
-    static constexpr std::size_t kTagSlots = 64;
+    static constexpr int kTagSlotBits = 8;
+    static constexpr std::size_t kTagSlots = std::size_t(1) << kTagSlotBits;
     RecentTag RecentTags[kTagSlots];
     QString LongText;  // the last tag too long to keep
     // The texts met so far are forgotten (the code page changed).
@@ -135,6 +139,9 @@ struct TNativeNodeReader {
     // input, so that they come in together instead of one after the other
     // as its lines are made.
     void PrefetchValues(TNativeInput& in) const;
+    // The bytes of the item read last, kept from record to record: a
+    // buffer of each record's own would be made and grown again each time.
+    QByteArray ItemBytes;
 };
 
 // Reads node items up to the byte 1 (or the end of the file) into the tree

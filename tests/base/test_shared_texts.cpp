@@ -58,4 +58,42 @@ TEST(SharedValueStore, OneCopyPerTextWhicheverWayAndThreadAsks)
     EXPECT_FALSE(SharedValueHashed(empty, SharedValueHash(empty))->isNull());
 }
 
+TEST(SharedValueStore, TextsAlikeInLengthAndLettersStayApart)
+{
+    // Short texts are compared in the store's table, longer ones and those
+    // beyond 8-bit units where they are kept: each pair differs in one unit
+    // only, at the start, in the middle or at the end.
+    const struct {
+        QString a, b;
+    } pairs[] = {
+        {QStringLiteral("06.03.1664"), QStringLiteral("06.03.1665")},
+        {QStringLiteral("06.03.1664"), QStringLiteral("16.03.1664")},
+        {QStringLiteral("@F12@"), QStringLiteral("@F13@")},
+        {QStringLiteral("X"), QStringLiteral("Y")},
+        {QStringLiteral("abt. 1664"), QStringLiteral("abt. 1664 ")},
+        {QStringLiteral("Müller"), QStringLiteral("Muller")},
+        {QStringLiteral("Müller"), QStringView(u"M\u0171ller").toString()},
+        {QStringView(u"\u0171ller").toString(), QStringView(u"\u0170ller").toString()},
+        {QStringLiteral("06.03.16645"), QStringLiteral("06.03.16646")},
+        {QStringLiteral("Ort 2302, Westfalen, Deutschland"), QStringLiteral("Ort 2302, Westfalen, Deutschlanc")},
+        {QStringView(u"Ort 2302, Th\u00fcringen, Deutschland").toString(),
+         QStringView(u"Ort 2302, Th\u0171ringen, Deutschland").toString()},
+        {QString(5000, u'a'), QString(4999, u'a') + u'b'},
+        {QString(40000, u'a'), QString(39999, u'a') + u'b'},
+        {QString(40000, u'a'), QString(40001, u'a')},
+        {QString(QChar(0)) + u'a', QStringLiteral("a")},
+    };
+    for (const auto& p : pairs) {
+        const QString* a = SharedValue(p.a);
+        const QString* b = SharedValue(p.b);
+        ASSERT_NE(a, b) << p.a.left(40).toStdString();
+        EXPECT_EQ(*a, p.a);
+        EXPECT_EQ(*b, p.b);
+        // Found again from another copy of the text, with its hash at hand too.
+        const QString copy = QString(p.a.constData(), p.a.size());
+        EXPECT_EQ(SharedValue(copy), a);
+        EXPECT_EQ(SharedValueHashed(QString(p.b.constData(), p.b.size()), SharedValueHash(p.b)), b);
+    }
+}
+
 }  // namespace

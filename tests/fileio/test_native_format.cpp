@@ -87,6 +87,31 @@ QByteArray GoldenBytes()
     return b.get();
 }
 
+// A file of one person: the header and the person's own line, to which the
+// caller adds the person's lines.
+Bytes OnePersonFile(const char* id)
+{
+    Bytes b;
+    b.raw({0x64, 0x62, 0x6F, 0x00, 0x02});
+    b.word(210, 1252).empty(203).empty(217).empty(218).word(204, 1).raw({1});
+    b.raw({3}).node(0, "INDI", id).empty(194);
+    return b;
+}
+
+// The person's lines as read from the file the bytes end, in a new store.
+QString ReadOnePerson(Bytes& b, const QString& id)
+{
+    b.raw({1, 99});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("one.wzk"));
+    WriteBytes(path, b.get());
+    ClearAllData();
+    if (!LoadNativeFile(path, 0, false))
+        return QStringLiteral("not read");
+    const TPerson* person = AllData->GetPerson(id);
+    return person ? Dump(person->Data) : QStringLiteral("no person");
+}
+
 }  // namespace
 
 TEST_F(NativeTest, WriterProducesTheHandWrittenBytesAndReaderReadsThemBack)
@@ -251,6 +276,67 @@ TEST_F(NativeTest, ContinuationPartsContinueOnlyTheItemBeforeThem)
     EXPECT_EQ(anna->Data->GetValueByPath(u"NAME"), QStringLiteral("Anna /Alt/ geb. Berg"));
     EXPECT_EQ(AllData->GetRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"))->GetValue(),
               QStringLiteral("Anfang der Notiz und ihr Rest"));
+}
+
+// A person's RIN is the file's own RIN line where it stands; without one,
+// or when that line brings no value, it is made from the person's id.
+TEST_F(NativeTest, APersonsRinIsTheFilesOwnElseMadeFromItsId)
+{
+    const struct {
+        const char* name;
+        void (*lines)(Bytes&);
+        const char* expected;
+    } rows[] = {
+        {"no RIN line", [](Bytes& b) { b.node(1, "NAME").value("Anna"); }, "0 @I7@ INDI\n1 RIN ZQ:I7\n1 NAME Anna"},
+        {"RIN first", [](Bytes& b) { b.node(1, "RIN").value("77").node(1, "NAME").value("Anna"); },
+         "0 @I7@ INDI\n1 RIN 77\n1 NAME Anna"},
+        {"RIN after a line", [](Bytes& b) { b.node(1, "NAME").value("Anna").node(1, "RIN").value("77"); },
+         "0 @I7@ INDI\n1 NAME Anna\n1 RIN 77"},
+        {"RIN without value", [](Bytes& b) { b.node(1, "RIN").node(1, "NAME").value("Anna"); },
+         "0 @I7@ INDI\n1 RIN ZQ:I7\n1 NAME Anna"},
+        {"RIN last without value", [](Bytes& b) { b.node(1, "NAME").value("Anna").node(1, "RIN"); },
+         "0 @I7@ INDI\n1 NAME Anna\n1 RIN ZQ:I7"},
+        {"RIN with an empty value", [](Bytes& b) { b.node(1, "RIN").text(194, "").node(1, "NAME").value("Anna"); },
+         "0 @I7@ INDI\n1 RIN\n1 NAME Anna"},
+        {"RIN continued", [](Bytes& b) { b.node(1, "RIN").value("7").text(197, "8"); }, "0 @I7@ INDI\n1 RIN 78"},
+        {"RIN as a field", [](Bytes& b) { b.node(1, "RIN").field(101, "79"); }, "0 @I7@ INDI\n1 RIN 79"},
+        {"RIN below another line", [](Bytes& b) { b.node(1, "NAME").value("Anna").node(2, "RIN").value("5"); },
+         "0 @I7@ INDI\n1 RIN ZQ:I7\n1 NAME Anna\n2 RIN 5"},
+        {"RIN joined as a media value",
+         [](Bytes& b) { b.node(1, "RIN").item(196, QByteArray("\x65\x66", 2)).text(103, "x").text(101, "A"); },
+         "0 @I7@ INDI\n1 RIN AZQ:I7"},
+        {"two RIN lines", [](Bytes& b) { b.node(1, "RIN").value("1").node(1, "RIN").value("2"); },
+         "0 @I7@ INDI\n1 RIN 1\n1 RIN 2"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bytes b = OnePersonFile("@I7@");
+        row.lines(b);
+        EXPECT_EQ(ReadOnePerson(b, QStringLiteral("@I7@")), QString::fromLatin1(row.expected));
+    }
+}
+
+// Tags that differ only in one letter, short and long, read again and again
+// in changing order, each come back as written.
+TEST_F(NativeTest, TagsAlikeComeBackAsWritten)
+{
+    const QList<QByteArray> tags = {
+        "NOTE", "NOTA", "DATE", "DEAT", "FAMS", "FAMC", "CHR", "CHAN", "_ABCDEFG1", "_ABCDEFG2",
+        "_ABCDEFGHIJKLMN1", "_ABCDEFGHIJKLMN2", "_ABCDEFGHIJKLMNOP1", "_ABCDEFGHIJKLMNOP2",
+        "_1ABCDEFGHIJKLMNOP", "_2ABCDEFGHIJKLMNOP",
+        "_ABCDEFGHIJKLMNOPQRSTUVWXYZ_1", "_ABCDEFGHIJKLMNOPQRSTUVWXYZ_2",
+    };
+    Bytes b = OnePersonFile("@I1@");
+    QStringList expected = {QStringLiteral("0 @I1@ INDI"), QStringLiteral("1 RIN ZQ:I1")};
+    const int steps[] = {1, 5, 7};  // each walks all of them in another order
+    for (int round = 0; round < 3; ++round)
+        for (qsizetype k = 0; k < tags.size(); ++k) {
+            const QByteArray& tag = tags[(k * steps[round]) % tags.size()];
+            const QByteArray value = QByteArray::number(round) + tag;
+            b.node(1, tag.constData()).value(value.constData());
+            expected << QStringLiteral("1 ") + QString::fromLatin1(tag) + u' ' + QString::fromLatin1(value);
+        }
+    EXPECT_EQ(ReadOnePerson(b, QStringLiteral("@I1@")), expected.join(u'\n'));
 }
 
 TEST_F(NativeTest, LargeFilesUseFourBytePersonReferences)
