@@ -211,7 +211,7 @@ private:
         quint16 Size = 0;
         char Short[kShortUnits] = {};  // unused bytes 0
     };
-    static_assert(sizeof(Slot) == 32, "four slots a cache line");
+    static_assert(sizeof(Slot) == 32, "two slots a cache line");
     // A text as its slot holds it.
     struct Form {
         quint32 Hash;

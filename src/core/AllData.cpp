@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <type_traits>
 
 namespace wzk {
 
@@ -430,15 +431,21 @@ bool TRecordList::sortByPlainIds(bool strict) const
     const size_t n = entries_.size();
     const std::unique_ptr<KeyAt[]> keys = std::make_unique_for_overwrite<KeyAt[]>(n);
     std::atomic<bool> plain{true};
+    // Ids of up to ten units, nearly all, have the whole key in its first word.
+    std::atomic<bool> oneWord{true};
     ForRanges(n, [&](std::size_t begin, std::size_t end) {
+        bool longKey = false;
         for (size_t i = begin; i < end && plain.load(std::memory_order_relaxed); ++i) {
             // The texts lie apart from the entries.
             if (i + 8 < end)
                 __builtin_prefetch(entries_[i + 8].Id.constData());
             if (!MakePlainIdKey(entries_[i].Id, keys[i].Key))
                 plain = false;
+            longKey |= (keys[i].Key.Part[1] | keys[i].Key.Part[2]) != 0;
             keys[i].At = i;
         }
+        if (longKey)
+            oneWord = false;
     }, 16384);
     if (!plain)
         return false;
@@ -456,15 +463,8 @@ bool TRecordList::sortByPlainIds(bool strict) const
                 inOrder = false;
     }, 16384);
     if (!inOrder) {
-        // Ids of up to ten units, nearly all, have the whole key in its first
-        // word: sorting that word beside the entry's place moves half the
-        // bytes and compares one word.
-        std::atomic<bool> oneWord{true};
-        ForRanges(n, [&](std::size_t begin, std::size_t end) {
-            for (size_t i = begin; i < end && oneWord.load(std::memory_order_relaxed); ++i)
-                if (keys[i].Key.Part[1] != 0 || keys[i].Key.Part[2] != 0)
-                    oneWord = false;
-        }, 16384);
+        // Sorting the first word beside the entry's place, when it holds the
+        // whole key, moves half the bytes and compares one word.
         if (oneWord) {
             struct WordAt {
                 quint64 Word;
@@ -494,7 +494,12 @@ bool TRecordList::sortByPlainIds(bool strict) const
     // is confirmed.  They are moved as bytes, as Qt's lists move them; the
     // room for one copy costs less than moving cycle by cycle on one
     // thread, with a cache miss for nearly every entry.
-    static_assert(QTypeInfo<QString>::isRelocatable);  // the other fields are plain values
+    static_assert(QTypeInfo<QString>::isRelocatable);
+    static_assert(std::is_trivially_copyable_v<decltype(Entry::Record)> &&
+                  std::is_trivially_copyable_v<decltype(Entry::Person)> &&
+                  std::is_trivially_copyable_v<decltype(Entry::Seq)> &&
+                  std::is_trivially_copyable_v<decltype(Entry::Live)>,
+                  "an entry is moved as bytes: every field must allow it");
     Entry* const list = entries_.data();
     std::unique_ptr<std::byte[]> room;
     if (!inOrder) {

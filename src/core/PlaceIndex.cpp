@@ -106,7 +106,7 @@ struct Bulk {
     // Room for the next key; follows: right after the last one, in its block.
     TKeyedPlaceId* NextKeyed(bool& follows)
     {
-        follows = keyedUsed > 0 && keyedUsed < kKeyedBlock;
+        follows = keyedUsed < kKeyedBlock;
         if (keyedUsed == kKeyedBlock) {
             keyedBlocks.push_back(std::make_unique<TKeyedPlaceId[]>(kKeyedBlock));
             keyedUsed = 0;
@@ -449,12 +449,10 @@ void TOrteBackList::AddIds(std::span<const TKeyedPlaceId> ids)
     }
 }
 
-void KeepPlaceIdsForBulkFill(std::vector<TKeyedPlaceId>&& ids)
+void KeepPlaceIdsForBulkFill(std::vector<TKeyedPlaceId> ids)
 {
     if (g_bulk)
         g_bulk->kept.push_back(std::move(ids));
-    else
-        ids = {};
 }
 
 bool TOrteBackList::RemoveId(const QString& id)

@@ -100,8 +100,8 @@ public:
     // True when the id was not there before (an empty id is never added).
     bool AddId(const QString& id);
     // Adds ids keyed ahead, in their order.  During a bulk fill they are
-    // only read when it ends: they must live until then
-    // (KeepPlaceIdsForBulkFill).
+    // only read when it ends: hand them to KeepPlaceIdsForBulkFill before
+    // this, so that they live until then also when entering stops early.
     void AddIds(std::span<const TKeyedPlaceId> ids);
     // True when the id was there.
     bool RemoveId(const QString& id);
@@ -239,9 +239,9 @@ public:
     PlaceIndexBulkScope& operator=(const PlaceIndexBulkScope&) = delete;
 };
 
-// Keeps ids handed to TOrteBackList::AddIds until the bulk fill ends (they
-// are freed with it, on the thread that ends it); outside a fill, drops them.
-void KeepPlaceIdsForBulkFill(std::vector<TKeyedPlaceId>&& ids);
+// Keeps ids for TOrteBackList::AddIds until the bulk fill ends (they are
+// freed with it, on the thread that ends it); outside a fill, drops them.
+void KeepPlaceIdsForBulkFill(std::vector<TKeyedPlaceId> ids);
 
 // ---- rebuilding ------------------------------------------------------------------------
 // With clear: empties the four lists and turns PlaceSyncSuspended off.  Then

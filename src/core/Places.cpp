@@ -652,19 +652,18 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list, const TPlacePassNot
     std::uint32_t start = 0;
     for (size_t name = 0; name < idCounts.size(); ++name) {
         chunk.IdsStart[name] = start;
-        start += idCounts[name];
+        const std::uint32_t count = idCounts[name];
+        idCounts[name] = start;  // from here on: where the name's next id goes
+        start += count;
     }
     chunk.IdsStart.back() = start;
     chunk.Ids.resize(start);
     for (const PassPlaceLine& line : chunk.Places)
         if (line.Name >= 0) {
             const OwnerIds& ids = ownerIds[line.Owner];
-            std::copy(ids.Id, ids.Id + ids.Count, chunk.Ids.begin() + chunk.IdsStart[size_t(line.Name)]);
-            chunk.IdsStart[size_t(line.Name)] += std::uint32_t(ids.Count);
+            std::copy(ids.Id, ids.Id + ids.Count, chunk.Ids.begin() + idCounts[size_t(line.Name)]);
+            idCounts[size_t(line.Name)] += std::uint32_t(ids.Count);
         }
-    // Moved on by the copies: each start is now the next name's.
-    std::copy_backward(chunk.IdsStart.begin(), chunk.IdsStart.end() - 1, chunk.IdsStart.end());
-    chunk.IdsStart.front() = 0;
     // Every chunk's lines are held until the last chunk is entered: room left
     // by growing would add up over millions of place lines.
     chunk.Places.shrink_to_fit();
@@ -764,10 +763,14 @@ void TAllData::RebuildPlaceLinks(bool showProgress)
         // As AddPlaceReferencePair for each line.  An entry's ids are only
         // read when the fill ends: each name's ids go in when it is first met.
         std::vector<TOrteBackList*> entries(chunk.Names.size(), nullptr);
+        // The fill holds the ids before any entry points at them, so that
+        // they outlive it also when entering stops half-way.
+        const std::span<const TKeyedPlaceId> ids(chunk.Ids);
+        KeepPlaceIdsForBulkFill(std::move(chunk.Ids));
         auto enter = [&](int name) {
             bool created = false;
             TOrteBackList* entry = EnsurePlaceEntry(chunk.Names[size_t(name)], &created);
-            entry->AddIds(std::span<const TKeyedPlaceId>(chunk.Ids).subspan(
+            entry->AddIds(ids.subspan(
                 chunk.IdsStart[size_t(name)], chunk.IdsStart[size_t(name) + 1] - chunk.IdsStart[size_t(name)]));
             entries[size_t(name)] = entry;
             return created;
@@ -805,7 +808,6 @@ void TAllData::RebuildPlaceLinks(bool showProgress)
                 AddLookupValue(PassListOf(l), value);
         if (showProgress)
             Ui().ProgressStepBy(chunk.End - chunk.First);
-        KeepPlaceIdsForBulkFill(std::move(chunk.Ids));
         chunk = PassChunk();
     }
 }

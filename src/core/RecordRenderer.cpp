@@ -591,11 +591,7 @@ bool PlainDetailLeafText(TMyData* line, QString& text)
     if (value.isEmpty() || value == u"Y" || !IsPlainValue(value) || !HasLabelOfNodeTag(line->GetTag()))
         return false;
     // A leaf holds no privacy line: IsPrivate cannot hide it.
-    const QStringView trimmed = TrimBlanksView(value);
-    if (trimmed.size() == value.size())
-        text = value;
-    else if (!trimmed.isEmpty())
-        text = trimmed.toString();
+    text = TrimBlanks(value);
     line->SetMarked(true);
     return true;
 }

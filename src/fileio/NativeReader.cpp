@@ -426,6 +426,20 @@ void TNativeNodeReader::ForgetTexts()
         slot = RecentTag();
 }
 
+namespace {
+
+// A product's low bits see only the factors' low bits: the high ones (the
+// last letters of a word) are folded down before a slot is taken from them.
+quint64 FoldHighBits(quint64 h)
+{
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return h;
+}
+
+}  // namespace
+
 const QString& TNativeNodeReader::Text(const QByteArray& bytes)
 {
     constexpr qsizetype kShortText = 40;
@@ -441,10 +455,7 @@ const QString& TNativeNodeReader::Text(const QByteArray& bytes)
     std::memcpy(&head, p, size_t(std::min<qsizetype>(n, 8)));
     if (n > 8)
         std::memcpy(&tail, p + n - 8, 8);
-    quint64 mixed = (head ^ (tail * 31) ^ quint64(n)) * 0x9E3779B97F4A7C15ULL;
-    mixed ^= mixed >> 33;
-    mixed *= 0xff51afd7ed558ccdULL;
-    mixed ^= mixed >> 33;
+    const quint64 mixed = FoldHighBits((head ^ (tail * 31) ^ quint64(n)) * 0x9E3779B97F4A7C15ULL);
     // Two slots a tag may take: two tags of a file rarely need the same pair.
     const std::size_t at = std::size_t(mixed) & (kTagSlots - 2);
     // Up to 16 bytes the two words hold them all.
@@ -467,7 +478,8 @@ const QString& TNativeNodeReader::Text(const QByteArray& bytes)
             LongText = text;
             return LongText;
         }
-        it = Shared.insert(bytes, text);
+        // A copy of its own: the item buffer is reused and may be far larger.
+        it = Shared.insert(QByteArray(bytes.constData(), n), text);
     }
     slot.Filled = true;
     slot.Head = head;
@@ -500,12 +512,7 @@ std::size_t ValueSlot(const char* p, qsizetype n)
         std::memcpy(&w, p + n - 8, 8);
         h = (h ^ w) * kMix;
     }
-    // A product's low bits see only the factors' low bits: the high ones
-    // (the last letters of a word) are folded down.
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    return std::size_t(h) & (TNativeNodeReader::kValueSlots - 1);
+    return std::size_t(FoldHighBits(h)) & (TNativeNodeReader::kValueSlots - 1);
 }
 
 }  // namespace
@@ -513,7 +520,6 @@ std::size_t ValueSlot(const char* p, qsizetype n)
 const QString* TNativeNodeReader::Value(const QByteArray& bytes, const QString& tag, QString* own)
 {
     constexpr qsizetype kSharedValue = 48;
-    constexpr std::size_t kSlots = kValueSlots;
     static_assert(kShortValue <= kHeldBytes);
     qsizetype n = bytes.size();
     const char* p = bytes.constData();
@@ -524,7 +530,7 @@ const QString* TNativeNodeReader::Value(const QByteArray& bytes, const QString& 
         return nullptr;
     }
     if (RecentValues.empty())
-        RecentValues.resize(kSlots);
+        RecentValues.resize(kValueSlots);
     if (n <= kShortValue && !HasHighByte(p, n)) {
         // 7-bit bytes read as Latin-1 whatever the code page; looked up
         // without making a string first.

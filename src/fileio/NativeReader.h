@@ -95,7 +95,7 @@ struct TNativeNodeReader {
     // new text.
     QHash<QByteArray, QString> Shared;
     // The few tags of a file, each in a slot by its bytes: a tag met before
-    // is confirmed there without hashing it and without a copy.
+    // is confirmed there by its bytes, without a copy.
     struct RecentTag {
         bool Filled = false;
         bool Newer = false;  // of a pair: the first was filled last
