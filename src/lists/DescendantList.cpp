@@ -584,11 +584,16 @@ bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren
     // Every person's surname is read once: the stem test reads those of the
     // child and both parents, so each parent would be read once per child.
     std::vector<QString> surnames;
+    // The persons are visited in the order of their addresses, about the
+    // order their records lie in: the list's order leaps all over the memory.
+    std::vector<quint32> visit;
     if (stemChildren) {
         stemChildren->Persons = &persons;
         surnames.resize(persons.size());
+        visit = PersonsInAddressOrder(persons);
         ForRanges(persons.size(), [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i) {
+            for (std::size_t k = begin; k < end; ++k) {
+                const std::size_t i = visit[k];
                 persons[i]->Index = qint32(i + 1);
                 surnames[i] = persons[i]->GetSurnameWithPrefix();
             }
@@ -634,12 +639,13 @@ bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren
         return state == 2;
     };
     ForRanges(persons.size() + families.size(), [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            if (i >= persons.size()) {
-                if (!writes.load(std::memory_order_relaxed) && RecordTextMayChangeData(families[i - persons.size()]))
+        for (std::size_t k = begin; k < end; ++k) {
+            if (k >= persons.size()) {
+                if (!writes.load(std::memory_order_relaxed) && RecordTextMayChangeData(families[k - persons.size()]))
                     writes.store(true, std::memory_order_relaxed);
                 continue;
             }
+            const std::size_t i = visit.empty() ? k : visit[k];
             if (!writes.load(std::memory_order_relaxed) && RenderingMayChangeData(persons[i], false))
                 writes.store(true, std::memory_order_relaxed);
             if (stemChildren) {
@@ -673,7 +679,8 @@ bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren
     };
     lendWorkNumbers(true);
     ForRanges(persons.size(), [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
+        for (std::size_t k = begin; k < end; ++k) {
+            const std::size_t i = visit[k];
             if (!stemParent[i].load(std::memory_order_relaxed))
                 continue;
             TPerson* h = persons[i];
