@@ -178,15 +178,15 @@ struct TStemChildren {
     }
 };
 
-// The parent family and the names are read once, and nothing is made (not
-// even the persons' parent caches are written): any thread.  surnameOf: the
-// surname with prefix of a person; marriedIn(family, mother, father):
-// whether the family's parents are married in a family the file has.
+// The names are read once, and nothing is made (not even the persons' parent
+// caches are written): any thread.  family: the child's parent family;
+// surnameOf: the surname with prefix of a person; marriedIn(family, mother,
+// father): whether the family's parents are married in a family the file has.
 template <class SurnameOf, class MarriedIn>
-TStemParents StemParentsBy(TPerson* child, SurnameOf surnameOf, MarriedIn marriedIn, bool climb)
+TStemParents StemParentsBy(TPerson* child, const TMyData* family, SurnameOf surnameOf, MarriedIn marriedIn,
+                           bool climb)
 {
     TStemParents result;
-    const TMyData* family = child->GetParentFamily();
     if (!family)
         return result;
     TPerson* father = GetLinkedPerson(family->FindChild(u"HUSB"));
@@ -223,7 +223,7 @@ QString SurnameWithPrefixOf(const TPerson* p) { return p->GetSurnameWithPrefix()
 
 TPerson* StemParentOf(TPerson* child)
 {
-    return StemParentsBy(child, SurnameWithPrefixOf, MarriedInExistingFamilyOf, false).Stem;
+    return StemParentsBy(child, child->GetParentFamily(), SurnameWithPrefixOf, MarriedInExistingFamilyOf, false).Stem;
 }
 
 // Per person during the run: WorkNumber the list number (0 not listed, -1
@@ -583,14 +583,23 @@ bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren
     std::vector<std::atomic<bool>> stemParent(stems.size());
     // Every person's surname is read once: the stem test reads those of the
     // child and both parents, so each parent would be read once per child.
+    // The parent family is found while the person's lines are at hand.
     std::vector<QString> surnames;
+    std::vector<const TMyData*> parentFamilies;
+    // The persons are visited in the order of their addresses, about the
+    // order their records lie in: the list's order leaps all over the memory.
+    std::vector<quint32> visit;
     if (stemChildren) {
         stemChildren->Persons = &persons;
         surnames.resize(persons.size());
+        parentFamilies.resize(persons.size());
+        visit = PersonsInAddressOrder(persons);
         ForRanges(persons.size(), [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i) {
+            for (std::size_t k = begin; k < end; ++k) {
+                const std::size_t i = visit[k];
                 persons[i]->Index = qint32(i + 1);
                 surnames[i] = persons[i]->GetSurnameWithPrefix();
+                parentFamilies[i] = persons[i]->GetParentFamily();
             }
         });
     }
@@ -634,16 +643,17 @@ bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren
         return state == 2;
     };
     ForRanges(persons.size() + families.size(), [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            if (i >= persons.size()) {
-                if (!writes.load(std::memory_order_relaxed) && RecordTextMayChangeData(families[i - persons.size()]))
+        for (std::size_t k = begin; k < end; ++k) {
+            if (k >= persons.size()) {
+                if (!writes.load(std::memory_order_relaxed) && RecordTextMayChangeData(families[k - persons.size()]))
                     writes.store(true, std::memory_order_relaxed);
                 continue;
             }
+            const std::size_t i = visit.empty() ? k : visit[k];
             if (!writes.load(std::memory_order_relaxed) && RenderingMayChangeData(persons[i], false))
                 writes.store(true, std::memory_order_relaxed);
             if (stemChildren) {
-                stems[i] = StemParentsBy(persons[i], surnameOf, marriedIn, true);
+                stems[i] = StemParentsBy(persons[i], parentFamilies[i], surnameOf, marriedIn, true);
                 if (const TPerson* parent = stems[i].Stem)
                     if (const qsizetype at = stemChildren->At(parent); at >= 0)
                         stemParent[std::size_t(at)].store(true, std::memory_order_relaxed);
@@ -673,7 +683,8 @@ bool TextsMayBeMadeOnThreads(const std::vector<TPerson*>& persons, TStemChildren
     };
     lendWorkNumbers(true);
     ForRanges(persons.size(), [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
+        for (std::size_t k = begin; k < end; ++k) {
+            const std::size_t i = visit[k];
             if (!stemParent[i].load(std::memory_order_relaxed))
                 continue;
             TPerson* h = persons[i];
