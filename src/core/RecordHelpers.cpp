@@ -689,8 +689,9 @@ bool RepairFamily()
             if (std::binary_search(needed.begin(), needed.end(), p, std::less<TPerson*>()) && RepairPerson(p))
                 changed = true;
     // Witness links are rare: the families that may hold one are found on
-    // worker threads, and only those register, in list order.
-    const TRecordList* families = AllData ? AllData->GetRecordList(QStringLiteral("FAM")) : nullptr;
+    // worker threads, and only those register, in list order.  Without the
+    // tag catalogue no event takes witnesses.
+    const TRecordList* families = AllData && TagInfo ? AllData->GetRecordList(QStringLiteral("FAM")) : nullptr;
     // The list sorts itself on first use: its records are taken on this thread.
     std::vector<TMyData*> records(families ? std::size_t(families->Count()) : 0);
     for (std::size_t i = 0; i < records.size(); ++i)
