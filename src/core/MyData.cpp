@@ -245,6 +245,8 @@ void TMyData::assignValue(const QString& value, const QString* shared)
 
 QString InternTag(QStringView tag) { return Intern(tag).Text; }
 
+const TInternedTag& SharedTag(QStringView tag) { return Intern(tag); }
+
 void ClearInternedTags()
 {
     // Only this thread's lookups: the texts stay for the nodes still alive.
@@ -982,9 +984,10 @@ void TMyData::DeleteChildAt(int index)
 
 // ---------------------------------------------------------------- making and moving
 
-TMyData* TMyData::NewChild(QStringView tag)
+TMyData* TMyData::NewChild(QStringView tag) { return NewChild(Intern(tag)); }
+
+TMyData* TMyData::NewChild(const TInternedTag& t)
 {
-    const InternedTag& t = Intern(tag);
     auto child = std::make_unique<TMyData>(this);
     child->tag_ = &t.Text;
     child->ValueKind = t.Kind;

@@ -197,6 +197,8 @@ struct TInternedTag {
     int Kind = vkText;
     bool FreeLink = false;  // a person link outside the family member lines
 };
+// The shared tag of the text, made on first use; lives as long as the program.
+const TInternedTag& SharedTag(QStringView tag);
 
 // A tag text as nodes and child entries hold it: a pointer to the shared
 // copy, which lives as long as the program (a file uses a few dozen tags,
@@ -475,6 +477,9 @@ public:
     // value kind of its tag set, as every path operation makes nodes.
     TMyData* NewChild(QStringView tag);
     TMyData* NewChild(const QString& tag) { return NewChild(QStringView(tag)); }
+    // The same with the shared tag at hand: a reader that
+    // keeps its tags (SharedTag) spares every line the lookup.
+    TMyData* NewChild(const TInternedTag& tag);
     // Takes a node that has no parent into the list, at the end (index -1)
     // or before the index; sets its parent and the levels of its subtree.
     TMyData* AdoptChild(const QString& tag, std::unique_ptr<TMyData> node, int index = -1);

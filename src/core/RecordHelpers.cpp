@@ -636,6 +636,32 @@ private:
     std::vector<TPerson*> m_found;
 };
 
+// Whether a record or one of its lines has a line with a tag that person
+// links are written with: a superset of the records whose events link
+// witnesses.  Compares tags only, so that workers may ask it at once.
+bool MayHoldPersonLinks(const TMyData* record)
+{
+    auto linkTag = [](const TMyData* line) {
+        if (!line)
+            return false;
+        const QString& tag = line->GetTag();
+        return tag == u"_ASSO" || tag == u"ASSO" || tag == u"_WTN" || tag == u"_SHAR";
+    };
+    if (!record)
+        return false;
+    for (const TMyData::Entry& e : record->Children()) {
+        const TMyData* line = e.Node.get();
+        if (!line)
+            continue;
+        if (linkTag(line))
+            return true;
+        for (const TMyData::Entry& sub : line->Children())
+            if (linkTag(sub.Node.get()))
+                return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool RepairFamily()
@@ -662,9 +688,22 @@ bool RepairFamily()
         for (TPerson* p : persons)
             if (std::binary_search(needed.begin(), needed.end(), p, std::less<TPerson*>()) && RepairPerson(p))
                 changed = true;
-    const TRecordList* families = AllData ? AllData->GetRecordList(QStringLiteral("FAM")) : nullptr;
-    for (int i = 0; families && i < families->Count(); ++i)
-        RegisterWitnessRefs(families->RecordAt(i));
+    // Witness links are rare: the families that may hold one are found on
+    // worker threads, and only those register, in list order.  Without the
+    // tag catalogue no event takes witnesses.
+    const TRecordList* families = AllData && TagInfo ? AllData->GetRecordList(QStringLiteral("FAM")) : nullptr;
+    // The list sorts itself on first use: its records are taken on this thread.
+    std::vector<TMyData*> records(families ? std::size_t(families->Count()) : 0);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        records[i] = families->RecordAt(int(i));
+    std::vector<char> mayLink(records.size(), 0);
+    ForRanges(records.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            mayLink[i] = MayHoldPersonLinks(records[i]);
+    });
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (mayLink[i])
+            RegisterWitnessRefs(records[i]);
     return changed;
 }
 

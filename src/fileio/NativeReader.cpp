@@ -440,15 +440,13 @@ quint64 FoldHighBits(quint64 h)
 
 }  // namespace
 
-const QString& TNativeNodeReader::Text(const QByteArray& bytes)
+const TInternedTag& TNativeNodeReader::Tag(const QByteArray& bytes)
 {
     constexpr qsizetype kShortText = 40;
     constexpr qsizetype kMaxShared = 1 << 20;
     const qsizetype n = bytes.size();
-    if (n > kShortText) {
-        LongText = DecodeNativeText(bytes, CodePage);
-        return LongText;
-    }
+    if (n > kShortText)
+        return SharedTag(DecodeNativeText(bytes, CodePage));
     const char* p = bytes.constData();
     // Every byte counts: tags differ in any letter, and end in the same zero.
     quint64 head = 0, tail = 0;
@@ -464,29 +462,27 @@ const QString& TNativeNodeReader::Text(const QByteArray& bytes)
                (n <= 16 || std::memcmp(slot.Bytes.constData(), p, size_t(n)) == 0);
     };
     if (holds(RecentTags[at]))
-        return RecentTags[at].Text;
+        return *RecentTags[at].Tag;
     if (holds(RecentTags[at + 1]))
-        return RecentTags[at + 1].Text;
+        return *RecentTags[at + 1].Tag;
     // The slot filled longer ago gives way.
     const bool second = RecentTags[at].Filled && (!RecentTags[at + 1].Filled || RecentTags[at].Newer);
     RecentTag& slot = RecentTags[at + (second ? 1 : 0)];
     RecentTags[at].Newer = &slot == &RecentTags[at];
     auto it = Shared.constFind(bytes);
     if (it == Shared.constEnd()) {
-        const QString text = DecodeNativeText(bytes, CodePage);
-        if (Shared.size() >= kMaxShared) {
-            LongText = text;
-            return LongText;
-        }
+        const TInternedTag& tag = SharedTag(DecodeNativeText(bytes, CodePage));
+        if (Shared.size() >= kMaxShared)
+            return tag;
         // A copy of its own: the item buffer is reused and may be far larger.
-        it = Shared.insert(QByteArray(bytes.constData(), n), text);
+        it = Shared.insert(QByteArray(bytes.constData(), n), &tag);
     }
     slot.Filled = true;
     slot.Head = head;
     slot.Tail = tail;
     slot.Bytes = it.key();
-    slot.Text = it.value();
-    return slot.Text;
+    slot.Tag = it.value();
+    return *slot.Tag;
 }
 
 namespace {
@@ -704,7 +700,8 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
                 current = current->GetParent();
             break;
         case kTag: {
-            const QString& name = reader.Text(data);
+            const TInternedTag& interned = reader.Tag(data);
+            const QString& name = interned.Text;
             if (presetUid && level == root->Level + 1 && name.compare(QLatin1String("_UID"), Qt::CaseInsensitive) == 0) {
                 delete presetUid;
                 presetUid = nullptr;
@@ -750,7 +747,7 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
                     break;
                 }
             }
-            current = parent->NewChild(name);
+            current = parent->NewChild(interned);
             break;
         }
         case kXref: {

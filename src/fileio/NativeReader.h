@@ -61,6 +61,7 @@ class TNativeInput;
 class TPerson;
 class TPlacePassNotes;
 struct TOldLayoutState;
+struct TInternedTag;
 
 // Results of ReadNativeFile (below 0) with their messages.
 enum TNativeReadResult : int {
@@ -91,9 +92,10 @@ struct TNativeNodeReader {
     {
         return id + QStringLiteral(" #") + QString::number(RepeatedPersons.size() + RepeatedFamilies.size() + 1);
     }
-    // The tags already decoded in this read: a tag costs a lookup, not a
-    // new text.
-    QHash<QByteArray, QString> Shared;
+    // The tags already decoded in this read, as the program's shared tag
+    // texts: a tag costs a lookup here, and a new line none in the store
+    // the threads share.
+    QHash<QByteArray, const TInternedTag*> Shared;
     // The few tags of a file, each in a slot by its bytes: a tag met before
     // is confirmed there by its bytes, without a copy.
     struct RecentTag {
@@ -102,17 +104,16 @@ struct TNativeNodeReader {
         quint64 Head = 0;    // the first eight bytes
         quint64 Tail = 0;    // the last eight, beyond eight bytes
         QByteArray Bytes;
-        QString Text;
+        const TInternedTag* Tag = nullptr;
     };
     static constexpr int kTagSlotBits = 8;
     static constexpr std::size_t kTagSlots = std::size_t(1) << kTagSlotBits;
     RecentTag RecentTags[kTagSlots];
-    QString LongText;  // the last tag too long to keep
     // The texts met so far are forgotten (the code page changed).
     void ForgetTexts();
 
-    // The decoded tag; valid until the next call.
-    const QString& Text(const QByteArray& bytes);
+    // The decoded tag as the shared tag text that new lines point at.
+    const TInternedTag& Tag(const QByteArray& bytes);
 
     // Short values (dates, places, occupations) repeat from person to
     // person: every repeating value of the node's tag is kept once, in the

@@ -9,6 +9,8 @@
 #include "services/Language.h"
 #include "settings/Optionen.h"
 
+#include <map>
+
 namespace wzk::test {
 namespace {
 
@@ -250,6 +252,50 @@ TEST_F(RecordHelpers, RepairAfterReading)
     EXPECT_FALSE(unnamed->XrefId.isEmpty());
     EXPECT_EQ(AllData->GetPerson(unnamed->XrefId), unnamed);
     EXPECT_FALSE(RepairFamily());
+}
+
+// Enough families that the search for witness links is shared out to
+// threads: the few that link register in family list order all the same.
+TEST_F(RecordHelpers, RepairRegistersWitnessesInFamilyOrder)
+{
+    InstallGodparentHooks();
+    TPerson* x = Make(QStringLiteral("Xaver"));
+    TPerson* y = Make(QStringLiteral("Yvonne"), 2);
+    struct Row {
+        int index;
+        const char* familyLines;  // below the family record
+        const char* marriageLines;  // below its marriage
+    };
+    const Row rows[] = {
+        {3, "", "1 _ASSO X\n2 RELA Witness_of_Marriage"},
+        {9000, "", "1 _ASSO X\n2 RELA Witness"},  // not a witness form
+        {12000, "1 ASSO X\n2 RELA Witness", ""},  // the record's link names the witness of its events
+        {17000, "", "1 _SHAR Y\n2 ROLE Witness"},
+        {19999, "", "1 _WTN X\n2 TYPE WITNESS_OF_MARRIAGE"},
+    };
+    auto lines = [&](const char* text) {
+        return QString::fromLatin1(text).replace(QStringLiteral(" X"), u' ' + x->XrefId).replace(QStringLiteral(" Y"), u' ' + y->XrefId);
+    };
+    std::map<int, TMyData*> marriages;
+    for (int i = 0; i < 20000; ++i) {
+        TMyData* family = AllData->NewRecord(QStringLiteral("FAM"), QStringLiteral("@F%1@").arg(i, 5, 10, QChar(u'0')));
+        TMyData* marr = family->NewChild(u"MARR");
+        marr->AddChildByPath(u"DATE", QStringLiteral("1900"));
+        for (const Row& row : rows)
+            if (row.index == i) {
+                BuildTree(family, lines(row.familyLines));
+                BuildTree(marr, lines(row.marriageLines));
+                marriages[i] = marr;
+            }
+    }
+
+    RepairFamily();  // ids of even length: the list's order is the numbers'
+    ASSERT_EQ(x->WitnessRefCount(), 3);
+    EXPECT_EQ(x->GetWitnessRef(0), marriages[3]);
+    EXPECT_EQ(x->GetWitnessRef(1), marriages[12000]);
+    EXPECT_EQ(x->GetWitnessRef(2), marriages[19999]);
+    ASSERT_EQ(y->WitnessRefCount(), 1);
+    EXPECT_EQ(y->GetWitnessRef(0), marriages[17000]);
 }
 
 TEST_F(RecordHelpers, NameAndLifeSpanHaveNoBlanks)

@@ -594,6 +594,39 @@ TEST_F(NativeTest, ManyPersonsReadInParallelAsInFileOrder)
     EXPECT_EQ(named2990, 1);
 }
 
+// Tags as the reading threads bring them: short ones, one longer than a
+// reader keeps at hand, one beyond 7 bits; every line read points at the
+// program's one copy of its tag.
+TEST_F(NativeTest, TagsReadBackAsTheSharedTexts)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tags.wzk"));
+    const QString tags[] = {QStringLiteral("_KURZ"), QStringLiteral("_EIN_EIGENER_TAG_DER_LAENGER_IST_ALS_VIERZIG_ZEICHEN"),
+                            QStringLiteral("_GR\u00d6SSE")};
+    const int count = 3000;
+    for (int n = 1; n <= count; ++n) {
+        QString lines = QStringLiteral("1 NAME Vorname%1 /Name/").arg(n);
+        for (const QString& tag : tags)
+            lines += QStringLiteral("\n1 %1 Wert%2\n2 %1 Unter").arg(tag).arg(n % 7);
+        MakePerson(QStringLiteral("@I%1@").arg(n), lines);
+    }
+    ASSERT_TRUE(SaveWzkFile(path, true, false));
+    const QString saved = DataDumpText(*AllData);
+
+    ASSERT_TRUE(LoadNativeFile(path, 0, false));
+    EXPECT_EQ(DataDumpText(*AllData), saved);
+    for (const QString& tag : tags) {
+        const QString shared = InternTag(tag);
+        for (const QString& id : {QStringLiteral("@I1@"), QStringLiteral("@I2999@")}) {
+            const TMyData* line = Person(id)->Data->FindChild(tag);
+            ASSERT_NE(line, nullptr) << qPrintable(tag);
+            EXPECT_EQ(line->GetTag().constData(), shared.constData()) << qPrintable(tag);
+            ASSERT_EQ(line->ChildCount(), 1);
+            EXPECT_EQ(line->GetChild(0)->GetTag().constData(), shared.constData()) << qPrintable(tag);
+        }
+    }
+}
+
 // The first insertion after a load goes to its place in the sorted order read.
 TEST_F(NativeTest, TheFirstInsertionAfterALoadFindsItsPlace)
 {
