@@ -52,6 +52,15 @@ const LinkForm kWitnessForms[] = {
     {u"_SHAR", QStringLiteral("ROLE"), QStringLiteral("Witness")},
 };
 
+}  // namespace
+
+bool IsPersonLinkFormTag(const QString& tag)
+{
+    return tag == u"_ASSO" || tag == u"ASSO" || tag == u"_WTN" || tag == u"_SHAR";
+}
+
+namespace {
+
 template <size_t N>
 bool MatchesAnyForm(const TMyData* line, const LinkForm (&forms)[N])
 {
@@ -59,7 +68,7 @@ bool MatchesAnyForm(const TMyData* line, const LinkForm (&forms)[N])
         return false;
     const QString& tag = line->GetTag();
     // Cheap test first: most lines carry none of the four link tags.
-    if (tag != u"_ASSO" && tag != u"ASSO" && tag != u"_WTN" && tag != u"_SHAR")
+    if (!IsPersonLinkFormTag(tag))
         return false;
     for (const LinkForm& f : forms)
         if (tag == QStringView(f.Tag) && ContainsTagValue(line, f.SubTag, f.Value))

@@ -49,6 +49,9 @@ bool IsGodparentLink(const TMyData* line);
 // A person's top-level line with this tag may name godparents.
 bool TakesGodparentsTag(const QString& tag);
 bool IsWitnessLink(const TMyData* line);
+// Whether the tag is one a godparent or witness link can carry (ASSO,
+// _ASSO, _WTN, _SHAR): the cheap test before the forms are compared.
+bool IsPersonLinkFormTag(const QString& tag);
 
 // ---- godparents of an event (the event's own lines only) -----------------------
 int CountGodparents(const TMyData* event);

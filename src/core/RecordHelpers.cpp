@@ -641,12 +641,7 @@ private:
 // witnesses.  Compares tags only, so that workers may ask it at once.
 bool MayHoldPersonLinks(const TMyData* record)
 {
-    auto linkTag = [](const TMyData* line) {
-        if (!line)
-            return false;
-        const QString& tag = line->GetTag();
-        return tag == u"_ASSO" || tag == u"ASSO" || tag == u"_WTN" || tag == u"_SHAR";
-    };
+    auto linkTag = [](const TMyData* line) { return line && IsPersonLinkFormTag(line->GetTag()); };
     if (!record)
         return false;
     for (const TMyData::Entry& e : record->Children()) {
