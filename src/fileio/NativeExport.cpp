@@ -9,6 +9,8 @@
 #include "core/PersonNames.h"
 #include "services/UiService.h"
 
+#include <utility>
+
 namespace wzk {
 
 namespace {
@@ -89,7 +91,8 @@ void RegisterReadPerson(TPerson* person, QString id, TNativeNodeReader& reader)
 {
     // The usual case, an id not held before, costs a single lookup; an id
     // with spaces or controls at its ends is looked up trimmed below.
-    if (!id.isEmpty() && id.front().unicode() >= 33 && id.back().unicode() >= 33
+    // The ends are read as const: the other front() and back() copy a shared id.
+    if (!id.isEmpty() && std::as_const(id).front().unicode() >= 33 && std::as_const(id).back().unicode() >= 33
         && AllData->AddPersonUnique(id, person)) {
         // A person decoded ahead holds its id already (and the RIN that
         // reading the id gave it).
