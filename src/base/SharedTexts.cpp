@@ -1,5 +1,7 @@
 #include "base/SharedTexts.h"
 
+#include <QHashFunctions>
+
 namespace wzk {
 
 namespace {
@@ -12,6 +14,13 @@ SharedTextStore& TheSharedValueStore()
 }
 
 }  // namespace
+
+quint64 texthash::Seed()
+{
+    // qHash's seed: fixed when the environment asks for it (QT_HASH_SEED).
+    static const quint64 seed = quint64(QHashSeed::globalSeed()) * 0x9E3779B97F4A7C15ULL;
+    return seed;
+}
 
 void PrefetchSharedValue(size_t hash) { TheSharedValueStore().Prefetch(hash); }
 

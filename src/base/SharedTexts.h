@@ -138,13 +138,83 @@ private:
     Part m_parts[1 << kPartBits];
 };
 
+// A product's low bits see only the factors' low bits: the high ones (the
+// last letters of a word) are folded down before a slot is taken from them.
+inline quint64 FoldHighBits(quint64 h)
+{
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return h;
+}
+
+// The hash of the shared value store.  A text of 8-bit units hashes the
+// same from its units as from its bytes, so a reader finds a value of
+// 7-bit bytes without making a string first, and uses the one hash for its
+// own tables too.  Seeded per run as qHash is: a file cannot be made to
+// put all its values in one chain.
+namespace texthash {
+
+quint64 Seed();
+
+// The first count 8-bit units (bytes, or UTF-16 units below 256) as one
+// little-endian word; count at most 8.
+inline quint64 Word(const char* p, qsizetype count)
+{
+    quint64 w = 0;
+    if (count == 8) {
+        std::memcpy(&w, p, 8);
+        return w;
+    }
+    for (qsizetype i = 0; i < count; ++i)
+        w |= quint64(quint8(p[i])) << (8 * i);
+    return w;
+}
+inline quint64 Word(const char16_t* p, qsizetype count)
+{
+    quint64 w = 0;
+    for (qsizetype i = 0; i < count; ++i)
+        w |= quint64(p[i]) << (8 * i);
+    return w;
+}
+
+// Every unit mixed in, without a call: nearly every line of a file is
+// hashed so.
+template <typename Unit>
+quint64 OfUnits(const Unit* p, qsizetype n)
+{
+    constexpr quint64 kMix = 0x9E3779B97F4A7C15ULL;
+    quint64 h = (Seed() ^ quint64(n)) * kMix;
+    if (n < 8) {
+        h = (h ^ Word(p, n)) * kMix;
+    } else {
+        for (qsizetype i = 0; i + 8 < n; i += 8)
+            h = (h ^ Word(p + i, 8)) * kMix;
+        // The last eight units, which may overlap those before.
+        h = (h ^ Word(p + n - 8, 8)) * kMix;
+    }
+    return FoldHighBits(h);
+}
+
+}  // namespace texthash
+
 // Texts kept once each at an address that never changes, for as long as
 // the program runs: nodes on any thread point at them instead of holding a
 // string of their own (see SharedValue).  Threads add to it at once: split
 // by hash into parts with a lock each.
 class SharedTextStore {
 public:
-    static size_t HashOf(QStringView key) { return TextTable<char>::HashOf(key); }
+    static size_t HashOf(QStringView key)
+    {
+        const char16_t* units = key.utf16();
+        const qsizetype n = key.size();
+        for (qsizetype i = 0; i < n; ++i)
+            if (units[i] > 0xff)
+                return size_t(FoldHighBits(qHash(key, size_t(texthash::Seed()))));
+        return size_t(texthash::OfUnits(units, n));
+    }
+    // The same for the text whose units are these 8-bit bytes.
+    static size_t HashOfBytes(const char* p, qsizetype n) { return size_t(texthash::OfUnits(p, n)); }
 
     // Asks for the place where the text of the hash (HashOf) is looked for.
     void Prefetch(size_t hash) const
@@ -291,6 +361,8 @@ const QString* SharedValueHashed(QStringView value, size_t hash, const QString* 
 // The hash a value is kept under, and a request for the place where it is
 // looked for: a reader asks for it a few lines before it needs the value.
 inline size_t SharedValueHash(QStringView value) { return SharedTextStore::HashOf(value); }
+// The same for the text read from these bytes as Latin-1.
+inline size_t SharedValueHashOfBytes(const char* p, qsizetype n) { return SharedTextStore::HashOfBytes(p, n); }
 void PrefetchSharedValue(size_t hash);
 
 // Values repeat a lot and are kept once, shared by every line that holds

@@ -328,6 +328,24 @@ bool TNativeInput::ReadItem(quint8& tag, QByteArray& data)
     return true;
 }
 
+bool TNativeInput::ReadItem(quint8& tag, QByteArrayView& data, QByteArray& spare)
+{
+    const char* p = nullptr;
+    const qint64 buffered = m_file.Buffered(p);
+    if (buffered >= 3 && quint8(p[0]) != native::kSectionEnd) {
+        const qint64 length = quint8(p[1]) | (qint64(quint8(p[2])) << 8);
+        if (3 + length <= buffered) {
+            tag = quint8(p[0]);
+            data = QByteArrayView(p + 3, qsizetype(length));
+            m_file.Skip(3 + length);
+            return true;
+        }
+    }
+    const bool read = ReadItem(tag, spare);
+    data = QByteArrayView(spare);
+    return read;
+}
+
 bool TNativeInput::Seek(qint64 position)
 {
     // A short way ahead is passed over in the buffer.
@@ -382,7 +400,7 @@ qint64 TNativeInput::Position() const { return m_file.Position(); }
 
 qint64 TNativeInput::Size() const { return m_file.Size(); }
 
-quint32 NativeNumber(const QByteArray& data)
+quint32 NativeNumber(QByteArrayView data)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(data.constData());
     if (data.size() == 2)
@@ -393,9 +411,9 @@ quint32 NativeNumber(const QByteArray& data)
     return v;
 }
 
-quint8 NativeByte(const QByteArray& data) { return data.isEmpty() ? 0 : quint8(data.at(0)); }
+quint8 NativeByte(QByteArrayView data) { return data.isEmpty() ? 0 : quint8(data.front()); }
 
-quint16 NativeWord(const QByteArray& data)
+quint16 NativeWord(QByteArrayView data)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(data.constData());
     if (data.size() >= 2)
@@ -403,22 +421,23 @@ quint16 NativeWord(const QByteArray& data)
     return data.isEmpty() ? 0 : p[0];
 }
 
-QString DecodeNativeText(const QByteArray& data, int codePage)
+QString DecodeNativeText(QByteArrayView data, int codePage)
 {
     qsizetype n = data.size();
-    if (n > 0 && data.at(n - 1) == '\0')
+    if (n > 0 && data.back() == '\0')
         --n;
     if (n <= 0)
         return {};
-    const char* p = data.constData();
+    const char* p = data.data();
     if (!HasHighByte(p, n))
         return QString::fromLatin1(p, n);
+    // The decoders only read the bytes: no copy of them.
     const QByteArray bytes = QByteArray::fromRawData(p, n);
     if (IsUtf8WithNonAscii(bytes))
         return QString::fromUtf8(p, n);
     if (codePage == AnsiCodePage() || !IsKnownCodePage(codePage))
-        return FromAnsiBytes(QByteArray(p, n));
-    return DecodeCodePage(QByteArray(p, n), codePage);
+        return FromAnsiBytes(bytes);
+    return DecodeCodePage(bytes, codePage);
 }
 
 QString DecodeNativePlainText(const QByteArray& data)

@@ -13,6 +13,7 @@
 // persons, else 2.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -214,6 +215,10 @@ public:
     // (AtEnd tells which).  The data is read whole by the item's length; a
     // file that ends inside an item gives what is there and sets Truncated.
     bool ReadItem(quint8& tag, QByteArray& data);
+    // The same without a copy where the item lies whole in the buffer: data
+    // then points there, valid until the next read.  An item across the
+    // buffer's end is copied into spare.  The data need not end in a zero.
+    bool ReadItem(quint8& tag, QByteArrayView& data, QByteArray& spare);
     // Passes over the next item as ReadItem would read it.
     bool SkipItem();
     // Passes over the items up to the byte 1 (or the end of the file), as
@@ -236,10 +241,10 @@ private:
 
 // Numbers of item data: 16 bits for 2 bytes, else the first 4 bytes (fewer
 // bytes are zero-extended).
-quint32 NativeNumber(const QByteArray& data);
+quint32 NativeNumber(QByteArrayView data);
 // The first byte (0 for no data) and a 16-bit word.
-quint8 NativeByte(const QByteArray& data);
-quint16 NativeWord(const QByteArray& data);
+quint8 NativeByte(QByteArrayView data);
+quint16 NativeWord(QByteArrayView data);
 
 // True when one of the n bytes lies above 7-bit ASCII.
 bool HasHighByte(const char* p, qsizetype n);
@@ -247,7 +252,7 @@ bool HasHighByte(const char* p, qsizetype n);
 // Text decodings of item data.
 // Code-page decoding: one final zero byte dropped; UTF-8 when the bytes are
 // valid UTF-8 with a non-ASCII character, else the given code page.
-QString DecodeNativeText(const QByteArray& data, int codePage);
+QString DecodeNativeText(QByteArrayView data, int codePage);
 // Plain decoding: the bytes up to the first zero, UTF-8 or the system's
 // ANSI code page.
 QString DecodeNativePlainText(const QByteArray& data);

@@ -426,28 +426,14 @@ void TNativeNodeReader::ForgetTexts()
         slot = RecentTag();
 }
 
-namespace {
-
-// A product's low bits see only the factors' low bits: the high ones (the
-// last letters of a word) are folded down before a slot is taken from them.
-quint64 FoldHighBits(quint64 h)
-{
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    return h;
-}
-
-}  // namespace
-
-const TInternedTag& TNativeNodeReader::Tag(const QByteArray& bytes)
+const TInternedTag& TNativeNodeReader::Tag(QByteArrayView bytes)
 {
     constexpr qsizetype kShortText = 40;
     constexpr qsizetype kMaxShared = 1 << 20;
     const qsizetype n = bytes.size();
     if (n > kShortText)
         return SharedTag(DecodeNativeText(bytes, CodePage));
-    const char* p = bytes.constData();
+    const char* p = bytes.data();
     // Every byte counts: tags differ in any letter, and end in the same zero.
     quint64 head = 0, tail = 0;
     std::memcpy(&head, p, size_t(std::min<qsizetype>(n, 8)));
@@ -469,7 +455,7 @@ const TInternedTag& TNativeNodeReader::Tag(const QByteArray& bytes)
     const bool second = RecentTags[at].Filled && (!RecentTags[at + 1].Filled || RecentTags[at].Newer);
     RecentTag& slot = RecentTags[at + (second ? 1 : 0)];
     RecentTags[at].Newer = &slot == &RecentTags[at];
-    auto it = Shared.constFind(bytes);
+    auto it = Shared.constFind(QByteArray::fromRawData(p, n));
     if (it == Shared.constEnd()) {
         const TInternedTag& tag = SharedTag(DecodeNativeText(bytes, CodePage));
         if (Shared.size() >= kMaxShared)
@@ -487,38 +473,18 @@ const TInternedTag& TNativeNodeReader::Tag(const QByteArray& bytes)
 
 namespace {
 
-// The slot of a value's bytes (at most kShortValue of them): every byte
-// mixed in, without a call, for nearly every line is looked up so (twice).
-std::size_t ValueSlot(const char* p, qsizetype n)
-{
-    constexpr quint64 kMix = 0x9E3779B97F4A7C15ULL;
-    quint64 h = quint64(n) * kMix;
-    if (n < 8) {
-        quint64 w = 0;
-        for (qsizetype i = 0; i < n; ++i)
-            w |= quint64(quint8(p[i])) << (8 * i);
-        h = (h ^ w) * kMix;
-    } else {
-        quint64 w;
-        for (qsizetype i = 0; i + 8 < n; i += 8) {
-            std::memcpy(&w, p + i, 8);
-            h = (h ^ w) * kMix;
-        }
-        // The last eight bytes, which may overlap those before.
-        std::memcpy(&w, p + n - 8, 8);
-        h = (h ^ w) * kMix;
-    }
-    return std::size_t(FoldHighBits(h)) & (TNativeNodeReader::kValueSlots - 1);
-}
+// The slot of a value in a reader's own table, from the value's hash in the
+// shared store: bits apart from those the store picks its part and slot by.
+std::size_t ValueSlot(size_t hash) { return (hash >> 24) & (TNativeNodeReader::kValueSlots - 1); }
 
 }  // namespace
 
-const QString* TNativeNodeReader::Value(const QByteArray& bytes, const QString& tag, QString* own)
+const QString* TNativeNodeReader::Value(QByteArrayView bytes, const QString& tag, QString* own)
 {
     constexpr qsizetype kSharedValue = 48;
     static_assert(kShortValue <= kHeldBytes);
     qsizetype n = bytes.size();
-    const char* p = bytes.constData();
+    const char* p = bytes.data();
     if (n > 0 && p[n - 1] == '\0')
         --n;
     if (n <= 0 || n > kSharedValue) {
@@ -539,18 +505,20 @@ const QString* TNativeNodeReader::Value(const QByteArray& bytes, const QString& 
         // every person.  A family pointer repeats far apart; a day has few
         // times, which a slot below keeps at hand.
         const bool farApart = IsRepeatingFarApart(tag, view);
-        if (farApart && !IsText(tag, u"TIME"))
-            return SharedValue(view);
         if (!farApart && !IsRepeatingValue(tag, view)) {
             *own = view.toString();
             return nullptr;
         }
+        // One hash for the slot here and the shared store.
+        const size_t hash = SharedValueHashOfBytes(p, n);
+        if (farApart && !IsText(tag, u"TIME"))
+            return SharedValueHashed(view, hash);
         // The shared copy met a moment ago is taken again without asking
         // the store the threads share (and waiting for its lock: sexes,
         // names and occupations come in nearly every record).
-        RecentValue& slot = RecentValues[ValueSlot(p, n)];
+        RecentValue& slot = RecentValues[ValueSlot(hash)];
         if (slot.Size != n || std::memcmp(slot.Bytes, p, size_t(n)) != 0) {
-            slot.Text = SharedValue(view);
+            slot.Text = SharedValueHashed(view, hash);
             slot.Tag = nullptr;
             slot.Size = qint32(n);
             std::memcpy(slot.Bytes, p, size_t(n));
@@ -561,7 +529,7 @@ const QString* TNativeNodeReader::Value(const QByteArray& bytes, const QString& 
     // without decoding it again.
     RecentValue* slot = nullptr;
     if (n <= kShortValue) {
-        slot = &RecentValues[ValueSlot(p, n)];
+        slot = &RecentValues[ValueSlot(SharedValueHashOfBytes(p, n))];
         if (slot->Tag == &tag && slot->Size == n && std::memcmp(slot->Bytes, p, size_t(n)) == 0)
             return slot->Text;
     }
@@ -621,14 +589,12 @@ void TNativeNodeReader::PrefetchValues(TNativeInput& in) const
             if (m > 0 && data[m - 1] == '\0')
                 --m;
             if (m > 0 && m <= kShortValue) {
+                // The hash Value takes for 7-bit bytes, for both places.
+                const size_t hash = SharedValueHashOfBytes(data, m);
                 if (ahead != Ahead::Store)
-                    __builtin_prefetch(&RecentValues[ValueSlot(data, m)]);
-                if (ahead != Ahead::Slot && !HasHighByte(data, m)) {
-                    char16_t units[kShortValue];
-                    for (qsizetype k = 0; k < m; ++k)
-                        units[k] = char16_t(quint8(data[k]));
-                    PrefetchSharedValue(SharedValueHash(QStringView(units, m)));
-                }
+                    __builtin_prefetch(&RecentValues[ValueSlot(hash)]);
+                if (ahead != Ahead::Slot && !HasHighByte(data, m))
+                    PrefetchSharedValue(hash);
             }
         }
         field = tag == kField && length > 0 ? quint8(data[0]) : 0;
@@ -649,7 +615,8 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
     int level = root->Level;
     bool rootRead = false;  // the record's own line was read
     quint8 tag = 0;
-    QByteArray& data = reader.ItemBytes;
+    QByteArrayView data;
+    QByteArray& spare = reader.ItemBytes;
     // The RIN a person gets from its id is given its value only when the
     // record is read and the file's own RIN line brought none: nearly every
     // person has that line, and the value made from the id would be thrown
@@ -672,12 +639,12 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             }
         }
     } rinFromId;
-    auto text = [&](const QByteArray& bytes) { return DecodeNativeText(bytes, reader.CodePage); };
+    auto text = [&](QByteArrayView bytes) { return DecodeNativeText(bytes, reader.CodePage); };
     auto prefixed = [&](const QString& value) {
         return reader.Merging ? PrefixXref(value, reader.Padding) : value;
     };
     // A repeating value is pointed at in the shared value store.
-    auto setValue = [&](const QByteArray& bytes) {
+    auto setValue = [&](QByteArrayView bytes) {
         if (current == rinFromId.Node)
             rinFromId.Node = nullptr;  // the file's value takes its place
         QString own;
@@ -690,7 +657,7 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
     // A continuation part continues the text item right before it: the
     // node's value, or a summary for older readers that is not read.
     bool valueContinues = false;
-    while (in.ReadItem(tag, data)) {
+    while (in.ReadItem(tag, data, spare)) {
         const bool continuing = valueContinues;
         valueContinues = false;
         switch (tag) {
@@ -767,7 +734,7 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             break;
         case kField: {
             const quint8 field = NativeByte(data);
-            if (!in.ReadItem(tag, data))
+            if (!in.ReadItem(tag, data, spare))
                 return;
             if (tag == field) {
                 setValue(data);
@@ -780,11 +747,11 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
                 rinFromId.Give();  // the value is read below
             const quint8 first = data.size() >= 1 ? quint8(data.at(0)) : 0;
             const quint8 second = data.size() >= 2 ? quint8(data.at(1)) : 0;
-            if (!in.ReadItem(tag, data))
+            if (!in.ReadItem(tag, data, spare))
                 return;
             if (tag == second)
                 current->SetValueRaw(prefixed(text(data)));
-            if (!in.ReadItem(tag, data))
+            if (!in.ReadItem(tag, data, spare))
                 return;
             if (tag == first) {
                 const QString part = text(data);

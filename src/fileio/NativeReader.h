@@ -9,6 +9,7 @@
 // a damaged file never loses or half-merges the data that is open.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QChar>
 #include <QHash>
 #include <QList>
@@ -113,7 +114,7 @@ struct TNativeNodeReader {
     void ForgetTexts();
 
     // The decoded tag as the shared tag text that new lines point at.
-    const TInternedTag& Tag(const QByteArray& bytes);
+    const TInternedTag& Tag(QByteArrayView bytes);
 
     // Short values (dates, places, occupations) repeat from person to
     // person: every repeating value of the node's tag is kept once, in the
@@ -135,13 +136,14 @@ struct TNativeNodeReader {
     std::vector<RecentValue> RecentValues;
     // The value's shared copy when it repeats; else null, and the text is
     // put in own.
-    const QString* Value(const QByteArray& bytes, const QString& tag, QString* own);
+    const QString* Value(QByteArrayView bytes, const QString& tag, QString* own);
     // Asks for the slots of the values of the record that follows in the
     // input, so that they come in together instead of one after the other
     // as its lines are made.
     void PrefetchValues(TNativeInput& in) const;
-    // The bytes of the item read last, kept from record to record: a
-    // buffer of each record's own would be made and grown again each time.
+    // The bytes of an item that lay across the end of the input's buffer,
+    // kept from record to record: a buffer of each record's own would be
+    // made and grown again each time.
     QByteArray ItemBytes;
 };
 

@@ -96,4 +96,23 @@ TEST(SharedValueStore, TextsAlikeInLengthAndLettersStayApart)
     }
 }
 
+// A reader hashes the bytes of a value; the store hashes the text's units.
+// For 8-bit texts both give the same, so either finds the other's copy.
+TEST(SharedValueStore, BytesAndTheirLatin1TextHashAlike)
+{
+    const QByteArray texts[] = {
+        "", "X", "@F1@", "1664", "abt. 16", "abt. 166", "abt. 1664", "06.03.1664", "ABCDEFGHIJKLMNOP",
+        "ABCDEFGHIJKLMNOPQ", "Ort 2302, Westfalen, Deutschland", "M\xFCller", "Th\xFCringen, \xD6sterreich \xFF",
+        QByteArray(48, 'z'), QByteArray(1000, 'q') + "\xE9",
+    };
+    for (const QByteArray& bytes : texts) {
+        SCOPED_TRACE(bytes.left(40).toStdString());
+        const QString text = QString::fromLatin1(bytes);
+        const size_t hash = SharedValueHashOfBytes(bytes.constData(), bytes.size());
+        EXPECT_EQ(hash, SharedValueHash(text));
+        if (!text.isEmpty())
+            EXPECT_EQ(SharedValueHashed(text, hash), SharedValue(QString(text.constData(), text.size())));
+    }
+}
+
 }  // namespace

@@ -339,6 +339,91 @@ TEST_F(NativeTest, TagsAlikeComeBackAsWritten)
     EXPECT_EQ(ReadOnePerson(b, QStringLiteral("@I1@")), expected.join(u'\n'));
 }
 
+// Items are read where they lie in the reader's buffer: the same lines come
+// back whether an item lies whole in it or runs across its end, and whether
+// a text ends in its zero byte or not (an older writer's items need not).
+TEST_F(NativeTest, ItemsReadAlikeAcrossTheBufferAndWithoutTheirZeroByte)
+{
+    constexpr int kPersons = 1500;  // far beyond one buffer of the reader
+    QStringList expected;
+    const auto file = [&expected](bool zero) {
+        expected.clear();
+        Bytes b;
+        const auto text = [&b, zero](int tag, const QByteArray& chars) -> Bytes& {
+            return b.item(tag, zero ? chars + '\0' : chars);
+        };
+        b.raw({0x64, 0x62, 0x6F, 0x00, 0x02});
+        b.word(210, 1252).empty(203).empty(217).empty(218).word(204, kPersons).raw({1});
+        for (int i = 1; i <= kPersons; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            // Lengths that change from person to person move every item
+            // across the buffer's end once in a while.
+            const QByteArray note = "Notiz " + QByteArray(i % 97 + 40, char('a' + i % 26));
+            const QByteArray tag = "_T" + QByteArray(i % 11 + 1, 'X');
+            b.raw({3}).byte(191, 0);
+            text(192, "INDI");
+            text(193, "@I" + n + "@").empty(194);
+            b.byte(191, 1);
+            text(192, "NAME");
+            text(194, "Anna" + n + " /M\xFCller/");
+            b.byte(191, 2);
+            text(192, "GIVN");
+            b.byte(195, 102);
+            text(102, "Anna" + n);
+            b.byte(191, 1);
+            text(192, "BIRT").empty(194).byte(191, 2);
+            text(192, "DATE");
+            b.byte(195, 103);
+            text(103, QByteArray::number(i % 28 + 1) + ".03.1" + QByteArray::number(700 + i % 90));
+            b.byte(191, 2);
+            text(192, "PLAC");
+            b.byte(195, 104);
+            text(104, "K\xF6ln " + QByteArray::number(i % 13));
+            b.byte(191, 1);
+            text(192, "NOTE");
+            text(194, note);
+            text(197, " Ende");
+            b.byte(191, 1);
+            text(192, tag);
+            text(194, "x" + n);
+            b.byte(191, 1);
+            text(192, "FAMS");
+            text(194, "@F" + QByteArray::number(i / 2 + 1) + "@");
+            b.byte(191, 1);
+            text(192, "OBJE").empty(194).byte(191, 2);
+            text(192, "FILE");
+            b.item(196, QByteArray("\xA3\xA1", 2));
+            text(161, "bild" + n + ".jpg");
+            text(163, "C:\\Bilder\\");
+            b.raw({1});
+            expected << QStringLiteral("0 @I%1@ INDI\n1 RIN ZQ:I%1\n1 NAME Anna%1 /M\u00fcller/\n2 GIVN Anna%1\n"
+                                       "1 BIRT\n2 DATE %2.03.1%3\n2 PLAC K\u00f6ln %4\n1 NOTE %5 Ende\n"
+                                       "1 %6 x%1\n1 FAMS @F%7@\n1 OBJE\n2 FILE C:\\Bilder\\bild%1.jpg")
+                            .arg(i)
+                            .arg(i % 28 + 1)
+                            .arg(700 + i % 90)
+                            .arg(i % 13)
+                            .arg(QString::fromLatin1(note), QString::fromLatin1(tag))
+                            .arg(i / 2 + 1);
+        }
+        b.raw({99});
+        return b.get();
+    };
+    QTemporaryDir dir;
+    for (const bool zero : {true, false}) {
+        SCOPED_TRACE(zero ? "with zero bytes" : "without zero bytes");
+        const QString path = dir.filePath(zero ? QStringLiteral("zero.wzk") : QStringLiteral("plain.wzk"));
+        WriteBytes(path, file(zero));
+        ClearAllData();
+        ASSERT_TRUE(LoadNativeFile(path, 0, false));
+        for (int i = 1; i <= kPersons; ++i) {
+            const TPerson* p = AllData->GetPerson(QStringLiteral("@I%1@").arg(i));
+            ASSERT_TRUE(p) << i;
+            ASSERT_EQ(Dump(p->Data), expected[i - 1]) << i;
+        }
+    }
+}
+
 TEST_F(NativeTest, LargeFilesUseFourBytePersonReferences)
 {
     QTemporaryDir dir;
