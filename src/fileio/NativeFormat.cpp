@@ -291,21 +291,30 @@ bool TNativeInput::ReadWord(quint16& value)
     return true;
 }
 
+bool TNativeInput::ItemInBuffer(quint8& tag, QByteArrayView& data)
+{
+    const char* p = nullptr;
+    const qint64 buffered = m_file.Buffered(p);
+    if (buffered < 3 || quint8(p[0]) == native::kSectionEnd)
+        return false;
+    const qint64 length = quint8(p[1]) | (qint64(quint8(p[2])) << 8);
+    if (3 + length > buffered)
+        return false;
+    tag = quint8(p[0]);
+    data = QByteArrayView(p + 3, qsizetype(length));
+    m_file.Skip(3 + length);
+    return true;
+}
+
 bool TNativeInput::ReadItem(quint8& tag, QByteArray& data)
 {
     // An item that lies whole in the buffer is taken from there in one go.
-    const char* p = nullptr;
-    const qint64 buffered = m_file.Buffered(p);
-    if (buffered >= 3 && quint8(p[0]) != native::kSectionEnd) {
-        const qint64 length = quint8(p[1]) | (qint64(quint8(p[2])) << 8);
-        if (3 + length <= buffered) {
-            tag = quint8(p[0]);
-            data.resize(qsizetype(length));
-            if (length > 0)
-                std::memcpy(data.data(), p + 3, size_t(length));
-            m_file.Skip(3 + length);
-            return true;
-        }
+    QByteArrayView whole;
+    if (ItemInBuffer(tag, whole)) {
+        data.resize(whole.size());
+        if (!whole.isEmpty())
+            std::memcpy(data.data(), whole.data(), size_t(whole.size()));
+        return true;
     }
     data.resize(0);
     const int b = m_file.GetByte();
@@ -330,17 +339,8 @@ bool TNativeInput::ReadItem(quint8& tag, QByteArray& data)
 
 bool TNativeInput::ReadItem(quint8& tag, QByteArrayView& data, QByteArray& spare)
 {
-    const char* p = nullptr;
-    const qint64 buffered = m_file.Buffered(p);
-    if (buffered >= 3 && quint8(p[0]) != native::kSectionEnd) {
-        const qint64 length = quint8(p[1]) | (qint64(quint8(p[2])) << 8);
-        if (3 + length <= buffered) {
-            tag = quint8(p[0]);
-            data = QByteArrayView(p + 3, qsizetype(length));
-            m_file.Skip(3 + length);
-            return true;
-        }
-    }
+    if (ItemInBuffer(tag, data))
+        return true;
     const bool read = ReadItem(tag, spare);
     data = QByteArrayView(spare);
     return read;

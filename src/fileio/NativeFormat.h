@@ -235,6 +235,10 @@ public:
     qint64 Size() const;
 
 private:
+    // The next item when it lies whole in the buffer (passed over), else false
+    // and nothing read.
+    bool ItemInBuffer(quint8& tag, QByteArrayView& data);
+
     ByteFile& m_file;
     bool m_truncated = false;
 };
