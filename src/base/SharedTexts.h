@@ -157,9 +157,10 @@ namespace texthash {
 
 quint64 Seed();
 
-// The first count 8-bit units (bytes, or UTF-16 units below 256) as one
-// little-endian word; count at most 8.
-inline quint64 Word(const char* p, qsizetype count)
+// The first count 8-bit units as one little-endian word; count at most 8.
+// Bytes: every bit of them.  UTF-16 units: their low bytes, and the bits
+// beyond them are gathered in high (none for a text of 8-bit units).
+inline quint64 Word(const char* p, qsizetype count, quint64& /*high*/)
 {
     quint64 w = 0;
     if (count == 8) {
@@ -170,28 +171,45 @@ inline quint64 Word(const char* p, qsizetype count)
         w |= quint64(quint8(p[i])) << (8 * i);
     return w;
 }
-inline quint64 Word(const char16_t* p, qsizetype count)
+// Four units of a word, their low bytes packed into the low half.
+inline quint64 PackUnits(quint64 a)
 {
+    a = (a | (a >> 8)) & 0x0000FFFF0000FFFFULL;
+    return (a | (a >> 16)) & 0xFFFFFFFFULL;
+}
+inline quint64 Word(const char16_t* p, qsizetype count, quint64& high)
+{
+    if (count == 8) {
+        quint64 a, b;
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + 4, 8);
+        high |= (a | b) & 0xFF00FF00FF00FF00ULL;
+        a &= 0x00FF00FF00FF00FFULL;
+        b &= 0x00FF00FF00FF00FFULL;
+        return PackUnits(a) | (PackUnits(b) << 32);
+    }
     quint64 w = 0;
-    for (qsizetype i = 0; i < count; ++i)
-        w |= quint64(p[i]) << (8 * i);
+    for (qsizetype i = 0; i < count; ++i) {
+        high |= p[i] & 0xFF00u;
+        w |= quint64(p[i] & 0xFFu) << (8 * i);
+    }
     return w;
 }
 
 // Every unit mixed in, without a call: nearly every line of a file is
 // hashed so.
 template <typename Unit>
-quint64 OfUnits(const Unit* p, qsizetype n)
+quint64 OfUnits(const Unit* p, qsizetype n, quint64& high)
 {
     constexpr quint64 kMix = 0x9E3779B97F4A7C15ULL;
     quint64 h = (Seed() ^ quint64(n)) * kMix;
     if (n < 8) {
-        h = (h ^ Word(p, n)) * kMix;
+        h = (h ^ Word(p, n, high)) * kMix;
     } else {
         for (qsizetype i = 0; i + 8 < n; i += 8)
-            h = (h ^ Word(p + i, 8)) * kMix;
+            h = (h ^ Word(p + i, 8, high)) * kMix;
         // The last eight units, which may overlap those before.
-        h = (h ^ Word(p + n - 8, 8)) * kMix;
+        h = (h ^ Word(p + n - 8, 8, high)) * kMix;
     }
     return FoldHighBits(h);
 }
@@ -206,15 +224,17 @@ class SharedTextStore {
 public:
     static size_t HashOf(QStringView key)
     {
-        const char16_t* units = key.utf16();
-        const qsizetype n = key.size();
-        for (qsizetype i = 0; i < n; ++i)
-            if (units[i] > 0xff)
-                return size_t(FoldHighBits(qHash(key, size_t(texthash::Seed()))));
-        return size_t(texthash::OfUnits(units, n));
+        quint64 high = 0;
+        const quint64 hash = texthash::OfUnits(key.utf16(), key.size(), high);
+        // Units beyond 8 bits: no bytes hash alike.
+        return high ? size_t(FoldHighBits(qHash(key, size_t(texthash::Seed())))) : size_t(hash);
     }
     // The same for the text whose units are these 8-bit bytes.
-    static size_t HashOfBytes(const char* p, qsizetype n) { return size_t(texthash::OfUnits(p, n)); }
+    static size_t HashOfBytes(const char* p, qsizetype n)
+    {
+        quint64 unused = 0;
+        return size_t(texthash::OfUnits(p, n, unused));
+    }
 
     // Asks for the place where the text of the hash (HashOf) is looked for.
     void Prefetch(size_t hash) const
