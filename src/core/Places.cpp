@@ -337,42 +337,65 @@ TPlacePassNotes::Ref TPlacePassNotes::Writer::Note(const TMyData* root)
 
 void TPlacePassNotes::Enter(std::size_t person, const TMyData* root, const Ref& ref)
 {
+    EnterAt(m_persons, person, root, ref);
+}
+
+void TPlacePassNotes::EnterFamily(std::size_t family, const TMyData* root, const Ref& ref)
+{
+    EnterAt(m_families, family, root, ref);
+}
+
+void TPlacePassNotes::EnterAt(NotesTable& table, std::size_t place, const TMyData* root, const Ref& ref)
+{
     if (ref.First == Ref::kNotNoted)
         return;
-    const std::size_t b = person >> kBlockBits;
-    if (b >= m_persons.size())
-        m_persons.resize(b + 1, nullptr);
-    if (!m_persons[b]) {
-        // Fresh room reads as zero: no person entered.
+    const std::size_t b = place >> kBlockBits;
+    if (b >= table.size())
+        table.resize(b + 1, nullptr);
+    if (!table[b]) {
+        // Fresh room reads as zero: nothing entered.
         std::lock_guard<std::mutex> lock(m_blockLock);
-        m_persons[b] = static_cast<PersonNotes*>(TakeBlock(kBlockSize * sizeof(PersonNotes)));
-        if (!m_persons[b])
+        table[b] = static_cast<RecordNotes*>(TakeBlock(kBlockSize * sizeof(RecordNotes)));
+        if (!table[b])
             return;
     }
-    m_persons[b][person & (kBlockSize - 1)] = {root, ref};
+    table[b][place & (kBlockSize - 1)] = {root, ref};
 }
 
 const TPlacePassNotes::Ref* TPlacePassNotes::Find(const TPerson* person) const
 {
-    const PersonNotes* at = At(person);
+    if (!person || person->Index < 0)
+        return nullptr;
+    const RecordNotes* at = At(m_persons, std::size_t(person->Index));
     // The person's place may have been used for other counting since.
     return at && at->first && at->first == person->Data ? &at->second : nullptr;
 }
 
+const TPlacePassNotes::Ref* TPlacePassNotes::FindFamily(std::size_t place, const TMyData* family) const
+{
+    const RecordNotes* at = At(m_families, place);
+    return at && at->first && at->first == family ? &at->second : nullptr;
+}
+
 void TPlacePassNotes::PrefetchFind(const TPerson* person) const
 {
-    if (const PersonNotes* at = At(person))
+    if (person && person->Index >= 0)
+        if (const RecordNotes* at = At(m_persons, std::size_t(person->Index)))
+            __builtin_prefetch(at);
+}
+
+void TPlacePassNotes::PrefetchFindFamily(std::size_t place) const
+{
+    if (const RecordNotes* at = At(m_families, place))
         __builtin_prefetch(at);
 }
 
-const TPlacePassNotes::PersonNotes* TPlacePassNotes::At(const TPerson* person) const
+const TPlacePassNotes::RecordNotes* TPlacePassNotes::At(const NotesTable& table, std::size_t place)
 {
-    if (!person || person->Index < 0)
+    const std::size_t b = place >> kBlockBits;
+    if (b >= table.size() || !table[b])
         return nullptr;
-    const std::size_t b = std::size_t(person->Index) >> kBlockBits;
-    if (b >= m_persons.size() || !m_persons[b])
-        return nullptr;
-    return &m_persons[b][std::size_t(person->Index) & (kBlockSize - 1)];
+    return &table[b][place & (kBlockSize - 1)];
 }
 
 void KeepPlacePassNotes(std::unique_ptr<TPlacePassNotes> notes)
@@ -527,7 +550,35 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list, const TPlacePassNot
             __builtin_prefetch(&persons[k + 12]->Data);
             __builtin_prefetch(&persons[k + 12]->XrefId);
         }
-        if (notes) {
+        if (notes && chunk.Families) {
+            // The family's noted lines as a person's below; its partners are
+            // found from its first lines (GetPartners): the record's child
+            // list, the partner lines and the partners are asked for in turn.
+            if (k + 8 < count) {
+                notes->PrefetchFindFamily(std::size_t(j) + 8);
+                PrefetchNode(records[k + 8]);
+            }
+            if (k + 6 < count && records[k + 6] && records[k + 6]->ChildCount() > 0)
+                __builtin_prefetch(records[k + 6]->Children().data());
+            if (k + 4 < count && records[k + 4]) {
+                const TMyData* ahead = records[k + 4];
+                for (std::size_t c = 0, n = std::min<std::size_t>(ahead->Children().size(), 2); c < n; ++c)
+                    PrefetchNode(ahead->Children()[c].Node.get());
+                if (const TPlacePassNotes::Ref* noted = notes->FindFamily(std::size_t(j) + 4, ahead))
+                    for (std::uint32_t at = noted->First, end = at + noted->Count; at < end; ++at)
+                        PrefetchNoted(notes->Line(at));
+            }
+            if (k + 2 < count && records[k + 2]) {
+                const TMyData* ahead = records[k + 2];
+                for (std::size_t c = 0, n = std::min<std::size_t>(ahead->Children().size(), 2); c < n; ++c)
+                    if (const TMyData* line = ahead->Children()[c].Node.get())
+                        if (const TPerson* partner = line->GetLinkedCache())
+                            __builtin_prefetch(&partner->XrefId);
+                if (const TPlacePassNotes::Ref* noted = notes->FindFamily(std::size_t(j) + 2, ahead))
+                    for (std::uint32_t at = noted->First, end = at + noted->Count; at < end; ++at)
+                        __builtin_prefetch(&notes->Line(at)->GetValue());
+            }
+        } else if (notes) {
             // Only the lines noted while the file was read are read here:
             // they, their values and the person's id are asked for a few
             // persons ahead.
@@ -611,10 +662,12 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list, const TPlacePassNot
                          node->GetValue());
             }
         };
-        if (const TPlacePassNotes::Ref* noted = notes ? notes->Find(owner.Person[0]) : nullptr) {
+        const TPlacePassNotes::Ref* noted = nullptr;
+        if (notes)
+            noted = chunk.Families ? notes->FindFamily(std::size_t(j), root) : notes->Find(owner.Person[0]);
+        if (noted) {
             if (noted->HasLoc)
                 chunk.HasLocLine = true;
-            // Found only for a person, whose lines are always collected.
             for (std::uint32_t at = noted->First, end = at + noted->Count; at < end; ++at)
                 visit(notes->Line(at));
             continue;
@@ -743,15 +796,15 @@ void TAllData::RebuildPlaceLinks(bool showProgress)
             chunks.push_back(std::move(chunk));
         }
     }
-    // Families are walked line by line, persons mostly from their notes: the
-    // heavier family chunks go first, so that no thread is left with one
-    // at the end while the others wait.
+    // A family also looks up its partners: the heavier family chunks go
+    // first, so that no thread is left with one at the end while the others
+    // wait.
     std::vector<size_t> order(chunks.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_partition(order.begin(), order.end(), [&](size_t c) { return chunks[c].Families; });
     RunJobs(int(chunks.size()), [&](int i) {
         PassChunk& chunk = chunks[order[size_t(i)]];
-        CollectChunk(chunk, *RecordListAt(chunk.ListIndex), chunk.Families ? nullptr : notes.get());
+        CollectChunk(chunk, *RecordListAt(chunk.ListIndex), notes.get());
     });
     notes.reset();  // its room serves what follows
 

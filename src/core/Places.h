@@ -79,18 +79,18 @@ void RemovePlaceReferences(const TMyData* node, const QString& id);
 // whose value is an xref found in the list; children last to first.
 void DeleteLinksToIds(TMyData* node, const TStringList& ids);
 
-// The lines of persons that the load pass reads (place, religion,
-// occupation, surname and "_LOC" lines), noted by a reader on the thread
-// that made each person, while its lines are still in the cache.  The next
-// TAllData::RebuildPlaceLinks, and only that one, takes a noted person's
+// The lines of persons and family records that the load pass reads (place,
+// religion, occupation, surname and "_LOC" lines), noted by a reader on the
+// thread that made each record, while its lines are still in the cache.  The
+// next TAllData::RebuildPlaceLinks, and only that one, takes a noted record's
 // lines from here instead of walking all its lines again: handed over
 // (UsePlacePassNotes) only for a pass that runs right after the read, with
 // nothing changed in between.
 class TPlacePassNotes {
 public:
-    // A person's notes.
+    // A record's notes.
     struct Ref {
-        // A person whose lines do not fit one block of notes is walked instead.
+        // A record whose lines do not fit one block of notes is walked instead.
         static constexpr std::uint32_t kNotNoted = ~std::uint32_t(0);
         std::uint32_t First = kNotNoted;  // the first of its lines, in Line
         std::uint32_t Count : 31 = 0;
@@ -122,18 +122,28 @@ public:
     // Enters the notes of the person read at that place among the file's
     // persons (its Index after the read), root its lines (one thread at a time).
     void Enter(std::size_t person, const TMyData* root, const Ref& ref);
+    // The same for the family record read at that place among the file's
+    // family records.
+    void EnterFamily(std::size_t family, const TMyData* root, const Ref& ref);
     // The notes of the person, or null when none were entered for it.
     const Ref* Find(const TPerson* person) const;
+    // The notes of the family record at that place of the family list, or
+    // null unless it was entered at the same place (the list is in the order
+    // a save writes the families, the file's order).
+    const Ref* FindFamily(std::size_t place, const TMyData* family) const;
     const TMyData* Line(std::uint32_t at) const { return m_blocks[at >> kBlockBits][at & (kBlockSize - 1)]; }
-    // Asks for what Find reads.
+    // Ask for what Find and FindFamily read.
     void PrefetchFind(const TPerson* person) const;
+    void PrefetchFindFamily(std::size_t place) const;
 
 private:
     static constexpr int kBlockBits = 14;
     static constexpr std::uint32_t kBlockSize = 1u << kBlockBits;
-    using PersonNotes = std::pair<const TMyData*, Ref>;
+    using RecordNotes = std::pair<const TMyData*, Ref>;
+    using NotesTable = std::vector<RecordNotes*>;  // blocks of kBlockSize
     const TMyData** NewBlock(std::uint32_t* first);
-    const PersonNotes* At(const TPerson* person) const;
+    void EnterAt(NotesTable& table, std::size_t place, const TMyData* root, const Ref& ref);
+    static const RecordNotes* At(const NotesTable& table, std::size_t place);
 
     // A block of fresh (zero) room; null when the system has none.
     void* TakeBlock(std::size_t bytes);
@@ -152,9 +162,10 @@ private:
     std::vector<Room> m_rooms;
     std::vector<const TMyData**> m_blocks;
     std::vector<std::unique_ptr<Writer>> m_writers;
-    // By the persons' places in the file, with the root each belongs to
-    // (none: not entered); blocks of kBlockSize.
-    std::vector<PersonNotes*> m_persons;
+    // By the persons' and the family records' places in the file, with the
+    // root each belongs to (none: not entered).
+    NotesTable m_persons;
+    NotesTable m_families;
 };
 
 // Keeps the notes of the read just ended for the pass after it.
