@@ -248,6 +248,41 @@ inline PassTag PassTagOf(const QString& tag)
     return tag.size() == 6 && tag == kMarnm ? PassTag::Surname : PassTag::Other;
 }
 
+// A noted line is one word: the address of its value with what the line is
+// in the low bits, so that the pass reads neither the line nor, for a value
+// it has met before, the value.  (Nor does the reader: the value's string
+// is not at hand there.)  A place line with lines below it, which the pass
+// may tie to a place record, is noted as the line itself.
+enum NotedKind : std::uintptr_t {
+    kNotedPlace,
+    kNotedReligion,
+    kNotedOccupation,
+    kNotedSurname,
+    kNotedLine = 7
+};
+constexpr std::uintptr_t kNotedKindBits = 7;
+static_assert(alignof(QString) > kNotedKindBits && alignof(TMyData) > kNotedKindBits);
+
+inline std::uintptr_t NotedLineOf(PassTag kind, const TMyData* line)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(&line->GetValue());
+    switch (kind) {
+    case PassTag::Place:
+        if (line->ChildCount() > 0)
+            return reinterpret_cast<std::uintptr_t>(line) | kNotedLine;
+        return address | kNotedPlace;
+    case PassTag::Religion: return address | kNotedReligion;
+    case PassTag::Occupation: return address | kNotedOccupation;
+    default: return address | kNotedSurname;
+    }
+}
+
+inline NotedKind NotedKindOf(std::uintptr_t word) { return NotedKind(word & kNotedKindBits); }
+template <typename T> inline const T* NotedAddress(std::uintptr_t word)
+{
+    return reinterpret_cast<const T*>(word & ~kNotedKindBits);
+}
+
 }  // namespace
 
 TPlacePassNotes::TPlacePassNotes() = default;
@@ -283,12 +318,12 @@ TPlacePassNotes::Writer& TPlacePassNotes::NewWriter()
     return *m_writers.back();
 }
 
-const TMyData** TPlacePassNotes::NewBlock(std::uint32_t* first)
+std::uintptr_t* TPlacePassNotes::NewBlock(std::uint32_t* first)
 {
     std::lock_guard<std::mutex> lock(m_blockLock);
     if (m_blocks.size() >= (std::size_t(1) << (32 - kBlockBits)) - 1)
         return nullptr;
-    auto* block = static_cast<const TMyData**>(TakeBlock(kBlockSize * sizeof(const TMyData*)));
+    auto* block = static_cast<std::uintptr_t*>(TakeBlock(kBlockSize * sizeof(std::uintptr_t)));
     if (!block)
         return nullptr;
     *first = std::uint32_t(m_blocks.size()) << kBlockBits;
@@ -307,11 +342,11 @@ TPlacePassNotes::Ref TPlacePassNotes::Writer::Note(const TMyData* root)
     WalkTree(
         root,
         [&](const TMyData* node) {
-            switch (PassTagOf(node->GetTag())) {
-            case PassTag::Other: break;
-            case PassTag::Loc: ref.HasLoc = 1; break;
-            default: m_record.push_back(node); break;
-            }
+            const PassTag kind = PassTagOf(node->GetTag());
+            if (kind == PassTag::Loc)
+                ref.HasLoc = 1;
+            else if (kind != PassTag::Other)
+                m_record.push_back(NotedLineOf(kind, node));
             return PlaceWalk::Into;
         },
         stack);
@@ -474,6 +509,12 @@ inline void PrefetchNode(const TMyData* node)
     __builtin_prefetch(reinterpret_cast<const char*>(&node->GetTag()) + sizeof(QString) - 1);
 }
 
+// The lookup list of a noted line's value.
+inline int ListOfNoted(NotedKind kind)
+{
+    return kind == kNotedReligion ? kReligion : kind == kNotedOccupation ? kOccupation : kSurname;
+}
+
 // Fetches what the pass reads of a noted line: its tag, value and child count.
 inline void PrefetchNoted(const TMyData* line)
 {
@@ -525,6 +566,58 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list, const TPlacePassNot
         }
         s = {value.constData(), value.size(), which};
     };
+    // A noted line gives where its value's string lies, which a value shared
+    // by many lines has once: met again there, the value is not read at all.
+    struct SeenAt {
+        const QString* value = nullptr;
+        int name = -1;
+    };
+    std::vector<SeenAt> seenAt(8192);
+    const auto seenSlot = [&](const QString* value) -> SeenAt& {
+        return seenAt[(quintptr(value) >> 4) & (seenAt.size() - 1)];
+    };
+    auto nameAt = [&](const QString* value) {  // -1 for an empty value
+        SeenAt& s = seenSlot(value);
+        if (s.value != value)
+            s = {value, value->isEmpty() ? -1 : nameOf(*value)};
+        return s.name;
+    };
+    std::vector<SeenAt> seenValuesAt(1024);  // name: the list
+    const auto seenValueSlot = [&](int which, const QString* value) -> SeenAt& {
+        return seenValuesAt[((quintptr(value) >> 4) + quintptr(which)) & (seenValuesAt.size() - 1)];
+    };
+    auto addValueAt = [&](int which, const QString* value) {
+        SeenAt& s = seenValueSlot(which, value);
+        if (s.value == value && s.name == which)
+            return;
+        addValue(which, *value);
+        s = {value, which};
+    };
+    // Asks for what the noted lines read: the line itself where it is
+    // noted, and a value not met before.
+    const auto prefetchNotedLines = [&](const TPlacePassNotes::Ref* noted) {
+        if (!noted)
+            return;
+        for (std::uint32_t at = noted->First, end = at + noted->Count; at < end; ++at) {
+            const std::uintptr_t word = notes->Line(at);
+            const auto* value = NotedAddress<QString>(word);
+            switch (NotedKindOf(word)) {
+            case kNotedLine: PrefetchNoted(NotedAddress<TMyData>(word)); break;
+            case kNotedPlace:
+                if (seenSlot(value).value != value)
+                    __builtin_prefetch(value);
+                break;
+            default:
+                if (seenValueSlot(ListOfNoted(NotedKindOf(word)), value).value != value)
+                    __builtin_prefetch(value);
+                break;
+            }
+        }
+    };
+    const auto prefetchNotedWords = [&](const TPlacePassNotes::Ref* noted) {
+        if (noted && noted->Count > 0)
+            __builtin_prefetch(notes->LineAddress(noted->First));
+    };
     std::vector<std::pair<const TMyData*, int>> stack;
     // One record lies far from the next in memory (a file lists persons by
     // name, the list orders them by id): what a record's walk reads first
@@ -544,6 +637,10 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list, const TPlacePassNot
         return persons[k] ? persons[k]->Data : nullptr;
     };
     const std::size_t count = std::size_t(chunk.End - chunk.First);
+    // At most one owner a record: grown instead, they would be copied over
+    // and over.
+    ownerIds.reserve(count);
+    chunk.Owners.reserve(count);
     for (int j = chunk.First; j < chunk.End; ++j) {
         const std::size_t k = std::size_t(j - chunk.First);
         if (k + 12 < count && !chunk.Families && persons[k + 12]) {
@@ -564,9 +661,7 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list, const TPlacePassNot
                 const TMyData* ahead = records[k + 4];
                 for (std::size_t c = 0, n = std::min<std::size_t>(ahead->Children().size(), 2); c < n; ++c)
                     PrefetchNode(ahead->Children()[c].Node.get());
-                if (const TPlacePassNotes::Ref* noted = notes->FindFamily(std::size_t(j) + 4, ahead))
-                    for (std::uint32_t at = noted->First, end = at + noted->Count; at < end; ++at)
-                        PrefetchNoted(notes->Line(at));
+                prefetchNotedWords(notes->FindFamily(std::size_t(j) + 4, ahead));
             }
             if (k + 2 < count && records[k + 2]) {
                 const TMyData* ahead = records[k + 2];
@@ -574,9 +669,7 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list, const TPlacePassNot
                     if (const TMyData* line = ahead->Children()[c].Node.get())
                         if (const TPerson* partner = line->GetLinkedCache())
                             __builtin_prefetch(&partner->XrefId);
-                if (const TPlacePassNotes::Ref* noted = notes->FindFamily(std::size_t(j) + 2, ahead))
-                    for (std::uint32_t at = noted->First, end = at + noted->Count; at < end; ++at)
-                        __builtin_prefetch(&notes->Line(at)->GetValue());
+                prefetchNotedLines(notes->FindFamily(std::size_t(j) + 2, ahead));
             }
         } else if (notes) {
             // Only the lines noted while the file was read are read here:
@@ -587,13 +680,9 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list, const TPlacePassNot
             if (k + 6 < count && persons[k + 6])
                 __builtin_prefetch(persons[k + 6]->XrefId.constData());
             if (k + 4 < count)
-                if (const TPlacePassNotes::Ref* ahead = notes->Find(persons[k + 4]))
-                    for (std::uint32_t at = ahead->First, end = at + ahead->Count; at < end; ++at)
-                        PrefetchNoted(notes->Line(at));
+                prefetchNotedWords(notes->Find(persons[k + 4]));
             if (k + 2 < count)
-                if (const TPlacePassNotes::Ref* ahead = notes->Find(persons[k + 2]))
-                    for (std::uint32_t at = ahead->First, end = at + ahead->Count; at < end; ++at)
-                        __builtin_prefetch(&notes->Line(at)->GetValue());
+                prefetchNotedLines(notes->Find(persons[k + 2]));
         } else {
             if (k + 8 < count)
                 PrefetchNode(rootAt(k + 8));
@@ -639,6 +728,16 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list, const TPlacePassNot
             idCount = ids.Count;
             chunk.Owners.push_back(owner);
         }
+        // A place line with its name (-1: none), and the line when it may
+        // be tied to a place record.
+        auto takePlace = [&](int name, const TMyData* tie) {
+            if (name >= 0)
+                idCounts[size_t(name)] += std::uint32_t(idCount);
+            chunk.MayTie = chunk.MayTie || tie;
+            chunk.Places.push_back({std::uint32_t(ownerIndex), tie ? 1u : 0u, name});
+            if (tie)
+                chunk.TieNodes.push_back(const_cast<TMyData*>(tie));
+        };
         // A line the pass reads (PassTagOf).
         auto visit = [&](const TMyData* node) {
             const PassTag kind = PassTagOf(node->GetTag());
@@ -647,16 +746,7 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list, const TPlacePassNot
             } else if (!collect || kind == PassTag::Other) {
             } else if (kind == PassTag::Place) {
                 const QString& value = node->GetValue();
-                int name = -1;
-                if (!value.isEmpty()) {
-                    name = nameOf(value);
-                    idCounts[size_t(name)] += std::uint32_t(idCount);
-                }
-                const bool mayTie = node->ChildCount() > 0;
-                chunk.MayTie = chunk.MayTie || mayTie;
-                chunk.Places.push_back({std::uint32_t(ownerIndex), mayTie ? 1u : 0u, name});
-                if (mayTie)
-                    chunk.TieNodes.push_back(const_cast<TMyData*>(node));
+                takePlace(value.isEmpty() ? -1 : nameOf(value), node->ChildCount() > 0 ? node : nullptr);
             } else {
                 addValue(kind == PassTag::Religion ? kReligion : kind == PassTag::Occupation ? kOccupation : kSurname,
                          node->GetValue());
@@ -668,8 +758,14 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list, const TPlacePassNot
         if (noted) {
             if (noted->HasLoc)
                 chunk.HasLocLine = true;
-            for (std::uint32_t at = noted->First, end = at + noted->Count; at < end; ++at)
-                visit(notes->Line(at));
+            for (std::uint32_t at = noted->First, end = at + noted->Count; collect && at < end; ++at) {
+                const std::uintptr_t word = notes->Line(at);
+                switch (const NotedKind kind = NotedKindOf(word)) {
+                case kNotedLine: visit(NotedAddress<TMyData>(word)); break;
+                case kNotedPlace: takePlace(nameAt(NotedAddress<QString>(word)), nullptr); break;
+                default: addValueAt(ListOfNoted(kind), NotedAddress<QString>(word)); break;
+                }
+            }
             continue;
         }
         // Pre-order, as CollectRecordValues walks.

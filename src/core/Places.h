@@ -106,10 +106,10 @@ public:
     private:
         friend class TPlacePassNotes;
         TPlacePassNotes* m_notes = nullptr;
-        const TMyData** m_block = nullptr;
+        std::uintptr_t* m_block = nullptr;
         std::uint32_t m_first = 0;  // of m_block, in Line
         std::uint32_t m_used = 0;
-        std::vector<const TMyData*> m_record;  // the record being noted
+        std::vector<std::uintptr_t> m_record;  // the record being noted
     };
 
     TPlacePassNotes();
@@ -131,7 +131,9 @@ public:
     // null unless it was entered at the same place (the list is in the order
     // a save writes the families, the file's order).
     const Ref* FindFamily(std::size_t place, const TMyData* family) const;
-    const TMyData* Line(std::uint32_t at) const { return m_blocks[at >> kBlockBits][at & (kBlockSize - 1)]; }
+    // A noted line, one word: what the pass needs of it (Places.cpp).
+    std::uintptr_t Line(std::uint32_t at) const { return m_blocks[at >> kBlockBits][at & (kBlockSize - 1)]; }
+    const std::uintptr_t* LineAddress(std::uint32_t at) const { return &m_blocks[at >> kBlockBits][at & (kBlockSize - 1)]; }
     // Ask for what Find and FindFamily read.
     void PrefetchFind(const TPerson* person) const;
     void PrefetchFindFamily(std::size_t place) const;
@@ -141,7 +143,7 @@ private:
     static constexpr std::uint32_t kBlockSize = 1u << kBlockBits;
     using RecordNotes = std::pair<const TMyData*, Ref>;
     using NotesTable = std::vector<RecordNotes*>;  // blocks of kBlockSize
-    const TMyData** NewBlock(std::uint32_t* first);
+    std::uintptr_t* NewBlock(std::uint32_t* first);
     void EnterAt(NotesTable& table, std::size_t place, const TMyData* root, const Ref& ref);
     static const RecordNotes* At(const NotesTable& table, std::size_t place);
 
@@ -160,7 +162,7 @@ private:
         std::size_t Used = 0;
     };
     std::vector<Room> m_rooms;
-    std::vector<const TMyData**> m_blocks;
+    std::vector<std::uintptr_t*> m_blocks;
     std::vector<std::unique_ptr<Writer>> m_writers;
     // By the persons' and the family records' places in the file, with the
     // root each belongs to (none: not entered).
