@@ -11,10 +11,11 @@
 // After loading, FillLookupLists runs TAllData::RebuildPlaceLinks (every
 // place line entered with its person, or with both partners for a family;
 // a place line carrying its own note or coordinates tied to the place record
-// of its name, made when missing; a person's lines as the native reader
-// noted them, TPlacePassNotes, when nothing changed them since).  Between loads a changed "PLAC" value
-// goes through PlaceValueChanged (installed as CoreHooks.PlaceValueChanged)
-// and the person's place setter through PersonHooks.
+// of its name, made when missing; a person's or a family's lines as the
+// native reader noted them, TPlacePassNotes, when nothing changed them
+// since).  Between loads a changed "PLAC" value goes through
+// PlaceValueChanged (installed as CoreHooks.PlaceValueChanged) and the
+// person's place setter through PersonHooks.
 //
 // Operations of a node take the node first; the person's forms are members
 // of TPerson (FindPlaceLocId, HasNoPlace, HasPlaceMatchingFilter).
