@@ -248,6 +248,41 @@ inline PassTag PassTagOf(const QString& tag)
     return tag.size() == 6 && tag == kMarnm ? PassTag::Surname : PassTag::Other;
 }
 
+// A noted line is one word: the address of its value with what the line is
+// in the low bits, so that the pass reads neither the line nor, for a value
+// it has met before, the value.  (Nor does the reader: the value's string
+// is not at hand there.)  A place line with lines below it, which the pass
+// may tie to a place record, is noted as the line itself.
+enum NotedKind : std::uintptr_t {
+    kNotedPlace,
+    kNotedReligion,
+    kNotedOccupation,
+    kNotedSurname,
+    kNotedLine = 7
+};
+constexpr std::uintptr_t kNotedKindBits = 7;
+static_assert(alignof(QString) > kNotedKindBits && alignof(TMyData) > kNotedKindBits);
+
+inline std::uintptr_t NotedLineOf(PassTag kind, const TMyData* line)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(&line->GetValue());
+    switch (kind) {
+    case PassTag::Place:
+        if (line->ChildCount() > 0)
+            return reinterpret_cast<std::uintptr_t>(line) | kNotedLine;
+        return address | kNotedPlace;
+    case PassTag::Religion: return address | kNotedReligion;
+    case PassTag::Occupation: return address | kNotedOccupation;
+    default: return address | kNotedSurname;
+    }
+}
+
+inline NotedKind NotedKindOf(std::uintptr_t word) { return NotedKind(word & kNotedKindBits); }
+template <typename T> inline const T* NotedAddress(std::uintptr_t word)
+{
+    return reinterpret_cast<const T*>(word & ~kNotedKindBits);
+}
+
 }  // namespace
 
 TPlacePassNotes::TPlacePassNotes() = default;
@@ -283,12 +318,12 @@ TPlacePassNotes::Writer& TPlacePassNotes::NewWriter()
     return *m_writers.back();
 }
 
-const TMyData** TPlacePassNotes::NewBlock(std::uint32_t* first)
+std::uintptr_t* TPlacePassNotes::NewBlock(std::uint32_t* first)
 {
     std::lock_guard<std::mutex> lock(m_blockLock);
     if (m_blocks.size() >= (std::size_t(1) << (32 - kBlockBits)) - 1)
         return nullptr;
-    auto* block = static_cast<const TMyData**>(TakeBlock(kBlockSize * sizeof(const TMyData*)));
+    auto* block = static_cast<std::uintptr_t*>(TakeBlock(kBlockSize * sizeof(std::uintptr_t)));
     if (!block)
         return nullptr;
     *first = std::uint32_t(m_blocks.size()) << kBlockBits;
@@ -307,11 +342,11 @@ TPlacePassNotes::Ref TPlacePassNotes::Writer::Note(const TMyData* root)
     WalkTree(
         root,
         [&](const TMyData* node) {
-            switch (PassTagOf(node->GetTag())) {
-            case PassTag::Other: break;
-            case PassTag::Loc: ref.HasLoc = 1; break;
-            default: m_record.push_back(node); break;
-            }
+            const PassTag kind = PassTagOf(node->GetTag());
+            if (kind == PassTag::Loc)
+                ref.HasLoc = 1;
+            else if (kind != PassTag::Other)
+                m_record.push_back(NotedLineOf(kind, node));
             return PlaceWalk::Into;
         },
         stack);
@@ -337,42 +372,65 @@ TPlacePassNotes::Ref TPlacePassNotes::Writer::Note(const TMyData* root)
 
 void TPlacePassNotes::Enter(std::size_t person, const TMyData* root, const Ref& ref)
 {
+    EnterAt(m_persons, person, root, ref);
+}
+
+void TPlacePassNotes::EnterFamily(std::size_t family, const TMyData* root, const Ref& ref)
+{
+    EnterAt(m_families, family, root, ref);
+}
+
+void TPlacePassNotes::EnterAt(NotesTable& table, std::size_t place, const TMyData* root, const Ref& ref)
+{
     if (ref.First == Ref::kNotNoted)
         return;
-    const std::size_t b = person >> kBlockBits;
-    if (b >= m_persons.size())
-        m_persons.resize(b + 1, nullptr);
-    if (!m_persons[b]) {
-        // Fresh room reads as zero: no person entered.
+    const std::size_t b = place >> kBlockBits;
+    if (b >= table.size())
+        table.resize(b + 1, nullptr);
+    if (!table[b]) {
+        // Fresh room reads as zero: nothing entered.
         std::lock_guard<std::mutex> lock(m_blockLock);
-        m_persons[b] = static_cast<PersonNotes*>(TakeBlock(kBlockSize * sizeof(PersonNotes)));
-        if (!m_persons[b])
+        table[b] = static_cast<RecordNotes*>(TakeBlock(kBlockSize * sizeof(RecordNotes)));
+        if (!table[b])
             return;
     }
-    m_persons[b][person & (kBlockSize - 1)] = {root, ref};
+    table[b][place & (kBlockSize - 1)] = {root, ref};
 }
 
 const TPlacePassNotes::Ref* TPlacePassNotes::Find(const TPerson* person) const
 {
-    const PersonNotes* at = At(person);
+    if (!person || person->Index < 0)
+        return nullptr;
+    const RecordNotes* at = At(m_persons, std::size_t(person->Index));
     // The person's place may have been used for other counting since.
     return at && at->first && at->first == person->Data ? &at->second : nullptr;
 }
 
+const TPlacePassNotes::Ref* TPlacePassNotes::FindFamily(std::size_t place, const TMyData* family) const
+{
+    const RecordNotes* at = At(m_families, place);
+    return at && at->first && at->first == family ? &at->second : nullptr;
+}
+
 void TPlacePassNotes::PrefetchFind(const TPerson* person) const
 {
-    if (const PersonNotes* at = At(person))
+    if (person && person->Index >= 0)
+        if (const RecordNotes* at = At(m_persons, std::size_t(person->Index)))
+            __builtin_prefetch(at);
+}
+
+void TPlacePassNotes::PrefetchFindFamily(std::size_t place) const
+{
+    if (const RecordNotes* at = At(m_families, place))
         __builtin_prefetch(at);
 }
 
-const TPlacePassNotes::PersonNotes* TPlacePassNotes::At(const TPerson* person) const
+const TPlacePassNotes::RecordNotes* TPlacePassNotes::At(const NotesTable& table, std::size_t place)
 {
-    if (!person || person->Index < 0)
+    const std::size_t b = place >> kBlockBits;
+    if (b >= table.size() || !table[b])
         return nullptr;
-    const std::size_t b = std::size_t(person->Index) >> kBlockBits;
-    if (b >= m_persons.size() || !m_persons[b])
-        return nullptr;
-    return &m_persons[b][std::size_t(person->Index) & (kBlockSize - 1)];
+    return &table[b][place & (kBlockSize - 1)];
 }
 
 void KeepPlacePassNotes(std::unique_ptr<TPlacePassNotes> notes)
@@ -451,6 +509,12 @@ inline void PrefetchNode(const TMyData* node)
     __builtin_prefetch(reinterpret_cast<const char*>(&node->GetTag()) + sizeof(QString) - 1);
 }
 
+// The lookup list of a noted line's value.
+inline int ListOfNoted(NotedKind kind)
+{
+    return kind == kNotedReligion ? kReligion : kind == kNotedOccupation ? kOccupation : kSurname;
+}
+
 // Fetches what the pass reads of a noted line: its tag, value and child count.
 inline void PrefetchNoted(const TMyData* line)
 {
@@ -502,6 +566,58 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list, const TPlacePassNot
         }
         s = {value.constData(), value.size(), which};
     };
+    // A noted line gives where its value's string lies, which a value shared
+    // by many lines has once: met again there, the value is not read at all.
+    struct SeenAt {
+        const QString* value = nullptr;
+        int name = -1;
+    };
+    std::vector<SeenAt> seenAt(8192);
+    const auto seenSlot = [&](const QString* value) -> SeenAt& {
+        return seenAt[(quintptr(value) >> 4) & (seenAt.size() - 1)];
+    };
+    auto nameAt = [&](const QString* value) {  // -1 for an empty value
+        SeenAt& s = seenSlot(value);
+        if (s.value != value)
+            s = {value, value->isEmpty() ? -1 : nameOf(*value)};
+        return s.name;
+    };
+    std::vector<SeenAt> seenValuesAt(1024);  // name: the list
+    const auto seenValueSlot = [&](int which, const QString* value) -> SeenAt& {
+        return seenValuesAt[((quintptr(value) >> 4) + quintptr(which)) & (seenValuesAt.size() - 1)];
+    };
+    auto addValueAt = [&](int which, const QString* value) {
+        SeenAt& s = seenValueSlot(which, value);
+        if (s.value == value && s.name == which)
+            return;
+        addValue(which, *value);
+        s = {value, which};
+    };
+    // Asks for what the noted lines read: the line itself where it is
+    // noted, and a value not met before.
+    const auto prefetchNotedLines = [&](const TPlacePassNotes::Ref* noted) {
+        if (!noted)
+            return;
+        for (std::uint32_t at = noted->First, end = at + noted->Count; at < end; ++at) {
+            const std::uintptr_t word = notes->Line(at);
+            const auto* value = NotedAddress<QString>(word);
+            switch (NotedKindOf(word)) {
+            case kNotedLine: PrefetchNoted(NotedAddress<TMyData>(word)); break;
+            case kNotedPlace:
+                if (seenSlot(value).value != value)
+                    __builtin_prefetch(value);
+                break;
+            default:
+                if (seenValueSlot(ListOfNoted(NotedKindOf(word)), value).value != value)
+                    __builtin_prefetch(value);
+                break;
+            }
+        }
+    };
+    const auto prefetchNotedWords = [&](const TPlacePassNotes::Ref* noted) {
+        if (noted && noted->Count > 0)
+            __builtin_prefetch(notes->LineAddress(noted->First));
+    };
     std::vector<std::pair<const TMyData*, int>> stack;
     // One record lies far from the next in memory (a file lists persons by
     // name, the list orders them by id): what a record's walk reads first
@@ -521,13 +637,41 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list, const TPlacePassNot
         return persons[k] ? persons[k]->Data : nullptr;
     };
     const std::size_t count = std::size_t(chunk.End - chunk.First);
+    // At most one owner a record: grown instead, they would be copied over
+    // and over.
+    ownerIds.reserve(count);
+    chunk.Owners.reserve(count);
     for (int j = chunk.First; j < chunk.End; ++j) {
         const std::size_t k = std::size_t(j - chunk.First);
         if (k + 12 < count && !chunk.Families && persons[k + 12]) {
             __builtin_prefetch(&persons[k + 12]->Data);
             __builtin_prefetch(&persons[k + 12]->XrefId);
         }
-        if (notes) {
+        if (notes && chunk.Families) {
+            // The family's noted lines as a person's below; its partners are
+            // found from its first lines (GetPartners): the record's child
+            // list, the partner lines and the partners are asked for in turn.
+            if (k + 8 < count) {
+                notes->PrefetchFindFamily(std::size_t(j) + 8);
+                PrefetchNode(records[k + 8]);
+            }
+            if (k + 6 < count && records[k + 6] && records[k + 6]->ChildCount() > 0)
+                __builtin_prefetch(records[k + 6]->Children().data());
+            if (k + 4 < count && records[k + 4]) {
+                const TMyData* ahead = records[k + 4];
+                for (std::size_t c = 0, n = std::min<std::size_t>(ahead->Children().size(), 2); c < n; ++c)
+                    PrefetchNode(ahead->Children()[c].Node.get());
+                prefetchNotedWords(notes->FindFamily(std::size_t(j) + 4, ahead));
+            }
+            if (k + 2 < count && records[k + 2]) {
+                const TMyData* ahead = records[k + 2];
+                for (std::size_t c = 0, n = std::min<std::size_t>(ahead->Children().size(), 2); c < n; ++c)
+                    if (const TMyData* line = ahead->Children()[c].Node.get())
+                        if (const TPerson* partner = line->GetLinkedCache())
+                            __builtin_prefetch(&partner->XrefId);
+                prefetchNotedLines(notes->FindFamily(std::size_t(j) + 2, ahead));
+            }
+        } else if (notes) {
             // Only the lines noted while the file was read are read here:
             // they, their values and the person's id are asked for a few
             // persons ahead.
@@ -536,13 +680,9 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list, const TPlacePassNot
             if (k + 6 < count && persons[k + 6])
                 __builtin_prefetch(persons[k + 6]->XrefId.constData());
             if (k + 4 < count)
-                if (const TPlacePassNotes::Ref* ahead = notes->Find(persons[k + 4]))
-                    for (std::uint32_t at = ahead->First, end = at + ahead->Count; at < end; ++at)
-                        PrefetchNoted(notes->Line(at));
+                prefetchNotedWords(notes->Find(persons[k + 4]));
             if (k + 2 < count)
-                if (const TPlacePassNotes::Ref* ahead = notes->Find(persons[k + 2]))
-                    for (std::uint32_t at = ahead->First, end = at + ahead->Count; at < end; ++at)
-                        __builtin_prefetch(&notes->Line(at)->GetValue());
+                prefetchNotedLines(notes->Find(persons[k + 2]));
         } else {
             if (k + 8 < count)
                 PrefetchNode(rootAt(k + 8));
@@ -588,6 +728,16 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list, const TPlacePassNot
             idCount = ids.Count;
             chunk.Owners.push_back(owner);
         }
+        // A place line with its name (-1: none), and the line when it may
+        // be tied to a place record.
+        auto takePlace = [&](int name, const TMyData* tie) {
+            if (name >= 0)
+                idCounts[size_t(name)] += std::uint32_t(idCount);
+            chunk.MayTie = chunk.MayTie || tie;
+            chunk.Places.push_back({std::uint32_t(ownerIndex), tie ? 1u : 0u, name});
+            if (tie)
+                chunk.TieNodes.push_back(const_cast<TMyData*>(tie));
+        };
         // A line the pass reads (PassTagOf).
         auto visit = [&](const TMyData* node) {
             const PassTag kind = PassTagOf(node->GetTag());
@@ -596,27 +746,26 @@ void CollectChunk(PassChunk& chunk, const TRecordList& list, const TPlacePassNot
             } else if (!collect || kind == PassTag::Other) {
             } else if (kind == PassTag::Place) {
                 const QString& value = node->GetValue();
-                int name = -1;
-                if (!value.isEmpty()) {
-                    name = nameOf(value);
-                    idCounts[size_t(name)] += std::uint32_t(idCount);
-                }
-                const bool mayTie = node->ChildCount() > 0;
-                chunk.MayTie = chunk.MayTie || mayTie;
-                chunk.Places.push_back({std::uint32_t(ownerIndex), mayTie ? 1u : 0u, name});
-                if (mayTie)
-                    chunk.TieNodes.push_back(const_cast<TMyData*>(node));
+                takePlace(value.isEmpty() ? -1 : nameOf(value), node->ChildCount() > 0 ? node : nullptr);
             } else {
                 addValue(kind == PassTag::Religion ? kReligion : kind == PassTag::Occupation ? kOccupation : kSurname,
                          node->GetValue());
             }
         };
-        if (const TPlacePassNotes::Ref* noted = notes ? notes->Find(owner.Person[0]) : nullptr) {
+        const TPlacePassNotes::Ref* noted = nullptr;
+        if (notes)
+            noted = chunk.Families ? notes->FindFamily(std::size_t(j), root) : notes->Find(owner.Person[0]);
+        if (noted) {
             if (noted->HasLoc)
                 chunk.HasLocLine = true;
-            // Found only for a person, whose lines are always collected.
-            for (std::uint32_t at = noted->First, end = at + noted->Count; at < end; ++at)
-                visit(notes->Line(at));
+            for (std::uint32_t at = noted->First, end = at + noted->Count; collect && at < end; ++at) {
+                const std::uintptr_t word = notes->Line(at);
+                switch (const NotedKind kind = NotedKindOf(word)) {
+                case kNotedLine: visit(NotedAddress<TMyData>(word)); break;
+                case kNotedPlace: takePlace(nameAt(NotedAddress<QString>(word)), nullptr); break;
+                default: addValueAt(ListOfNoted(kind), NotedAddress<QString>(word)); break;
+                }
+            }
             continue;
         }
         // Pre-order, as CollectRecordValues walks.
@@ -743,15 +892,15 @@ void TAllData::RebuildPlaceLinks(bool showProgress)
             chunks.push_back(std::move(chunk));
         }
     }
-    // Families are walked line by line, persons mostly from their notes: the
-    // heavier family chunks go first, so that no thread is left with one
-    // at the end while the others wait.
+    // A family also looks up its partners: the heavier family chunks go
+    // first, so that no thread is left with one at the end while the others
+    // wait.
     std::vector<size_t> order(chunks.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_partition(order.begin(), order.end(), [&](size_t c) { return chunks[c].Families; });
     RunJobs(int(chunks.size()), [&](int i) {
         PassChunk& chunk = chunks[order[size_t(i)]];
-        CollectChunk(chunk, *RecordListAt(chunk.ListIndex), chunk.Families ? nullptr : notes.get());
+        CollectChunk(chunk, *RecordListAt(chunk.ListIndex), notes.get());
     });
     notes.reset();  // its room serves what follows
 

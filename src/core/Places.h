@@ -11,10 +11,11 @@
 // After loading, FillLookupLists runs TAllData::RebuildPlaceLinks (every
 // place line entered with its person, or with both partners for a family;
 // a place line carrying its own note or coordinates tied to the place record
-// of its name, made when missing; a person's lines as the native reader
-// noted them, TPlacePassNotes, when nothing changed them since).  Between loads a changed "PLAC" value
-// goes through PlaceValueChanged (installed as CoreHooks.PlaceValueChanged)
-// and the person's place setter through PersonHooks.
+// of its name, made when missing; a person's or a family's lines as the
+// native reader noted them, TPlacePassNotes, when nothing changed them
+// since).  Between loads a changed "PLAC" value goes through
+// PlaceValueChanged (installed as CoreHooks.PlaceValueChanged) and the
+// person's place setter through PersonHooks.
 //
 // Operations of a node take the node first; the person's forms are members
 // of TPerson (FindPlaceLocId, HasNoPlace, HasPlaceMatchingFilter).
@@ -79,18 +80,18 @@ void RemovePlaceReferences(const TMyData* node, const QString& id);
 // whose value is an xref found in the list; children last to first.
 void DeleteLinksToIds(TMyData* node, const TStringList& ids);
 
-// The lines of persons that the load pass reads (place, religion,
-// occupation, surname and "_LOC" lines), noted by a reader on the thread
-// that made each person, while its lines are still in the cache.  The next
-// TAllData::RebuildPlaceLinks, and only that one, takes a noted person's
+// The lines of persons and family records that the load pass reads (place,
+// religion, occupation, surname and "_LOC" lines), noted by a reader on the
+// thread that made each record, while its lines are still in the cache.  The
+// next TAllData::RebuildPlaceLinks, and only that one, takes a noted record's
 // lines from here instead of walking all its lines again: handed over
 // (UsePlacePassNotes) only for a pass that runs right after the read, with
 // nothing changed in between.
 class TPlacePassNotes {
 public:
-    // A person's notes.
+    // A record's notes.
     struct Ref {
-        // A person whose lines do not fit one block of notes is walked instead.
+        // A record whose lines do not fit one block of notes is walked instead.
         static constexpr std::uint32_t kNotNoted = ~std::uint32_t(0);
         std::uint32_t First = kNotNoted;  // the first of its lines, in Line
         std::uint32_t Count : 31 = 0;
@@ -106,10 +107,10 @@ public:
     private:
         friend class TPlacePassNotes;
         TPlacePassNotes* m_notes = nullptr;
-        const TMyData** m_block = nullptr;
+        std::uintptr_t* m_block = nullptr;
         std::uint32_t m_first = 0;  // of m_block, in Line
         std::uint32_t m_used = 0;
-        std::vector<const TMyData*> m_record;  // the record being noted
+        std::vector<std::uintptr_t> m_record;  // the record being noted
     };
 
     TPlacePassNotes();
@@ -122,18 +123,30 @@ public:
     // Enters the notes of the person read at that place among the file's
     // persons (its Index after the read), root its lines (one thread at a time).
     void Enter(std::size_t person, const TMyData* root, const Ref& ref);
+    // The same for the family record read at that place among the file's
+    // family records.
+    void EnterFamily(std::size_t family, const TMyData* root, const Ref& ref);
     // The notes of the person, or null when none were entered for it.
     const Ref* Find(const TPerson* person) const;
-    const TMyData* Line(std::uint32_t at) const { return m_blocks[at >> kBlockBits][at & (kBlockSize - 1)]; }
-    // Asks for what Find reads.
+    // The notes of the family record at that place of the family list, or
+    // null unless it was entered at the same place (the list is in the order
+    // a save writes the families, the file's order).
+    const Ref* FindFamily(std::size_t place, const TMyData* family) const;
+    // A noted line, one word: what the pass needs of it (Places.cpp).
+    std::uintptr_t Line(std::uint32_t at) const { return m_blocks[at >> kBlockBits][at & (kBlockSize - 1)]; }
+    const std::uintptr_t* LineAddress(std::uint32_t at) const { return &m_blocks[at >> kBlockBits][at & (kBlockSize - 1)]; }
+    // Ask for what Find and FindFamily read.
     void PrefetchFind(const TPerson* person) const;
+    void PrefetchFindFamily(std::size_t place) const;
 
 private:
     static constexpr int kBlockBits = 14;
     static constexpr std::uint32_t kBlockSize = 1u << kBlockBits;
-    using PersonNotes = std::pair<const TMyData*, Ref>;
-    const TMyData** NewBlock(std::uint32_t* first);
-    const PersonNotes* At(const TPerson* person) const;
+    using RecordNotes = std::pair<const TMyData*, Ref>;
+    using NotesTable = std::vector<RecordNotes*>;  // blocks of kBlockSize
+    std::uintptr_t* NewBlock(std::uint32_t* first);
+    void EnterAt(NotesTable& table, std::size_t place, const TMyData* root, const Ref& ref);
+    static const RecordNotes* At(const NotesTable& table, std::size_t place);
 
     // A block of fresh (zero) room; null when the system has none.
     void* TakeBlock(std::size_t bytes);
@@ -150,11 +163,12 @@ private:
         std::size_t Used = 0;
     };
     std::vector<Room> m_rooms;
-    std::vector<const TMyData**> m_blocks;
+    std::vector<std::uintptr_t*> m_blocks;
     std::vector<std::unique_ptr<Writer>> m_writers;
-    // By the persons' places in the file, with the root each belongs to
-    // (none: not entered); blocks of kBlockSize.
-    std::vector<PersonNotes*> m_persons;
+    // By the persons' and the family records' places in the file, with the
+    // root each belongs to (none: not entered).
+    NotesTable m_persons;
+    NotesTable m_families;
 };
 
 // Keeps the notes of the read just ended for the pass after it.

@@ -195,7 +195,8 @@ void TNativeSections::Decode(std::size_t begin, std::size_t end)
         if (s.IsPerson && root->HasChild(u"RIN"))
             static_cast<TPerson*>(s.Object)->XrefId = root->GetXrefId();
         // The lines are at hand now; the place pass would fetch them again.
-        if (notes && s.IsPerson)
+        s.IsFamily = !s.IsPerson && root->GetTag() == u"FAM";
+        if (notes && (s.IsPerson || s.IsFamily))
             s.PlaceLines = notes->Note(root);
         s.Watched = int(flagged.size());
         flagged.clear();
@@ -256,6 +257,9 @@ void TNativeSections::Register(std::size_t end)
                 for (int k = 0; k < s.Watched; ++k)
                     reader.Watched->append(person);
         } else if (TMyData* record = s.Record()) {
+            if (s.IsFamily && m_placeNotes)
+                m_placeNotes->EnterFamily(m_familyPlace, record, s.PlaceLines);
+            m_familyPlace += s.IsFamily ? 1 : 0;
             (*m_addRecord)(record);
         }
     }

@@ -42,7 +42,7 @@ public:
     // place of the persons handed to Run; a record section makes a record.
     // Its texts decode in codePage.
     void Take(TNativeInput& in, bool person, int codePage);
-    // The lines the place pass reads of each person go to notes
+    // The lines the place pass reads of each person and family go to notes
     // (TPlacePassNotes) as they are decoded; set before Run.
     void NotePlaceLines(TPlacePassNotes* notes) { m_placeNotes = notes; }
     // The number of persons the file's header announces: room for them is
@@ -63,6 +63,7 @@ private:
         int Watched = 0;
         quint16 CodePage = 0;
         bool IsPerson = false;
+        bool IsFamily = false;  // a "FAM" record
         TPlacePassNotes::Ref PlaceLines;
         TPerson* Person() const { return IsPerson ? static_cast<TPerson*>(Object) : nullptr; }
         TMyData* Record() const { return IsPerson ? nullptr : static_cast<TMyData*>(Object); }
@@ -96,6 +97,7 @@ private:
     const std::function<void(TMyData*)>* m_addRecord = nullptr;
     std::size_t m_registered = 0;
     std::size_t m_place = 0;  // of the next person
+    std::size_t m_familyPlace = 0;  // of the next family record, among them
     bool m_reservedPersons = false;
     qint64 m_expectedPersons = 0;
     std::atomic<bool> m_unreadable{false};

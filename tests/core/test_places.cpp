@@ -441,7 +441,79 @@ TEST_F(Places, MergingDuplicatePlacesKeepsTheFirstOfEachExactName)
 // The pass walks the records in pieces on several threads; however small
 // the pieces, the index, the lookup lists, the tied lines and the records
 // made are those of one piece per list walked in order.
-TEST_F(Places, ThePassInSmallPiecesGivesWhatOnePieceGives)
+// Persons and families as a big file has them, for the load pass in its
+// forms: place lines shared and single, in two spellings, with sub-lines of
+// their own when ownLines is set; families with and without partners.
+class PlacePass : public Places {
+protected:
+    void Build(bool ownLines)
+    {
+        ClearAllData();
+        for (int k = 1; k <= 40; k += 3)
+            PlaceRecord(QStringLiteral("@L%1@").arg(k), QStringLiteral("Ort %1").arg(k * 7 % 90));
+        std::vector<TPerson*> persons;
+        for (int k = 0; k < 700; ++k) {
+            QString lines = QStringLiteral("1 NAME P%1 /Sur%2/\n2 SURN Sur%2\n1 OCCU Beruf %3\n1 RELI r%4\n")
+                                .arg(k)
+                                .arg(k % 37)
+                                .arg(k % 23)
+                                .arg(k % 5);
+            lines += QStringLiteral("1 BIRT\n2 PLAC Ort %1\n").arg(k * 13 % 97);
+            if (ownLines && k % 11 == 0)
+                lines += QStringLiteral("3 MAP\n4 LATI N%1\n4 LONG E%2\n").arg(k % 60).arg(k % 30);
+            lines += QStringLiteral("1 DEAT\n2 PLAC %1\n").arg(k % 4 ? QStringLiteral("ort %1").arg(k * 5 % 97)
+                                                                        : QStringLiteral("Ort %1").arg(k % 97));
+            if (ownLines && k % 17 == 0)
+                lines += QStringLiteral("3 _LOC @L%1@\n").arg(k % 40 + 1);
+            if (ownLines && k % 29 == 0)
+                lines += QStringLiteral("3 NOTE Anm %1\n").arg(k);
+            if (k % 9 == 0)
+                lines += QStringLiteral("1 RESI\n2 _MARNM Name%1\n2 PLAC Ort %2\n").arg(k % 13).arg(k % 7);
+            persons.push_back(Person(QStringLiteral("P%1").arg(k), lines, k % 2 + 1));
+        }
+        for (int k = 0; k + 1 < int(persons.size()); k += 4) {
+            TMyData* family = AllData->MakeFamily(persons[size_t(k)], persons[size_t(k + 1)], true);
+            QString lines = QStringLiteral("1 MARR\n2 PLAC Ort %1\n").arg(k * 3 % 97);
+            if (ownLines && k % 12 == 0)
+                lines += QStringLiteral("3 MAP\n4 LATI N%1\n4 LONG E%2\n").arg(k % 50).arg(k % 20);
+            if (ownLines && k % 20 == 0)
+                lines += QStringLiteral("3 _LOC @L%1@\n").arg(k % 40 / 3 * 3 + 1);
+            if (k % 8 == 0)
+                lines += QStringLiteral("1 DIV\n2 PLAC %1\n2 NOTE x\n").arg(k % 16 ? QStringLiteral("ort 5")
+                                                                                   : QString());
+            if (k % 24 == 0)
+                lines += QStringLiteral("1 EVEN\n2 TYPE Umzug\n2 PLAC Ort %1\n3 NOTE Anm F%1\n").arg(k % 90);
+            BuildTree(family, lines);
+        }
+        // Siblings of unknown parents: the family's places count as its own.
+        for (int f = 0; f < 30; ++f)
+            BuildTree(AllData->NewRecord(QStringLiteral("FAM"), QStringLiteral("@F%1@").arg(1000 + f)),
+                      QStringLiteral("1 MARR\n2 PLAC Ort %1\n1 CHIL @I%2@").arg(f * 7 % 97).arg(f + 1));
+        PlaceSyncSuspended = true;
+    }
+    // The index, the lookup lists and the records the pass may change.
+    static QStringList State()
+    {
+        QStringList out = Index();
+        out << ReligionLookupList.ToStringList() << OccupationLookupList.ToStringList()
+            << SurnameLookupList.ToStringList();
+        for (const char* type : {"INDI", "FAM", "_LOC"})
+            if (const TRecordList* list = AllData->GetRecordList(QString::fromLatin1(type)))
+                for (int i = 0; i < list->Count(); ++i)
+                    // Without the random "_UID" each new person gets.
+                    out << list->IdAt(i) + u'\n' +
+                               DumpTree(list->RecordAt(i)).remove(QRegularExpression("1 _UID \\w+\n"));
+        return out;
+    }
+    static void ExpectSame(const QStringList& got, const QStringList& expected)
+    {
+        ASSERT_EQ(got.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(got[i], expected[i]) << i;
+    }
+};
+
+TEST_F(PlacePass, ThePassInSmallPiecesGivesWhatOnePieceGives)
 {
     struct Case {
         const char* name;
@@ -450,62 +522,78 @@ TEST_F(Places, ThePassInSmallPiecesGivesWhatOnePieceGives)
     const Case cases[] = {{"plain place lines", false}, {"lines tied to records", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto build = [&] {
-            ClearAllData();
-            for (int k = 1; k <= 40; k += 3)
-                PlaceRecord(QStringLiteral("@L%1@").arg(k), QStringLiteral("Ort %1").arg(k * 7 % 90));
-            std::vector<TPerson*> persons;
-            for (int k = 0; k < 700; ++k) {
-                QString lines = QStringLiteral("1 NAME P%1 /Sur%2/\n2 SURN Sur%2\n1 OCCU Beruf %3\n1 RELI r%4\n")
-                                    .arg(k)
-                                    .arg(k % 37)
-                                    .arg(k % 23)
-                                    .arg(k % 5);
-                lines += QStringLiteral("1 BIRT\n2 PLAC Ort %1\n").arg(k * 13 % 97);
-                if (c.ownLines && k % 11 == 0)
-                    lines += QStringLiteral("3 MAP\n4 LATI N%1\n4 LONG E%2\n").arg(k % 60).arg(k % 30);
-                lines += QStringLiteral("1 DEAT\n2 PLAC %1\n").arg(k % 4 ? QStringLiteral("ort %1").arg(k * 5 % 97)
-                                                                            : QStringLiteral("Ort %1").arg(k % 97));
-                if (c.ownLines && k % 17 == 0)
-                    lines += QStringLiteral("3 _LOC @L%1@\n").arg(k % 40 + 1);
-                if (c.ownLines && k % 29 == 0)
-                    lines += QStringLiteral("3 NOTE Anm %1\n").arg(k);
-                if (k % 9 == 0)
-                    lines += QStringLiteral("1 RESI\n2 _MARNM Name%1\n2 PLAC Ort %2\n").arg(k % 13).arg(k % 7);
-                persons.push_back(Person(QStringLiteral("P%1").arg(k), lines, k % 2 + 1));
-            }
-            for (int k = 0; k + 1 < int(persons.size()); k += 4) {
-                TMyData* family = AllData->MakeFamily(persons[size_t(k)], persons[size_t(k + 1)], true);
-                BuildTree(family, QStringLiteral("1 MARR\n2 PLAC Ort %1").arg(k * 3 % 97));
-            }
-            PlaceSyncSuspended = true;
-        };
-        auto state = [] {
-            QStringList out = Index();
-            out << ReligionLookupList.ToStringList() << OccupationLookupList.ToStringList()
-                << SurnameLookupList.ToStringList();
-            for (const char* type : {"INDI", "FAM", "_LOC"})
-                if (const TRecordList* list = AllData->GetRecordList(QString::fromLatin1(type)))
-                    for (int i = 0; i < list->Count(); ++i)
-                        // Without the random "_UID" each new person gets.
-                        out << list->IdAt(i) + u'\n' +
-                                   DumpTree(list->RecordAt(i)).remove(QRegularExpression("1 _UID \\w+\n"));
-            return out;
-        };
-
-        build();
+        Build(c.ownLines);
         const int former = SetPlacePassChunkMinimum(1 << 30);
         FillLookupLists(true);
-        const QStringList whole = state();
-        build();
+        const QStringList whole = State();
+        Build(c.ownLines);
         SetPlacePassChunkMinimum(7);
         FillLookupLists(true);
         SetPlacePassChunkMinimum(former);
         EXPECT_GT(PlaceLookupList.Count(), 90);
-        const QStringList pieces = state();
-        ASSERT_EQ(pieces.size(), whole.size());
-        for (int i = 0; i < whole.size(); ++i)
-            EXPECT_EQ(pieces[i], whole[i]) << i;
+        ExpectSame(State(), whole);
+    }
+}
+
+// The pass takes the lines a reader noted of persons and families instead of
+// walking the records, and comes to what the walk comes to.  A record entered
+// at another place than its own in the list is walked.
+TEST_F(PlacePass, NotedPersonsAndFamiliesGiveWhatTheWalkGives)
+{
+    struct Case {
+        const char* name;
+        bool ownLines;
+        bool notePersons;
+        bool noteFamilies;
+        std::size_t familyShift;  // the families entered this many places further on
+    };
+    const Case cases[] = {
+        {"plain place lines", false, true, true, 0},
+        {"lines tied to records", true, true, true, 0},
+        {"families noted, persons walked", true, false, true, 0},
+        {"families at other places than in the list", true, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int former = SetPlacePassChunkMinimum(7);
+        // A line added to a family after its notes were made: only a walk sees it.
+        const auto addLate = [] { BuildTree(AllData->GetRecordList(QStringLiteral("FAM"))->RecordAt(3), "1 RESI\n2 PLAC Spät"); };
+        Build(c.ownLines);
+        addLate();
+        FillLookupLists(true);
+        const QStringList walked = State();
+        Build(c.ownLines);
+        FillLookupLists(true);
+        addLate();
+        const QStringList walkedBeforeLate = State();
+
+        Build(c.ownLines);
+        auto notes = std::make_unique<TPlacePassNotes>();
+        TPlacePassNotes::Writer& writer = notes->NewWriter();
+        const TRecordList* persons = AllData->GetRecordList(QStringLiteral("INDI"));
+        const TRecordList* families = AllData->GetRecordList(QStringLiteral("FAM"));
+        ASSERT_NE(persons, nullptr);
+        ASSERT_NE(families, nullptr);
+        // The persons in another order than the list's, as a file has them.
+        for (int i = 0; c.notePersons && i < persons->Count(); ++i) {
+            TPerson* p = persons->PersonAt(persons->Count() - 1 - i);
+            p->Index = i;
+            notes->Enter(std::size_t(i), p->Data, writer.Note(p->Data));
+        }
+        for (int i = 0; c.noteFamilies && i < families->Count(); ++i) {
+            const TMyData* family = families->RecordAt(i);
+            notes->EnterFamily(std::size_t(i) + c.familyShift, family, writer.Note(family));
+        }
+        addLate();
+        KeepPlacePassNotes(std::move(notes));
+        UsePlacePassNotes(true);
+        FillLookupLists(true);
+        UsePlacePassNotes(false);
+        SetPlacePassChunkMinimum(former);
+
+        const bool familiesWalked = !c.noteFamilies || c.familyShift != 0;
+        EXPECT_EQ(FindPlaceEntry(QStringLiteral("Spät")) != nullptr, familiesWalked);
+        ExpectSame(State(), familiesWalked ? walked : walkedBeforeLate);
     }
 }
 

@@ -700,9 +700,10 @@ TEST_F(NativeTest, RepeatedIdsKeepBothRecords)
 }
 
 // Opening a file fills the place index and the lookup lists from the lines
-// noted while the persons were read; they come out as a pass over the
-// opened data gives them, with lines tied to place records, with a file
-// that has no "_LOC" line and with persons sorted again after the read.
+// noted while the persons and families were read; they come out as a pass
+// over the opened data gives them, with lines tied to place records, with a
+// file that has no "_LOC" line, with persons sorted again after the read and
+// with families with and without partners.
 TEST_F(NativeTest, PlaceListsAfterOpeningAreThoseOfAWalkOverTheData)
 {
     struct Case {
@@ -744,12 +745,23 @@ TEST_F(NativeTest, PlaceListsAfterOpeningAreThoseOfAWalkOverTheData)
                 lines << QStringLiteral("1 FAMS @F%1@").arg(k / 4);
             MakePerson(QStringLiteral("@I%1@").arg(k), lines.join(u'\n'));
         }
-        for (int f = 0; f < 175; ++f)
+        for (int f = 0; f < 175; ++f) {
+            QStringList lines = {QStringLiteral("1 HUSB @I%1@").arg(4 * f), QStringLiteral("1 WIFE @I%1@").arg(4 * f + 1),
+                                 QStringLiteral("1 MARR"), QStringLiteral("2 PLAC ") + place(f * 3)};
+            if (c.tiedLines && f % 6 == 0)
+                lines << QStringLiteral("3 MAP") << QStringLiteral("4 LATI N%1").arg(f % 50)
+                      << QStringLiteral("4 LONG E%1").arg(f % 20);
+            if (c.tiedLines && f % 10 == 0)
+                lines << QStringLiteral("3 _LOC @L%1@").arg(f % 40 / 3 * 3 + 1);
+            if (f % 4 == 0)
+                lines << QStringLiteral("1 DIV") << QStringLiteral("2 PLAC ") + place(f * 7)
+                      << QStringLiteral("2 NOTE Anm %1").arg(f);
+            MakeRecord(QStringLiteral("FAM"), QStringLiteral("@F%1@").arg(f), {}, lines.join(u'\n'));
+        }
+        // Siblings of unknown parents: the family's places count as its own.
+        for (int f = 175; f < 190; ++f)
             MakeRecord(QStringLiteral("FAM"), QStringLiteral("@F%1@").arg(f), {},
-                       QStringLiteral("1 HUSB @I%1@\n1 WIFE @I%2@\n1 MARR\n2 PLAC Ort %3")
-                           .arg(4 * f)
-                           .arg(4 * f + 1)
-                           .arg(f * 3 % 97));
+                       QStringLiteral("1 MARR\n2 PLAC ") + place(f * 11));
         Options().FamilyNameMode = c.savedNameMode;
         ASSERT_TRUE(SaveWzkFile(path, true, false));
         Options().FamilyNameMode = 0;
