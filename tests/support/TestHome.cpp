@@ -116,6 +116,10 @@ void MoveIntoOwnHome()
     Set("QT_FONT_DPI", "96");
 
     QStandardPaths::setTestModeEnabled(true);  // config, data and cache below ~/.qttest
+    // Relative paths (a media file named "samples/x.png") would otherwise
+    // resolve against wherever the binary was started from.
+    if (chdir(home.c_str()) != 0)
+        Fail("cannot enter " + home + ": " + std::strerror(errno));
 }
 
 void CheckOwnHome()
