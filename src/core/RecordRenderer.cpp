@@ -270,6 +270,23 @@ struct Switches {
     int Level() const { return privacyMask & 3; }
 };
 
+// AppendJoinedWithSpace(text, Parenthesize(detail)) without a copy of the
+// detail: a piece in brackets has no blank at either end to trim.
+void AppendParenthesized(QString& text, const QString& detail)
+{
+    TrimBlanksKeepingRoom(text);
+    if (detail.isEmpty())
+        return;
+    const bool enclosed = IsInParentheses(detail);
+    if (!text.isEmpty())
+        text += u' ';
+    if (!enclosed)
+        text += u'(';
+    text += detail;
+    if (!enclosed)
+        text += u')';
+}
+
 // The prefix is taken by value: callers move their text in, so it grows in place.
 QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Switches& sw);
 
@@ -900,7 +917,7 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
         if (o.ListShortenSources)
             AppendJoined(detail, sources, semicolon);
         if (ownLine || detail.isEmpty())
-            AppendJoinedWithSpace(prefix, Parenthesize(detail));
+            AppendParenthesized(prefix, detail);
         else
             AppendJoined(prefix, JoinWithSpace(label, Parenthesize(detail)), kCrLf);
         if (!o.ListShortenSources) {

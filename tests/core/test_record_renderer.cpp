@@ -341,6 +341,27 @@ TEST_F(RecordRenderer, PlaceAndDateCleanedWhateverTheLength)
     }
 }
 
+// The details of a fact stand in brackets behind it, once.
+TEST_F(RecordRenderer, DetailsInBracketsBehindTheFact)
+{
+    ShippedLanguage english(QStringLiteral("English"));
+    struct Case {
+        const char* tree;
+        const char* text;
+    } cases[] = {
+        {"1 DEAT\n2 DATE 1920\n2 NOTE Im Spital", "+`1920 (Im Spital)"},
+        {"1 DEAT\n2 DATE 1920\n2 NOTE (privat)", "+`1920 (privat)"},
+        {"1 DEAT\n2 DATE 1920\n2 NOTE Im Spital\n2 CAUS Typhus", "+`1920 (Cause of death: Typhus; Im Spital)"},
+        {"1 DEAT\n2 NOTE Im Spital", "+ (Im Spital)"},
+        {"1 DEAT\n2 DATE 1920", "+`1920"},
+    };
+    for (const Case& c : cases) {
+        BarePerson p;
+        BuildTree(p.Data, c.tree);
+        EXPECT_EQ(Subtree(p.Data->GetChild(0)), RendererText(c.text)) << c.tree;
+    }
+}
+
 // The signs of the life events follow the options from one text to the
 // next, also within a list run.
 TEST_F(RecordRenderer, SignsFollowTheOptions)
