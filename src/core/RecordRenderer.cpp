@@ -34,13 +34,21 @@
 #include <cstring>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 namespace wzk {
 
 namespace {
 
 QRecursiveMutex g_renderMutex;
-thread_local QStringList t_renderPath;
+// The links being followed: the tag and value of each link line, trimmed of
+// blanks, compared as the texts "tag value" would be (a tag holds no blank).
+// They point at the line's own texts, which stay as they are meanwhile.
+struct RenderPathStep {
+    QStringView tag;
+    QStringView value;
+};
+thread_local std::vector<RenderPathStep> t_renderPath;
 // The family whose married state a summary has read, and that state.
 thread_local const TMyData* t_knownFamily = nullptr;
 thread_local bool t_knownMarried = false;
@@ -341,12 +349,14 @@ QString LinkText(TMyData* node, const Switches& sw, bool* circular)
     const TOptions& o = Options();
     const RenderTag tag(node);
     const QString& value = node->GetValue();
-    const QString key = JoinWithSpace(tag.text, value);
-    if (t_renderPath.contains(key)) {
-        *circular = true;
-        return QString();
+    const RenderPathStep step{TrimBlanksView(tag.text), TrimBlanksView(value)};
+    for (const RenderPathStep& s : t_renderPath) {
+        if (s.tag == step.tag && s.value == step.value) {
+            *circular = true;
+            return QString();
+        }
     }
-    t_renderPath.append(key);
+    t_renderPath.push_back(step);
     QString text;
     TMyData* record = AllData ? AllData->GetRecord(tag.text, value) : nullptr;
     const bool source = Is(tag, u"SOUR");
@@ -390,7 +400,8 @@ QString LinkText(TMyData* node, const Switches& sw, bool* circular)
                 sw.personList->append(person);
         }
     }
-    t_renderPath.removeLast();
+    if (!t_renderPath.empty())
+        t_renderPath.pop_back();
     return text;
 }
 
