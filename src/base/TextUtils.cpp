@@ -56,7 +56,10 @@ QString TrimBlanks(const QString& text)
 
 void TrimBlanksKeepingRoom(QString& text)
 {
-    if (text.isEmpty() || (text.front() != u' ' && text.back() != u' '))
+    // Read through a const reference: a text shared with another is not
+    // copied just to look at its ends.
+    const QString& t = text;
+    if (t.isEmpty() || (t.front() != u' ' && t.back() != u' '))
         return;
     const QStringView kept = TrimBlanksView(text);
     const qsizetype from = kept.data() - text.constData();

@@ -185,15 +185,16 @@ QString AppendDatePlaceCore(const QString& text, const QString& label, const QSt
     return AppendCleanDatePlace(text, label, Place(placeText), dateText, suffix, keepLabel);
 }
 
-QString AppendCleanDatePlace(const QString& text, const QString& label, const QString& place, const QString& date,
-                             const QString& suffix, bool keepLabel)
+namespace {
+
+// The clause appended to the text in place.
+void AppendDatePlaceClause(QString& result, const QString& label, QStringView place, QStringView date,
+                           QStringView suffix, bool keepLabel)
 {
     const TOptions& o = Options();
     const bool hasClause = !place.isEmpty() || !date.isEmpty();
-    QString result;
-    result.reserve(text.size() + label.size() + o.TextBeforePlace1.size() + place.size() + date.size() +
+    result.reserve(result.size() + label.size() + o.TextBeforePlace1.size() + place.size() + date.size() +
                    suffix.size() + 4);
-    result += text;
     const QChar separator = StartClause(result, label, hasClause, keepLabel || hasClause);
     // The text before the place goes with a place only.
     const QStringView before = place.isEmpty() ? QStringView() : QStringView(o.TextBeforePlace1);
@@ -204,7 +205,33 @@ QString AppendCleanDatePlace(const QString& text, const QString& label, const QS
     else
         EndClause(result, separator, {date, before, place});
     EndClause(result, u' ', {suffix});
+}
+
+QString DatePlaceClause(QStringView text, const QString& label, QStringView place, QStringView date,
+                        QStringView suffix, bool keepLabel)
+{
+    QString result;
+    result.reserve(text.size() + label.size() + Options().TextBeforePlace1.size() + place.size() + date.size() +
+                   suffix.size() + 4);
+    result += text;
+    AppendDatePlaceClause(result, label, place, date, suffix, keepLabel);
     return result;
+}
+
+}  // namespace
+
+QString AppendCleanDatePlace(const QString& text, const QString& label, const QString& place, const QString& date,
+                             const QString& suffix, bool keepLabel)
+{
+    return DatePlaceClause(text, label, place, date, suffix, keepLabel);
+}
+
+void AppendDatePlaceOfViews(QString& text, const QString& label, QStringView place, QStringView date)
+{
+    if (IsCleanPlace(place))
+        AppendDatePlaceClause(text, label, place, date, {}, false);
+    else
+        AppendDatePlaceClause(text, label, CleanPlaceParts(place.toString()), date, {}, false);
 }
 
 QString AppendDatePlace(const QString& text, const QString& label, const QString& place, const QString& date)

@@ -61,6 +61,9 @@ extern TOutputTitleHooks OutputTitleHooks;
 QString AppendDatePlaceCore(const QString& text, const QString& label, const QString& place, const QString& date,
                             const QString& suffix, bool keepLabel);
 QString AppendDatePlace(const QString& text, const QString& label, const QString& place, const QString& date);
+// The same for date and place read where they lie, appended to the text in
+// place: a clean place is not copied.
+void AppendDatePlaceOfViews(QString& text, const QString& label, QStringView place, QStringView date);
 // The same with a place already cleaned by CleanPlaceParts: for lists that
 // write many lines of one place.
 QString AppendCleanDatePlace(const QString& text, const QString& label, const QString& place, const QString& date,

@@ -74,7 +74,7 @@ bool LacksDateAndPlace(const TMyData* node)
         return true;
     for (int i = 0; i < node->ChildCount(); ++i) {
         const TMyData* c = node->GetChild(i);
-        if (c && (c->GetTag() == u"DATE" || c->GetTag() == u"PLAC") && !c->GetValue().isEmpty())
+        if (c && (IsText(c->GetTag(), u"DATE") || IsText(c->GetTag(), u"PLAC")) && !c->GetValue().isEmpty())
             return false;
     }
     return true;

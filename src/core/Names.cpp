@@ -14,6 +14,9 @@
 
 #include <QVarLengthArray>
 
+#include <bit>
+#include <iterator>
+
 namespace wzk {
 
 namespace {
@@ -27,6 +30,28 @@ QString NamePartValue(const TMyData* node, QStringView tag)
     return child ? child->GetValue() : QString();
 }
 
+QString LineValue(const TMyData* line) { return line ? line->GetValue() : QString(); }
+
+// The lines of a NAME line its texts read, each as FindChild finds it, found
+// in one pass: every list entry writes a name or two.
+const TTagMatch kNameLineTags[] = {TTagMatch(u"NPFX"), TTagMatch(u"GIVN"), TTagMatch(u"NICK"),
+                                   TTagMatch(u"SPFX"), TTagMatch(u"SURN"), TTagMatch(u"NSFX"),
+                                   TTagMatch(u"_RUFNAME"), TTagMatch(u"_GERN")};
+
+struct NameLines {
+    TMyData* found[std::size(kNameLineTags)] = {};
+
+    explicit NameLines(const TMyData* name) { FindFirstChildren(name, kNameLineTags, found); }
+    const TMyData* Prefix() const { return found[0]; }
+    const TMyData* Given() const { return found[1]; }
+    const TMyData* Nick() const { return found[2]; }
+    const TMyData* SurnamePrefix() const { return found[3]; }
+    const TMyData* Surname() const { return found[4]; }
+    const TMyData* Suffix() const { return found[5]; }
+    // The call name line, else the older one.
+    QString CallName() const { return found[6] ? found[6]->GetValue() : LineValue(found[7]); }
+};
+
 // Appends a part after one blank (none when the text is still empty).
 void AppendWithSpace(QString& text, const QString& part)
 {
@@ -38,9 +63,9 @@ void AppendWithSpace(QString& text, const QString& part)
 QString Apostrophes(const QString& text) { return u'\'' + text + u'\''; }
 
 // With mark-up, a part's own characters of the output codes go first.
-QString NamePart(const TMyData* name, QStringView tag, bool markup)
+QString NamePart(const TMyData* line, bool markup)
 {
-    const QString value = NamePartValue(name, tag);
+    const QString value = LineValue(line);
     return markup ? RemoveOutputCodes(value) : value;
 }
 
@@ -65,10 +90,10 @@ bool IsNameLine(const TMyData* node) { return node && node->GetTag() == u"NAME";
 // The given names for display: the call name marked (or added in
 // apostrophes) when asked, the marks removed when not, and with mark-up the
 // marks turned into the control characters.
-QString DisplayGivenNames(const TMyData* name, QString given, bool showCallName, bool markup)
+QString DisplayGivenNames(const NameLines& lines, QString given, bool showCallName, bool markup)
 {
     if (showCallName || markup) {
-        const QString call = GetCallName(name);
+        const QString call = lines.CallName();
         if (!call.isEmpty()) {
             // Given names that already carry the marks keep them as they are.
             if (given.contains(u'_' + call + u'_'))
@@ -91,31 +116,31 @@ struct Surname {
     QString married;  // the married name when one is shown, else empty
 };
 
-QString BirthSurname(const TMyData* name, bool upper)
+QString BirthSurname(const NameLines& lines, bool upper)
 {
-    QString surname = NamePartValue(name, u"SURN");
+    QString surname = LineValue(lines.Surname());
     if (upper)
         surname = LocaleUpperCase(surname);
-    return JoinWithSpace(NamePartValue(name, u"SPFX"), surname);
+    return JoinWithSpace(LineValue(lines.SurnamePrefix()), surname);
 }
 
 // The surname by FamilyNameMode; the GEDCOM form always holds the birth
 // surname as stored.
-Surname SurnameOf(const TMyData* name, bool gedcomForm)
+Surname SurnameOf(const TMyData* name, const NameLines& lines, bool gedcomForm)
 {
     Surname s;
     if (gedcomForm) {
-        s.text = BirthSurname(name, false);
+        s.text = BirthSurname(lines, false);
         return s;
     }
     const bool upper = Options().FNUppercase;
     if (Options().FamilyNameMode == 0) {
-        s.text = BirthSurname(name, upper);
+        s.text = BirthSurname(lines, upper);
         return s;
     }
     const QString married = GetMarriedNameEx(name, true).trimmed();
     if (married.isEmpty()) {
-        s.text = BirthSurname(name, upper);
+        s.text = BirthSurname(lines, upper);
         return s;
     }
     s.text = upper ? LocaleUpperCase(married) : married;
@@ -125,11 +150,11 @@ Surname SurnameOf(const TMyData* name, bool gedcomForm)
 
 // In mode 2 with a married name: the birth-name prefix and the birth
 // surname, unless that is the married name again.
-QString BirthNamePart(const TMyData* name, const Surname& s)
+QString BirthNamePart(const NameLines& lines, const Surname& s)
 {
     if (Options().FamilyNameMode != 2 || s.married.isEmpty())
         return QString();
-    const QString birth = BirthSurname(name, Options().FNUppercase);
+    const QString birth = BirthSurname(lines, Options().FNUppercase);
     if (birth.isEmpty() || SameLocaleNoCase(birth, s.married))
         return QString();
     return JoinWithSpace(Options().Geburtsname, birth);
@@ -165,15 +190,33 @@ QString RecordNumberOf(const TMyData* name, bool markup, bool withNumber)
 
 }  // namespace
 
+void FindFirstChildren(const TMyData* node, std::span<const TTagMatch> tags, std::span<TMyData*> found)
+{
+    Q_ASSERT(tags.size() < 64 && found.size() == tags.size());
+    for (TMyData*& line : found)
+        line = nullptr;
+    // A line without a node counts as found too, as FindChild finds it.
+    quint64 left = (quint64(1) << tags.size()) - 1;
+    for (const auto& e : node->Children()) {
+        for (quint64 rest = left; rest != 0; rest &= rest - 1) {
+            const int i = std::countr_zero(rest);
+            if (tags[size_t(i)].Matches(e.Tag)) {
+                found[size_t(i)] = e.Node.get();
+                left &= ~(quint64(1) << i);
+            }
+        }
+        if (left == 0)
+            break;
+    }
+}
+
 // ---- call name, married name, address ------------------------------------------
 
 QString GetCallName(const TMyData* name)
 {
     if (!name)
         return QString();
-    if (name->HasPath(u"_RUFNAME"))
-        return name->GetValueByPath(u"_RUFNAME");
-    return name->GetValueByPath(u"_GERN");
+    return NameLines(name).CallName();
 }
 
 bool SetCallName(TMyData* name, const QString& text)
@@ -338,21 +381,22 @@ QString BuildNameText(const TMyData* name, bool gedcomForm, bool showCallName, b
 {
     if (!IsNameLine(name))
         return QString();
-    QString r = NamePart(name, u"NPFX", markup);
+    const NameLines lines(name);
+    QString r = NamePart(lines.Prefix(), markup);
 
-    const QString given = NamePartValue(name, u"GIVN");
+    const QString given = LineValue(lines.Given());
     if (!given.isEmpty())
-        AppendWithSpace(r, gedcomForm ? given : DisplayGivenNames(name, given, showCallName, markup));
+        AppendWithSpace(r, gedcomForm ? given : DisplayGivenNames(lines, given, showCallName, markup));
 
     if (!gedcomForm) {
-        const QString nick = NamePart(name, u"NICK", markup);
+        const QString nick = NamePart(lines.Nick(), markup);
         if (!nick.isEmpty())
             AppendWithSpace(r, Apostrophes(nick));
     } else {
         r = BackslashedSlashes(r) + QStringLiteral(" /");
     }
 
-    const Surname s = SurnameOf(name, gedcomForm);
+    const Surname s = SurnameOf(name, lines, gedcomForm);
     const QString surname = markup ? Enclosed(s.text) : s.text;
     if (!surname.isEmpty()) {
         if (gedcomForm)
@@ -364,12 +408,12 @@ QString BuildNameText(const TMyData* name, bool gedcomForm, bool showCallName, b
         r += u'/';
 
     if (!gedcomForm) {
-        const QString birth = BirthNamePart(name, s);
+        const QString birth = BirthNamePart(lines, s);
         if (!birth.isEmpty())
             AppendWithSpace(r, markup ? Enclosed(birth) : birth);
     }
 
-    const QString suffix = NamePart(name, u"NSFX", markup);
+    const QString suffix = NamePart(lines.Suffix(), markup);
     r = JoinWithSpace(r, gedcomForm ? BackslashedSlashes(suffix) : suffix);
 
     if (!gedcomForm)
@@ -407,12 +451,13 @@ QString GetNameTextSurnameFirst(const TMyData* name, bool markup, bool withNumbe
     // Room for the usual name, so that its parts do not move it piece by piece.
     QString r;
     r.reserve(64);
-    r += NamePart(name, u"NPFX", markup);
+    const NameLines lines(name);
+    r += NamePart(lines.Prefix(), markup);
 
-    const Surname s = SurnameOf(name, false);
+    const Surname s = SurnameOf(name, lines, false);
     if (!s.text.isEmpty())
         AppendWithSpace(r, markup ? Enclosed(s.text) : s.text);
-    const QString birth = BirthNamePart(name, s);
+    const QString birth = BirthNamePart(lines, s);
     if (!birth.isEmpty())
         AppendWithSpace(r, markup ? Enclosed(birth) : birth);
 
@@ -429,13 +474,13 @@ QString GetNameTextSurnameFirst(const TMyData* name, bool markup, bool withNumbe
         }
         r += part;
     };
-    QString given = NamePartValue(name, u"GIVN");
+    QString given = LineValue(lines.Given());
     if (markup && !given.isEmpty())
-        given = DisplayGivenNames(name, given, true, true);
+        given = DisplayGivenNames(lines, given, true, true);
     append(given);
-    const QString nick = NamePart(name, u"NICK", markup);
+    const QString nick = NamePart(lines.Nick(), markup);
     append(nick.isEmpty() ? QString() : Apostrophes(nick));
-    append(NamePart(name, u"NSFX", markup));
+    append(NamePart(lines.Suffix(), markup));
 
     return JoinWithSpace(r, RecordNumberOf(name, markup, withNumber));
 }

@@ -18,6 +18,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <span>
+
 // core/Names.h: call name, married name, address, JoinChildValues,
 // SetSingleChild, linked NOTE/SOUR texts, GetTypedTag, the name texts
 // (BuildNameText and its four entry points, GetNameTextSurnameFirst, the
@@ -33,9 +35,14 @@
 namespace wzk {
 
 class TMyData;
+class TTagMatch;
 
 inline constexpr QChar kSurnameStart = QChar(1);
 inline constexpr QChar kSurnameEnd = QChar(2);
+
+// The first line of each tag as FindChild finds it, in one pass over the
+// node's lines: found[i] for tags[i], null when there is none.
+void FindFirstChildren(const TMyData* node, std::span<const TTagMatch> tags, std::span<TMyData*> found);
 
 // ---- call name, married name, address ------------------------------------------
 // "_RUFNAME" when the line exists, else "_GERN"; empty without either.

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/FileNames.h"
+#include "base/TextCompare.h"
 #include "settings/TextLines.h"
 #include "core/Family.h"
 #include "core/FamilyTags.h"
@@ -364,13 +365,14 @@ int TPerson::PrimaryOccupationIndex() const
 {
     int count = 0;
     for (const auto& e : Data->Children()) {
-        if (!e.Node || e.Node->GetTag() != u"OCCU")
+        if (!e.Node || !IsText(e.Node->GetTag(), u"OCCU"))
             continue;
         const TMyData* occu = e.Node.get();
         for (const auto& c : occu->Children()) {
             if (!c.Node)
                 continue;
-            if ((c.Node->GetTag() == u"_PRIM" && c.Node->GetValue() == u"Y") || c.Node->GetTag() == u"_PRI")
+            if ((IsText(c.Node->GetTag(), u"_PRIM") && IsText(c.Node->GetValue(), u"Y")) ||
+                IsText(c.Node->GetTag(), u"_PRI"))
                 return count;
         }
         ++count;

@@ -13,6 +13,7 @@
 #include "core/CoreMessages.h"
 #include "services/TextFit.h"
 
+#include <iterator>
 #include <utility>
 
 namespace wzk {
@@ -497,7 +498,14 @@ QString GetPersonNameSurnameFirstNoNumber(const TPerson* person, bool markup)
 
 namespace {
 
-bool EqualNoCase(const QString& a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+// The wanted texts are ASCII: a text equal to one ignoring case has as many
+// units, so most texts are told apart by their length alone.
+bool EqualNoCase(const QString& a, QStringView b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+const TTagMatch kMarriageDetailTags[] = {TTagMatch(u"DATE"), TTagMatch(u"TYPE")};
 
 bool IsNotMarriedText(const QString& v)
 {
@@ -521,8 +529,11 @@ bool IsMarriedFamily(const TMyData* node)
             return false;
         if (EqualNoCase(marr->GetValue(), u"Y"))
             return true;
-        if (IsNotMarriedText(marr->GetValueByPath(u"DATE")) || IsNotMarriedText(marr->GetValueByPath(u"TYPE")))
-            return false;
+        TMyData* lines[std::size(kMarriageDetailTags)] = {};
+        FindFirstChildren(marr, kMarriageDetailTags, lines);
+        for (const TMyData* line : lines)
+            if (line && IsNotMarriedText(line->GetValue()))
+                return false;
         return true;
     }
     if (EqualNoCase(node->GetValueByPath(u"_MARR"), u"N"))

@@ -1069,26 +1069,44 @@ namespace {
 // copies: nearly every place of a list has nothing to remove.
 bool HasPartToRemove(QStringView t)
 {
+    // One pass over the characters: every list line with a place asks.
+    const char16_t* p = t.utf16();
+    const qsizetype n = t.size();
     QStringView previous;
     bool first = true;
     qsizetype from = 0;
-    for (;;) {
-        const qsizetype comma = t.indexOf(u',', from);
-        const QStringView part = coretext::TrimControlView(t.sliced(from, (comma < 0 ? t.size() : comma) - from));
+    for (qsizetype i = 0;; ++i) {
+        if (i < n && p[i] != u',')
+            continue;
+        const QStringView part = coretext::TrimControlView(t.sliced(from, i - from));
         if (part.isEmpty() || (!first && part == previous))
             return true;
-        if (comma < 0)
+        if (i == n)
             return false;
         previous = part;
         first = false;
-        from = comma + 1;
+        from = i + 1;
     }
 }
 
 }  // namespace
 
+bool IsCleanPlace(QStringView text)
+{
+    if (text.isEmpty())
+        return true;
+    const char16_t first = text.front().unicode();
+    const char16_t last = text.back().unicode();
+    if (first < 33 || last < 33 || first == u',' || last == u',')
+        return false;
+    return !HasPartToRemove(text);
+}
+
 QString CleanPlaceParts(const QString& text)
 {
+    // Nearly every place of a list line is clean already: taken as it is.
+    if (IsCleanPlace(text))
+        return text;
     QString t = coretext::TrimControl(text);
     for (int guard = 0; guard < 100000; ++guard) {
         while (t.startsWith(u','))

@@ -276,6 +276,8 @@ QString GetFirstPlacePart(const QString& name);
 // Empty and repeated comma parts removed ("Berlin,, Berlin, Germany" gives
 // "Berlin, Germany").
 QString CleanPlaceParts(const QString& text);
+// True when CleanPlaceParts would give the text as it is.
+bool IsCleanPlace(QStringView text);
 QString RemoveSeparatedPart(const QString& text, int index, QChar separator);
 
 // ---- trimming ----------------------------------------------------------------------------

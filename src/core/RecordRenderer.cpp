@@ -1,4 +1,5 @@
 #include "core/RecordRenderer.h"
+#include "base/TextCompare.h"
 #include "base/TextUtils.h"
 
 #include "base/Coordinates.h"
@@ -28,15 +29,26 @@
 #include <QStringList>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 namespace wzk {
 
 namespace {
 
 QRecursiveMutex g_renderMutex;
-thread_local QStringList t_renderPath;
+// The links being followed: the tag and value of each link line, trimmed of
+// blanks, compared as the texts "tag value" would be (a tag holds no blank).
+// They point at the line's own texts, which stay as they are meanwhile.
+struct RenderPathStep {
+    QStringView tag;
+    QStringView value;
+};
+thread_local std::vector<RenderPathStep> t_renderPath;
 // The family whose married state a summary has read, and that state.
 thread_local const TMyData* t_knownFamily = nullptr;
 thread_local bool t_knownMarried = false;
@@ -192,13 +204,27 @@ const QString& RememberedLabelOfNodeTag(const QString& sharedTag)
 {
     thread_local QHash<const QString*, QString> t_byTag;
     thread_local int t_byTagGeneration = -1;
+    // The last label of each of a few slots: nearly every line asks for one
+    // of a handful of tags.  Pointers into the hash, dropped when it grows.
+    struct Recent {
+        const QString* tag = nullptr;
+        const QString* label = nullptr;
+    };
+    thread_local Recent t_recent[16];
     if (t_byTagGeneration != g_labelGeneration) {
         t_byTag.clear();
+        std::fill(std::begin(t_recent), std::end(t_recent), Recent());
         t_byTagGeneration = g_labelGeneration;
     }
+    Recent& recent = t_recent[(quintptr(&sharedTag) >> 3) % std::size(t_recent)];
+    if (recent.tag == &sharedTag)
+        return *recent.label;
     auto it = t_byTag.constFind(&sharedTag);
-    if (it == t_byTag.cend())
+    if (it == t_byTag.cend()) {
         it = t_byTag.insert(&sharedTag, LabelOfKey(sharedTag));
+        std::fill(std::begin(t_recent), std::end(t_recent), Recent());
+    }
+    recent = {&sharedTag, &*it};
     return *it;
 }
 
@@ -236,6 +262,7 @@ TMyData* FirstUnmarked(const TMyData* node, const TTagMatch& tag)
 const TTagMatch kRenderPlaceMatch(u"PLAC");
 const TTagMatch kRenderDateMatch(u"DATE");
 const TTagMatch kRenderTypeMatch(u"TYPE");
+const TTagMatch kPlaceDateTags[] = {TTagMatch(u"PLAC"), TTagMatch(u"DATE")};
 
 struct Switches {
     QList<TPerson*>* personList;
@@ -251,40 +278,41 @@ struct Switches {
     int Level() const { return privacyMask & 3; }
 };
 
+// AppendJoinedWithSpace(text, Parenthesize(detail)) without a copy of the
+// detail: a piece in brackets has no blank at either end to trim.
+void AppendParenthesized(QString& text, const QString& detail)
+{
+    TrimBlanksKeepingRoom(text);
+    if (detail.isEmpty())
+        return;
+    const bool enclosed = IsInParentheses(detail);
+    if (!text.isEmpty())
+        text += u' ';
+    if (!enclosed)
+        text += u'(';
+    text += detail;
+    if (!enclosed)
+        text += u')';
+}
+
 // The prefix is taken by value: callers move their text in, so it grows in place.
 QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Switches& sw);
 
-// The first RELI, ADDR and CAUS lines of a fact, as FindChild finds them
-// (by the entry texts, letter case ignored), in one pass over the entries.
-// An entry text that is not printable ASCII is left to FindChild, whose
-// collator decides such texts.
+// The first RELI, ADDR and CAUS lines of a fact, as FindChild finds them,
+// in one pass over the entries.
 struct FactDetailLines {
     TMyData* religion = nullptr;
     TMyData* address = nullptr;
     TMyData* cause = nullptr;
 };
 
+const TTagMatch kFactDetailTags[] = {TTagMatch(u"RELI"), TTagMatch(u"ADDR"), TTagMatch(u"CAUS")};
+
 FactDetailLines FindFactDetailLines(const TMyData* node)
 {
-    FactDetailLines lines;
-    bool religion = false, address = false, cause = false;
-    for (const auto& e : node->Children()) {
-        const quint64 key = e.Tag.FoldCode();
-        if (key == 0)
-            return {node->FindChild(u"RELI"), node->FindChild(u"ADDR"), node->FindChild(u"CAUS")};
-        // The first matching entry counts, even one without a node.
-        if (!religion && key == RenderTagKey(u"RELI")) {
-            religion = true;
-            lines.religion = e.Node.get();
-        } else if (!address && key == RenderTagKey(u"ADDR")) {
-            address = true;
-            lines.address = e.Node.get();
-        } else if (!cause && key == RenderTagKey(u"CAUS")) {
-            cause = true;
-            lines.cause = e.Node.get();
-        }
-    }
-    return lines;
+    TMyData* found[std::size(kFactDetailTags)] = {};
+    FindFirstChildren(node, kFactDetailTags, found);
+    return {found[0], found[1], found[2]};
 }
 
 // The address of an ADDR line on one line with postal code and town, state
@@ -321,12 +349,14 @@ QString LinkText(TMyData* node, const Switches& sw, bool* circular)
     const TOptions& o = Options();
     const RenderTag tag(node);
     const QString& value = node->GetValue();
-    const QString key = JoinWithSpace(tag.text, value);
-    if (t_renderPath.contains(key)) {
-        *circular = true;
-        return QString();
+    const RenderPathStep step{TrimBlanksView(tag.text), TrimBlanksView(value)};
+    for (const RenderPathStep& s : t_renderPath) {
+        if (s.tag == step.tag && s.value == step.value) {
+            *circular = true;
+            return QString();
+        }
     }
-    t_renderPath.append(key);
+    t_renderPath.push_back(step);
     QString text;
     TMyData* record = AllData ? AllData->GetRecord(tag.text, value) : nullptr;
     const bool source = Is(tag, u"SOUR");
@@ -370,7 +400,8 @@ QString LinkText(TMyData* node, const Switches& sw, bool* circular)
                 sw.personList->append(person);
         }
     }
-    t_renderPath.removeLast();
+    if (!t_renderPath.empty())
+        t_renderPath.pop_back();
     return text;
 }
 
@@ -384,7 +415,30 @@ bool IsPlainValue(const QString& value)
         return true;
     if (value.front() == u'\r' || value.front() == u'\n' || value.back() == u'\n')
         return false;
-    return !value.contains(u'@') && !HoldsOutputCodes(value);
+    // One pass, four characters at a time: a lane below 18 (the codes, line
+    // breaks, tabs) or an "@" flags its block, and only a flagged block is
+    // looked at character by character.
+    const char16_t* p = reinterpret_cast<const char16_t*>(value.constData());
+    const qsizetype n = value.size();
+    constexpr quint64 kLanes = 0x0001000100010001ULL;
+    constexpr quint64 kTops = 0x8000800080008000ULL;
+    constexpr quint64 kAt = kLanes * u'@';
+    const auto flagged = [](quint64 x) {
+        const quint64 at = x ^ kAt;
+        return (((x - 18 * kLanes) & ~x) | ((at - kLanes) & ~at)) & kTops;
+    };
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 x;
+        std::memcpy(&x, p + i, sizeof x);
+        if (flagged(x))
+            break;
+    }
+    const QStringView rest(p + i, n - i);
+    for (QChar c : rest)
+        if (c == u'@')
+            return false;
+    return !HoldsOutputCodes(rest);
 }
 
 // The text of a value that is no link.
@@ -410,7 +464,7 @@ QString PlainValueText(TMyData* node, const RenderTag& tag, QString& label)
         }
         return text;
     }
-    if (label == u":")
+    if (IsText(label, u":"))
         label.clear();
     QString text;
     if (Is(tag, u"ROLE"))
@@ -425,6 +479,18 @@ QString PlainValueText(TMyData* node, const RenderTag& tag, QString& label)
     if (text.contains(u'@') && text.contains(u"@@"))
         text = ReplaceAllText(text, QStringLiteral("@@"), QStringLiteral("@"));
     return TrimLineBreaksAtEnds(text);
+}
+
+// The sign as this thread's own copy, made again when the option changes:
+// the job threads take a sign as the label of nearly every life event, and
+// copies of the one option text would all count references in one place.
+const QString& OwnSign(const QString& sign, int slot)
+{
+    thread_local QString copies[5];
+    QString& copy = copies[slot];
+    if (QStringView(copy) != QStringView(sign))
+        copy = QString(sign.constData(), sign.size());
+    return copy;
 }
 
 // Lines no list shows.
@@ -450,15 +516,15 @@ bool MakeLabel(TMyData* node, const RenderTag& tag, const QString& onlyTag, cons
     }
     const TMyData* parent = node->GetParent();
     if (Is(tag, u"BIRT"))
-        label = o.geboren;
+        label = OwnSign(o.geboren, 0);
     else if (Is(tag, u"CHR") || Is(tag, u"BAPM"))
-        label = o.getauft;
+        label = OwnSign(o.getauft, 1);
     else if (Is(tag, u"DEAT"))
-        label = o.gestorben;
+        label = OwnSign(o.gestorben, 2);
     else if (Is(tag, u"BURI"))
-        label = o.begraben;
+        label = OwnSign(o.begraben, 3);
     else if (Is(tag, u"DIV"))
-        label = o.geschieden;
+        label = OwnSign(o.geschieden, 4);
     else if (Is(tag, u"MARR")) {
         const TMyData* family = node->GetRoot();
         if (!(family == t_knownFamily ? t_knownMarried : IsMarriedFamily(family))) {
@@ -537,7 +603,7 @@ bool ValueLine(TMyData* node, const RenderTag& tag, QString& prefix, const QStri
     } else {
         text = PlainValueText(node, tag, label);
     }
-    if (label == u"(") {
+    if (IsText(label, u"(")) {
         AppendJoinedWithSpace(prefix, u'(' + text + u')');
         label.clear();
     } else {
@@ -555,13 +621,15 @@ bool ValueLine(TMyData* node, const RenderTag& tag, QString& prefix, const QStri
         if (text.isEmpty()) {
             label.clear();
         } else if (node->Level == 1) {
+            TMyData* lines[std::size(kPlaceDateTags)] = {};
+            FindFirstChildren(node, kPlaceDateTags, lines);
             // Places need privacy level 2, dates level 3.
-            const QString place = sw.Level() >= 2 ? ValueAt(node, u"PLAC") : QString();
-            const QString date = sw.Level() >= 3 ? ValueAt(node, u"DATE") : QString();
+            const QString place = sw.Level() >= 2 && lines[0] ? RemoveOutputCodes(lines[0]->GetValue()) : QString();
+            const QString date = sw.Level() >= 3 && lines[1] ? RemoveOutputCodes(lines[1]->GetValue()) : QString();
             label = AppendDatePlaceValue(QString(), label, place, date, text);
-            for (QStringView t : {u"DATE", u"PLAC"})
-                if (TMyData* child = node->FindChild(t))
-                    child->SetMarked(true);
+            for (TMyData* line : lines)
+                if (line)
+                    line->SetMarked(true);
         } else {
             AppendJoinedWithSpace(label, text);
         }
@@ -581,30 +649,32 @@ bool ValueLine(TMyData* node, const RenderTag& tag, QString& prefix, const QStri
 // A place or date line below a fact that is a plain leaf (most are): a value
 // IsPlainValue takes as it stands, nothing below, a label for its tag.
 // Render gives such a line as its value without blanks at the ends, and
-// marks it; here without the label and value steps (and the copies of both
-// texts they make).  False, nothing done, for any other line.
-bool PlainDetailLeafText(TMyData* line, QString& text)
+// marks it; here without the label and value steps, and read where it lies
+// (a copy would count a reference on a text the other job threads share).
+// False, nothing done, for any other line.
+bool PlainDetailLeafText(TMyData* line, QStringView& text)
 {
     if (line->Level < 2 || !line->Children().empty())
         return false;
     const QString& value = line->GetValue();
-    if (value.isEmpty() || value == u"Y" || !IsPlainValue(value) || !HasLabelOfNodeTag(line->GetTag()))
+    if (value.isEmpty() || IsText(value, u"Y") || !IsPlainValue(value) || !HasLabelOfNodeTag(line->GetTag()))
         return false;
     // A leaf holds no privacy line: IsPrivate cannot hide it.
-    text = TrimBlanks(value);
+    text = TrimBlanksView(value);
     line->SetMarked(true);
     return true;
 }
 
-// A place or date line below a fact as Render gives it, marked done.
-QString DetailLineText(TMyData* line, const Switches& sw)
+// A place or date line below a fact as Render gives it, marked done: a view
+// of the line's value, or of the rendering kept in owned.
+QStringView DetailLineText(TMyData* line, const Switches& sw, QString& owned)
 {
-    QString text;
+    QStringView text;
     if (PlainDetailLeafText(line, text))
         return text;
-    text = Render(line, QString(), QString(), sw);
+    owned = Render(line, QString(), QString(), sw);
     SetMark(line, 1);
-    return text;
+    return owned;
 }
 
 // Steps 9.5 and 11 for a node without a value.
@@ -622,20 +692,25 @@ void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switc
             node->SetValue(QString());
         }
     }
-    QString placeText, dateText;
+    QString placeOwned, dateOwned;
+    QStringView placeText, dateText;
     TMyData* place = node->FindChild(kRenderPlaceMatch);
     TMyData* date = node->FindChild(kRenderDateMatch);
     if (place && sw.Level() >= 2 && !place->IsMarked()) {
-        placeText = DetailLineText(place, sw);
+        placeText = DetailLineText(place, sw, placeOwned);
     } else if (!place && sw.Level() >= 2) {
         placeText = town;
     }
     if (date && sw.Level() >= 3 && !date->IsMarked())
-        dateText = DetailLineText(date, sw);
+        dateText = DetailLineText(date, sw, dateOwned);
     const bool withLabel = !((!sw.withFactLabels && node->Level <= 1 && IsInIndiRecord(node)) || Is(tag, u"DATA"));
     const QString& label = withLabel ? factLabel : EmptyTagText();
     if (!placeText.isEmpty() || !dateText.isEmpty()) {
-        QString line = AppendDatePlace(QString(), label, placeText, dateText);
+        // The line is built in room kept from line to line of this thread.
+        thread_local QString t_line;
+        QString& line = t_line;
+        line.truncate(0);
+        AppendDatePlaceOfViews(line, label, placeText, dateText);
         if (Is(tag, u"DEAT")) {
             AppendJoinedWithSpace(line, Parenthesize(GetStillbornText(node)));
             SetMarkByTag(node, u"AGE", 1);
@@ -698,7 +773,7 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
     const qsizetype before = prefix.size();
     if (!root || Is(tag, u"NOTE")) {
         const QString& value = node->GetValue();
-        if (!value.isEmpty() && value != u"Y") {
+        if (!value.isEmpty() && !IsText(value, u"Y")) {
             if (!ValueLine(node, tag, prefix, onlyTag, sw, label))
                 return prefix;
         } else {
@@ -853,7 +928,7 @@ QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Swit
         if (o.ListShortenSources)
             AppendJoined(detail, sources, semicolon);
         if (ownLine || detail.isEmpty())
-            AppendJoinedWithSpace(prefix, Parenthesize(detail));
+            AppendParenthesized(prefix, detail);
         else
             AppendJoined(prefix, JoinWithSpace(label, Parenthesize(detail)), kCrLf);
         if (!o.ListShortenSources) {

@@ -169,17 +169,21 @@ QString RemoveCommentLines(const QString& text)
         return text;
     // Nor does a text without "//" whose lines already end with CR LF and
     // that does not end with one (a note read with its continuation lines).
-    if (!text.contains(QStringLiteral("//")) && !text.endsWith(u'\n') && !text.endsWith(u'\r')) {
+    if (!text.endsWith(u'\n') && !text.endsWith(u'\r')) {
+        // Both looked for in one pass over the characters.
+        const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
         const qsizetype n = text.size();
-        bool joined = true;
-        for (qsizetype i = 0; i < n && joined; ++i) {
-            const QChar c = text.at(i);
-            if (c == u'\r')
-                joined = i + 1 < n && text.at(++i) == u'\n';
+        bool plain = true;
+        for (qsizetype i = 0; i < n && plain; ++i) {
+            const char16_t c = p[i];
+            if (c == u'/')
+                plain = !(i + 1 < n && p[i + 1] == u'/');
+            else if (c == u'\r')
+                plain = i + 1 < n && p[++i] == u'\n';
             else if (c == u'\n')
-                joined = false;
+                plain = false;
         }
-        if (joined)
+        if (plain)
             return text;
     }
     TStringList lines;
@@ -376,7 +380,10 @@ bool HoldsOutputCodes(QStringView text)
         if (((x - 18 * kLanes) & ~x & kTops) && std::any_of(p + i, p + i + 4, IsOutputCode))
             return true;
     }
-    return std::any_of(p + i, p + n, IsOutputCode);
+    for (; i < n; ++i)
+        if (IsOutputCode(p[i]))
+            return true;
+    return false;
 }
 
 QString RemoveOutputCodes(const QString& text)

@@ -49,6 +49,15 @@ TEST(TextUtils, PositionsAndPieces)
     EXPECT_EQ(CharAtOrZero(xyz, 3), QChar(0));
     EXPECT_EQ(TrimBlanks(u"  a b  "_s), u"a b"_s);
     EXPECT_EQ(TrimBlanks(u"\t a \t"_s), u"\t a \t"_s);
+    // Trimmed in place: a shared text without blanks at its ends stays
+    // shared, one with blanks is trimmed alone.
+    for (const char* raw : {"a b", "  a b  ", " ", ""}) {
+        const QString original = QString::fromUtf8(raw);  // allocated, unlike a literal
+        QString text = original;
+        TrimBlanksKeepingRoom(text);
+        EXPECT_EQ(text, TrimBlanks(original)) << raw;
+        EXPECT_EQ(text.isSharedWith(original), text.size() == original.size() && !original.isEmpty()) << raw;
+    }
     EXPECT_TRUE(IsEmptyAnsi(nullptr));
     EXPECT_TRUE(IsEmptyAnsi(""));
     EXPECT_FALSE(IsEmptyAnsi("a"));

@@ -185,6 +185,33 @@ TEST_F(Names, CallAndMarriedNamesAreWrittenToTheirOwnLines)
     EXPECT_FALSE(SetMarriedName(name, QStringLiteral("Neu")));
 }
 
+// Name parts are read as FindChild finds them: the first line of a tag,
+// letter case ignored; the call name line before the older one.
+TEST_F(Names, PartsReadFromTheFirstLineOfEachTag)
+{
+    Options().FamilyNameMode = 0;
+    Options().FNUppercase = false;
+    struct Case {
+        const char* lines;
+        const char* surnameFirst;
+        const char* callName;
+    } cases[] = {
+        {"GIVN Riro|SURN Ridav|GIVN Other|SURN Other", "Ridav, Riro", ""},
+        {"givn Riro|surn Ridav|npfx Dr.|nsfx jr.", "Dr. Ridav, Riro jr.", ""},
+        {"SURN Ridav|_GERN Ria|GIVN Riro Ria|_RUFNAME Ro", "Ridav, Riro Ria", "Ro"},
+        {"_GERN Ria|GIVN Riro Ria|SPFX von|SURN Ridav|NICK Ri", "von Ridav, Riro Ria 'Ri'", "Ria"},
+        {"NICK Ri|NSFX II", "'Ri' II", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        TMyData* name = NameOf(c.lines);
+        EXPECT_EQ(GetNameTextSurnameFirst(name, false, false), QString::fromUtf8(c.surnameFirst)) << c.lines;
+        EXPECT_EQ(GetCallName(name), QString::fromUtf8(c.callName)) << c.lines;
+        delete person_;
+        person_ = nullptr;
+    }
+}
+
 TEST_F(Names, MarriedNameOfAGedcomValueIsItsSurname)
 {
     EXPECT_EQ(GetMarriedName(NameOf("_MARNM Riro /Schmidt/ jr.")), "Schmidt");

@@ -207,9 +207,23 @@ TEST_F(PlaceIndex, TidiedAndTrimmedTexts)
         {"Ulm,  Bayern ,Deutschland", "Ulm,  Bayern ,Deutschland"},
         {"Ulm, Bayern, Bayern", "Ulm, Bayern"},
         {"Ulm,\tUlm , Bayern", "Ulm , Bayern"},
+        {"Ulm, Bayern, Deutschland", "Ulm, Bayern, Deutschland"},
+        {"Ulm, Bayern, Ulm", "Ulm, Bayern, Ulm"},
+        {"Ulm", "Ulm"},
+        {"", ""},
+        {"Ulm\t", "Ulm"},
+        {"Ulm,", "Ulm"},
+        {",Ulm", "Ulm"},
+        {"Ulm, ,", "Ulm"},
+        {"Ulm, Bayern, Bayern ", "Ulm, Bayern"},
+        {"U, V,W,W", "U, V,W"},
     };
-    for (const Row& r : rows)
-        EXPECT_EQ(CleanPlaceParts(r.text), QString::fromUtf8(r.cleaned)) << r.text;
+    for (const Row& r : rows) {
+        const QString text = QString::fromUtf8(r.text);
+        EXPECT_EQ(CleanPlaceParts(text), QString::fromUtf8(r.cleaned)) << r.text;
+        // The quick test agrees: clean exactly when nothing changes.
+        EXPECT_EQ(IsCleanPlace(text), CleanPlaceParts(text) == text) << r.text;
+    }
     EXPECT_EQ(RemoveSeparatedPart("Berlin, , Germany", 1, u','), "Berlin, Germany");
     EXPECT_EQ(RemoveSeparatedPart("Berlin, Berlin, Germany", 0, u','), "Berlin, Germany");
 

@@ -10,6 +10,8 @@
 #include "services/Language.h"
 
 #include <cstdio>
+#include <string>
+#include <utility>
 
 namespace wzk::test {
 namespace {
@@ -290,6 +292,90 @@ TEST_F(RecordRenderer, PlaceAndDateOfAFact)
         EXPECT_EQ(Subtree(p.Data->GetChild(0)), c.text);
         TRenderLabelScope run;
         EXPECT_EQ(Subtree(p.Data->GetChild(0)), c.text);
+    }
+}
+
+// A place that needs cleaning, or "@@" or a code character anywhere in a
+// place or date (the values are scanned in blocks of four characters), is
+// found wherever it stands.
+TEST_F(RecordRenderer, PlaceAndDateCleanedWhateverTheLength)
+{
+    ShippedLanguage english(QStringLiteral("English"));
+    const QString base = u"Steinbach am Main"_s;
+    for (qsizetype length = 1; length <= 9; ++length) {
+        const QString plain = base.left(length);
+        for (qsizetype at = 0; at <= length; ++at) {
+            SCOPED_TRACE(plain.toStdString() + " at " + std::to_string(at));
+            QString withAt = plain, withCode = plain, date = u"1850"_s;
+            withAt.insert(at, u"@@"_s);
+            withCode.insert(at, QChar(at % 2 ? 17 : 3));
+            QString expectedAt = plain;
+            expectedAt.insert(at, u'@');
+            BarePerson p;
+            BuildTree(p.Data, "1 BIRT\n2 DATE x\n2 PLAC x");
+            TRenderLabelScope run;
+            for (const auto& [place, expected] :
+                 {std::pair{withAt, expectedAt.trimmed()}, std::pair{withCode, plain.trimmed()}}) {
+                p.Data->SetValueByPath(u"BIRT.PLAC", place);
+                p.Data->SetValueByPath(u"BIRT.DATE", date);
+                EXPECT_EQ(Subtree(p.Data->GetChild(0)), RendererText("*`1850 in ") + expected);
+                p.Data->SetValueByPath(u"BIRT.PLAC", base);
+                p.Data->SetValueByPath(u"BIRT.DATE", place);
+                EXPECT_EQ(Subtree(p.Data->GetChild(0)), RendererText("*`") + expected + u" in "_s + base);
+            }
+        }
+    }
+    // Parts of a place that are empty or repeated go; a clean place stays.
+    struct Case {
+        QString place, text;
+    } cases[] = {
+        {u"Ulm, Ulm, Bayern"_s, u"Ulm, Bayern"_s},  {u"Ulm,, Bayern"_s, u"Ulm, Bayern"_s},
+        {u"Ulm, Bayern,"_s, u"Ulm, Bayern"_s},      {u"Ulm , Bayern"_s, u"Ulm , Bayern"_s},
+        {u"Ulm, Bayern, Ulm"_s, u"Ulm, Bayern, Ulm"_s},
+    };
+    for (const Case& c : cases) {
+        BarePerson p;
+        BuildTree(p.Data, "1 BIRT\n2 DATE 1850\n2 PLAC x");
+        p.Data->SetValueByPath(u"BIRT.PLAC", c.place);
+        EXPECT_EQ(Subtree(p.Data->GetChild(0)), RendererText("*`1850 in ") + c.text) << c.place.toStdString();
+    }
+}
+
+// The details of a fact stand in brackets behind it, once.
+TEST_F(RecordRenderer, DetailsInBracketsBehindTheFact)
+{
+    ShippedLanguage english(QStringLiteral("English"));
+    struct Case {
+        const char* tree;
+        const char* text;
+    } cases[] = {
+        {"1 DEAT\n2 DATE 1920\n2 NOTE Im Spital", "+`1920 (Im Spital)"},
+        {"1 DEAT\n2 DATE 1920\n2 NOTE (privat)", "+`1920 (privat)"},
+        {"1 DEAT\n2 DATE 1920\n2 NOTE Im Spital\n2 CAUS Typhus", "+`1920 (Cause of death: Typhus; Im Spital)"},
+        {"1 DEAT\n2 NOTE Im Spital", "+ (Im Spital)"},
+        {"1 DEAT\n2 DATE 1920", "+`1920"},
+    };
+    for (const Case& c : cases) {
+        BarePerson p;
+        BuildTree(p.Data, c.tree);
+        EXPECT_EQ(Subtree(p.Data->GetChild(0)), RendererText(c.text)) << c.tree;
+    }
+}
+
+// The signs of the life events follow the options from one text to the
+// next, also within a list run.
+TEST_F(RecordRenderer, SignsFollowTheOptions)
+{
+    BarePerson p;
+    BuildTree(p.Data, "1 BIRT\n2 DATE 1850\n1 DEAT\n2 DATE 1900");
+    TRenderLabelScope run;
+    // Without a sign the fact is left out.
+    for (const char* sign : {"*", "geb.", "*", ""}) {
+        Options().geboren = QString::fromUtf8(sign);
+        Options().gestorben = QString::fromUtf8(sign) + u'+';
+        const QString birth = *sign ? QString::fromUtf8(sign) + QChar(0x00A0) + u"1850"_s : QString();
+        EXPECT_EQ(Subtree(p.Data->GetChild(0)), birth) << sign;
+        EXPECT_EQ(Subtree(p.Data->GetChild(1)), QString::fromUtf8(sign) + u"+"_s + QChar(0x00A0) + u"1900"_s) << sign;
     }
 }
 

@@ -220,6 +220,10 @@ TEST_F(ValueTexts, MarriedAndNotMarried)
         {"1 _MARR n", false, true},
         {"1 MARR N", false, false},
         {"1 EVEN NOT MARRIED", false, true},
+        {"1 MARR\n2 DATE 1900\n2 TYPE Not Married", false, false},
+        {"1 MARR\n2 date not married\n2 PLAC Mainz", false, false},
+        {"1 MARR\n2 DATE NOT  MARRIED", true, false},
+        {"1 MARR y", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);

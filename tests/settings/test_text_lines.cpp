@@ -49,7 +49,11 @@ TEST(TextLines, LineBreaksAndComments)
                           // ending break, a comment after the first line.
                           Case{u"a\r\nb"_s, u"a\r\nb"_s}, Case{u"\r\na\r\n\r\nb"_s, u"\r\na\r\n\r\nb"_s},
                           Case{u"a\r\nb\nc"_s, u"a\r\nb\r\nc"_s}, Case{u"a\r\nb\r\n"_s, u"a\r\nb"_s},
-                          Case{u"a\r\n//b\r\nc"_s, u"a\r\nc"_s}, Case{u"a\n\rb"_s, u"a\r\n\r\nb"_s}})
+                          Case{u"a\r\n//b\r\nc"_s, u"a\r\nc"_s}, Case{u"a\n\rb"_s, u"a\r\n\r\nb"_s},
+                          // Slashes that make no comment, and "//" inside a line.
+                          Case{u"a/b\r\nc/"_s, u"a/b\r\nc/"_s}, Case{u"a/\r\n/b"_s, u"a/\r\n/b"_s},
+                          Case{u"a\r\nb//c"_s, u"a\r\nb//c"_s}, Case{u"a\r\nb\r/"_s, u"a\r\nb\r\n/"_s},
+                          Case{u"a\r\n//"_s, u"a"_s}})
         EXPECT_EQ(RemoveCommentLines(c.text), c.expected) << c.text.toStdString();
 
     const QString twenty = u"abcdefghijklmnopqrst"_s;
