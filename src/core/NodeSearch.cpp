@@ -299,7 +299,10 @@ void SetMarkByTag(TMyData* node, QStringView tag, quint8 mark)
 {
     if (!node)
         return;
-    std::vector<TMyData*> stack{node};
+    // On the caller's stack for the usual depth: the renderer asks this of
+    // every death and every source citation it writes.
+    QVarLengthArray<TMyData*, 32> stack;
+    stack.push_back(node);
     while (!stack.empty()) {
         TMyData* n = stack.back();
         stack.pop_back();

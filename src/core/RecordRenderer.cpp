@@ -331,8 +331,12 @@ QString LinkText(TMyData* node, const Switches& sw, bool* circular)
     TMyData* record = AllData ? AllData->GetRecord(tag.text, value) : nullptr;
     const bool source = Is(tag, u"SOUR");
     if (record) {
-        SetMark(record, 0);
-        if (source && o.ListShortenSources)
+        // A short title reads no mark: the one clear after it leaves the
+        // record as a rendering between two clears does.
+        const bool shortTitle = source && o.ListShortenSources;
+        if (!shortTitle)
+            SetMark(record, 0);
+        if (shortTitle)
             text = RemoveOutputCodes(GetSourceShortTitle(record));
         else
             text = Render(record, QString(), QString(), sw);
