@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -130,6 +131,78 @@ TEST_F(NodeSearch, MarksReachTheFamilies)
     EXPECT_TRUE(man_->Data->FindChild(u"BIRT")->FindChild(u"SOUR")->FindChild(u"PAGE")->IsMarked());
     EXPECT_FALSE(man_->Data->FindChild(u"BIRT")->IsMarked());
     EXPECT_FALSE(family_->FindChild(u"MARR")->FindChild(u"SOUR")->IsMarked());
+}
+
+// What each mark walk reaches, record by record: a person's own families
+// (one step, never a family named inside a family), a family named by a
+// stray FAMS line of a family record, nothing beyond the record for the
+// walk within one record; clearing reaches the same lines.
+TEST_F(NodeSearch, MarkWalksReachTheirLinesAndNoMore)
+{
+    TMyData* second = AllData->NewRecord(QStringLiteral("FAM"), QStringLiteral("@F9@"));
+    BuildTree(second, "1 MARR\n2 DATE 1900\n1 FAMS @F8@");
+    TMyData* third = AllData->NewRecord(QStringLiteral("FAM"), QStringLiteral("@F8@"));
+    BuildTree(third, "1 DIV\n2 DATE 1910");
+    BuildTree(family_, "1 FAMS @F9@");
+    BuildTree(man_->Data, "1 FAMS @F77@\n1 _TODO\n2 DESC a\n3 NOTE b\n4 CONT c");
+    const std::function<void(TMyData*, int&, int&)> count = [&](TMyData* n, int& all, int& marked) {
+        ++all;
+        marked += n->IsMarked() ? 1 : 0;
+        for (int i = 0; i < n->ChildCount(); ++i)
+            count(n->GetChild(i), all, marked);
+    };
+    // "all", "none" or the number of marked lines.
+    const auto state = [&](TMyData* record) {
+        int all = 0, marked = 0;
+        count(record, all, marked);
+        return marked == all ? std::string("all") : marked == 0 ? std::string("none") : std::to_string(marked);
+    };
+    TMyData* man = man_->Data;
+    TMyData* fams = man->FindChild(u"FAMS");
+    TMyData* lost = nullptr;
+    for (int i = 0; i < man->ChildCount(); ++i)
+        if (man->GetChild(i)->GetValue() == u"@F77@")
+            lost = man->GetChild(i);
+    ASSERT_TRUE(fams && lost && fams->GetValue() == family_->GetXrefId());
+    struct Case {
+        const char* name;
+        std::function<void(quint8)> walk;
+        const char *man, *family, *second, *third;
+    } cases[] = {
+        {"a person", [&](quint8 m) { SetMark(man, m); }, "all", "all", "none", "none"},
+        {"a FAMS line", [&](quint8 m) { SetMark(fams, m); }, "1", "all", "none", "none"},
+        {"a FAMS line naming no family", [&](quint8 m) { SetMark(lost, m); }, "1", "none", "none", "none"},
+        {"a family with a FAMS line", [&](quint8 m) { SetMark(family_, m); }, "none", "all", "all", "none"},
+        {"a line with lines below", [&](quint8 m) { SetMark(man->FindChild(u"_TODO"), m); }, "4", "none", "none",
+         "none"},
+        {"a person within its record", [&](quint8 m) { SetMarkWithinRecord(man, m); }, "all", "none", "none",
+         "none"},
+        {"a family within its record", [&](quint8 m) { SetMarkWithinRecord(family_, m); }, "none", "all", "none",
+         "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (TMyData* record : {man, family_, second, third})
+            SetMarkWithinRecord(record, 0);
+        c.walk(1);
+        EXPECT_EQ(state(man), c.man);
+        EXPECT_EQ(state(family_), c.family);
+        EXPECT_EQ(state(second), c.second);
+        EXPECT_EQ(state(third), c.third);
+        EXPECT_EQ(state(woman_->Data), "none");
+        // Clearing from everything marked takes back exactly the same lines.
+        for (TMyData* record : {man, family_, second, third})
+            SetMarkWithinRecord(record, 1);
+        c.walk(0);
+        const auto inverse = [](const char* s) {
+            return std::string(s) == "all" ? std::string("none") : std::string(s) == "none" ? std::string("all") : std::string("?");
+        };
+        if (std::string(c.man) == "all" || std::string(c.man) == "none")
+            EXPECT_EQ(state(man), inverse(c.man));
+        EXPECT_EQ(state(family_), inverse(c.family));
+        EXPECT_EQ(state(second), inverse(c.second));
+        EXPECT_EQ(state(third), inverse(c.third));
+    }
 }
 
 // Threads that render beside each other mark with bits of their own: a
