@@ -145,16 +145,10 @@ TEST_F(NodeSearch, MarkWalksReachTheirLinesAndNoMore)
     BuildTree(third, "1 DIV\n2 DATE 1910");
     BuildTree(family_, "1 FAMS @F9@");
     BuildTree(man_->Data, "1 FAMS @F77@\n1 _TODO\n2 DESC a\n3 NOTE b\n4 CONT c");
-    const std::function<void(TMyData*, int&, int&)> count = [&](TMyData* n, int& all, int& marked) {
-        ++all;
-        marked += n->IsMarked() ? 1 : 0;
-        for (int i = 0; i < n->ChildCount(); ++i)
-            count(n->GetChild(i), all, marked);
-    };
     // "all", "none" or the number of marked lines.
     const auto state = [&](TMyData* record) {
-        int all = 0, marked = 0;
-        count(record, all, marked);
+        int all = 0;
+        const int marked = CountMarkedLines(record, &all);
         return marked == all ? std::string("all") : marked == 0 ? std::string("none") : std::to_string(marked);
     };
     TMyData* man = man_->Data;

@@ -10,7 +10,6 @@
 #include "services/Language.h"
 
 #include <cstdio>
-#include <functional>
 
 namespace wzk::test {
 namespace {
@@ -423,16 +422,6 @@ TEST_F(RecordRenderer, LinkedRecordLeftClearedAfterEachLink)
     BuildTree(note, "1 SOUR @S1@");
     BarePerson p;
     BuildTree(p.Data, "1 OCCU Bauer\n2 SOUR @S1@\n3 PAGE S. 4\n2 NOTE @N1@");
-    auto anyMarked = [](TMyData* record) {
-        bool marked = false;
-        std::function<void(TMyData*)> visit = [&](TMyData* n) {
-            marked = marked || n->IsMarked();
-            for (int i = 0; i < n->ChildCount(); ++i)
-                visit(n->GetChild(i));
-        };
-        visit(record);
-        return marked;
-    };
     struct Case {
         const char* name;
         bool shortSources;
@@ -457,8 +446,8 @@ TEST_F(RecordRenderer, LinkedRecordLeftClearedAfterEachLink)
             EXPECT_EQ(text, clean[c.shortSources]);
         else
             clean[c.shortSources] = text;
-        EXPECT_FALSE(anyMarked(source));
-        EXPECT_FALSE(anyMarked(note));
+        EXPECT_EQ(CountMarkedLines(source), 0);
+        EXPECT_EQ(CountMarkedLines(note), 0);
     }
 }
 
