@@ -13,6 +13,8 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace wzk {
@@ -337,10 +339,12 @@ void SetMarkWithinRecord(TMyData* node, quint8 mark)
     }
 }
 
-void SetMarkByTag(TMyData* node, QStringView tag, quint8 mark)
+void SetMarkByTags(TMyData* node, std::initializer_list<QStringView> tags, quint8 mark)
 {
     if (!node)
         return;
+    // A line below a line of one tag is marked with it, so one walk that
+    // stops at a line of any of the tags marks what a walk per tag marks.
     // On the caller's stack for the usual depth: the renderer asks this of
     // every death and every source citation it writes.
     QVarLengthArray<TMyData*, 32> stack;
@@ -348,7 +352,8 @@ void SetMarkByTag(TMyData* node, QStringView tag, quint8 mark)
     while (!stack.empty()) {
         TMyData* n = stack.back();
         stack.pop_back();
-        if (n->GetTag() == tag) {
+        const QString& own = n->GetTag();
+        if (std::any_of(tags.begin(), tags.end(), [&](QStringView tag) { return own == tag; })) {
             SetMark(n, mark);
             continue;
         }
@@ -357,6 +362,8 @@ void SetMarkByTag(TMyData* node, QStringView tag, quint8 mark)
                 stack.push_back(e.Node.get());
     }
 }
+
+void SetMarkByTag(TMyData* node, QStringView tag, quint8 mark) { SetMarkByTags(node, {tag}, mark); }
 
 bool IsPrivate(const TMyData* node)
 {

@@ -349,14 +349,12 @@ QString LinkText(TMyData* node, const Switches& sw, bool* circular)
             AppendJoinedWithComma(details, ReplaceNewlinesIfOption(ValueAt(node, u"DATA.TEXT")));
             if (sw.withNotes)
                 AppendJoinedWithComma(details, ReplaceNewlinesIfOption(ValueAt(node, u"NOTE")));
-            SetMarkByTag(node, u"PAGE", 1);
-            SetMarkByTag(node, u"_LINK", 1);
-            if (TMyData* data = node->FindChild(u"DATA")) {
-                SetMarkByTag(data, u"DATE", 1);
-                SetMarkByTag(data, u"TEXT", 1);
-            }
             if (sw.withNotes)
-                SetMarkByTag(node, u"NOTE", 1);
+                SetMarkByTags(node, {u"PAGE", u"_LINK", u"NOTE"}, 1);
+            else
+                SetMarkByTags(node, {u"PAGE", u"_LINK"}, 1);
+            if (TMyData* data = node->FindChild(u"DATA"))
+                SetMarkByTags(data, {u"DATE", u"TEXT"}, 1);
             AppendJoinedWithComma(text, details);
         }
     } else if (TPerson* person = AllData ? AllData->GetPerson(value) : nullptr) {

@@ -199,6 +199,51 @@ TEST_F(NodeSearch, MarkWalksReachTheirLinesAndNoMore)
     }
 }
 
+// Marking several tags in one walk marks what one walk per tag marks, also
+// where lines of the tags lie below each other.
+TEST_F(NodeSearch, MarksOfSeveralTagsAsOneTagAfterTheOther)
+{
+    TMyData* citation = man_->Data->FindChild(u"BIRT")->FindChild(u"SOUR");
+    BuildTree(citation, "1 NOTE a\n2 PAGE 8\n3 NOTE b\n1 DATA\n2 TEXT t\n3 PAGE 9\n1 _LINK u\n1 QUAY 3\n"
+                        "2 NOTE c\n1 EVEN\n2 ROLE x");
+    std::vector<TMyData*> lines;
+    const std::function<void(TMyData*)> collect = [&](TMyData* n) {
+        lines.push_back(n);
+        for (int i = 0; i < n->ChildCount(); ++i)
+            collect(n->GetChild(i));
+    };
+    collect(man_->Data);
+    collect(family_);
+    const auto marks = [&] {
+        std::string s;
+        for (const TMyData* n : lines)
+            s += n->IsMarked() ? '1' : '0';
+        return s;
+    };
+    const std::vector<std::vector<QStringView>> tagSets = {
+        {u"PAGE", u"_LINK", u"NOTE"}, {u"NOTE", u"PAGE"}, {u"TEXT", u"DATA"}, {u"QUAY"}, {u"ROLE", u"XYZ"}, {}};
+    for (TMyData* start : {man_->Data, citation, citation->FindChild(u"DATA")}) {
+        for (const auto& tags : tagSets) {
+            SetMark(man_->Data, 0);
+            for (QStringView tag : tags)
+                SetMarkByTag(start, tag, 1);
+            const std::string oneByOne = marks();
+            SetMark(man_->Data, 0);
+            if (tags.size() == 3)
+                SetMarkByTags(start, {tags[0], tags[1], tags[2]}, 1);
+            else if (tags.size() == 2)
+                SetMarkByTags(start, {tags[0], tags[1]}, 1);
+            else if (tags.size() == 1)
+                SetMarkByTags(start, {tags[0]}, 1);
+            else
+                SetMarkByTags(start, {}, 1);
+            EXPECT_EQ(marks(), oneByOne) << start->GetTag().toStdString() << " " << tags.size();
+            if (start == citation && tags.size() > 1)
+                EXPECT_NE(oneByOne.find('1'), std::string::npos);
+        }
+    }
+}
+
 // Threads that render beside each other mark with bits of their own: a
 // family both clear and mark keeps each thread's marks apart.
 TEST_F(NodeSearch, ThreadsWithABitOfTheirOwnKeepTheirMarksApart)
