@@ -14,7 +14,6 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-
 #include <vector>
 
 namespace wzk {

@@ -331,15 +331,14 @@ QString LinkText(TMyData* node, const Switches& sw, bool* circular)
     TMyData* record = AllData ? AllData->GetRecord(tag.text, value) : nullptr;
     const bool source = Is(tag, u"SOUR");
     if (record) {
-        // A short title reads no mark: the one clear after it leaves the
-        // record as a rendering between two clears does.
-        const bool shortTitle = source && o.ListShortenSources;
-        if (!shortTitle)
-            SetMark(record, 0);
-        if (shortTitle)
+        if (source && o.ListShortenSources) {
+            // A short title reads no mark: the one clear below leaves the
+            // record as a rendering between two clears does.
             text = RemoveOutputCodes(GetSourceShortTitle(record));
-        else
+        } else {
+            SetMark(record, 0);
             text = Render(record, QString(), QString(), sw);
+        }
         if (o.ReplaceNewlines)
             text = JoinLinesComma(text);
         SetMark(record, 0);
