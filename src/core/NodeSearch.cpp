@@ -13,6 +13,7 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <vector>
 
 namespace wzk {
@@ -23,16 +24,52 @@ namespace {
 
 using namespace familytags;
 
+// Whether a line may be a FAMS line: the shared tag's fold code, one
+// comparison, since walks meet this test on every line.
+inline bool MayBeFams(const TMyData* node)
+{
+    static constexpr quint64 kFamsCode = TagFoldCodeOf(u"FAMS", 4);
+    return node->GetTagText().FoldCode() == kFamsCode;
+}
+
 // The family a FAMS line names, unless the walk is inside a family already.
 const TMyData* FamilyOfFams(const TMyData* node, bool insideFamily)
 {
-    if (insideFamily || !AllData)
-        return nullptr;
-    // The shared tag's fold code first: walks meet this test on every line.
-    static constexpr quint64 kFamsCode = TagFoldCodeOf(u"FAMS", 4);
-    if (node->GetTagText().FoldCode() != kFamsCode || node->GetTag() != kFams)
+    if (insideFamily || !AllData || !MayBeFams(node) || node->GetTag() != kFams)
         return nullptr;
     return AllData->GetRecord(kFam, node->GetValue());
+}
+
+// SetMark's walk: the lines Walk visits from the node (with the families of
+// FAMS lines), each given the mark.  The order is of no account to a mark,
+// so a line without lines below, the most common kind, is marked in the
+// loop over its parent's lines instead of going through the stack.
+void MarkTree(TMyData* root, bool on)
+{
+    struct Item {
+        TMyData* node = nullptr;
+        bool insideFamily;
+    };
+    QVarLengthArray<Item, 32> stack;
+    root->SetMarked(on);
+    stack.push_back({root, false});
+    while (!stack.empty()) {
+        const Item item = stack.back();
+        stack.pop_back();
+        const TMyData* node = item.node;
+        if (const TMyData* family = FamilyOfFams(node, item.insideFamily)) {
+            const_cast<TMyData*>(family)->SetMarked(on);
+            stack.push_back({const_cast<TMyData*>(family), true});
+        }
+        for (const auto& e : node->Children()) {
+            TMyData* child = e.Node.get();
+            if (!child)
+                continue;
+            child->SetMarked(on);
+            if (!child->Children().empty() || (!item.insideFamily && MayBeFams(child)))
+                stack.push_back({child, item.insideFamily});
+        }
+    }
 }
 
 // Visits the node, the family of a FAMS line, then the children, in that
@@ -267,43 +304,55 @@ QString CollectTagText(const TMyData* node, const QString& tag)
 
 void SetMark(TMyData* node, quint8 mark)
 {
-    if (node && node->ChildCount() == 0 && !FamilyOfFams(node, false)) {
+    if (!node)
+        return;
+    // Most calls mark one line with nothing below.
+    if (node->Children().empty() && !MayBeFams(node)) {
         node->SetMarked(mark != 0);
         return;
     }
-    if (node)
-        Walk(node, true, [mark](const TMyData* n) {
-            const_cast<TMyData*>(n)->SetMarked(mark != 0);
-            return true;
-        });
+    MarkTree(node, mark != 0);
 }
 
 void SetMarkWithinRecord(TMyData* node, quint8 mark)
 {
     if (!node)
         return;
-    // Below the usual depth on the caller's stack, like the walk above.
+    const bool on = mark != 0;
+    // Below the usual depth on the caller's stack, like the walks above;
+    // the lines without lines below are marked without going through it.
+    QVarLengthArray<TMyData*, 32> stack;
+    node->SetMarked(on);
+    stack.push_back(node);
+    while (!stack.empty()) {
+        const TMyData* n = stack.back();
+        stack.pop_back();
+        for (const auto& e : n->Children()) {
+            TMyData* child = e.Node.get();
+            if (!child)
+                continue;
+            child->SetMarked(on);
+            if (!child->Children().empty())
+                stack.push_back(child);
+        }
+    }
+}
+
+void SetMarkByTags(TMyData* node, std::initializer_list<QStringView> tags, quint8 mark)
+{
+    if (!node)
+        return;
+    // A line below a line of one tag is marked with it, so one walk that
+    // stops at a line of any of the tags marks what a walk per tag marks.
+    // On the caller's stack for the usual depth: the renderer asks this of
+    // every death and every source citation it writes.
     QVarLengthArray<TMyData*, 32> stack;
     stack.push_back(node);
     while (!stack.empty()) {
         TMyData* n = stack.back();
         stack.pop_back();
-        n->SetMarked(mark != 0);
-        for (const auto& e : n->Children())
-            if (e.Node)
-                stack.push_back(e.Node.get());
-    }
-}
-
-void SetMarkByTag(TMyData* node, QStringView tag, quint8 mark)
-{
-    if (!node)
-        return;
-    std::vector<TMyData*> stack{node};
-    while (!stack.empty()) {
-        TMyData* n = stack.back();
-        stack.pop_back();
-        if (n->GetTag() == tag) {
+        const QString& own = n->GetTag();
+        if (std::any_of(tags.begin(), tags.end(), [&](QStringView tag) { return own == tag; })) {
             SetMark(n, mark);
             continue;
         }
@@ -312,6 +361,8 @@ void SetMarkByTag(TMyData* node, QStringView tag, quint8 mark)
                 stack.push_back(e.Node.get());
     }
 }
+
+void SetMarkByTag(TMyData* node, QStringView tag, quint8 mark) { SetMarkByTags(node, {tag}, mark); }
 
 bool IsPrivate(const TMyData* node)
 {

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <initializer_list>
+
 // core/NodeSearch.h: tag/value searches, DeleteTagValue, collectors,
 // CollectTagText, SetMark/SetMarkByTag, privacy and contact tests. A walk that
 // meets a FAMS line goes into the family, never into a second family from
@@ -57,6 +59,8 @@ void SetMark(TMyData* node, quint8 mark);
 void SetMarkWithinRecord(TMyData* node, quint8 mark);
 // SetMark on the first lines with the tag on every branch.
 void SetMarkByTag(TMyData* node, QStringView tag, quint8 mark);
+// SetMarkByTag for each of the tags, in one walk.
+void SetMarkByTags(TMyData* node, std::initializer_list<QStringView> tags, quint8 mark);
 
 // RESN "privacy"/"confidential" or _PRIV "y" (letter case ignored).
 bool IsPrivate(const TMyData* node);

@@ -361,11 +361,14 @@ QString LinkText(TMyData* node, const Switches& sw, bool* circular)
     TMyData* record = AllData ? AllData->GetRecord(tag.text, value) : nullptr;
     const bool source = Is(tag, u"SOUR");
     if (record) {
-        SetMark(record, 0);
-        if (source && o.ListShortenSources)
+        if (source && o.ListShortenSources) {
+            // A short title reads no mark: the one clear below leaves the
+            // record as a rendering between two clears does.
             text = RemoveOutputCodes(GetSourceShortTitle(record));
-        else
+        } else {
+            SetMark(record, 0);
             text = Render(record, QString(), QString(), sw);
+        }
         if (o.ReplaceNewlines)
             text = JoinLinesComma(text);
         SetMark(record, 0);
@@ -375,14 +378,12 @@ QString LinkText(TMyData* node, const Switches& sw, bool* circular)
             AppendJoinedWithComma(details, ReplaceNewlinesIfOption(ValueAt(node, u"DATA.TEXT")));
             if (sw.withNotes)
                 AppendJoinedWithComma(details, ReplaceNewlinesIfOption(ValueAt(node, u"NOTE")));
-            SetMarkByTag(node, u"PAGE", 1);
-            SetMarkByTag(node, u"_LINK", 1);
-            if (TMyData* data = node->FindChild(u"DATA")) {
-                SetMarkByTag(data, u"DATE", 1);
-                SetMarkByTag(data, u"TEXT", 1);
-            }
             if (sw.withNotes)
-                SetMarkByTag(node, u"NOTE", 1);
+                SetMarkByTags(node, {u"PAGE", u"_LINK", u"NOTE"}, 1);
+            else
+                SetMarkByTags(node, {u"PAGE", u"_LINK"}, 1);
+            if (TMyData* data = node->FindChild(u"DATA"))
+                SetMarkByTags(data, {u"DATE", u"TEXT"}, 1);
             AppendJoinedWithComma(text, details);
         }
     } else if (TPerson* person = AllData ? AllData->GetPerson(value) : nullptr) {

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -130,6 +131,117 @@ TEST_F(NodeSearch, MarksReachTheFamilies)
     EXPECT_TRUE(man_->Data->FindChild(u"BIRT")->FindChild(u"SOUR")->FindChild(u"PAGE")->IsMarked());
     EXPECT_FALSE(man_->Data->FindChild(u"BIRT")->IsMarked());
     EXPECT_FALSE(family_->FindChild(u"MARR")->FindChild(u"SOUR")->IsMarked());
+}
+
+// What each mark walk reaches, record by record: a person's own families
+// (one step, never a family named inside a family), a family named by a
+// stray FAMS line of a family record, nothing beyond the record for the
+// walk within one record; clearing reaches the same lines.
+TEST_F(NodeSearch, MarkWalksReachTheirLinesAndNoMore)
+{
+    TMyData* second = AllData->NewRecord(QStringLiteral("FAM"), QStringLiteral("@F9@"));
+    BuildTree(second, "1 MARR\n2 DATE 1900\n1 FAMS @F8@");
+    TMyData* third = AllData->NewRecord(QStringLiteral("FAM"), QStringLiteral("@F8@"));
+    BuildTree(third, "1 DIV\n2 DATE 1910");
+    BuildTree(family_, "1 FAMS @F9@");
+    BuildTree(man_->Data, "1 FAMS @F77@\n1 _TODO\n2 DESC a\n3 NOTE b\n4 CONT c");
+    // "all", "none" or the number of marked lines.
+    const auto state = [&](TMyData* record) {
+        int all = 0;
+        const int marked = CountMarkedLines(record, &all);
+        return marked == all ? std::string("all") : marked == 0 ? std::string("none") : std::to_string(marked);
+    };
+    TMyData* man = man_->Data;
+    TMyData* fams = man->FindChild(u"FAMS");
+    TMyData* lost = nullptr;
+    for (int i = 0; i < man->ChildCount(); ++i)
+        if (man->GetChild(i)->GetValue() == u"@F77@")
+            lost = man->GetChild(i);
+    ASSERT_TRUE(fams && lost && fams->GetValue() == family_->GetXrefId());
+    struct Case {
+        const char* name;
+        std::function<void(quint8)> walk;
+        const char *man, *family, *second, *third;
+    } cases[] = {
+        {"a person", [&](quint8 m) { SetMark(man, m); }, "all", "all", "none", "none"},
+        {"a FAMS line", [&](quint8 m) { SetMark(fams, m); }, "1", "all", "none", "none"},
+        {"a FAMS line naming no family", [&](quint8 m) { SetMark(lost, m); }, "1", "none", "none", "none"},
+        {"a family with a FAMS line", [&](quint8 m) { SetMark(family_, m); }, "none", "all", "all", "none"},
+        {"a line with lines below", [&](quint8 m) { SetMark(man->FindChild(u"_TODO"), m); }, "4", "none", "none",
+         "none"},
+        {"a person within its record", [&](quint8 m) { SetMarkWithinRecord(man, m); }, "all", "none", "none",
+         "none"},
+        {"a family within its record", [&](quint8 m) { SetMarkWithinRecord(family_, m); }, "none", "all", "none",
+         "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (TMyData* record : {man, family_, second, third})
+            SetMarkWithinRecord(record, 0);
+        c.walk(1);
+        EXPECT_EQ(state(man), c.man);
+        EXPECT_EQ(state(family_), c.family);
+        EXPECT_EQ(state(second), c.second);
+        EXPECT_EQ(state(third), c.third);
+        EXPECT_EQ(state(woman_->Data), "none");
+        // Clearing from everything marked takes back exactly the same lines.
+        for (TMyData* record : {man, family_, second, third})
+            SetMarkWithinRecord(record, 1);
+        c.walk(0);
+        const auto inverse = [](const char* s) {
+            return std::string(s) == "all" ? std::string("none") : std::string(s) == "none" ? std::string("all") : std::string("?");
+        };
+        if (std::string(c.man) == "all" || std::string(c.man) == "none")
+            EXPECT_EQ(state(man), inverse(c.man));
+        EXPECT_EQ(state(family_), inverse(c.family));
+        EXPECT_EQ(state(second), inverse(c.second));
+        EXPECT_EQ(state(third), inverse(c.third));
+    }
+}
+
+// Marking several tags in one walk marks what one walk per tag marks, also
+// where lines of the tags lie below each other.
+TEST_F(NodeSearch, MarksOfSeveralTagsAsOneTagAfterTheOther)
+{
+    TMyData* citation = man_->Data->FindChild(u"BIRT")->FindChild(u"SOUR");
+    BuildTree(citation, "1 NOTE a\n2 PAGE 8\n3 NOTE b\n1 DATA\n2 TEXT t\n3 PAGE 9\n1 _LINK u\n1 QUAY 3\n"
+                        "2 NOTE c\n1 EVEN\n2 ROLE x");
+    std::vector<TMyData*> lines;
+    const std::function<void(TMyData*)> collect = [&](TMyData* n) {
+        lines.push_back(n);
+        for (int i = 0; i < n->ChildCount(); ++i)
+            collect(n->GetChild(i));
+    };
+    collect(man_->Data);
+    collect(family_);
+    const auto marks = [&] {
+        std::string s;
+        for (const TMyData* n : lines)
+            s += n->IsMarked() ? '1' : '0';
+        return s;
+    };
+    const std::vector<std::vector<QStringView>> tagSets = {
+        {u"PAGE", u"_LINK", u"NOTE"}, {u"NOTE", u"PAGE"}, {u"TEXT", u"DATA"}, {u"QUAY"}, {u"ROLE", u"XYZ"}, {}};
+    for (TMyData* start : {man_->Data, citation, citation->FindChild(u"DATA")}) {
+        for (const auto& tags : tagSets) {
+            SetMark(man_->Data, 0);
+            for (QStringView tag : tags)
+                SetMarkByTag(start, tag, 1);
+            const std::string oneByOne = marks();
+            SetMark(man_->Data, 0);
+            if (tags.size() == 3)
+                SetMarkByTags(start, {tags[0], tags[1], tags[2]}, 1);
+            else if (tags.size() == 2)
+                SetMarkByTags(start, {tags[0], tags[1]}, 1);
+            else if (tags.size() == 1)
+                SetMarkByTags(start, {tags[0]}, 1);
+            else
+                SetMarkByTags(start, {}, 1);
+            EXPECT_EQ(marks(), oneByOne) << start->GetTag().toStdString() << " " << tags.size();
+            if (start == citation && tags.size() > 1)
+                EXPECT_NE(oneByOne.find('1'), std::string::npos);
+        }
+    }
 }
 
 // Threads that render beside each other mark with bits of their own: a

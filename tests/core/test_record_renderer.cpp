@@ -495,6 +495,48 @@ TEST_F(RecordRenderer, LinkedRecordsAreFollowedOncePerPath)
               RendererText("Occupation: Bauer (Familienbuch; Source: Ortsfamilienbuch; Familienbuch; Source: Ortsfamilienbuch)"));
 }
 
+// A linked record is written as if it held no marks, and holds none after
+// the link, whatever this thread had marked in it before: with the record
+// written out and with a source's short title.
+TEST_F(RecordRenderer, LinkedRecordLeftClearedAfterEachLink)
+{
+    ShippedLanguage english(QStringLiteral("English"));
+    TMyData* source = AllData->NewRecord(QStringLiteral("SOUR"), QStringLiteral("@S1@"));
+    BuildTree(source, "1 TITL Ortsfamilienbuch\n1 ABBR OFB\n1 AUTH Pfarramt\n2 NOTE Abschrift");
+    TMyData* note = AllData->NewRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"));
+    note->SetValueRaw(QStringLiteral("Familienbuch"));
+    BuildTree(note, "1 SOUR @S1@");
+    BarePerson p;
+    BuildTree(p.Data, "1 OCCU Bauer\n2 SOUR @S1@\n3 PAGE S. 4\n2 NOTE @N1@");
+    struct Case {
+        const char* name;
+        bool shortSources;
+        bool markedBefore;
+    } cases[] = {
+        {"written out, clean before", false, false},
+        {"written out, marked before", false, true},
+        {"short title, clean before", true, false},
+        {"short title, marked before", true, true},
+    };
+    QString clean[2];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options().ListShortenSources = c.shortSources;
+        if (c.markedBefore) {
+            SetMark(source, 1);
+            SetMark(note, 1);
+        }
+        const QString text = Subtree(p.Data->GetChild(0));
+        EXPECT_TRUE(text.contains(c.shortSources ? u"OFB" : u"Ortsfamilienbuch")) << text.toStdString();
+        if (c.markedBefore)
+            EXPECT_EQ(text, clean[c.shortSources]);
+        else
+            clean[c.shortSources] = text;
+        EXPECT_EQ(CountMarkedLines(source), 0);
+        EXPECT_EQ(CountMarkedLines(note), 0);
+    }
+}
+
 // A record's lines of several tags rendered in one pass give the text and
 // the marks of one rendering per tag: in the tags' order, a tag named twice
 // or in other letter case, a line marked done beforehand, a private record

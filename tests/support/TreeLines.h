@@ -37,4 +37,24 @@ inline void BuildTree(TMyData* root, const QString& lines)
     }
 }
 
+// The lines of the node's tree (the node included, no link followed) that
+// carry this thread's done mark; all, when given, receives their number.
+inline int CountMarkedLines(const TMyData* root, int* all = nullptr)
+{
+    int marked = 0, count = 0;
+    std::vector<const TMyData*> stack{root};
+    while (!stack.empty()) {
+        const TMyData* node = stack.back();
+        stack.pop_back();
+        ++count;
+        marked += node->IsMarked() ? 1 : 0;
+        for (int i = 0; i < node->ChildCount(); ++i)
+            if (const TMyData* child = node->GetChild(i))
+                stack.push_back(child);
+    }
+    if (all)
+        *all = count;
+    return marked;
+}
+
 }  // namespace wzk::test
