@@ -196,20 +196,28 @@ inline quint64 Word(const char16_t* p, qsizetype count, quint64& high)
     return w;
 }
 
-// Every unit mixed in, without a call: nearly every line of a file is
-// hashed so.
+// The full product folded: a plain product would carry a change in a word's
+// top bit through unmixed, so that texts differing there always collide,
+// whatever the seed.
+inline quint64 MixWord(quint64 h, quint64 word)
+{
+    constexpr quint64 kMix = 0x9E3779B97F4A7C15ULL;
+    const unsigned __int128 product = static_cast<unsigned __int128>(h ^ word) * kMix;
+    return quint64(product) ^ quint64(product >> 64);
+}
+
+// Every unit mixed in: nearly every line of a file is hashed so.
 template <typename Unit>
 quint64 OfUnits(const Unit* p, qsizetype n, quint64& high)
 {
-    constexpr quint64 kMix = 0x9E3779B97F4A7C15ULL;
-    quint64 h = (Seed() ^ quint64(n)) * kMix;
+    quint64 h = MixWord(Seed(), quint64(n));
     if (n < 8) {
-        h = (h ^ Word(p, n, high)) * kMix;
+        h = MixWord(h, Word(p, n, high));
     } else {
         for (qsizetype i = 0; i + 8 < n; i += 8)
-            h = (h ^ Word(p + i, 8, high)) * kMix;
+            h = MixWord(h, Word(p + i, 8, high));
         // The last eight units, which may overlap those before.
-        h = (h ^ Word(p + n - 8, 8, high)) * kMix;
+        h = MixWord(h, Word(p + n - 8, 8, high));
     }
     return FoldHighBits(h);
 }

@@ -207,23 +207,15 @@ void AppendDatePlaceClause(QString& result, const QString& label, QStringView pl
     EndClause(result, u' ', {suffix});
 }
 
-QString DatePlaceClause(QStringView text, const QString& label, QStringView place, QStringView date,
-                        QStringView suffix, bool keepLabel)
-{
-    QString result;
-    result.reserve(text.size() + label.size() + Options().TextBeforePlace1.size() + place.size() + date.size() +
-                   suffix.size() + 4);
-    result += text;
-    AppendDatePlaceClause(result, label, place, date, suffix, keepLabel);
-    return result;
-}
-
 }  // namespace
 
 QString AppendCleanDatePlace(const QString& text, const QString& label, const QString& place, const QString& date,
                              const QString& suffix, bool keepLabel)
 {
-    return DatePlaceClause(text, label, place, date, suffix, keepLabel);
+    // The clause's reserve sizes the copy.
+    QString result = text;
+    AppendDatePlaceClause(result, label, place, date, suffix, keepLabel);
+    return result;
 }
 
 void AppendDatePlaceOfViews(QString& text, const QString& label, QStringView place, QStringView date)

@@ -41,10 +41,11 @@ const TMyData* FamilyOfFams(const TMyData* node, bool insideFamily)
 }
 
 // SetMark's walk: the lines Walk visits from the node (with the families of
-// FAMS lines), each given the mark.  The order is of no account to a mark,
-// so a line without lines below, the most common kind, is marked in the
-// loop over its parent's lines instead of going through the stack.
-void MarkTree(TMyData* root, bool on)
+// FAMS lines, unless the walk starts inside a family), each given the mark.
+// The order is of no account to a mark, so a line without lines below, the
+// most common kind, is marked in the loop over its parent's lines instead
+// of going through the stack.
+void MarkTree(TMyData* root, bool on, bool insideFamily)
 {
     struct Item {
         TMyData* node = nullptr;
@@ -52,7 +53,7 @@ void MarkTree(TMyData* root, bool on)
     };
     QVarLengthArray<Item, 32> stack;
     root->SetMarked(on);
-    stack.push_back({root, false});
+    stack.push_back({root, insideFamily});
     while (!stack.empty()) {
         const Item item = stack.back();
         stack.pop_back();
@@ -311,31 +312,14 @@ void SetMark(TMyData* node, quint8 mark)
         node->SetMarked(mark != 0);
         return;
     }
-    MarkTree(node, mark != 0);
+    MarkTree(node, mark != 0, false);
 }
 
 void SetMarkWithinRecord(TMyData* node, quint8 mark)
 {
-    if (!node)
-        return;
-    const bool on = mark != 0;
-    // Below the usual depth on the caller's stack, like the walks above;
-    // the lines without lines below are marked without going through it.
-    QVarLengthArray<TMyData*, 32> stack;
-    node->SetMarked(on);
-    stack.push_back(node);
-    while (!stack.empty()) {
-        const TMyData* n = stack.back();
-        stack.pop_back();
-        for (const auto& e : n->Children()) {
-            TMyData* child = e.Node.get();
-            if (!child)
-                continue;
-            child->SetMarked(on);
-            if (!child->Children().empty())
-                stack.push_back(child);
-        }
-    }
+    // As inside a family: no FAMS line is followed out of the record.
+    if (node)
+        MarkTree(node, mark != 0, true);
 }
 
 void SetMarkByTags(TMyData* node, std::initializer_list<QStringView> tags, quint8 mark)

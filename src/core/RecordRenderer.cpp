@@ -259,8 +259,6 @@ TMyData* FirstUnmarked(const TMyData* node, const TTagMatch& tag)
 }
 
 // The lines every event looks for, prepared once.
-const TTagMatch kRenderPlaceMatch(u"PLAC");
-const TTagMatch kRenderDateMatch(u"DATE");
 const TTagMatch kRenderTypeMatch(u"TYPE");
 const TTagMatch kPlaceDateTags[] = {TTagMatch(u"PLAC"), TTagMatch(u"DATE")};
 
@@ -695,8 +693,10 @@ void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switc
     }
     QString placeOwned, dateOwned;
     QStringView placeText, dateText;
-    TMyData* place = node->FindChild(kRenderPlaceMatch);
-    TMyData* date = node->FindChild(kRenderDateMatch);
+    TMyData* placeDate[std::size(kPlaceDateTags)] = {};
+    FindFirstChildren(node, kPlaceDateTags, placeDate);
+    TMyData* place = placeDate[0];
+    TMyData* date = placeDate[1];
     if (place && sw.Level() >= 2 && !place->IsMarked()) {
         placeText = DetailLineText(place, sw, placeOwned);
     } else if (!place && sw.Level() >= 2) {

@@ -3,6 +3,8 @@
 
 #include "base/SharedTexts.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -113,6 +115,28 @@ TEST(SharedValueStore, BytesAndTheirLatin1TextHashAlike)
         if (!text.isEmpty())
             EXPECT_EQ(SharedValueHashed(text, hash), SharedValue(QString(text.constData(), text.size())));
     }
+}
+
+// Texts that differ only in the top bits of their words: a weak mix lets such
+// changes cancel, so that a file could fill one chain of the store with them.
+TEST(SharedValueStore, TopBitChangesDoNotCancel)
+{
+    const QByteArray base = "M\xFCnchenXHausenXY";
+    QByteArray flipped = base;
+    flipped[7] = char(flipped[7] ^ 0x80);
+    flipped[15] = char(flipped[15] ^ 0x80);
+    QByteArray longer(48, 'a');
+    QSet<size_t> hashes;
+    for (int bits = 0; bits < 64; ++bits) {
+        QByteArray text = longer;
+        for (int word = 0; word < 6; ++word)
+            if (bits & (1 << word))
+                text[8 * word + 7] = char(text[8 * word + 7] ^ 0x80);
+        hashes.insert(SharedValueHashOfBytes(text.constData(), text.size()));
+    }
+    EXPECT_NE(SharedValueHashOfBytes(base.constData(), base.size()),
+              SharedValueHashOfBytes(flipped.constData(), flipped.size()));
+    EXPECT_EQ(hashes.size(), 64);
 }
 
 }  // namespace
