@@ -414,30 +414,7 @@ bool IsPlainValue(const QString& value)
         return true;
     if (value.front() == u'\r' || value.front() == u'\n' || value.back() == u'\n')
         return false;
-    // One pass, four characters at a time: a lane below 18 (the codes, line
-    // breaks, tabs) or an "@" flags its block, and only a flagged block is
-    // looked at character by character.
-    const char16_t* p = reinterpret_cast<const char16_t*>(value.constData());
-    const qsizetype n = value.size();
-    constexpr quint64 kLanes = 0x0001000100010001ULL;
-    constexpr quint64 kTops = 0x8000800080008000ULL;
-    constexpr quint64 kAt = kLanes * u'@';
-    const auto flagged = [](quint64 x) {
-        const quint64 at = x ^ kAt;
-        return (((x - 18 * kLanes) & ~x) | ((at - kLanes) & ~at)) & kTops;
-    };
-    qsizetype i = 0;
-    for (; i + 4 <= n; i += 4) {
-        quint64 x;
-        std::memcpy(&x, p + i, sizeof x);
-        if (flagged(x))
-            break;
-    }
-    const QStringView rest(p + i, n - i);
-    for (QChar c : rest)
-        if (c == u'@')
-            return false;
-    return !HoldsOutputCodes(rest);
+    return !HoldsOutputCodesOrAt(value);
 }
 
 // The text of a value that is no link.

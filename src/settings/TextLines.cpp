@@ -360,31 +360,42 @@ bool TextsOverlap(const QString& first, const QString& second)
 
 namespace {
 bool IsOutputCode(char16_t u) { return (u >= 1 && u <= 8) || u == 16 || u == 17; }
-}  // namespace
 
-bool HoldsOutputCodes(QStringView text)
+// Every record value of every list passes here and almost none holds a
+// code: four characters at a time, a lane below 18 (the codes, line breaks,
+// tabs) or, when asked, an "@" flags its block, and only flagged blocks are
+// looked at unit by unit.
+template <bool kWithAt>
+bool HoldsCodes(QStringView text)
 {
-    // Every record value of every list passes here and almost none holds a
-    // code: one comparison per character finds the few that might.
+    const auto isCode = [](char16_t u) { return IsOutputCode(u) || (kWithAt && u == u'@'); };
     const char16_t* p = text.utf16();
     const qsizetype n = text.size();
-    // Four characters at a time: a lane below 18 borrows into its top bit.
     constexpr quint64 kLanes = 0x0001000100010001ULL;
     constexpr quint64 kTops = 0x8000800080008000ULL;
-    // Line breaks and tabs flag a block too: only flagged blocks are looked
-    // at unit by unit.
+    constexpr quint64 kAt = kLanes * u'@';
     qsizetype i = 0;
     for (; i + 4 <= n; i += 4) {
         quint64 x;
         std::memcpy(&x, p + i, sizeof x);
-        if (((x - 18 * kLanes) & ~x & kTops) && std::any_of(p + i, p + i + 4, IsOutputCode))
+        quint64 flagged = (x - 18 * kLanes) & ~x & kTops;
+        if constexpr (kWithAt) {
+            const quint64 at = x ^ kAt;
+            flagged |= (at - kLanes) & ~at & kTops;
+        }
+        if (flagged && std::any_of(p + i, p + i + 4, isCode))
             return true;
     }
     for (; i < n; ++i)
-        if (IsOutputCode(p[i]))
+        if (isCode(p[i]))
             return true;
     return false;
 }
+}  // namespace
+
+bool HoldsOutputCodes(QStringView text) { return HoldsCodes<false>(text); }
+
+bool HoldsOutputCodesOrAt(QStringView text) { return HoldsCodes<true>(text); }
 
 QString RemoveOutputCodes(const QString& text)
 {

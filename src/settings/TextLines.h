@@ -71,6 +71,8 @@ QString PrefixWithKeyText(const QString& key, const QString& text);
 QString RemoveOutputCodes(const QString& text);
 // Whether the text holds one of those characters.
 bool HoldsOutputCodes(QStringView text);
+// The same, or an "@" anywhere.
+bool HoldsOutputCodesOrAt(QStringView text);
 
 // ---- enclosing and placeholders ----
 
