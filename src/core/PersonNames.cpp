@@ -151,14 +151,8 @@ QString GetCallName(const TPerson* person)
 {
     if (!person)
         return QString();
-    static const TTagMatch kName(u"NAME"), kCallName(u"_RUFNAME"), kNickname(u"_GERN");
-    const TMyData* name = person->Data->FindChild(kName);
-    if (!name)
-        return QString();
-    if (const TMyData* call = name->FindChild(kCallName))
-        return call->GetValue();
-    const TMyData* nick = name->FindChild(kNickname);
-    return nick ? nick->GetValue() : QString();
+    static const TTagMatch kName(u"NAME");
+    return wzk::GetCallName(person->Data->FindChild(kName));
 }
 
 QString GetCallNameOrFirstGiven(const TPerson* person)

@@ -316,6 +316,11 @@ bool TNativeInput::ReadItem(quint8& tag, QByteArray& data)
             std::memcpy(data.data(), whole.data(), size_t(whole.size()));
         return true;
     }
+    return ReadItemByBytes(tag, data);
+}
+
+bool TNativeInput::ReadItemByBytes(quint8& tag, QByteArray& data)
+{
     data.resize(0);
     const int b = m_file.GetByte();
     if (b < 0 || b == native::kSectionEnd)
@@ -341,7 +346,7 @@ bool TNativeInput::ReadItem(quint8& tag, QByteArrayView& data, QByteArray& spare
 {
     if (ItemInBuffer(tag, data))
         return true;
-    const bool read = ReadItem(tag, spare);
+    const bool read = ReadItemByBytes(tag, spare);
     data = QByteArrayView(spare);
     return read;
 }

@@ -238,6 +238,8 @@ private:
     // The next item when it lies whole in the buffer (passed over), else false
     // and nothing read.
     bool ItemInBuffer(quint8& tag, QByteArrayView& data);
+    // The next item byte by byte, when ItemInBuffer could not take it.
+    bool ReadItemByBytes(quint8& tag, QByteArray& data);
 
     ByteFile& m_file;
     bool m_truncated = false;
