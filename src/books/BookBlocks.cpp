@@ -19,6 +19,7 @@
 #include "core/LifeDates.h"
 #include "core/Media.h"
 #include "core/MediaLocations.h"
+#include "core/PersonList.h"
 #include "core/MyData.h"
 #include "core/Names.h"
 #include "core/NodeSearch.h"
@@ -50,6 +51,11 @@ namespace {
 QHash<const TPerson*, qint32>& SequenceNumbers()
 {
     static QHash<const TPerson*, qint32> numbers;
+    // Numbers of persons that are gone must not pass to a new person at
+    // the same address.
+    static const int observer = AddPersonObserver(
+        {[](TPerson* removed, TPerson*) { numbers.remove(removed); }, [] { numbers.clear(); }});
+    (void)observer;
     return numbers;
 }
 

@@ -75,6 +75,11 @@ struct PageEntry {
 QHash<const TPerson*, QString>& LastPageFiles()
 {
     static QHash<const TPerson*, QString> files;
+    // The pages were made for the data open then: a person of other data
+    // at the same address has none.
+    static const int observer =
+        AddPersonObserver({[](TPerson* removed, TPerson*) { files.remove(removed); }, [] { files.clear(); }});
+    (void)observer;
     return files;
 }
 

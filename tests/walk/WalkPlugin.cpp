@@ -4,7 +4,12 @@
 // commands (lists, charts, books, the navigator print, statistics) are
 // confirmed to their preview and the program is taken back to the
 // navigator; every other command's windows are opened, their tabs shown
-// and closed again.  At the end it quits through File > Exit.
+// and closed again.  Then the file commands a user runs every day: Save as
+// a family file, Open it, Open another GEDCOM file, New, Open a recent
+// file, each followed by the navigator, a list preview, a chart and the
+// person editor on the new data; at the end the file saved last is opened
+// again and must show what was shown before it was saved.  Then it quits
+// through File > Exit.
 //
 // It only uses Qt: actions, windows and buttons are found by object name
 // and class, as a person finds them on the screen.
@@ -15,9 +20,12 @@
 //   WZK_WALK_OUT      a folder for files a save dialog asks for
 //   WZK_WALK_SHOTS    when set, a folder for a picture of each window
 //   WZK_WALK_ONLY     when set, a regex: only commands whose name matches
+//   WZK_WALK_SECOND   a second GEDCOM file for File > Open (the file
+//                     commands are left out without it)
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QAction>
@@ -29,6 +37,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGenericPlugin>
 #include <QHash>
 #include <QLabel>
@@ -46,8 +55,10 @@
 #include <QTabWidget>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -76,6 +87,14 @@ struct Command {
     QString name;
     QString text;
     bool output = false;
+    // The file commands: run instead of an action (found when it runs, as
+    // the menus are then), the file an open or save dialog is answered
+    // with, names typed into a window's empty boxes, and what is checked
+    // once the command has settled.
+    std::function<void()> run;
+    QString openAnswer, saveAnswer;
+    bool typesNames = false;
+    std::function<void()> settled;
 };
 
 class Walker : public QObject {
@@ -182,8 +201,13 @@ private:
                 continue;
             if (!m_only.pattern().isEmpty() && !m_only.match(name).hasMatch())
                 continue;
-            m_commands.append({a, menu, name.isEmpty() ? a->text() : name, a->text().remove(u'&'),
-                               output || kOutputCommands.contains(name)});
+            Command c;
+            c.action = a;
+            c.menu = menu;
+            c.name = name.isEmpty() ? a->text() : name;
+            c.text = a->text().remove(u'&');
+            c.output = output || kOutputCommands.contains(name);
+            m_commands.append(c);
         }
     }
     void Collect(QMainWindow* main)
@@ -246,15 +270,24 @@ private:
             return;
         }
         if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            const Command* c = m_current < m_commands.size() ? &m_commands[m_current] : nullptr;
             if (files->acceptMode() == QFileDialog::AcceptSave) {
                 QDir().mkpath(m_outFolder);
                 QString name = QStringLiteral("%1/walk-%2").arg(m_outFolder).arg(m_saved++);
                 const QString suffix = files->defaultSuffix();
                 if (!suffix.isEmpty())
                     name += u'.' + suffix;
+                if (c && !c->saveAnswer.isEmpty())
+                    name = c->saveAnswer;
                 Log(QStringLiteral("  saves to %1").arg(name));
                 Acted(modal);
-                files->selectFile(name);
+                TypeFileName(files, name);
+                Accept(files);
+            } else if (c && !c->openAnswer.isEmpty() && !m_answeredOpen) {
+                m_answeredOpen = true;
+                Log(QStringLiteral("  opens %1 (%2)").arg(c->openAnswer, files->selectedNameFilter()));
+                Acted(modal);
+                TypeFileName(files, c->openAnswer);
                 Accept(files);
             } else {
                 Reject(files);
@@ -296,6 +329,10 @@ private:
             ++m_accepts;
             ++m_acceptedWindows[modal];
             ChooseFirstRows(modal);
+            // The names go into the first window only (the new person's),
+            // not into the editor that follows.
+            if (m_current < m_commands.size() && m_commands[m_current].typesNames && m_accepts == 1)
+                TypeNames(modal);
             Log(QStringLiteral("  confirms %1").arg(modal->objectName()));
             Acted(modal);
             if (!PressOk(modal) && dialog)
@@ -366,6 +403,38 @@ private:
             const QAbstractItemModel* names = completer->model();
             if (names->rowCount() > 0)
                 edit->setText(names->index(std::min(10, names->rowCount() - 1), 0).data().toString());
+        }
+    }
+
+    // The file name typed into the dialog's name box, as a person does: the
+    // dialog's own selectFile leaves a name box that has the focus alone.
+    static void TypeFileName(QFileDialog* files, const QString& path)
+    {
+        files->selectFile(path);
+        if (auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            edit->setText(path);
+    }
+
+    // A new person: a surname and a given name in the first empty boxes.
+    static void TypeNames(QWidget* w)
+    {
+        const QStringList names = {QStringLiteral("Walker"), QStringLiteral("Anna")};
+        int n = 0;
+        for (QLineEdit* edit : w->findChildren<QLineEdit*>()) {
+            if (n >= names.size())
+                break;
+            if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly() && edit->text().isEmpty())
+                edit->setText(names[n++]);
+        }
+        // A choice left empty (the sex): its first entry that says something.
+        for (QComboBox* box : w->findChildren<QComboBox*>()) {
+            if (!box->isVisible() || !box->isEnabled() || !box->currentText().isEmpty())
+                continue;
+            for (int i = 0; i < box->count(); ++i)
+                if (!box->itemText(i).isEmpty()) {
+                    box->setCurrentIndex(i);
+                    break;
+                }
         }
     }
 
@@ -460,6 +529,10 @@ private:
 
     void RunNext()
     {
+        if (m_current >= m_commands.size() && !m_fileCommandsAdded && Main()) {
+            m_fileCommandsAdded = true;
+            AddFileCommands();
+        }
         if (m_current >= m_commands.size()) {
             Log(QStringLiteral("walk: %1 commands walked, %2 failures").arg(m_commands.size()).arg(m_failures));
             m_phase = Phase::Quit;
@@ -486,7 +559,7 @@ private:
                 if (a->objectName() == c.name)
                     c.action = a;
         }
-        if (!c.action || !c.action->isEnabled()) {
+        if (!c.run && (!c.action || !c.action->isEnabled())) {
             Log(QStringLiteral("walk: %1 is %2").arg(c.name, c.action ? QStringLiteral("disabled") : QStringLiteral("gone")));
             ++m_current;
             RunNext();
@@ -498,12 +571,176 @@ private:
         m_waitReports = 0;
         m_quiet.invalidate();
         m_inCommand = true;
+        m_answeredOpen = false;
         QPointer<QAction> action = c.action;
-        QTimer::singleShot(0, this, [this, action] {
-            if (action)
+        std::function<void()> run = c.run;
+        QTimer::singleShot(0, this, [this, action, run] {
+            if (run)
+                run();
+            else if (action)
                 action->trigger();
             m_inCommand = false;
         });
+    }
+
+    // ---- the file commands ----------------------------------------------------------------
+
+    // An action of the main window by name, menus that are made when they
+    // open made first.
+    QAction* FindAction(const QString& name) const
+    {
+        QMainWindow* main = Main();
+        if (!main)
+            return nullptr;
+        for (QMenu* menu : main->findChildren<QMenu*>())
+            if (menu->property("wzkFillsWhenShown").toBool() || menu->objectName() == QLatin1String("Datei"))
+                emit menu->aboutToShow();
+        for (QAction* a : main->findChildren<QAction*>())
+            if (a->objectName() == name)
+                return a;
+        return nullptr;
+    }
+    // A step that triggers the action of that name when it runs.
+    Command Step(const QString& name, const QString& text)
+    {
+        Command c;
+        c.name = name;
+        c.text = text;
+        c.run = [this, name] {
+            QAction* a = FindAction(name);
+            if (!a || !a->isEnabled()) {
+                Fail(QStringLiteral("%1 is %2").arg(name, a ? QStringLiteral("disabled") : QStringLiteral("missing")));
+                return;
+            }
+            a->trigger();
+        };
+        return c;
+    }
+
+    // What the main window shows of the data: the person count and the
+    // navigator's centre person.
+    QString Shown() const
+    {
+        QMainWindow* main = Main();
+        if (!main)
+            return QString();
+        const QLabel* count = nullptr;
+        for (const QLabel* label : main->findChildren<QLabel*>(QStringLiteral("_StatusPanel0")))
+            if (label->isVisible())
+                count = label;
+        const QWidget* centre = main->findChild<QWidget*>(QStringLiteral("_Person1"));
+        return main->windowTitle() + QStringLiteral(" / ") + (count ? count->text() : QString()) + QStringLiteral(" / ")
+               + (centre && centre->isVisible() ? centre->accessibleName() : QString());
+    }
+
+    // The navigator shows a person of the data just opened.
+    void CheckNavigator(const QString& after)
+    {
+        QMainWindow* main = Main();
+        auto* views = main ? main->findChild<QStackedWidget*>(QStringLiteral("_Views")) : nullptr;
+        const QWidget* centre = main ? main->findChild<QWidget*>(QStringLiteral("_Person1")) : nullptr;
+        if (!views || !views->currentWidget() || views->currentWidget()->objectName() != QLatin1String("NavigatorPanel"))
+            Fail(QStringLiteral("after %1 the navigator is not shown").arg(after));
+        else if (!centre || !centre->isVisible() || centre->accessibleName().trimmed().isEmpty())
+            Fail(QStringLiteral("after %1 the navigator shows no person").arg(after));
+        else
+            Log(QStringLiteral("  navigator after %1: %2").arg(after, Shown()));
+        Shot(main, QStringLiteral("navigator"));
+    }
+
+    // The navigator, a list preview, a chart and the person editor on the
+    // data a file command left.
+    void AddFollowUps(const QString& after)
+    {
+        Command nav;
+        nav.name = QStringLiteral("_CheckNavigator");
+        nav.text = QStringLiteral("navigator after ") + after;
+        nav.run = [this, after] { CheckNavigator(after); };
+        m_commands.append(nav);
+        Command list = Step(QStringLiteral("_ListMenu0"), QStringLiteral("a list preview after ") + after);
+        list.output = true;
+        m_commands.append(list);
+        Command chart = Step(QStringLiteral("ChartKind0"), QStringLiteral("a chart after ") + after);
+        chart.output = true;
+        m_commands.append(chart);
+        Command editor;
+        editor.name = QStringLiteral("_EditPerson");
+        editor.text = QStringLiteral("the person editor after ") + after;
+        editor.run = [this, after] {
+            QMainWindow* main = Main();
+            auto* edit = main ? main->findChild<QToolButton*>(QStringLiteral("Edit")) : nullptr;
+            if (!edit || !edit->isVisible() || !edit->isEnabled()) {
+                Fail(QStringLiteral("after %1 the person editor cannot be opened").arg(after));
+                return;
+            }
+            edit->click();
+        };
+        m_commands.append(editor);
+    }
+
+    void AddFileCommands()
+    {
+        const QString second = qEnvironmentVariable("WZK_WALK_SECOND");
+        if (second.isEmpty())
+            return;
+        QDir().mkpath(m_outFolder);
+        const QString saved = m_outFolder + QStringLiteral("/walk-file.wzk");
+        const QString last = m_outFolder + QStringLiteral("/walk-last.wzk");
+        Log(QStringLiteral("walk: the file commands"));
+
+        Command saveAs = Step(QStringLiteral("Ahnendatei2"), QStringLiteral("File > Save as > family file"));
+        saveAs.saveAnswer = saved;
+        m_commands.append(saveAs);
+
+        Command open = Step(QStringLiteral("Ahnendatei1"), QStringLiteral("File > Open > family file"));
+        open.openAnswer = saved;
+        m_commands.append(open);
+        AddFollowUps(QStringLiteral("opening the saved family file"));
+
+        Command gedcom = Step(QStringLiteral("GEDCOMDatei1"), QStringLiteral("File > Open > GEDCOM file"));
+        gedcom.openAnswer = second;
+        m_commands.append(gedcom);
+        AddFollowUps(QStringLiteral("opening another GEDCOM file"));
+
+        Command fresh = Step(QStringLiteral("DateiNeu"), QStringLiteral("File > New"));
+        fresh.output = true;
+        fresh.typesNames = true;
+        m_commands.append(fresh);
+        AddFollowUps(QStringLiteral("File > New"));
+
+        Command recent;
+        recent.name = QStringLiteral("_MRUItem");
+        recent.text = QStringLiteral("File > the saved family file among the recent files");
+        recent.run = [this, saved] {
+            QAction* item = nullptr;
+            for (int i = 0; i < 10 && !item; ++i)
+                if (QAction* a = FindAction(QStringLiteral("_MRUItem%1").arg(i)); a && a->text().contains(QFileInfo(saved).fileName()))
+                    item = a;
+            if (!item) {
+                Fail(QStringLiteral("the saved family file is not among the recent files"));
+                return;
+            }
+            item->trigger();
+        };
+        m_commands.append(recent);
+        AddFollowUps(QStringLiteral("opening a recent file"));
+
+        // At the end the data is saved and read again: it shows as before.
+        Command saveLast = Step(QStringLiteral("Ahnendatei2"), QStringLiteral("File > Save as > family file, last"));
+        saveLast.saveAnswer = last;
+        saveLast.settled = [this] { m_shownBeforeSave = Shown(); };
+        m_commands.append(saveLast);
+        Command reopen = Step(QStringLiteral("Ahnendatei1"), QStringLiteral("File > Open > the family file saved last"));
+        reopen.openAnswer = last;
+        reopen.settled = [this] {
+            const QString now = Shown();
+            if (now != m_shownBeforeSave)
+                Fail(QStringLiteral("the file saved and opened again shows \"%1\", before it was saved \"%2\"").arg(now, m_shownBeforeSave));
+            else
+                Log(QStringLiteral("  read again as saved: %1").arg(now));
+        };
+        m_commands.append(reopen);
+        AddFollowUps(QStringLiteral("opening the family file saved last"));
     }
 
     // The modal window on top.  Qt may not name it (a web view inside
@@ -610,6 +847,8 @@ private:
             }
             if (m_quiet.elapsed() < 800)
                 return;
+            if (m_commands[m_current].settled)
+                m_commands[m_current].settled();
             if (main)
                 BackToNavigator(main);
             ++m_current;
@@ -647,6 +886,9 @@ private:
     bool m_shotTaken = false;
     int m_saved = 0;
     int m_failures = 0;
+    bool m_fileCommandsAdded = false;
+    bool m_answeredOpen = false;
+    QString m_shownBeforeSave;
     bool m_inCommand = false;
     bool m_busy = false;
 };

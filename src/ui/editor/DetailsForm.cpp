@@ -79,6 +79,7 @@ void ShowUnknownMark(QCheckBox* box, const TMyData* node, const QLineEdit* date,
 TDetailsForm::TDetailsForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DetailsForm"));
+    ForgetPersonsWithData(this, [this] { PersonToOpen = Person = nullptr; });
     setWindowTitle(QStringLiteral("Details"));
     Build();
     ApplyFormFont(this);

@@ -105,7 +105,10 @@ void TEingabeForm::BuildMoveCommands()
                                        m_state.PersonHistory.removeAt(i);
                                }
                        },
-                       [this] { m_state.PersonHistory.clear(); }});
+                       [this] {
+                           m_state.PersonHistory.clear();
+                           m_state.CurrentPerson = nullptr;
+                       }});
     connect(this, &QObject::destroyed, [observer] { RemovePersonObserver(observer); });
 }
 

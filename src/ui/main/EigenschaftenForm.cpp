@@ -40,6 +40,7 @@ TEigenschaftenForm::TEigenschaftenForm(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("EigenschaftenForm"));
+    ForgetPersonsWithData(this, [this] { m_start = nullptr; });
     setWindowTitle(QStringLiteral("Eigenschaften"));
     setProperty("HelpContext", 417);
     auto* layout = new QVBoxLayout(this);

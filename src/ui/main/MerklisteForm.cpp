@@ -92,6 +92,7 @@ TMerklisteForm::TMerklisteForm(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("MerklisteForm"));
+    ForgetPersonsWithData(this, [this] { ChosenPerson = nullptr; });
     setWindowTitle(QStringLiteral("Merkliste"));
     setProperty("HelpContext", 4251);
     auto* layout = new QVBoxLayout(this);

@@ -105,6 +105,7 @@ TAdressenForm& AdressenForm() { return MainWindowDialog<TAdressenForm>(); }
 
 TAdressenForm::TAdressenForm(QWidget* parent) : QDialog(parent)
 {
+    ForgetPersonsWithData(this, [this] { PersonToOpen = nullptr; });
     setObjectName(QStringLiteral("AdressenForm"));
     setWindowTitle(QStringLiteral("Adressverwaltung"));
     table_ = new QTreeWidget;

@@ -47,6 +47,7 @@ TPicViewForm& PicViewForm() { return MainWindowDialog<TPicViewForm>(); }
 TPicViewForm::TPicViewForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PicViewForm"));
+    ForgetPersonsWithData(this, [this] { ShownPerson = ChosenPerson = nullptr; });
     setWindowTitle(QStringLiteral("Bilder"));
     menuPanel_ = new QWidget;
     menuPanel_->setObjectName(QStringLiteral("MenuPanel"));

@@ -97,6 +97,7 @@ TQuellenverwaltungForm& QuellenverwaltungForm() { return MainWindowDialog<TQuell
 TQuellenverwaltungForm::TQuellenverwaltungForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("QuellenverwaltungForm"));
+    ForgetPersonsWithData(this, [this] { ChosenPerson = nullptr; });
     setWindowTitle(QStringLiteral("Quellenverwaltung"));
     setMinimumSize(600, 375);
     listPanel_ = BuildListPanel();

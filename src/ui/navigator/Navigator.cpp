@@ -146,6 +146,7 @@ void TNaviBox::SetContent(const QString& name, const QString& dates, const QColo
     m_name = name;
     m_fittedName.clear();
     m_fit = nullptr;
+    m_person = nullptr;
     m_dates = dates;
     m_fill = fill;
     m_bold = bold;
@@ -216,10 +217,22 @@ TNaviBox::Layout TNaviBox::TextLayout() const
 
 QString TNaviBox::ShownName() const { return TextLayout().Name; }
 
-void TNaviBox::FitName(const std::function<QString(const TextFitControl&)>& fit)
+void TNaviBox::FitName(TPerson* person, const std::function<QString(const TextFitControl&)>& fit)
 {
+    m_person = person;
     m_fit = fit;
     Refit();
+}
+
+void TNaviBox::Forget()
+{
+    SetContent(QString(), QString(), m_fill, false);
+    m_portrait = QImage();
+    m_portraitVisible = false;
+    m_silhouette = false;
+    m_lineColor = QColor();
+    setToolTip(QString());
+    FilledAt = 0;
 }
 
 // Again whenever the room for the name changes (a portrait that arrived,
@@ -500,10 +513,14 @@ void TNavigator::Clear()
     m_partnerIndex = 0;
     m_childPageStart = 0;
     m_contextPerson = nullptr;
-    for (TNaviBox* b : m_slotBoxes)
+    for (TNaviBox* b : m_slotBoxes) {
+        b->Forget();
         b->hide();
-    for (TNaviBox* b : m_childBoxes)
+    }
+    for (TNaviBox* b : m_childBoxes) {
+        b->Forget();
         b->hide();
+    }
     for (TNaviMarker* m : m_mehrNeu)
         m->hide();
     for (TNaviMarker* m : m_nochMehrNeu)
@@ -525,6 +542,14 @@ void TNavigator::PersonLeaves(TPerson* removed, TPerson* replacement)
         Clear();
         m_slots[1] = centre;
     }
+    for (TNaviBox* b : m_slotBoxes)
+        if (b->Person() == removed)
+            b->Forget();
+    for (TNaviBox* b : m_childBoxes)
+        if (b->Person() == removed)
+            b->Forget();
+    if (m_contextPerson == removed)
+        m_contextPerson = nullptr;
 }
 
 bool TNavigator::IsSlotFillable(int slot) const
@@ -705,7 +730,7 @@ void TNavigator::FillBox(TNaviBox* box, TPerson* person)
         picture = Portrait(person, pictureSize, silhouette);
     box->SetPortrait(picture, portrait, g.PortraitWidth, silhouette);
     box->SetLineColor(person->Color >= 0 ? BgrColor(person->Color) : QColor(), 10);
-    box->FitName([person, first = o.VornamenZuerstImNavigator, call = o.NurRufnamenImNavigator](const TextFitControl& c) {
+    box->FitName(person, [person, first = o.VornamenZuerstImNavigator, call = o.NurRufnamenImNavigator](const TextFitControl& c) {
         return first ? GetPersonDisplayNameForNavigator(person, &c, call) : GetPersonListNameForNavigator(person, &c, call);
     });
 }
@@ -829,6 +854,10 @@ void TNavigator::Relayout()
     const bool shown = m_slots[1] != nullptr;
 
     const auto place = [](TNaviBox* box, const TNaviBoxGeometry& g, bool visible) {
+        // A box that goes out of sight lets go of its person, which may be
+        // deleted before the box is filled again.
+        if (!visible)
+            box->Forget();
         box->setGeometry(g.Rect);
         box->SetFonts(g.FontSize, g.DatesFontSize, g.DatesVisible);
         box->setVisible(visible);

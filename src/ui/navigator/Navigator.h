@@ -74,8 +74,14 @@ public:
     // font it may take is too wide.
     QString ShownName() const;
     // A name too wide even for the smallest font the box takes is shown
-    // shortened by fit (given names abbreviated first) instead of cut.
-    void FitName(const std::function<QString(const TextFitControl&)>& fit);
+    // shortened by fit (given names abbreviated first) instead of cut; the
+    // box keeps the person the name is made from.
+    void FitName(TPerson* person, const std::function<QString(const TextFitControl&)>& fit);
+    // The person whose name the box fits, or null.
+    TPerson* Person() const { return m_person; }
+    // Empty again: no text, picture or person (data replaced or the box
+    // hidden), so that no refit reaches a person that may be gone.
+    void Forget();
     // The display cache's stamp when the box was last filled.
     quint64 FilledAt = 0;
 signals:
@@ -102,6 +108,7 @@ private:
     QString m_name, m_dates;
     QString m_fittedName;  // empty: the name fits
     std::function<QString(const TextFitControl&)> m_fit;
+    TPerson* m_person = nullptr;
     void Refit();
     QColor m_fill;
     bool m_bold = false;

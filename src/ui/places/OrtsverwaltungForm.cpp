@@ -136,6 +136,7 @@ TOrtsverwaltungForm& OrtsverwaltungForm() { return MainWindowDialog<TOrtsverwalt
 
 TOrtsverwaltungForm::TOrtsverwaltungForm(QWidget* parent) : QDialog(parent)
 {
+    ForgetPersonsWithData(this, [this] { ChosenPerson = nullptr; });
     setObjectName(QStringLiteral("OrtsverwaltungForm"));
     setWindowTitle(QStringLiteral("Ortsverwaltung"));
     BuildListPanel();

@@ -18,6 +18,7 @@
 #include "ui/search/PersonChoiceForm.h"
 #include "ui/widgets/FormSupport.h"
 
+#include <algorithm>
 #include <QCompleter>
 #include <QEvent>
 #include <QFrame>
@@ -38,6 +39,10 @@ TPerson*& RememberedPerson2() { return RememberedPersons[4]; }
 TGVAuswahlForm::TGVAuswahlForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("GVAuswahlForm"));
+    ForgetPersonsWithData(this, [this] {
+        ChosenPerson1 = ChosenPerson2 = nullptr;
+        m_names.clear();
+    });
     setWindowTitle(QStringLiteral("Gemeinsamer Vorfahr"));
     auto* layout = new QVBoxLayout(this);
     auto group = [this, layout](const char* name, const char* caption, const char* buttonName, QLineEdit*& edit,
@@ -218,6 +223,10 @@ QColor GvUnknownColor() { return GvOptionColor(Options().NavigatorUnknownColor, 
 TGemVorfahrForm::TGemVorfahrForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("GemVorfahrForm"));
+    ForgetPersonsWithData(this, [this] {
+        ClickedPerson = m_ancestorPerson = nullptr;
+        std::fill(std::begin(m_persons), std::end(m_persons), nullptr);
+    });
     setWindowTitle(QStringLiteral("Gemeinsamer Vorfahr"));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;

@@ -64,6 +64,7 @@ TSelectionNode* FirstGroupNode()
 TGLoeschenForm::TGLoeschenForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("GLoeschenForm"));
+    ForgetPersonsWithData(this, [this] { StartPerson = nullptr; });
     setWindowTitle(QStringLiteral("Gruppe löschen"));
     auto* layout = new QVBoxLayout(this);
     auto* box = new QGroupBox(QStringLiteral("Option"), this);

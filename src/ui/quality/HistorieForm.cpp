@@ -59,6 +59,7 @@ public:
 THistorieForm::THistorieForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("HistorieForm"));
+    ForgetPersonsWithData(this, [this] { SelectedPerson = nullptr; });
     setWindowTitle(QStringLiteral("Änderungshistorie"));
     setSizeGripEnabled(true);
 

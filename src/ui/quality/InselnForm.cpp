@@ -64,6 +64,7 @@ private:
 TInselnForm::TInselnForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("InselnForm"));
+    ForgetPersonsWithData(this, [this] { ChosenPerson = nullptr; });
     setWindowTitle(QStringLiteral("Inseln"));
     auto* layout = new QHBoxLayout(this);
     auto* isles = new QGroupBox(QStringLiteral("Inseln"), this);

@@ -84,6 +84,7 @@ TPlausiForm::TPlausiForm(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("PlausiForm"));
+    ForgetPersonsWithData(this, [this] { m_livePerson = nullptr; });
     setWindowTitle(QStringLiteral("Plausibilitätsprüfung"));
     setProperty("HelpContext", 426);
     auto* layout = new QVBoxLayout(this);

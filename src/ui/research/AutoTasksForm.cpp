@@ -118,6 +118,7 @@ TTaskApplyCount TPersonResultsForm::CloseClick()
 TAutoTasksForm::TAutoTasksForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AutoTasksForm"));
+    ForgetPersonsWithData(this, [this] { StartPerson = nullptr; });
     setWindowTitle(QStringLiteral("Automatische Aufgabenerstellung"));
     auto* v = new QVBoxLayout(this);
     auto* group = Named(new QGroupBox(QStringLiteral("Personengruppe")), "PersonGroup");

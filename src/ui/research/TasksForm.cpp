@@ -62,6 +62,7 @@ TTasksForm& TasksForm() { return MainWindowDialog<TTasksForm>(); }
 TTasksForm::TTasksForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TasksForm"));
+    ForgetPersonsWithData(this, [this] { SelectedPerson = nullptr; });
     setWindowTitle(QStringLiteral("Aufgaben"));
     resize(760, 560);
     auto* v = new QVBoxLayout(this);

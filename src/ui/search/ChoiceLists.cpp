@@ -70,6 +70,7 @@ QPushButton* OkCancel(QDialog* dialog, QBoxLayout* layout)
 TPersonenAuswahlForm2::TPersonenAuswahlForm2(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PersonenAuswahlForm2"));
+    ForgetPersonsWithData(this, [this] { m_list->clear(); });
     setWindowTitle(QStringLiteral("Personenauswahl"));
     setProperty("HelpContext", 603);
     auto* layout = new QVBoxLayout(this);
@@ -265,6 +266,10 @@ void TPersonenAuswahlForm2::accept()
 TAuswahlPersonForm::TAuswahlPersonForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AuswahlPersonForm"));
+    ForgetPersonsWithData(this, [this] {
+        ChosenPerson = nullptr;
+        m_list->clear();
+    });
     setWindowTitle(QStringLiteral("Mehrere Personen gefunden"));
     auto* layout = new QVBoxLayout(this);
     m_list = Named(new QListWidget, "PersonenListe");

@@ -91,6 +91,7 @@ int g_lastChosenObserver = AddPersonObserver({[](TPerson* removed, TPerson* repl
 TPersSuche3Form::TPersSuche3Form(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PersSuche3Form"));
+    ForgetPersonsWithData(this, [this] { ChosenPerson = nullptr; });
     setWindowTitle(QStringLiteral("Gehe zu ..."));
     auto* layout = new QHBoxLayout(this);
     m_group = Named(new QGroupBox(QStringLiteral("Person (Geburtsname, Vornamen)")), "PersonGroupBox");

@@ -118,6 +118,10 @@ int StartPageOfHit(TPerson* person, TMyData*& node)
 TSuchlisteForm::TSuchlisteForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("SuchlisteForm"));
+    ForgetPersonsWithData(this, [this] {
+        ChosenPerson = nullptr;
+        m_list->clear();
+    });
     setWindowTitle(QStringLiteral("_Trefferliste [99 Personen]"));
     auto* layout = new QVBoxLayout(this);
     m_group = Named(new QGroupBox(QStringLiteral("Personen (Name, Vorname)")), "Person");

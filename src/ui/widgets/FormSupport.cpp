@@ -3,6 +3,7 @@
 
 #include "base/IniFile.h"
 #include "base/Encoding.h"
+#include "core/PersonList.h"
 #include "services/Language.h"
 #include "services/SystemHelpers.h"
 #include "services/UiLocale.h"
@@ -388,6 +389,14 @@ QWidget* FindMainWindow()
             return w;
     }
     return nullptr;
+}
+
+void ForgetPersonsWithData(QObject* owner, std::function<void()> forget)
+{
+    TPersonObserver observer;
+    observer.DataCleared = std::move(forget);
+    const int id = AddPersonObserver(std::move(observer));
+    QObject::connect(owner, &QObject::destroyed, [id] { RemovePersonObserver(id); });
 }
 
 namespace {

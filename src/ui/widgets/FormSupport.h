@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QAbstractButton;
 class QObject;
 class QWidget;
@@ -57,6 +59,10 @@ bool ContainsLetter(const QString& text);
 
 // The program's main window while it is shown, else null.
 QWidget* FindMainWindow();
+
+// A window kept for the whole run lets go of the persons it showed or chose
+// when the open data is freed: forget runs then, as long as owner lives.
+void ForgetPersonsWithData(QObject* owner, std::function<void()> forget);
 
 // A dialog made once that the main window owns: made anew when the main
 // window has gone (and the dialog with it); the end of the run deletes what
