@@ -22,6 +22,7 @@
 #include "settings/Optionen.h"
 #include "settings/TextLines.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace wzk {
@@ -80,7 +81,15 @@ QString AppendBareValue(const QString& text, TMyData* line, const SummaryOptions
     return JoinWithComma(text, RemoveOutputCodes(line->GetValue()));
 }
 
+// The stricter of two masks: the lower level, the permissions both give.
+int StricterPrivacyMask(int a, int b)
+{
+    return std::min(a & 3, b & 3) | (a & b & ~3);
+}
+
 // The partner's own summary: its tree with its partnerships marked done.
+// The partner is shown as the partner's own privacy allows, not as the
+// person's (a living partner of a dead person stays private).
 QString PartnerSummary(TPerson* partner, const SummaryOptions& so)
 {
     // The families are cleared where they are written.
@@ -90,7 +99,7 @@ QString PartnerSummary(TPerson* partner, const SummaryOptions& so)
         if (TMyData* child = root->GetChild(i); child && child->GetTag() == u"FAMS")
             child->SetMarked(true);
     return BuildPersonSummary(root, so.personList, so.forOutput, so.withNotes, so.withSources, false, so.forWeb,
-                              so.privacyMask);
+                              StricterPrivacyMask(so.privacyMask, GetPrivacyMask(partner)));
 }
 
 void PutPartnerInList(QList<TPerson*>* list, TPerson* partner)
@@ -264,6 +273,10 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
         return QString();
     TRenderLock lock;
     const TOptions& o = Options();
+    // Notes and sources are permissions of their own: the level alone
+    // would show a living person's notes and sources.
+    withNotes = withNotes && (privacyMask & 4) != 0;
+    withSources = withSources && (privacyMask & 8) != 0;
     const SummaryOptions so{personList, forOutput, withNotes, withSources, withPartners, forWeb, privacyMask};
     const int level = privacyMask & 3;
     if (o.NoPrintPrivacy && IsPrivate(record)) {

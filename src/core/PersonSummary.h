@@ -4,7 +4,9 @@
 // other facts, every partnership with its marriage sign, partner and family
 // events (and on request the partner's own summary), notes and sources.
 // The privacy mask of the person decides what is shown (bits 0-1: 0 name
-// only, 1 also occupation and religion, 2 all but dates, 3 everything).
+// only, 1 also occupation and religion, 2 all but dates, 3 everything; notes
+// only with +4, sources only with +8); a partner's own summary follows the
+// partner's mask as well.
 //
 // With forWeb the name becomes a heading between the characters 7 and 8 and
 // partner names to be linked stand between 16 and 17; the name texts carry

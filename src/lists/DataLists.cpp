@@ -647,6 +647,10 @@ void GatherPlaceItems(int entry, const QString& name, const TOrteBackList& back,
         TPerson* p = AllData ? AllData->GetPerson(id) : nullptr;
         if (!p)
             continue;
+        // A person's places are facts of the person: a living person is
+        // tied to a place only where the privacy options show facts.
+        if (o.OLOption != 3 && ListPrivacyLevelOnThread(p) < 2)
+            continue;
         if (o.OLOption == 1) {
             const QString s = RemoveInlineControls(p->GetSurname());
             const QString folded = LocaleLowerCase(s);
@@ -867,10 +871,10 @@ bool WritePlacesList(int target)
     // facts ask for both partners' levels.
     const TListPrivacyScope privacy;
     TPlacedFactsOfPersons placed;
-    if (o.OLOption == 3) {
+    if (o.OLOption != 0)
         PrepareListPrivacyLevels();
+    if (o.OLOption == 3)
         placed.Read(places);
-    }
     TRecordTitles owners(placed.Records, false);
     if (o.OLOption == 3) {
         // The facts of a record carry its number (the strays past the
@@ -1032,9 +1036,15 @@ bool WriteSourcesList(int target, int sorting)
     struct NoState {};
     const std::vector<Citation> citations = CollectInBlocks<Citation, NoState>(
         persons.size(), [&](size_t begin, size_t end, std::vector<Citation>& out, NoState&) {
-            for (size_t i = begin; i < end; ++i)
-                for (TMyData* s : CollectCitedSources(persons[i]))
+            for (size_t i = begin; i < end; ++i) {
+                const QList<TMyData*> cited = CollectCitedSources(persons[i]);
+                // A living person's sources are shown only as the privacy
+                // options allow.
+                if (cited.isEmpty() || (GetPrivacyMask(persons[i]) & 8) == 0)
+                    continue;
+                for (TMyData* s : cited)
                     out.push_back({persons[i], s, int(i)});
+            }
         });
     QList<TMyData*> sources;
     QStringList sourceTexts;

@@ -632,8 +632,10 @@ void WriteListTextBlock(int target, TListFile* file)
         return;
     const QString text = AllData->GetSubmitterText();
     const int lines = CountLines(text);
-    for (int i = 0; i < lines; ++i) {
-        AppendListText(ReplaceDatePlaceholders(GetLine(text, i)), target, file);
+    // Lines count from 1.  The block is the file's text: none of its codes
+    // may become the program's own mark-up.
+    for (int i = 1; i <= lines; ++i) {
+        AppendListText(RemoveInlineControls(ReplaceDatePlaceholders(GetLine(text, i))), target, file);
         EndListLine(1, target, file);
     }
     if (!text.isEmpty())

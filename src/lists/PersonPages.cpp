@@ -554,13 +554,13 @@ void PersonPagesExport::WriteAddressLines(PageText& out)
 {
     const QString text = AllData ? AllData->GetSubmitterText() : QString();
     const int lines = CountLines(text);
-    for (int i = 0; i < lines; ++i) {
+    for (int i = 1; i <= lines; ++i) {
         const QString line = GetLine(text, i);
         if (line.isEmpty()) {
             out.Line("<br />");
             continue;
         }
-        const QString filled = ReplaceDatePlaceholders(line).trimmed();
+        const QString filled = RemoveInlineControls(ReplaceDatePlaceholders(line)).trimmed();
         if (filled.contains(u'@') && !filled.contains(u' ')) {
             QUrl mail;
             mail.setScheme(QStringLiteral("mailto"));
@@ -1190,12 +1190,13 @@ bool PersonPagesExport::WriteHelpSource()
     out += QStringLiteral("\\pard%1Wurzelkorb\\par\n\\pard%2\\par\\plain\\ql\n\\par\n").arg(st.S3, st.S1);
     out += QStringLiteral("\\s1\\f0\\fs20\\cf1\\ql\\sb0\\sa0 \\qc \\par\n\\par\n");
     const QString submitter = AllData ? AllData->GetSubmitterText() : QString();
-    for (int i = 0, lines = CountLines(submitter); i < lines; ++i) {
+    for (int i = 1, lines = CountLines(submitter); i <= lines; ++i) {
         const QString line = GetLine(submitter, i);
         if (line.isEmpty())
             out += QStringLiteral("\\par\n");
         else
-            out += QStringLiteral("%1\\qc %2\\par\n").arg(st.S1, HelpRtf(ReplaceDatePlaceholders(line)));
+            out += QStringLiteral("%1\\qc %2\\par\n")
+                       .arg(st.S1, TextToRtf(RemoveInlineControls(ReplaceDatePlaceholders(line))));
     }
     out += QStringLiteral("\\par\n\\par\n\\par\n\\par\n");
     out += QStringLiteral("%1\\qc %2\\par\n\\par\n").arg(st.S1, HelpRtf(TranslateKey(QStringLiteral("NavigateHint"))));
@@ -1216,11 +1217,14 @@ bool PersonPagesExport::WriteHelpSource()
     pictureFolder.setAutoRemove(false);
     const bool pictures = pictureFolder.isValid();
     const auto topicId = [](int page) { return QStringLiteral("page%1").arg(page, 5, 10, QLatin1Char('0')); };
+    // A relative's name as the file has it: plain text, none of its codes
+    // an RTF group.
     const auto hot = [&](TPerson* relative, const QString& name) {
         const int page = PageOf(relative);
         if (!page)
-            return HelpRtf(relative ? QStringLiteral("...") : name);
-        return QStringLiteral("{\\uldb ") + HelpRtf(name) + QStringLiteral("}{\\v ") + topicId(page) + u'}';
+            return HelpRtf(relative ? QStringLiteral("...") : RemoveInlineControls(name));
+        return QStringLiteral("{\\uldb ") + HelpRtf(RemoveInlineControls(name)) + QStringLiteral("}{\\v ") +
+               topicId(page) + u'}';
     };
 
     Ui().ProgressSetTotal(qint64(m_entries.size()));

@@ -726,8 +726,15 @@ QByteArray UnicodeToLatex(const QString& text, const TLatexChar* (*find)(int cod
     QByteArray result;
     result.reserve(text.size() + text.size() / 4);
     bool pendingBlank = false;
-    for (const QChar ch : text) {
-        const int unit = ch.unicode();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        int unit = text.at(i).unicode();
+        // A character beyond U+FFFF is one character: one question mark
+        // for its two halves.
+        if (QChar::isHighSurrogate(char16_t(unit)) && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            unit = int(QChar::surrogateToUcs4(char16_t(unit), text.at(i + 1).unicode()));
+            ++i;
+        }
         if (const TLatexChar* row = find(unit)) {
             result += row->Text;
             pendingBlank = row->SpaceAfter != 0;

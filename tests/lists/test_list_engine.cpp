@@ -6,6 +6,7 @@
 
 #include "base/Clock.h"
 #include "base/Markup.h"
+#include "core/AllData.h"
 #include "fileio/Stamps.h"
 #include "render/LatexChars.h"
 #include "render/PagePrinter.h"
@@ -298,6 +299,42 @@ TEST_F(ListEngineTest, CreatorLine)
     EXPECT_EQ(GetListCreatorLine(), u'[' + Today().toString(QStringLiteral("dd.MM.yyyy")) + u']');
 }
 
+// The submitter's text block shows every line, the first and the last, in
+// every format; the codes the file's values hold become no mark-up.
+TEST_F(ListEngineTest, CreatorBlockShowsEveryLineAsTextInEveryFormat)
+{
+    const QString today = Today().toString(QStringLiteral("dd.MM.yyyy"));
+    const struct {
+        const char* name;
+        QString submitter;  // empty: as the file has it
+        QStringList shown;
+    } cases[] = {
+        // The name holds the codes 3 and 4 around an element, the address
+        // the code 1.
+        {"name and address from the file", QString(), {QStringLiteral("Sam"), QStringLiteral("Road open")}},
+        {"a name only", QStringLiteral("Solo"), {QStringLiteral("Solo")}},
+        {"the date between first and last", QStringLiteral("First\n$date\nLast line"),
+         {QStringLiteral("First"), today, QStringLiteral("Last line")}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(OpenFixture("subm.ged"));
+        if (!c.submitter.isEmpty())
+            AllData->SetSubmitter(c.submitter);
+        for (int format : {lfAmiPro, lfText, lfHtml, lfRtf, lfWordDoc, lfLatex}) {
+            SCOPED_TRACE(std::string(c.name) + " format " + std::to_string(format));
+            const QByteArray out = Run(format, [](TListFile* f) { WriteListTextBlock(ltFile, f); });
+            for (const QString& line : c.shown)
+                EXPECT_TRUE(out.contains(line.toUtf8())) << qPrintable(line) << "\n" << out.toStdString();
+            EXPECT_FALSE(out.contains("$date"));
+            // Neither an element, nor an RTF group, nor bold in AmiPro, RTF or LaTeX.
+            for (const char* markup : {"<img", "{img", "<+!>", "\\b ", "{\\bf"})
+                EXPECT_FALSE(out.contains(markup)) << markup << "\n" << out.toStdString();
+            for (const char ch : out)
+                EXPECT_TRUE(uchar(ch) >= 32 || ch == '\r' || ch == '\n') << int(ch);
+        }
+    }
+}
+
 TEST_F(ListEngineTest, AFileThatCannotBeWrittenIsReportedAndLeavesNoPartialFile)
 {
     ASSERT_TRUE(OpenFixture("cousins.ged"));
@@ -305,7 +342,9 @@ TEST_F(ListEngineTest, AFileThatCannotBeWrittenIsReportedAndLeavesNoPartialFile)
     ASSERT_NE(anna, nullptr);
     const QString path = m_dir.filePath(QStringLiteral("kept.txt"));
     WriteBytes(path, "the old list");
-    // A list larger than the file system lets a file grow.
+    // A list larger than the file system lets a file grow (Anna lives: her
+    // note is shown only as the privacy options allow).
+    ShowLivingPersonsInFull();
     anna->SetValueByPath(QStringLiteral("NOTE"), QString(100000, u'x'));
     {
         FileSizeLimit limit(4096);

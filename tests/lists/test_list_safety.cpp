@@ -199,20 +199,26 @@ void ExpectOnlyOwnElements(const QString& html, const char* where)
 // The braces of an RTF or LaTeX text pair up (an escaped brace is text).
 bool BracesBalance(const QByteArray& text, QByteArray* where = nullptr)
 {
-    int depth = 0;
+    std::vector<qsizetype> open;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '\\') {
             ++i;
         } else if (c == '{') {
-            ++depth;
-        } else if (c == '}' && --depth < 0) {
-            if (where)
-                *where = text.mid(qMax<qsizetype>(0, i - 60), 120);
-            return false;
+            open.push_back(i);
+        } else if (c == '}') {
+            if (open.empty()) {
+                if (where)
+                    *where = text.mid(qMax<qsizetype>(0, i - 60), 120);
+                return false;
+            }
+            open.pop_back();
         }
     }
-    return depth == 0;
+    // A brace left open: where the outermost of them stands.
+    if (!open.empty() && where)
+        *where = text.mid(qMax<qsizetype>(0, open.size() > 1 ? open[1] - 60 : open[0] - 60), 120);
+    return open.empty();
 }
 
 // A character that LaTeX reads as markup, unescaped after the preamble.
@@ -239,14 +245,25 @@ void ExpectNoControlCodes(const QByteArray& out, const char* where)
         }
 }
 
+// The lists that begin with the submitter's text block.
+bool WritesCreatorBlock(const EveryListCase& c)
+{
+    const QByteArray name(c.name);
+    return name.startsWith("ancestors") || name.startsWith("descendants") || name == "family-alphabetical" ||
+           name == "family-stems";
+}
+
 TEST_F(ListSafetyTest, HostileValuesStayTextInEveryListAndFormat)
 {
     // Names, places, causes, religions, task texts, source fields, citation
-    // pages, witnesses and godparents carry codes 3 and 4 around an element,
-    // a script element, quotes, braces, a backslash and TeX's specials.
+    // pages, witnesses, godparents and the submitter's name and address lines
+    // (in the text block and, by its name, in every title) carry codes 3 and
+    // 4 around an element, a script element, quotes, braces, a backslash and
+    // TeX's specials; the submitter also the codes 1, 5, 7 and 16/17.
     ShowLivingPersonsInFull();
     ASSERT_TRUE(OpenFixture("hostile.ged"));
     FillLookupLists(true);
+    Options().PbAuthor = true;
     const TOptions defaults = Options();
     for (const EveryListCase& c : EveryList()) {
         for (int format : {lfText, lfHtml, lfRtf, lfWordDoc, lfLatex}) {
@@ -257,6 +274,14 @@ TEST_F(ListSafetyTest, HostileValuesStayTextInEveryListAndFormat)
             c.setup();
             const QByteArray out = WriteListFile(format, [&] { return c.run(ltFile); });
             ASSERT_FALSE(out.isEmpty());
+            // The values reached the file: the block's first and last line,
+            // the title's submitter.
+            if (WritesCreatorBlock(c)) {
+                EXPECT_TRUE(out.contains("Subfirst"));
+                EXPECT_TRUE(out.contains("Sublast"));
+            }
+            if (format != lfRtf && format != lfWordDoc)
+                EXPECT_TRUE(out.contains("Subfirst")) << "the creator line in the title";
             ExpectNoControlCodes(out, where.c_str());
             if (format == lfHtml) {
                 ExpectOnlyOwnElements(QString::fromUtf8(out), where.c_str());
@@ -277,23 +302,38 @@ TEST_F(ListSafetyTest, HostileValuesStayTextInEveryListAndFormat)
     TOptions& o = Options();
     o.HTMLNotes = o.HTMLSources = true;
     o.HTMLDatenschutz = false;
-    for (const int kind : {ppSinglePage, ppWebSite, ppHandheldSite}) {
+    o.HTMLWithAuthorsAdress = true;
+    for (const int kind : {ppSinglePage, ppWebSite, ppHandheldSite, ppHelpSource}) {
+        SCOPED_TRACE(kind);
         const QString folder = m_dir.filePath(QStringLiteral("site%1").arg(kind));
         QDir().mkpath(folder);
-        ASSERT_TRUE(ExportPersonPages(kind, folder + QStringLiteral("/index.htm")));
+        ASSERT_TRUE(ExportPersonPages(
+            kind, folder + (kind == ppHelpSource ? QStringLiteral("/help.hpj") : QStringLiteral("/index.htm"))));
         QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
         int pages = 0;
+        QByteArray all;
         while (it.hasNext()) {
             const QString path = it.next();
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             const QByteArray page = f.readAll();
             const std::string where = QDir(folder).relativeFilePath(path).toStdString();
+            if (path.endsWith(u".bmp"))
+                continue;
             ExpectNoControlCodes(page, where.c_str());
-            ExpectOnlyOwnElements(QString::fromUtf8(page), where.c_str());
+            if (kind == ppHelpSource) {
+                QByteArray at;
+                EXPECT_TRUE(BracesBalance(page, &at)) << where << ": " << at.toStdString();
+            } else {
+                ExpectOnlyOwnElements(QString::fromUtf8(page), where.c_str());
+            }
+            all += page;
             ++pages;
         }
         EXPECT_GE(pages, 1);
+        // The address lines, first and last, are on the start page.
+        EXPECT_TRUE(all.contains("Subfirst"));
+        EXPECT_TRUE(all.contains("Sublast"));
     }
 }
 
@@ -367,12 +407,25 @@ TEST_F(ListSafetyTest, EveryHtmlListIsValid)
 TEST_F(ListSafetyTest, LivingPersonsStayPrivateInEveryList)
 {
     // Lena (born 14 JUN 1990, christened, an occupation since 2015, married
-    // 2018, a source cited at her birth, a task) and Jan (born 1988) live;
-    // the privacy options are at their defaults: no dates of the living.
+    // 2018, a source cited at her birth, a note, a source cited with a page,
+    // an address, a task), Jan (born 1988 at a place only he uses) and Rita
+    // (born 1945, a note; the wife of a dead man) live; the privacy options
+    // are at their defaults: names only, no dates, notes or sources of the
+    // living.
     ASSERT_TRUE(OpenFixture("privacy.ged"));
     FillLookupLists(true);
-    const QStringList secrets{QStringLiteral("1990"), QStringLiteral("1988"), QStringLiteral("2018"),
-                              QStringLiteral("2015"), QStringLiteral("2019")};
+    const QStringList secrets{QStringLiteral("1990"),        QStringLiteral("1988"),
+                              QStringLiteral("2018"),        QStringLiteral("2015"),
+                              QStringLiteral("2019"),        QStringLiteral("1945"),
+                              QStringLiteral("geheime Notiz"), QStringLiteral("Geheimseite"),
+                              QStringLiteral("Ritas Notiz"), QStringLiteral("Neuer Weg"),
+                              QStringLiteral("Hafenstra")};
+    // Places and sources name only who may be tied to them (the sources
+    // lists show the source records themselves).
+    const QStringList tiedSecrets{QStringLiteral("Lena"), QStringLiteral("Meier"), QStringLiteral("Sommer")};
+    const QString citedOnlyByTheLiving = QStringLiteral("Klinikakte");
+    // Citations with their pages.
+    Options().ListShortenSources = false;
     const TOptions defaults = Options();
     for (const EveryListCase& c : EveryList("@I6@", "@I1@")) {
         for (int format : {lfText, lfHtml}) {
@@ -384,8 +437,30 @@ TEST_F(ListSafetyTest, LivingPersonsStayPrivateInEveryList)
             ASSERT_FALSE(out.isEmpty());
             for (const QString& secret : secrets)
                 EXPECT_FALSE(out.contains(secret)) << qPrintable(secret) << "\n" << qPrintable(out);
+            const QByteArray name(c.name);
+            if (name.startsWith("places") || name.startsWith("sources"))
+                for (const QString& secret : tiedSecrets)
+                    EXPECT_FALSE(out.contains(secret)) << qPrintable(secret) << "\n" << qPrintable(out);
+            if (!name.startsWith("sources"))
+                EXPECT_FALSE(out.contains(citedOnlyByTheLiving)) << qPrintable(out);
         }
     }
+    // Shown in full, the same lists carry each of these texts: the fixture
+    // holds what the defaults keep back.
+    ShowLivingPersonsInFull();
+    const TOptions full = Options();
+    const QString family = WriteListText([] { return WriteDescendantFamilyList(nullptr, ltFile, 4, 0, false); });
+    for (const char* shown : {"1990", "geheime Notiz", "Klinikakte", "Geheimseite", "Neuer Weg"})
+        EXPECT_TRUE(family.contains(QString::fromLatin1(shown))) << shown << "\n" << qPrintable(family);
+    Options() = full;
+    Options().OLOption = 2;
+    const QString places = WriteListText([] { return WritePlacesList(ltFile); });
+    EXPECT_TRUE(places.contains(QStringLiteral("Meier, Jan"))) << qPrintable(places);
+    Options() = full;
+    const QString sources = WriteListText([] { return WriteSourcesList(ltFile, 0); });
+    EXPECT_TRUE(sources.contains(QStringLiteral("Vogel, Lena"))) << qPrintable(sources);
+    EXPECT_TRUE(sources.contains(QStringLiteral("Klinikakte"))) << qPrintable(sources);
+
     // The event list of the living shows their birthdays: that is its use.
     Options() = defaults;
     ListRunChoices() = TListRunChoices{};

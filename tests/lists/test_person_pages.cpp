@@ -2,6 +2,7 @@
 
 #include "ListFixture.h"
 
+#include "base/Clock.h"
 #include "core/AllData.h"
 #include "core/MyData.h"
 #include "lists/PersonClipboard.h"
@@ -395,16 +396,27 @@ TEST_F(PersonPagesTest, AddressLinesMailtoAndDate)
     subm->SetValueByPath(u"NAME", QStringLiteral("Ann"));
     Options().HTMLWithAuthorsAdress = true;
     // A line with only an address becomes a mail link built as a URL; a
-    // line with a blank stays text.
-    subm->SetValueByPath(u"ADDR", QStringLiteral("Mail me@example.org\na\"b@example.org\n$date"));
-    ASSERT_TRUE(AllData->GetSubmitterText().contains(QStringLiteral("a\"b@example.org")))
+    // line with a blank stays text; the date placeholder is filled.  Every
+    // line is shown: the name first, the mail address last.
+    subm->SetValueByPath(u"ADDR", QStringLiteral("Mail me@example.org\n$date\na\"b@example.org"));
+    ASSERT_TRUE(AllData->GetSubmitterText().endsWith(QStringLiteral("a\"b@example.org")))
         << qPrintable(AllData->GetSubmitterText());
     ASSERT_TRUE(ExportPersonPages(ppSinglePage, Site() + QStringLiteral("/one.htm")));
     const QString page = Text(Site() + QStringLiteral("/one.htm"));
-    EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"mailto:a%22b@example.org\">a&quot;b@example.org</a><br />")))
+    const QString today = Today().toString(QStringLiteral("dd.MM.yyyy"));
+    EXPECT_TRUE(page.contains(QStringLiteral("Ann<br />\r\nMail me@example.org<br />\r\n%1<br />\r\n"
+                                             "<a href=\"mailto:a%22b@example.org\">a&quot;b@example.org</a><br />")
+                                  .arg(today)))
         << qPrintable(page.left(3000));
     EXPECT_FALSE(page.contains(QStringLiteral("mailto:Mail")));
     EXPECT_FALSE(page.contains(QStringLiteral("$date"), Qt::CaseInsensitive));
+
+    // The help source's title page: the same lines, centred.
+    ASSERT_TRUE(ExportPersonPages(ppHelpSource, Site() + QStringLiteral("/help.hpj")));
+    const QString rtf = Text(Site() + QStringLiteral("/help.rtf"));
+    for (const QString& line : {QStringLiteral("Ann"), QStringLiteral("Mail me@example.org"), today,
+                                QStringLiteral("a\"b@example.org")})
+        EXPECT_TRUE(rtf.contains(QStringLiteral("\\qc %1\\par").arg(line))) << qPrintable(line);
 }
 
 TEST_F(PersonPagesTest, HelpSourceTopicsAndDistinctPictures)

@@ -161,7 +161,12 @@ TEST(LatexChars, UnicodeToLatexConvertsWholeTexts)
         {QStringLiteral("£5"), "\\pounds 5"},
         {QStringLiteral("ŉ 中"), "? ?"},
         {QStringLiteral("αβ"), "?$\\beta $"},
-        {QStringLiteral("x\U0001F600y"), "x??y"},
+        // A character beyond U+FFFF is one character, whose halves have
+        // no row: one question mark; a lone half is one too.
+        {QStringLiteral("x\U0001F600y"), "x?y"},
+        {QStringLiteral("\U0001F600\U0001D400"), "??"},
+        {QStringLiteral("\u00DF\U0001F600"), "\\ss ?"},
+        {QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b") + QChar(0xDE00), "a?b?"},
         {QStringLiteral("ß x"), "\\ss{} x"},          // the blank survives the control word
         {QStringLiteral("ß"), "\\ss"},              // no blank at the end
         {QStringLiteral("ßü"), "\\ss\\\"u"},         // none between two rows

@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace wzk {
 
@@ -282,6 +283,19 @@ bool& PdfPagesLandscape()
     return landscape;
 }
 
+namespace {
+
+// The first and last page of the chosen range (0 in the choice: from the
+// first, to the last page); the first is greater when it holds no page.
+std::pair<int, int> PrintRangePages(const TPrintChoice& choice, int pageCount)
+{
+    const int from = choice.FromPage > 0 ? choice.FromPage : 1;
+    const int to = choice.ToPage > 0 ? std::min(choice.ToPage, pageCount) : pageCount;
+    return {from, to};
+}
+
+}  // namespace
+
 void TDocumentPreviewForm::PPPrintClick()
 {
     if (!TPrinterSelectForm::EnsurePrinter())
@@ -294,6 +308,12 @@ void TDocumentPreviewForm::PPPrintClick()
     TPrintChoice choice;
     if (ChoosePrintSettings && !ChoosePrintSettings(choice))
         return;
+    // A range that ends before it begins holds no page: the user is told,
+    // rather than nothing happening.
+    if (const auto [from, to] = PrintRangePages(choice, layout->PageCount()); from > to) {
+        ShowInfoMessage(TranslateKey(QStringLiteral("NothingToPrint")), QStringLiteral("NothingToPrint"));
+        return;
+    }
     if (QPrinter* printer = GetPrinter()) {
         PrintPages(*printer, choice);  // errors of the printer are not reported
         return;
@@ -318,9 +338,7 @@ void TDocumentPreviewForm::PPPrintClick()
 bool TDocumentPreviewForm::PrintPages(QPrinter& printer, const TPrintChoice& choice)
 {
     const TBookDocumentLayout* layout = m_preview->Layout();
-    const int count = layout ? layout->PageCount() : 0;
-    const int from = choice.FromPage > 0 ? choice.FromPage : 1;
-    const int to = choice.ToPage > 0 ? std::min(choice.ToPage, count) : count;
+    const auto [from, to] = PrintRangePages(choice, layout ? layout->PageCount() : 0);
     if (from > to)
         return false;
     PPView1Click();

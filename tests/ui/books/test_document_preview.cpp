@@ -241,6 +241,20 @@ TEST_F(DocumentPreviewFixture, PrintWithoutPrinterGoesIntoAPdfFile)
     EXPECT_TRUE(PageNumbered(pages[2], 4));
 }
 
+// A range that ends before it begins holds no page: the user is told so,
+// and no file is asked for and nothing printed.
+TEST_F(DocumentPreviewFixture, ARangeFromALaterToAnEarlierPageIsReported)
+{
+    test::ShippedLanguage english(QStringLiteral("English"));
+    ASSERT_GT(form.Preview()->PageCount(), 4);
+    test::TestUi().Reset();
+    AnswerPrintDialog(4, 2, 1);
+    form.Button(QStringLiteral("TBPPPrint"))->click();
+    // (Without a printer here the missing printer is said first.)
+    EXPECT_TRUE(test::TestUi().Keys().contains(QStringLiteral("NothingToPrint"))) << qPrintable(test::TestUi().Keys().join(u' '));
+    EXPECT_TRUE(test::TestUi().fileRequests.isEmpty());
+}
+
 // The printer setup and the options make the output again; when that
 // fails the preview closes.
 TEST_F(DocumentPreviewFixture, PrinterSetupMakesTheOutputAgain)
