@@ -339,7 +339,7 @@ TEST_F(FamilyBookEntryTest, PicturesCutOffAreLeftOutLikeMissingOnes)
             ASSERT_TRUE(b.build(&m_doc));
             EXPECT_EQ(Rows(), missing);
             const QStringList report = m_doc.Editor.Report();
-            ASSERT_EQ(report.size(), 2) << report.join(u'\n').toStdString();
+            EXPECT_EQ(report.size(), 2) << report.join(u'\n').toStdString();
             EXPECT_TRUE(report.join(u'\n').contains(QFileInfo(house).fileName()));
             EXPECT_TRUE(report.join(u'\n').contains(QFileInfo(feast).fileName()));
         }
