@@ -10,7 +10,7 @@ WZK_PACKAGES=(
   libgl1-mesa-dev libxkbcommon-dev
   libgtest-dev libbenchmark-dev
   libxml2-utils
-  qt6-image-formats-plugins libopenjp2-7-dev libtag1-dev libexiv2-dev
+  qt6-image-formats-plugins libopenjp2-7-dev libtag1-dev libexiv2-dev libjpeg62-turbo-dev
   xdg-utils desktop-file-utils shared-mime-info adwaita-icon-theme
   xvfb xauth
   strace

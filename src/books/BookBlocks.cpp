@@ -104,8 +104,9 @@ TMyData* BookMediaRecordOf(TMyData* line)
     return AllData ? AllData->GetRecord(QStringLiteral("OBJE"), line->GetValue()) : nullptr;
 }
 
-// The file of a media line when it is a picture that the book may show.
-QString BookShowablePicture(TMyData* line, const QString& excluded)
+// The file of a media line when it is a picture that the book may show; a
+// file that does not decode is reported into the document and left out.
+QString BookShowablePicture(TAXWLogDocEditor* document, TMyData* line, const QString& excluded)
 {
     TMyData* rec = BookMediaRecordOf(line);
     if (!rec)
@@ -113,12 +114,13 @@ QString BookShowablePicture(TMyData* line, const QString& excluded)
     QString file = ResolveMediaPath(rec);
     if (!excluded.isEmpty() && file == excluded)
         file.clear();
-    if (file.isEmpty() || !IsImageFile(file) || IsDocumentOrIgnored(rec) || !QFileInfo::exists(file))
+    if (file.isEmpty() || !IsImageFile(file) || IsDocumentOrIgnored(rec))
         return QString();
-    return file;
+    return BookPictureFileIfUsable(document, file);
 }
 
-std::vector<TBookPictureItem> CollectBookPictures(TMyData* record, int showPics, const QString& excluded)
+std::vector<TBookPictureItem> CollectBookPictures(TAXWLogDocEditor* document, TMyData* record, int showPics,
+                                                  const QString& excluded)
 {
     std::vector<TBookPictureItem> items;
     const bool noPrivate = Options().NoPrintPrivacy;
@@ -128,11 +130,11 @@ std::vector<TBookPictureItem> CollectBookPictures(TMyData* record, int showPics,
         if (!line || (noPrivate && IsPrivate(line)))
             continue;
         if (line->GetTag() == u"OBJE") {
-            if (!BookShowablePicture(line, excluded).isEmpty())
+            if (!BookShowablePicture(document, line, excluded).isEmpty())
                 items.push_back({GetDateSortKey(line->GetValueByPath(u"_DATE")) + u'-' + position(i), line});
         } else if (line->GetTag() != u"SOUR" && showPics > 3) {
             for (int j = 0; TMyData* obje = GetNthChildWithTag(line, u"OBJE", j); ++j)
-                if (!(noPrivate && IsPrivate(obje)) && !BookShowablePicture(obje, QString()).isEmpty())
+                if (!(noPrivate && IsPrivate(obje)) && !BookShowablePicture(document, obje, QString()).isEmpty())
                     items.push_back({GetDateSortKey(line->GetValueByPath(u"DATE")) + u'-' + position(j), obje});
         }
     }
@@ -389,8 +391,7 @@ void BlockWriter::Write()
         const int i = person->PrimaryPictureIndex();
         if (!IsDocumentOrIgnoredAt(person, i) && !hidden)
             profilePath = person->GetMediaPath(i);
-        if (!profilePath.isEmpty() && !QFileInfo::exists(profilePath))
-            profilePath.clear();
+        profilePath = BookPictureFileIfUsable(doc, profilePath);
     }
     NameRow();
     ProfilePictureCell();
@@ -410,7 +411,7 @@ void BlockWriter::Write()
             if (!IsDocumentOrIgnoredAt(person, i))
                 excluded = person->GetMediaPath(i);
         }
-        pictures = CollectBookPictures(person->Data, o.BookShowPics, excluded);
+        pictures = CollectBookPictures(doc, person->Data, o.BookShowPics, excluded);
     }
     if (events.isEmpty() && !profilePath.isEmpty() && pictures.size() > 1)
         if (TAXWLogPara* last = doc->Paras.Last())
@@ -899,7 +900,7 @@ void BlockWriter::Partnerships()
         const QList<TMyData*> events = (!f || privateCouple) ? QList<TMyData*>() : DatedEvents(f, false);
         std::vector<TBookPictureItem> pictures;
         if (f && !privateCouple && !familyWritten && o.BookShowPics >= 3)
-            pictures = CollectBookPictures(f, o.BookShowPics, QString());
+            pictures = CollectBookPictures(doc, f, o.BookShowPics, QString());
         const int pictureRows = int(pictures.size() + 1) / 2;
         TPerson* partner = f ? GetOtherPartner(f, person) : nullptr;
 

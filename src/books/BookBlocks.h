@@ -54,13 +54,15 @@ void WriteBookBlockColoured(TAXWLogDocEditor* document, qint64 number, TPerson* 
 // The pictures a book shows of a record: its own OBJE lines keyed by their
 // "_DATE" and position, with showPics 4 also the pictures of its facts
 // (keyed by the fact's date), in key order.  Only existing image files not
-// marked as document or ignored; private lines left out under the print
-// privacy; the file `excluded` (a profile picture already shown) left out.
+// marked as document or ignored that decode (one that does not is reported
+// into the document); private lines left out under the print privacy; the
+// file `excluded` (a profile picture already shown) left out.
 struct TBookPictureItem {
     QString Key;
     TMyData* Node = nullptr;
 };
-std::vector<TBookPictureItem> CollectBookPictures(TMyData* record, int showPics, const QString& excluded);
+std::vector<TBookPictureItem> CollectBookPictures(TAXWLogDocEditor* document, TMyData* record, int showPics,
+                                                  const QString& excluded);
 // The record a media line names (the line itself when it holds the file).
 TMyData* BookMediaRecordOf(TMyData* line);
 // The caption under a picture: the title (a fact's medium led by the fact's

@@ -1,5 +1,6 @@
 #include "books/BookDocument.h"
 
+#include "services/InterfaceCollation.h"
 #include "services/Language.h"
 #include "settings/BookMarkup.h"
 
@@ -186,8 +187,33 @@ void TAXWLogPara::Compact()
     m_papx = m_doc->SharePAPX(m_papx);
 }
 
-void TAXWLogPara::AppendRun(const QString& text, const TAXWCHPX& chpx)
+namespace {
+bool IsControlCode(char16_t u)
 {
+    return (u < 0x20 && u != u'\t') || (u >= 0x7F && u <= 0x9F) || u == 0xFFFE || u == 0xFFFF;
+}
+}  // namespace
+
+QString WithoutControlCodes(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && !IsControlCode(text[i].unicode()))
+        ++i;
+    if (i == n)
+        return text;
+    QString out;
+    out.reserve(n);
+    out.append(QStringView(text).left(i));
+    for (; i < n; ++i)
+        if (!IsControlCode(text[i].unicode()))
+            out.append(text[i]);
+    return out;
+}
+
+void TAXWLogPara::AppendRun(const QString& raw, const TAXWCHPX& chpx)
+{
+    const QString text = WithoutControlCodes(raw);
     if (text.isEmpty())
         return;
     if (!m_content.empty() && m_content.back().kind == TAXWInline::Run && m_content.back().Chpx() == chpx) {
@@ -330,7 +356,7 @@ void TAXWLogPara::AppendField(const QString& shownText, const QString& instructi
 {
     TAXWInline item;
     item.kind = TAXWInline::Field;
-    item.Text = shownText;
+    item.Text = WithoutControlCodes(shownText);
     item.Instruction = instruction;
     item.ShareChpx(m_doc->ShareCHPX(m_doc->TempCHPX()));
     m_content.push_back(std::move(item));
@@ -1277,7 +1303,7 @@ TAXWLogPara* TAXWLogParas::InsertTOCItem(int index, const QString& style, const 
     if (const TAXWLogPara* before = ParaAtIndex(index - 1); before && before->HasTabStops())
         entry->TabStops() = before->TabStops();
     TAXWInline run;
-    run.Text = text;
+    run.Text = WithoutControlCodes(text);
     entry->Content().push_back(std::move(run));
     return entry;
 }
@@ -1315,7 +1341,7 @@ void TAXWLogParas::AddINDEXItems(const QString& indexName, int columns)
         if (tabs.Count())
             p->TabStops() = tabs;
         TAXWInline run;
-        run.Text = text;
+        run.Text = WithoutControlCodes(text);
         p->Content().push_back(std::move(run));
         if (!key.isEmpty()) {
             TAXWInline tab;
@@ -1338,8 +1364,11 @@ void TAXWLogParas::AddINDEXItems(const QString& indexName, int columns)
             last = entryPara(QStringLiteral("index 1"), e.Main, e.Main);
             continue;
         }
-        if (newMain)
+        if (newMain) {
+            // A heading never stands alone at the foot of a column.
             last = entryPara(QStringLiteral("index 1"), e.Main, QString());
+            last->PAPX().KeepNext = true;
+        }
         last = entryPara(QStringLiteral("index 2"), e.Sub, e.Main + QLatin1Char(':') + e.Sub);
     }
     SetInColumns(field, last, columns);
@@ -1406,8 +1435,8 @@ std::vector<TAXWIndexEntry> TAXWIndexes::Entries(const QString& indexName) const
         }
         return true;
     });
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // The interface language's order, whatever the process locale.
+    QCollator collator = InterfaceCollator(Qt::CaseInsensitive);
     collator.setNumericMode(true);
     struct Keyed {
         QCollatorSortKey main, sub;

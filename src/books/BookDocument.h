@@ -206,6 +206,11 @@ private:
     std::shared_ptr<const TAXWCHPX> m_chpx;  // null: no property set
 };
 
+// The text without control codes (C0 but the tab, DEL, C1, U+FFFE and
+// U+FFFF): call-name marks and stray codes of the data.  The document holds
+// its texts this way, so that its PDF, DOCX and text show the same.
+QString WithoutControlCodes(const QString& text);
+
 class TAXWLogDocEditor;
 class TAXWLogParas;
 class TAXWSEP;
@@ -252,7 +257,9 @@ public:
     // paragraph is written; changing it later still works.
     void Compact();
     // Text without codes; line feeds (a CR before one dropped) become line
-    // breaks.  Takes the document's pending character properties.
+    // breaks.  Takes the document's pending character properties.  Control
+    // codes of the data are left out here, for every writer alike (see
+    // WithoutControlCodes); so in AppendFormattedText.
     void AppendPlainText(const QString& text);
     // Text with the book's inline codes ("\B", "\s10", ...), which change the
     // pending character properties for this and every later run.

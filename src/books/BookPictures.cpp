@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMutex>
 
 #include <cmath>
 
@@ -84,13 +85,13 @@ QImage LoadBookPicture(TAXWLogDocEditor* document, const QString& fileName, int 
         return {};
     QImage image;
     if (p < 0) {
-        LoadPictureFileFlag(image, fileName, -1, -1, false);
+        LoadDecodedPictureFile(image, fileName, -1, -1, false);
         if (crop && !image.isNull()) {
             const int side = std::min(image.width(), image.height());
             image = FillPictureArea(image, side, side);
         }
     } else {
-        LoadPictureFileFlag(image, fileName, p, p, crop);
+        LoadDecodedPictureFile(image, fileName, p, p, crop);
         if (!crop && !image.isNull() && (image.width() > p || image.height() > p))
             image = image.scaled(p, p, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
@@ -98,6 +99,15 @@ QImage LoadBookPicture(TAXWLogDocEditor* document, const QString& fileName, int 
         ReportUnreadable(document, fileName);
     return image;
 }
+
+// Whether a file decodes, decided once per file as it stands: a book asks
+// for the same picture in many places.
+struct TFileStamp {
+    QString File;
+    qint64 Modified, Size;
+    bool operator==(const TFileStamp&) const = default;
+};
+size_t qHash(const TFileStamp& k, size_t seed = 0) { return qHashMulti(seed, k.File, k.Modified, k.Size); }
 
 // A picture file loaded once per document and form: later placements of
 // the same file at the same pixels take the stored picture by reference.
@@ -210,18 +220,28 @@ TBookPictureCoding CodingForFile(const QString& fileName)
 
 bool BookPictureReadable(const QString& fileName)
 {
-    if (!QFileInfo(fileName).isFile())
+    const QFileInfo info(fileName);
+    if (!info.isFile())
         return false;
-    QImageReader reader(fileName);
-    reader.setDecideFormatFromContent(true);
-    if (reader.canRead()) {
-        if (!reader.supportsOption(QImageIOHandler::Size))
-            return true;
-        const QSize size = reader.size();
-        return size.isValid() && !size.isEmpty();
+    static QMutex guard;
+    static QHash<TFileStamp, bool> verdicts;
+    const TFileStamp stamp{info.absoluteFilePath(), info.lastModified().toMSecsSinceEpoch(), info.size()};
+    {
+        const QMutexLocker lock(&guard);
+        if (const auto it = verdicts.constFind(stamp); it != verdicts.cend())
+            return *it;
     }
-    // JPEG 2000 goes through its own decoder: its smallest level is enough
-    return IsReadablePictureFile(fileName) && !DecodeJpeg2000(fileName, QSize(1, 1)).isNull();
+    const bool readable = PictureDecodesWhole(fileName);
+    const QMutexLocker lock(&guard);
+    verdicts.insert(stamp, readable);
+    return readable;
+}
+
+QString BookPictureFileIfUsable(TAXWLogDocEditor* document, const QString& fileName)
+{
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return QString();
+    return BookPictureUsable(document, fileName) ? fileName : QString();
 }
 
 bool BookPictureUsable(TAXWLogDocEditor* document, const QString& fileName)

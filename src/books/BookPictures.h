@@ -33,11 +33,16 @@ int StoredPicturePixels(int size);
 // JPEG for the photographic kinds (JPEG, TIFF, JPEG 2000, BMP, WebP), PNG
 // for the others (drawings, icons, transparent pictures).
 TBookPictureCoding CodingForFile(const QString& fileName);
-// Whether the file decodes as a picture (a known kind is not enough).
+// Whether the file decodes as a picture with all of its data (a known kind
+// or a good header is not enough; a JPEG cut short does not count).
 bool BookPictureReadable(const QString& fileName);
 // The same for a picture the document is to show: a file that does not
 // decode gets its line in the document's report (once per file).
 bool BookPictureUsable(TAXWLogDocEditor* document, const QString& fileName);
+// The file when the document can show it: empty for no name or a missing
+// file (left out without a word) and for one that does not decode (left
+// out, with its line in the report), so that callers treat both alike.
+QString BookPictureFileIfUsable(TAXWLogDocEditor* document, const QString& fileName);
 
 // The bitmap into the paragraph at its start, right-aligned, inline, its
 // longer side 90 % of the size (whole points) plus half a point.  With

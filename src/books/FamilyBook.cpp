@@ -2,6 +2,7 @@
 
 #include "base/Coordinates.h"
 #include "base/TextCompare.h"
+#include "services/InterfaceCollation.h"
 #include "books/BookBlocks.h"
 #include "books/BookDocument.h"
 #include "books/BookFrame.h"
@@ -323,12 +324,13 @@ TFamilyBook CollectFamilyBook(const TFamilyBookOptions& o)
     }
 
     {
-        // Collation keys once per candidate: a million locale comparisons
-        // in the sort would take seconds.
+        // Collation keys once per candidate: a million comparisons in the
+        // sort would take seconds.  The interface language's order, not the
+        // process locale's.
         std::vector<std::pair<QCollatorSortKey, size_t>> order;
         order.reserve(candidates.size());
         for (size_t i = 0; i < candidates.size(); ++i)
-            order.emplace_back(LocaleSortKey(candidates[i].Key), i);
+            order.emplace_back(InterfaceSortKey(candidates[i].Key), i);
         std::stable_sort(order.begin(), order.end(),
                          [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
         std::vector<TFamilyBookCandidate> sorted;
@@ -453,8 +455,8 @@ bool IsSameSurnameGroup(const QString& a, const QString& b)
     QString x = a, y = b;
     x.replace(u',', u'x');
     y.replace(u',', u'x');
-    const int one = CompareLocaleNoCase(x + QStringLiteral(", a"), y + QStringLiteral(", z"));
-    const int two = CompareLocaleNoCase(x + QStringLiteral(", z"), y + QStringLiteral(", a"));
+    const int one = CompareInterfaceNoCase(x + QStringLiteral(", a"), y + QStringLiteral(", z"));
+    const int two = CompareInterfaceNoCase(x + QStringLiteral(", z"), y + QStringLiteral(", a"));
     return one != two;
 }
 
@@ -467,7 +469,7 @@ void SortIndexLines(QStringList& lines)
         const qsizetype colon = spaced.indexOf(u':');
         if (colon >= 0)
             spaced.insert(colon, u' ');
-        keyed.emplace_back(LocaleSortKey(spaced), line);
+        keyed.emplace_back(InterfaceSortKey(spaced), line);
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
     lines.clear();
@@ -639,8 +641,8 @@ public:
         QString picture;
         if (pictureShown && !Typical() && o.BookShowPics > 0 && !PrivateUnderPrint(p)) {
             const int i = p->PrimaryPictureIndex();
-            if (i >= 0 && !IsDocumentOrIgnoredAt(p, i) && QFileInfo::exists(p->GetMediaPath(i)))
-                picture = p->GetMediaPath(i);
+            if (i >= 0 && !IsDocumentOrIgnoredAt(p, i))
+                picture = BookPictureFileIfUsable(m_doc, p->GetMediaPath(i));
         }
         if (picture.isEmpty()) {
             TextRow(1, text);
@@ -707,7 +709,7 @@ public:
             if (i >= 0 && !IsDocumentOrIgnoredAt(p, i))
                 excluded = p->GetMediaPath(i);
         }
-        PictureRows(CollectBookPictures(p->Data, o.BookShowPics, excluded), topMargin);
+        PictureRows(CollectBookPictures(m_doc, p->Data, o.BookShowPics, excluded), topMargin);
     }
 
 private:
@@ -1025,7 +1027,7 @@ void WriteFamilyBookEntry(TDOCXReadWrite* document, TPerson* head, int i, TBookS
         if (partner || anyEvent)
             table.TextRow(1, familyLine, partner ? top : 0);
         if (familyShown && !typical && o.BookShowPics >= 3)
-            table.PictureRows(CollectBookPictures(family, o.BookShowPics, QString()), top);
+            table.PictureRows(CollectBookPictures(doc, family, o.BookShowPics, QString()), top);
         if (partner) {
             const bool privatePartner = HiddenPerson(partner);
             if (!privatePartner) {
@@ -1093,16 +1095,18 @@ bool HasNoteSourceOrMedia(const TMyData* node)
 }
 
 // The place's pictures two to a row, each half the text width, with its
-// title below; a medium without a file leaves its cell empty.
+// title below; a medium without a file, or whose file does not decode
+// (reported), leaves its cell empty.
 void WritePlacePictures(TAXWLogDocEditor* doc, TMyData* place)
 {
     std::vector<TMyData*> media;
+    QStringList files;
     bool anyFile = false;
     for (int n = 0; TMyData* line = GetNthChildWithTag(place, u"OBJE", n); ++n) {
         media.push_back(line);
         TMyData* record = BookMediaRecordOf(line);
-        const QString path = record ? ResolveMediaPath(record) : QString();
-        anyFile = anyFile || (!path.isEmpty() && QFileInfo::exists(path));
+        files << BookPictureFileIfUsable(doc, record ? ResolveMediaPath(record) : QString());
+        anyFile = anyFile || !files.back().isEmpty();
     }
     if (!anyFile)
         return;
@@ -1116,9 +1120,8 @@ void WritePlacePictures(TAXWLogDocEditor* doc, TMyData* place)
         TAXWTableCell* cell = table->GetCells(int(m % 2), int(m / 2));
         TAXWLogPara* para = cell->Paras().Last();
         para->PAPX().Alignment = axptaCenter;
-        TMyData* record = BookMediaRecordOf(media[m]);
-        const QString path = record ? ResolveMediaPath(record) : QString();
-        if (path.isEmpty() || !QFileInfo::exists(path))
+        const QString& path = files[qsizetype(m)];
+        if (path.isEmpty())
             continue;
         InsertPictureFile(para, path, half, false);
         para->PAPX().Alignment = axptaCenter;  // the picture's own placing is right-aligned
@@ -1240,6 +1243,7 @@ void WriteFamilyBookIndex(TAXWLogDocEditor* doc, TBookIndexList* list, const QSt
             }
             TAXWLogPara* heading = doc->Paras.AppendPara();
             heading->PAPX().Style = QStringLiteral("index 1");
+            heading->PAPX().KeepNext = true;  // never alone at the foot of a column
             heading->AppendPlainText(distinct.join(u'/'));
         }
         first = false;

@@ -69,6 +69,8 @@ QString FamilyBookTitle(const TFamilyBookOptions& options);
 
 // Two index keys fall into one group when they compare alike with ", a"
 // added to one and ", z" to the other, both ways round (commas read as x).
+// Comparisons here and in SortIndexLines are the interface language's,
+// letter case ignored, whatever the process locale.
 bool IsSameSurnameGroup(const QString& a, const QString& b);
 // Index lines "key:text" sorted so that a key sorts before longer keys that
 // begin with it (Meyer before Meyerhof).

@@ -192,8 +192,11 @@ bool LoadPictureWith(QImage& picture, const QString& fileName, const PictureLoad
 {
     int width = how.Width, height = how.Height;
     if (fileName.isEmpty()) {
-        picture = QImage(std::max(0, width), std::max(0, height), QImage::Format_RGB32);
-        picture.fill(Color3DLight());
+        picture = QImage();
+        if (how.StandIn) {
+            picture = QImage(std::max(0, width), std::max(0, height), QImage::Format_RGB32);
+            picture.fill(Color3DLight());
+        }
         return false;
     }
     picture = QImage();
@@ -220,6 +223,8 @@ bool LoadPictureWith(QImage& picture, const QString& fileName, const PictureLoad
             result = !picture.isNull();
         }
     }
+    if (picture.isNull() && !how.StandIn)
+        return false;
     if (picture.isNull()) {
         if (width < 0)
             width = 64;
@@ -238,6 +243,26 @@ bool LoadPictureWith(QImage& picture, const QString& fileName, const PictureLoad
         result = true;
     }
     return result;
+}
+
+bool PictureDecodesWhole(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    const QByteArray head = FirstBytes(path, 12);
+    if (IsJp2Signature(head))
+        return !DecodeJpeg2000(path, QSize(1, 1)).isNull();
+    if (head.startsWith(QByteArray("\xFF\xD8\xFF", 3)))
+        return JpegDataComplete(path);
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    // Formats that decode at a smaller size still read all of their data.
+    if (reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        const QSize size = reader.size();
+        if (size.isValid() && !size.isEmpty())
+            reader.setScaledSize(size.scaled(QSize(64, 64), Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    }
+    return !reader.read().isNull();
 }
 
 QFuture<QImage> StartPictureLoad(const QString& fileName, const PictureLoad& how)

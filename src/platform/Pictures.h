@@ -38,6 +38,9 @@ struct PictureLoad {
     bool Fill = false; // exactly Width x Height, covered and cropped centred
     QColor Background = QColor(255, 255, 255);  // behind a file-type icon
     bool TurnByExif = true;  // JPEG and TIFF turned as their Exif orientation says
+    // Off: a file that no decoder takes leaves a null picture and false,
+    // never the placeholder (nor an MP3 cover).
+    bool StandIn = true;
 };
 
 // Fills picture from the media file (a path, or a web address or mailto
@@ -47,6 +50,15 @@ struct PictureLoad {
 // Without Fill the picture has its decoded size (near the target for a
 // large JPEG), not the target size.
 bool LoadPictureWith(QImage& picture, const QString& fileName, const PictureLoad& how);
+
+// Whether the file decodes as a picture with all of its data: the size in
+// its header is not enough, and a JPEG whose coded data is cut off (which
+// the decoders pass, grey where data is missing) does not count.  Decodes
+// the whole file (a JPEG at an eighth of its size).
+bool PictureDecodesWhole(const QString& path);
+// A JPEG file's coded picture is all there: false when the data ends
+// before the last block or the file is no JPEG the library reads.
+bool JpegDataComplete(const QString& path);
 
 // The picture scaled so that it covers width x height completely, cut the
 // same amount on both sides.

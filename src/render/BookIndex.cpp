@@ -10,8 +10,12 @@
 #include "core/Person.h"
 #include "core/PersonNames.h"
 #include "core/RecordRenderer.h"
+#include "services/InterfaceCollation.h"
 #include "settings/Optionen.h"
 #include "settings/TextLines.h"
+
+#include <stdexcept>
+#include <string>
 
 namespace wzk {
 
@@ -29,23 +33,35 @@ int CompareFamIds(const TFamId* a, const TFamId* b)
     return 0;
 }
 
-namespace {
-void FreeReferences(void* object) { delete static_cast<QList<TFamId>*>(object); }
-}  // namespace
-
-TBookIndexList::TBookIndexList() : m_keys(true, dupIgnore, false) { m_keys.SetOwnsObjects(&FreeReferences); }
+TBookIndexList::TBookIndexList()
+    : m_collator(InterfaceCollator(Qt::CaseInsensitive)), m_entries(Less{&m_collator})
+{
+}
 
 TBookIndexList::~TBookIndexList() = default;
 
 void TBookIndexList::Add(const QString& key, const TFamId& reference)
 {
-    int i = 0;
-    if (!m_keys.Find(key, i))
-        i = m_keys.AddObject(key, new QList<TFamId>());
-    m_keys.ObjectAs<QList<TFamId>>(i)->append(reference);
+    if (key.trimmed().isEmpty())
+        return;
+    auto [it, added] = m_entries.try_emplace(key);
+    it->second.append(reference);
+    if (added)
+        m_order.clear();
 }
 
-QList<TFamId> TBookIndexList::References(int i) const { return *m_keys.ObjectAs<QList<TFamId>>(i); }
+const TBookIndexList::Entries::value_type& TBookIndexList::Entry(int i) const
+{
+    if (m_order.size() != m_entries.size()) {
+        m_order.clear();
+        m_order.reserve(m_entries.size());
+        for (const auto& e : m_entries)
+            m_order.push_back(&e);
+    }
+    if (i < 0 || size_t(i) >= m_order.size())
+        throw std::out_of_range("index list position " + std::to_string(i));
+    return *m_order[size_t(i)];
+}
 
 QString GetIndexGroupLetter(const QString& text)
 {

@@ -5,10 +5,12 @@
 
 #include "base/StringList.h"
 
+#include <QCollator>
 #include <QHash>
 #include <QList>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -48,8 +50,11 @@ private:
     std::unique_ptr<QList<TIndexReference>> m_references;
 };
 
-// A book's own index list: keys (index entry texts, letter case ignored)
-// with the references each collected, in the order they were added.
+// A book's own index list: keys (index entry texts) with the references
+// each collected, in the order they were added.  Keys are compared and
+// ordered by the interface language, letter case ignored (keys differing
+// only in case fall together), whatever the process locale.  A key of
+// nothing but blanks (a person without a surname) is not taken.
 class TBookIndexList {
 public:
     TBookIndexList();
@@ -57,12 +62,23 @@ public:
     TBookIndexList(const TBookIndexList&) = delete;
     TBookIndexList& operator=(const TBookIndexList&) = delete;
     void Add(const QString& key, const TFamId& reference);
-    int Count() const { return m_keys.Count(); }
-    QString Key(int i) const { return m_keys.Get(i); }
-    QList<TFamId> References(int i) const;
+    int Count() const { return int(m_entries.size()); }
+    // In key order.
+    QString Key(int i) const { return Entry(i).first; }
+    QList<TFamId> References(int i) const { return Entry(i).second; }
 
 private:
-    TStringList m_keys;
+    struct Less {
+        const QCollator* Collator = nullptr;
+        bool operator()(const QString& a, const QString& b) const { return a != b && Collator->compare(a, b) < 0; }
+    };
+    using Entries = std::map<QString, QList<TFamId>, Less>;
+    const Entries::value_type& Entry(int i) const;
+
+    QCollator m_collator;
+    Entries m_entries;
+    // The entries by position, made when first read after a new key.
+    mutable std::vector<const Entries::value_type*> m_order;
 };
 
 // The place and occupation lists of the book being built without

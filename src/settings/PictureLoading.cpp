@@ -33,4 +33,15 @@ bool LoadPictureFileFlag(QImage& picture, const QString& fileName, int width, in
     return LoadPictureScaled(picture, fileName, width, height, fill, QColor(255, 255, 255));
 }
 
+bool LoadDecodedPictureFile(QImage& picture, const QString& fileName, int width, int height, bool fill)
+{
+    PictureLoad how;
+    how.Width = width;
+    how.Height = height;
+    how.Fill = fill;
+    how.TurnByExif = Options().ExifAdjustOrientation;
+    how.StandIn = false;
+    return LoadPictureWith(picture, fileName, how);
+}
+
 }  // namespace wzk

@@ -18,5 +18,8 @@ bool LoadPictureFileColor(QImage& picture, const QString& fileName, int width, i
                           const QColor& background);
 // Background white.
 bool LoadPictureFileFlag(QImage& picture, const QString& fileName, int width, int height, bool fill);
+// As LoadPictureFileFlag, but a file that does not decode leaves a null
+// picture and false instead of a stand-in.
+bool LoadDecodedPictureFile(QImage& picture, const QString& fileName, int width, int height, bool fill);
 
 }  // namespace wzk

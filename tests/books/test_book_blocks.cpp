@@ -561,7 +561,8 @@ TEST_F(BookBlocks, ProfilePictureAndPictureRows)
 
 // A picture file that exists but does not decode is left out of the
 // person's and the family's picture rows with a line in the report, as
-// everywhere else, and never stands there as a placeholder.
+// everywhere else, and never stands there as a placeholder: like a missing
+// file, it takes no cell and leaves no caption.
 TEST_F(BookBlockFamily, UnreadablePicturesInPictureRowsAreLeftOutAndReported)
 {
     QTemporaryDir dir;
@@ -591,8 +592,8 @@ TEST_F(BookBlockFamily, UnreadablePicturesInPictureRowsAreLeftOutAndReported)
     });
     EXPECT_EQ(pictures, 1);  // the profile picture alone
     const QString rows = TableRows(LastTable(d.Editor)).join(u'\n');
-    EXPECT_TRUE(rows.contains(u"Kaputt"_s)) << rows.toStdString();
-    EXPECT_TRUE(rows.contains(u"Hochzeit"_s)) << rows.toStdString();
+    EXPECT_FALSE(rows.contains(u"Kaputt"_s)) << rows.toStdString();
+    EXPECT_FALSE(rows.contains(u"Hochzeit"_s)) << rows.toStdString();
     const QString report = d.Editor.Report().join(u'\n');
     EXPECT_EQ(d.Editor.Report().size(), 2) << report.toStdString();
     EXPECT_TRUE(report.contains(u"broken.jpg"_s)) << report.toStdString();

@@ -1,7 +1,8 @@
 // The books and sheets built into the document and written as DOCX and PDF:
 // the ancestor book's chapters, the descendant book in every numbering
-// system and the family book of royal92.ged, the sheets' limit and cancel,
-// and the runners of the output dispatch.
+// system and the family book of royal92.ged, index headings never alone at
+// the foot of a column, the sheets' limit and cancel, and the runners of the
+// output dispatch.
 
 #include "../lists/ListFixture.h"
 #include "BookTestTools.h"
@@ -18,6 +19,7 @@
 #include "render/OutputDispatch.h"
 
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -124,6 +126,62 @@ TEST_F(BookOutputTest, FamilyBookWithIndexesAsDocxAndPdf)
     TestUi().Reset();
     EXPECT_FALSE(CreateFamilyBook(120, &m_doc));
     EXPECT_TRUE(TestUi().Keys().contains(u"NoPersonFound"_qs));
+}
+
+// An index heading (a letter, a surname) is kept with its first entry: laid
+// out, no column ends with a heading whose entries begin in the next one.
+// The ancestor book of @I52@ (whose "N" stood alone at the foot of a
+// column) at several font sizes, and the family book's own index.
+TEST_F(BookOutputTest, IndexHeadingsAreNeverAloneAtTheFootOfAColumn)
+{
+    const auto lonelyHeadings = [](const TAXWLogDocEditor& doc) {
+        TBookDocumentLayout layout(doc);
+        layout.Run();
+        const auto style = [&](qint32 item) {
+            const TAXWLogPara* p = item < doc.Paras.Count() ? doc.Paras.ParaAtIndex(item) : nullptr;
+            return p ? p->PAPX().Style : QString();
+        };
+        QStringList lonely;
+        int headings = 0;
+        for (int page = 0; page < layout.PageCount(); ++page) {
+            QMap<qint32, TPlacedPiece> lastOfFrame;
+            for (const TPlacedPiece& piece : layout.Page(page).Pieces) {
+                auto it = lastOfFrame.find(piece.Frame);
+                if (it == lastOfFrame.end() || piece.Y >= it->Y)
+                    lastOfFrame[piece.Frame] = piece;
+                headings += style(piece.Item) == u"index 1" && piece.Piece == 0;
+            }
+            for (const TPlacedPiece& last : lastOfFrame)
+                if (style(last.Item) == u"index 1" && style(last.Item + 1) == u"index 2")
+                    lonely << QStringLiteral("page %1: %2").arg(page + 1).arg(doc.Paras.ParaAtIndex(last.Item)->PlainText());
+        }
+        EXPECT_GT(headings, 20) << "the book has an index with headings";
+        return lonely;
+    };
+    TOptions& o = Options();
+    o.BookTableOfContent = true;
+    o.BookNameIndex = 1;
+    o.BookPlaceIndex2 = 1;
+    o.BookFamilyTrees = true;
+    o.VFBKekule = true;
+    o.VFBColorCoding = true;
+    for (const char* size : {"9", "10", "11", "12"}) {
+        SCOPED_TRACE(testing::Message() << "ancestor book at " << size << " points");
+        o.PrintFontSize = QString::fromLatin1(size);
+        ASSERT_TRUE(CreateAncestryBook(119, &m_doc, ByXref("@I52@")));
+        const QStringList lonely = lonelyHeadings(m_doc.Editor);
+        EXPECT_TRUE(lonely.isEmpty()) << lonely.join(u'\n').toStdString();
+    }
+    // The family book of every family whose name holds an "o", surnames
+    // as headings in two columns.
+    o.PrintFontSize = QStringLiteral("10");
+    o.BookNameIndex = 2;
+    o.BookNameIndexTwoColumns = true;
+    o.FBName = QStringLiteral("o");
+    o.FBNameOption = 2;
+    ASSERT_TRUE(CreateFamilyBook(119, &m_doc));
+    const QStringList lonely = lonelyHeadings(m_doc.Editor);
+    EXPECT_TRUE(lonely.isEmpty()) << lonely.join(u'\n').toStdString();
 }
 
 TEST_F(BookOutputTest, VillageFamilyBookBeginsWithItsPlace)

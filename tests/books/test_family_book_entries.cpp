@@ -2,21 +2,28 @@
 // names and remarks, two families with their Roman numerals, a family
 // without marriage, witnesses (a private one left out, also from the name
 // index), the second index entry under a married name, the picture rows of
-// head and family, and the village book's picture table of its place.
+// head and family, pictures whose data is cut off left out like missing
+// ones (also in the ancestor book and the personal sheet), and the village
+// book's picture table of its place.
 
 #include "../lists/ListFixture.h"
 #include "BookTestTools.h"
 
+#include "books/AncestorBook.h"
 #include "books/BookDocument.h"
 #include "books/BookFrame.h"
 #include "books/BookSheets.h"
 #include "books/FamilyBook.h"
 #include "core/PlaceIndex.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <functional>
 
 namespace wzk::test {
 namespace {
@@ -259,6 +266,84 @@ TEST_F(FamilyBookEntryTest, EntriesReadBackFromDocxAndPdf)
     for (const char* shown : {"Das Haus", "Die Hochzeit", "Hans Frei", "Walter Zeuge", "Adalbert Kern", "Schmied im Dorf"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
     EXPECT_FALSE(text.contains(u"Geheim"_qs));
+}
+
+// A picture file with a good header whose data is cut off: a PNG after
+// 300 bytes, a JPEG halfway.  Qt reads its size, and the JPEG decoder
+// even fills the missing part with grey; neither may stand in the book as a
+// picture.  Such a file is left out as if it were missing, in every
+// builder that writes picture rows, and named in the report.
+TEST_F(FamilyBookEntryTest, PicturesCutOffAreLeftOutLikeMissingOnes)
+{
+    // Busy content, so that the files are far longer than the cut.
+    QImage photo(456, 456, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * y) % 251, (x ^ y) % 256));
+    const auto encoded = [&](const char* format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(photo.save(&buffer, format));
+        return bytes;
+    };
+    const QByteArray png = encoded("PNG"), jpeg = encoded("JPEG");
+    ASSERT_GT(png.size(), 3000);
+    struct Cut {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Cut cuts[] = {{"png", png.left(300)}, {"jpg", jpeg.left(jpeg.size() / 2)}};
+    // The head's titled picture (a picture row) and the wedding picture (the
+    // family's row) point at the cut files, or at files that are not there.
+    TPerson* adam = AllData->GetPerson(u"@I1@"_qs);
+    TPerson* dora = AllData->GetPerson(u"@I6@"_qs);
+    ASSERT_TRUE(adam && dora);
+    TMyData* wedding = AllData->GetRecord(u"FAM"_qs, u"@F1@"_qs);
+    ASSERT_TRUE(wedding);
+    const auto repoint = [](TMyData* record, const QString& title, const QString& file) {
+        for (int i = 0; TMyData* obje = record->FindChildN(u"OBJE", i); ++i)
+            if (obje->GetValueByPath(u"TITL") == title)
+                obje->FindChild(u"FILE")->SetValue(file);
+    };
+    struct Builder {
+        const char* name;
+        std::function<bool(TDOCXReadWrite*)> build;
+    };
+    const Builder builders[] = {
+        {"family book", [](TDOCXReadWrite* d) { return CreateFamilyBook(120, d); }},
+        {"ancestor book", [&](TDOCXReadWrite* d) { return CreateAncestryBook(120, d, dora); }},
+        {"personal sheet", [&](TDOCXReadWrite* d) { return CreatePersonalSheets(120, d, {adam}); }},
+    };
+    Options().FBName = QStringLiteral("Kern");
+    for (const Cut& cut : cuts) {
+        const QString house = Picture("cut-house.") + QString::fromLatin1(cut.name);
+        const QString feast = Picture("cut-wedding.") + QString::fromLatin1(cut.name);
+        repoint(adam->Data, u"Das Haus"_qs, house);
+        repoint(wedding, u"Die Hochzeit"_qs, feast);
+        for (const Builder& b : builders) {
+            SCOPED_TRACE(testing::Message() << cut.name << " in the " << b.name);
+            QFile::remove(house);
+            QFile::remove(feast);
+            ASSERT_TRUE(b.build(&m_doc));
+            const QStringList missing = Rows();
+            EXPECT_TRUE(m_doc.Editor.Report().isEmpty()) << m_doc.Editor.Report().join(u'\n').toStdString();
+            // Whole files are shown: the builder has rows for both pictures.
+            WriteBytes(house, cut.name == QByteArrayView("png") ? png : jpeg);
+            WriteBytes(feast, cut.name == QByteArrayView("png") ? png : jpeg);
+            ASSERT_TRUE(b.build(&m_doc));
+            EXPECT_EQ(Rows().join(u'\n').count(u"[picture]"_qs), missing.join(u'\n').count(u"[picture]"_qs) + 2)
+                << Rows().join(u'\n').toStdString();
+            WriteBytes(house, cut.bytes);
+            WriteBytes(feast, cut.bytes);
+            ASSERT_TRUE(b.build(&m_doc));
+            EXPECT_EQ(Rows(), missing);
+            const QStringList report = m_doc.Editor.Report();
+            EXPECT_EQ(report.size(), 2) << report.join(u'\n').toStdString();
+            EXPECT_TRUE(report.join(u'\n').contains(QFileInfo(house).fileName()));
+            EXPECT_TRUE(report.join(u'\n').contains(QFileInfo(feast).fileName()));
+        }
+    }
 }
 
 TEST_F(FamilyBookEntryTest, VillageBookShowsThePlacePicturesTwoToARow)

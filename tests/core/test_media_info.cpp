@@ -12,8 +12,10 @@
 #include "settings/PictureLoading.h"
 #include "settings/Optionen.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QPainter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -144,6 +146,75 @@ TEST_F(PictureLoader, SizesFillAndPlaceholders)
     EXPECT_LE(img.width(), 400);
     EXPECT_GE(img.width(), 200);
     EXPECT_GE(img.height(), 150);
+}
+
+// Whether a file decodes with all of its data: a good header is not enough,
+// and a JPEG cut inside its coded data (which the decoder passes, grey
+// where data is missing) does not count; a JPEG that lacks only its end
+// marker after complete data does.  Without a stand-in the loader leaves a
+// file null that no decoder takes.
+TEST_F(PictureLoader, DecodesWholeOnlyWithAllItsData)
+{
+    QImage busy(320, 240, QImage::Format_RGB32);
+    for (int y = 0; y < busy.height(); ++y)
+        for (int x = 0; x < busy.width(); ++x)
+            busy.setPixel(x, y, qRgb((x * 5 + y) % 256, (x * y) % 253, (x ^ y) % 256));
+    const QByteArray png = ReadBytes(Write("whole.png", busy, "PNG"));
+    const QByteArray jpeg = ReadBytes(Write("whole.jpg", busy, "JPEG"));
+    QByteArray progressive;
+    {
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "JPEG");
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(busy));
+    }
+    ASSERT_GT(png.size(), 1000);
+    ASSERT_TRUE(jpeg.endsWith("\xFF\xD9"));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool whole;
+        bool decoded;  // what the decoder alone makes of it
+    } made[] = {
+        {"png.png", png, true, true},
+        {"png-cut-300.png", png.left(300), false, false},
+        {"png-cut-half.png", png.left(png.size() / 2), false, false},
+        {"jpeg.jpg", jpeg, true, true},
+        {"jpeg-cut-300.jpg", jpeg.left(300), false, false},
+        {"jpeg-cut-half.jpg", jpeg.left(jpeg.size() / 2), false, true},
+        {"jpeg-cut-before-end.jpg", jpeg.left(jpeg.size() - 40), false, true},
+        {"jpeg-without-end-marker.jpg", jpeg.left(jpeg.size() - 2), true, true},
+        {"jpeg-padded.jpg", jpeg + QByteArray(64, '\0'), true, true},
+        {"progressive.jpg", progressive, true, true},
+        {"progressive-cut.jpg", progressive.left(progressive.size() * 2 / 3), false, true},
+    };
+    for (const auto& c : made) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        WriteBytes(path, c.bytes);
+        EXPECT_EQ(PictureDecodesWhole(path), c.whole);
+        QImage img;
+        PictureLoad how;
+        how.StandIn = false;
+        EXPECT_EQ(LoadPictureWith(img, path, how), c.decoded);
+        EXPECT_EQ(img.isNull(), !c.decoded);
+    }
+    const struct {
+        const char* file;
+        bool whole;
+    } fixtures[] = {{"exif-portrait.jpg", true}, {"flower.png", true},  {"IMG_0042.gif", true},
+                    {"scan-1950.tif", true},     {"map.jp2", true},     {"cut.jpg", false},
+                    {"empty.jpg", false},        {"notes.txt", false}, {"song.mp3", false}};
+    for (const auto& c : fixtures) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(PictureDecodesWhole(MediaFixture(QString::fromLatin1(c.file))), c.whole);
+    }
+    EXPECT_FALSE(PictureDecodesWhole(dir.filePath(QStringLiteral("nowhere.png"))));
+    // Stand-ins stay the default: the windows show the file's icon.
+    QImage img;
+    EXPECT_TRUE(LoadPictureWith(img, dir.filePath(QStringLiteral("png-cut-300.png")), PictureLoad()));
+    EXPECT_FALSE(img.isNull());
 }
 
 TEST_F(PictureLoader, PlaceholderShowsTheTypeIconOnTheBackground)
