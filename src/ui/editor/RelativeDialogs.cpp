@@ -346,7 +346,8 @@ TPersonenAuswahlForm::TPersonenAuswahlForm(QWidget* parent) : QDialog(parent)
     observer.DataCleared = [this] { ResetList(); };
     m_observer = AddPersonObserver(std::move(observer));
     ApplyFormFont(this);
-    resize(fontMetrics().height() * 30, fontMetrics().height() * 24);
+    // Wide enough for a name with dates and the number of children.
+    resize(fontMetrics().height() * 38, fontMetrics().height() * 24);
     // Its texts in the interface language from the start.
     TranslateForm(this);
 }

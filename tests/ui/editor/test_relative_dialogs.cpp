@@ -503,6 +503,14 @@ TEST_F(RelativeDialogsTest, TheCandidateDialogWithoutProposalsOffersANewPerson)
                                          ClickNamed(d, "ButtonOK");
                                          EXPECT_TRUE(d->isVisible());
                                          EXPECT_EQ(TestUi().Keys(), QStringList{"NoPersonChoosen"});
+                                         // The page of all persons, nobody checked there.
+                                         auto* tabs = Child<QTabWidget>(d, "PageControl");
+                                         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                                                           tabs->tabBar()->tabRect(1).center());
+                                         EXPECT_EQ(Child<QListView>(d, "AlleListe")->model()->rowCount(),
+                                                   AllData->PersonCount());
+                                         SaveScreenshot(d, Shot(lang, c.shot) + QStringLiteral("-all"));
+                                         EXPECT_EQ(ClippedTexts(d), QStringList());
                                          ClickNamed(d, c.button);
                                      }}});
                 result = RelativeDialogs().ChooseCandidate(*c.choice, chosen);
