@@ -50,6 +50,16 @@ int CountPersonLinks(const TMyData* event, bool witness)
     return witness ? CountMarriageWitnesses(event) : CountGodparents(event);
 }
 
+int PersonLinkIndex(const TMyData* event, const TMyData* line, bool witness)
+{
+    if (!event || !line)
+        return -1;
+    for (int i = 0, n = CountPersonLinks(event, witness); i < n; ++i)
+        if (LinkLineAt(event, i, witness) == line)
+            return i;
+    return -1;
+}
+
 TPerson* GetLinkedPersonAt(const TMyData* event, int i, bool witness)
 {
     return witness ? GetMarriageWitness(event, i) : GetGodparent(event, i);

@@ -35,6 +35,8 @@ bool RemovePersonLink(TPerson* current, TMyData* event, int i, bool witness);
 // Link i changes places with link i - 1 (up) or i + 1; references stay.
 bool MovePersonLink(TPerson* current, TMyData* event, int i, bool up, bool witness);
 int CountPersonLinks(const TMyData* event, bool witness);
+// The number of the link line among the event's links; -1 when it is none.
+int PersonLinkIndex(const TMyData* event, const TMyData* line, bool witness);
 TPerson* GetLinkedPersonAt(const TMyData* event, int i, bool witness);
 // The list text of a linked person (the navigator's name options).
 QString LinkedPersonText(const TPerson* person);

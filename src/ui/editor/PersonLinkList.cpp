@@ -115,9 +115,10 @@ void TPersonLinkList::AddClick()
         ShowMessageBox(text, MB_OK | MB_ICONWARNING, refusal.Key);
         return;
     }
-    const int n = List->count();
-    AddPersonLink(current, m_event, chosen, m_witness);
-    Fill(n);
+    TMyData* line = AddPersonLink(current, m_event, chosen, m_witness);
+    // The new link follows the fact's own links, before those its family
+    // record holds: its entry is not always the list's last.
+    Fill(PersonLinkIndex(m_event, line, m_witness));
     if (Changed)
         Changed();
 }

@@ -6,6 +6,7 @@
 #include "core/CoreGlobals.h"
 #include "core/ListedPersons.h"
 #include "core/Person.h"
+#include "core/PersonList.h"
 #include "core/PersonNames.h"
 #include "core/PlaceIndex.h"
 #include "services/Language.h"
@@ -193,6 +194,15 @@ void TAllPersonsModel::Reload()
 {
     beginResetModel();
     m_persons = ListedPersons();
+    m_checked = -1;
+    endResetModel();
+}
+
+void TAllPersonsModel::Clear()
+{
+    beginResetModel();
+    m_persons.clear();
+    m_checked = -1;
     endResetModel();
 }
 
@@ -203,9 +213,42 @@ int TAllPersonsModel::rowCount(const QModelIndex& parent) const
 
 QVariant TAllPersonsModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= int(m_persons.size()))
+    if (!index.isValid() || index.row() >= int(m_persons.size()))
+        return {};
+    if (role == Qt::CheckStateRole)
+        return index.row() == m_checked ? Qt::Checked : Qt::Unchecked;
+    if (role != Qt::DisplayRole)
         return {};
     return GetNameWithLifeSpan(m_persons[size_t(index.row())]);
+}
+
+Qt::ItemFlags TAllPersonsModel::flags(const QModelIndex& index) const
+{
+    return QAbstractListModel::flags(index) | Qt::ItemIsUserCheckable;
+}
+
+bool TAllPersonsModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::CheckStateRole || !index.isValid())
+        return false;
+    if (value.toInt() == Qt::Checked)
+        SetCheckedRow(index.row());
+    else if (index.row() == m_checked)
+        SetCheckedRow(-1);
+    return true;
+}
+
+void TAllPersonsModel::SetCheckedRow(int row)
+{
+    if (row < 0 || row >= int(m_persons.size()))
+        row = -1;
+    if (row == m_checked)
+        return;
+    const int before = m_checked;
+    m_checked = row;
+    for (int r : {before, row})
+        if (r >= 0)
+            emit dataChanged(index(r), index(r), {Qt::CheckStateRole});
 }
 
 TPerson* TAllPersonsModel::PersonAt(int row) const
@@ -229,23 +272,23 @@ int TAllPersonsModel::FindPrefix(const QString& text, int from) const
 TPersonenAuswahlForm::TPersonenAuswahlForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PersonenAuswahlForm"));
-    setWindowTitle(QStringLiteral("Person auswählen"));
+    setWindowTitle(QStringLiteral("Auswahl Person"));
     auto* layout = new QVBoxLayout(this);
     m_label = Named(new QLabel, "LabelPerson");
     QFont bold = m_label->font();
     bold.setBold(true);
     m_label->setFont(bold);
-    layout->addWidget(Named(new QLabel(QStringLiteral("Folgende Personen passen zu den Angaben:")), "HintLabel"));
+    layout->addWidget(Named(new QLabel(QStringLiteral("Auszuwählen ist ...")), "Label1"));
     layout->addWidget(m_label);
     m_tabs = Named(new QTabWidget, "PageControl");
-    auto* proposals = Named(new QWidget, "TSVorschlaege");
-    m_proposals = Named(new QListWidget, "ProposalList");
+    auto* proposals = Named(new QWidget, "Proposals");
+    m_proposals = Named(new QListWidget, "PersonenListe");
     (new QVBoxLayout(proposals))->addWidget(m_proposals);
     m_tabs->addTab(proposals, QStringLiteral("Vorschläge"));
-    auto* all = Named(new QWidget, "TSAllePersonen");
+    auto* all = Named(new QWidget, "AllPersons");
     auto* allLayout = new QVBoxLayout(all);
     m_search = Named(new QLineEdit, "SearchEdit");
-    m_all = Named(new QListView, "AllPersonsList");
+    m_all = Named(new QListView, "AlleListe");
     m_all->setModel(&m_model);
     m_all->setUniformItemSizes(true);
     allLayout->addWidget(m_search);
@@ -253,11 +296,24 @@ TPersonenAuswahlForm::TPersonenAuswahlForm(QWidget* parent) : QDialog(parent)
     m_tabs->addTab(all, QStringLiteral("Alle Personen"));
     layout->addWidget(m_tabs, 1);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == 1 && m_model.rowCount() == 0)
-            m_model.Reload();
+        if (index == 1)
+            FillAllPersons();
     });
+    // A click on an entry or on its check box checks that entry alone.
+    connect(m_proposals, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { CheckProposal(m_proposals->row(item)); });
+    connect(m_proposals, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        const int row = m_proposals->row(item);
+        if (item->checkState() == Qt::Checked)
+            CheckProposal(row);
+        else if (row == m_checkedProposal)
+            m_checkedProposal = -1;
+    });
+    connect(m_all, &QListView::clicked, this, [this](const QModelIndex& index) { m_model.SetCheckedRow(index.row()); });
+    // The name typed checks the first person of that name.
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        const int row = m_model.FindPrefix(text, 0);
+        const int row = text.isEmpty() ? -1 : m_model.FindPrefix(text, 0);
+        m_model.SetCheckedRow(row);
         if (row >= 0) {
             const QModelIndex index = m_model.index(row);
             m_all->setCurrentIndex(index);
@@ -268,58 +324,129 @@ TPersonenAuswahlForm::TPersonenAuswahlForm(QWidget* parent) : QDialog(parent)
             m_all->selectionModel()->clear();
         }
     });
-    auto* box = new QDialogButtonBox;
-    auto* ok = Named(box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), "OKButton");
-    auto* fresh = Named(box->addButton(QStringLiteral("&neue Person"), QDialogButtonBox::ActionRole), "NewPersonButton");
-    Named(box->addButton(QStringLiteral("&Abbruch"), QDialogButtonBox::RejectRole), "CancelButton");
-    ok->setDefault(true);
-    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(fresh, &QPushButton::clicked, this, [this] { done(caNewPerson); });
+    auto* buttons = new QHBoxLayout;
+    m_ok = Named(new QPushButton(QStringLiteral("OK")), "ButtonOK");
+    m_newPerson = Named(new QPushButton(QStringLiteral("&neue Person")), "NeuePerson");
+    auto* cancel = Named(new QPushButton(QStringLiteral("Abbrechen")), "ButtonNein");
+    m_ok->setDefault(true);
+    buttons->addStretch(1);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_newPerson);
+    buttons->addWidget(cancel);
+    connect(m_ok, &QPushButton::clicked, this, &TPersonenAuswahlForm::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_newPerson, &QPushButton::clicked, this, [this] { done(caNewPerson); });
+    // A double click first checks the entry, then confirms it.
     connect(m_proposals, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
     connect(m_all, &QListView::doubleClicked, this, [this] { accept(); });
-    layout->addWidget(box);
+    layout->addLayout(buttons);
+    // The persons listed may go or change: the list is made anew.
+    TPersonObserver observer;
+    observer.PersonRemovedOrReplaced = [this](TPerson*, TPerson*) { ResetList(); };
+    observer.DataCleared = [this] { ResetList(); };
+    m_observer = AddPersonObserver(std::move(observer));
     ApplyFormFont(this);
-    resize(fontMetrics().height() * 30, fontMetrics().height() * 24);
+    // Wide enough for a name with dates and the number of children.
+    resize(fontMetrics().height() * 38, fontMetrics().height() * 24);
     // Its texts in the interface language from the start.
     TranslateForm(this);
+}
+
+TPersonenAuswahlForm::~TPersonenAuswahlForm() { RemovePersonObserver(m_observer); }
+
+void TPersonenAuswahlForm::ResetList()
+{
+    m_model.Clear();
+    m_refill = true;
+}
+
+void TPersonenAuswahlForm::FillAllPersons()
+{
+    if (!m_refill && m_filledAt == DataChangeStamp && m_model.rowCount() > 0)
+        return;
+    BusyScope busy;
+    Ui().ProgressBegin(TranslateKey(QStringLiteral("FillList")));
+    m_model.Reload();
+    Ui().ProgressEnd();
+    m_refill = false;
+    m_filledAt = DataChangeStamp;
+}
+
+void TPersonenAuswahlForm::CheckProposal(int row)
+{
+    const QSignalBlocker block(m_proposals);
+    if (m_checkedProposal >= 0 && m_checkedProposal < m_proposals->count())
+        m_proposals->item(m_checkedProposal)->setCheckState(Qt::Unchecked);
+    m_checkedProposal = row >= 0 && row < m_proposals->count() ? row : -1;
+    if (m_checkedProposal >= 0)
+        m_proposals->item(m_checkedProposal)->setCheckState(Qt::Checked);
 }
 
 void TPersonenAuswahlForm::Setup(const TCandidateChoice& choice)
 {
     TranslateForm(this);
     m_label->setText(choice.Label);
-    m_proposals->clear();
-    for (const TPersonEntry& e : choice.Proposals) {
-        auto* item = new QListWidgetItem(e.Text, m_proposals);
-        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(e.Person)));
+    {
+        const QSignalBlocker block(m_proposals);
+        m_proposals->clear();
+        for (const TPersonEntry& e : choice.Proposals) {
+            auto* item = new QListWidgetItem(e.Text, m_proposals);
+            item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(e.Person)));
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
     }
-    if (m_proposals->count() > 0)
-        m_proposals->setCurrentRow(0);
-    // The list of all persons is read again first: the persons of an earlier
-    // use may be gone, and clearing the search looks into the list.
-    m_model.Reload();
-    m_search->clear();
-    // Without proposals (the person of an association) all persons are offered.
-    m_tabs->setCurrentIndex(m_proposals->count() > 0 ? 0 : 1);
+    m_checkedProposal = -1;
+    // The list of all persons stays while the data are unchanged; only its
+    // check goes.
+    if (m_refill || m_filledAt != DataChangeStamp)
+        ResetList();
+    m_model.SetCheckedRow(-1);
+    {
+        const QSignalBlocker block(m_search);
+        m_search->clear();
+    }
+    m_all->clearSelection();
+    // A single proposal is the choice unless the user says otherwise;
+    // among several nobody is taken for the user.
+    if (m_proposals->count() == 1)
+        CheckProposal(0);
+    ChosenPerson = nullptr;
+    {
+        const QSignalBlocker block(m_tabs);
+        m_tabs->setCurrentIndex(0);
+    }
+}
+
+void TPersonenAuswahlForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    move(GetCenteredLeft(width()), GetCenteredTop(height()));
+    // Without proposals a new person is the likely answer.
+    if (m_proposals->count() == 0)
+        m_newPerson->setFocus();
+    else
+        m_ok->setFocus();
 }
 
 TPerson* TPersonenAuswahlForm::Chosen() const
 {
     if (m_tabs->currentIndex() == 1)
-        return m_model.PersonAt(m_all->currentIndex().isValid() ? m_all->currentIndex().row() : -1);
-    const QListWidgetItem* item = m_proposals->currentItem();
+        return m_model.PersonAt(m_model.CheckedRow());
+    const QListWidgetItem* item = m_checkedProposal >= 0 ? m_proposals->item(m_checkedProposal) : nullptr;
     return item ? static_cast<TPerson*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
 }
 
 void TPersonenAuswahlForm::accept()
 {
-    if (!Chosen()) {
+    TPerson* chosen = Chosen();
+    if (!chosen) {
         const QString key = m_tabs->currentIndex() == 1 && !m_search->text().isEmpty() ? QStringLiteral("PersonIsUnknown")
                                                                                       : QStringLiteral("NoPersonChoosen");
         InformUser(key, TranslateKey(key));
         return;
     }
+    ChosenPerson = chosen;
     done(caTake);
 }
 
@@ -476,7 +603,7 @@ int TWidgetRelativeDialogs::ChooseCandidate(const TCandidateChoice& choice, TPer
     TPersonenAuswahlForm& form = Dialog<TPersonenAuswahlForm>();
     form.Setup(choice);
     const int result = form.exec();
-    chosen = result == caTake ? form.Chosen() : nullptr;
+    chosen = result == caTake ? form.ChosenPerson : nullptr;
     return result == caTake || result == caNewPerson ? result : caCancel;
 }
 

@@ -19,6 +19,7 @@ class QLineEdit;
 class QListView;
 class QListWidget;
 class QMenu;
+class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
@@ -59,42 +60,71 @@ private:
 };
 
 // All persons in list order, texts made only for the rows shown: a list of
-// 200,000 persons opens at once.
+// 200,000 persons opens at once.  One row at most carries a check mark.
 class TAllPersonsModel : public QAbstractListModel {
 public:
     void Reload();
+    void Clear();
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     TPerson* PersonAt(int row) const;
     // The first row from `from` on whose list name begins with the text
     // (letter case ignored); -1 when none.
     int FindPrefix(const QString& text, int from) const;
+    // The checked row (-1 none); checking a row unchecks the one before.
+    int CheckedRow() const { return m_checked; }
+    void SetCheckedRow(int row);
 
 private:
     std::vector<TPerson*> m_persons;
+    int m_checked = -1;
 };
 
-// Offers the proposals and every person; OK (1), new person (5), cancel (2).
+// The candidates for a relative: the proposals the caller made and, on a
+// second page, every person.  Check marks keep the choice, one per list, as
+// radio buttons do.  OK (1) with the checked person of the page shown, new
+// person (5), cancel (2).
 class TPersonenAuswahlForm : public QDialog {
     Q_OBJECT
 public:
     explicit TPersonenAuswahlForm(QWidget* parent = nullptr);
+    ~TPersonenAuswahlForm() override;
     void Setup(const TCandidateChoice& choice);
+    // The checked person of the page shown; null when none is checked.
     TPerson* Chosen() const;
     void accept() override;
+    // The list of all persons is made anew at its next showing.
+    void ResetList();
+
+    // Set by OK, null until then.
+    TPerson* ChosenPerson = nullptr;
 
     QListWidget* Proposals() const { return m_proposals; }
     QLineEdit* SearchEdit() const { return m_search; }
     QListView* AllPersons() const { return m_all; }
+    const TAllPersonsModel& AllPersonsModel() const { return m_model; }
     QTabWidget* Tabs() const { return m_tabs; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void CheckProposal(int row);
+    void FillAllPersons();
     QLabel* m_label = nullptr;
     QTabWidget* m_tabs = nullptr;
     QListWidget* m_proposals = nullptr;
     QLineEdit* m_search = nullptr;
     QListView* m_all = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_newPerson = nullptr;
     TAllPersonsModel m_model;
+    int m_checkedProposal = -1;
+    bool m_refill = true;
+    quint64 m_filledAt = 0;  // the data change stamp when the list was made
+    int m_observer = -1;
 };
 
 // Chooses the father and the mother of a child.

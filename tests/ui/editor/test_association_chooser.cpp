@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -42,10 +43,15 @@ protected:
                 out << c->GetValue();
         return out;
     }
-    // In the person dialog: type into its search box, then press a button.
+    // In the person dialog: without proposals it offers a new person; turn
+    // to the page of all persons, type into its search box, then press a
+    // button.
     static ModalScript::Step Answer(const QString& typed, const char* button)
     {
         return {QStringLiteral("PersonenAuswahlForm"), [typed, button](QWidget* dialog) {
+                    EXPECT_EQ(dialog->focusWidget(), dialog->findChild<QWidget*>(QStringLiteral("NeuePerson")));
+                    auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+                    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
                     auto* search = dialog->findChild<QLineEdit*>(QStringLiteral("SearchEdit"));
                     ASSERT_TRUE(search->isVisible());
                     QTest::keyClicks(search, typed);
@@ -68,9 +74,9 @@ TEST_F(AssociationChooserTest, AnAddedAssociationNamesThePersonChosenOrGoesAgain
         QStringList lines;
         QStringList messages;
     } cases[] = {
-        {"cancelled: no line stays", "Wies", "CancelButton", {}, {}},
-        {"the person itself: refused, no line", "Kornfeld, Johann", "OKButton", {}, {"PersonSelfNotChoosable"}},
-        {"another person: named", "Wies", "OKButton", {"@I2@"}, {}},
+        {"cancelled: no line stays", "Wies", "ButtonNein", {}, {}},
+        {"the person itself: refused, no line", "Kornfeld, Johann", "ButtonOK", {}, {"PersonSelfNotChoosable"}},
+        {"another person: named", "Wies", "ButtonOK", {"@I2@"}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -24,10 +24,12 @@
 #include "core/PlaceIndex.h"
 #include "core/RelativeLinks.h"
 #include "ui/editor/EditorIcons.h"
+#include "ui/editor/DetailsForm.h"
 #include "ui/editor/EingabeForm.h"
 #include "ui/editor/FactSourceSheets.h"
 #include "ui/editor/PersonLinkList.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -779,6 +781,147 @@ TEST_F(EditorLinksTest, GodparentsAndWitnessesKeepTheirBackReferences)
     TPerson* again = AllData->GetPerson(QStringLiteral("@I3@"));
     ASSERT_EQ(again->GodparentRefCount(), 1);
     EXPECT_EQ(again->GetGodparentRef(0)->GetTag(), QStringLiteral("CHR"));
+}
+
+// A person who cannot have lived at the date in the date box is refused by
+// name, life span in brackets and the date as it stands in the box, on every
+// list that links persons; chosen in the program's person choice dialog.
+TEST_F(EditorLinksTest, APersonNotAliveAtTheTypedDateIsRefusedByNameLifeSpanAndDate)
+{
+    TPerson* georg = Person("@I4@");
+    TMyData* christening = georg->Data->AddChildByPath(u"CHR", QString());
+    christening->AddChildByPath(u"DATE", QStringLiteral("20 MAY 1832"));
+    TMyData* marriage = AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@F3@"))->FindChild(u"MARR");
+    ASSERT_NE(marriage, nullptr);
+    ShippedLanguage english{QStringLiteral("English")};
+    TEingabeForm form;
+    form.ShowPerson(georg);
+    form.show();
+    TDetailsForm details;
+    details.Person = georg;
+    const struct {
+        const char* name;
+        std::function<QWidget*()> show;  // the window with the list
+        const char* dateBox;
+        const char* typed;
+        const char* button;
+        const char* list;
+        const char* chosen;  // as typed into the choice dialog
+        const char* message;
+    } cases[] = {
+        {"godparent born after the date", [&] { form.ShowIndiData(christening); return &form; }, "_FaktDate", "1830",
+         "TaufpateAdd", "TaufpatenList", "Haberland, Margarethe",
+         "Margarethe Haberland [15.02.1836 - 11.04.1902] cannot have lived on 1830."},
+        {"godparent dead before the date, born in the Julian calendar",
+         [&] { form.ShowIndiData(christening); return &form; }, "_FaktDate", "2.1.1872", "TaufpateAdd",
+         "TaufpatenList", "Kornfeld, Johann Friedrich", "Johann Friedrich Kornfeld [03.02.1806 (Julian) - 14.11.1871] cannot have lived on 2.1.1872."},
+        {"witness dead before the date, born about a year", [&] { form.ShowFamData(marriage); return &form; },
+         "_SpouseFaktDate", "1890", "TrauzeugeAdd", "TrauzeugenList", "Oberholz, Jakob",
+         "Jakob Oberholz [abt. 1830 - 1888] cannot have lived on 1890."},
+        {"godparent in the details dialog",
+         [&] {
+             details.OpenFact(QString(), QStringLiteral("CHR"));
+             details.show();
+             return &details;
+         },
+         "_FaktDate", "1850", "TaufpateAdd", "TaufpatenList", "Oberholz, Friedrich",
+         "Friedrich Oberholz [09.01.1860 - 14.05.1925] cannot have lived on 1850."},
+        {"witness in the details dialog",
+         [&] {
+             details.OpenFamilyFact(QString(), 0);
+             details.show();
+             return &details;
+         },
+         "_FaktDate", "1890", "TaufpateAdd", "TaufpatenList", "Oberholz, Jakob", "Jakob Oberholz [abt. 1830 - 1888] cannot have lived on 1890."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* window = c.show();
+        Type(window, c.dateBox, QString::fromUtf8(c.typed));
+        TestUi().Reset();
+        {
+            ModalScript script({{QStringLiteral("PersSuche3Form"), [&](QWidget* d) {
+                                     QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("LEPerson")),
+                                                      QString::fromUtf8(c.chosen));
+                                     QTest::mouseClick(d->findChild<QAbstractButton*>(QStringLiteral("OK")),
+                                                       Qt::LeftButton);
+                                 }}});
+            Click(window, c.button);
+        }
+        ASSERT_EQ(TestUi().messages.size(), 1);
+        EXPECT_EQ(TestUi().messages[0].key, QStringLiteral("PersonNotLivingAtEvent"));
+        EXPECT_EQ(TestUi().messages[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(TestUi().messages[0].flags, MB_OK | MB_ICONWARNING);
+        // Nothing is linked, in the record or the list.
+        EXPECT_EQ(CountGodparents(christening), 0);
+        EXPECT_EQ(CountMarriageWitnesses(marriage), 0);
+        EXPECT_EQ(Find<QListWidget>(window, c.list)->count(), 0);
+    }
+    details.reject();
+    form.reject();
+}
+
+// A witness added to a marriage whose family record names witnesses too
+// goes after the marriage's own links and before the family's; its entry is
+// the one selected, on the partner page and in the details dialog.
+TEST_F(EditorLinksTest, AnAddedWitnessIsSelectedBeforeTheFamilysOwnWitnesses)
+{
+    TPerson* georg = Person("@I4@");
+    TMyData* family = AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@F3@"));
+    TMyData* marriage = family->FindChild(u"MARR");
+    ASSERT_NE(marriage, nullptr);
+    // Jakob witnessed by the family record, Katharina by the marriage.
+    family->AddChildByPath(u"_ASSO", QStringLiteral("@I11@"))->AddChildByPath(u"RELA", QStringLiteral("Witness_of_Marriage"));
+    AddPersonLink(nullptr, marriage, Person("@I3@"), true);
+    TPerson* chosen = nullptr;
+    TPersonLinkList::ChoosePerson = [&](bool, TPerson*& out) {
+        out = chosen;
+        return caTake;
+    };
+    TEingabeForm form;
+    form.ShowPerson(georg);
+    form.show();
+    TDetailsForm details;
+    details.Person = georg;
+    const struct {
+        const char* name;
+        std::function<QWidget*()> show;
+        const char* button;
+        const char* list;
+        const char* person;
+        QStringList witnesses;  // in link order
+    } cases[] = {
+        {"partner page", [&] { form.ShowFamData(marriage); return &form; }, "TrauzeugeAdd", "TrauzeugenList", "@I6@",
+         {"@I3@", "@I6@", "@I11@"}},
+        {"details dialog",
+         [&] {
+             details.OpenFamilyFact(QString(), 0);
+             details.show();
+             return &details;
+         },
+         "TaufpateAdd", "TaufpatenList", "@I1@", {"@I3@", "@I6@", "@I1@", "@I11@"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* window = c.show();
+        chosen = Person(c.person);
+        Click(window, c.button);
+        QStringList ids;
+        for (int i = 0; i < CountMarriageWitnesses(marriage); ++i)
+            ids << GetMarriageWitness(marriage, i)->XrefId;
+        EXPECT_EQ(ids, c.witnesses);
+        auto* list = Find<QListWidget>(window, c.list);
+        ASSERT_EQ(list->count(), c.witnesses.size());
+        const int at = int(c.witnesses.indexOf(QString::fromLatin1(c.person)));
+        EXPECT_EQ(list->currentRow(), at);
+        EXPECT_EQ(list->currentItem()->text(), LinkedPersonText(chosen));
+        EXPECT_TRUE(chosen->HasWitnessRef(marriage));
+        // The family record keeps its own link.
+        EXPECT_EQ(Lines(family, u"_ASSO"), QStringList{"_ASSO @I11@"});
+    }
+    details.reject();
+    form.accept();
+    ExpectGedcomRoundTrip(&AllLinkProblems);
 }
 
 // ---- address and contact ------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include "base/Clock.h"
 #include "core/CoreGlobals.h"
+#include "core/Ages.h"
 #include "core/Family.h"
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
@@ -24,11 +25,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -201,12 +207,12 @@ TEST_F(RelativeDialogsTest, AnExistingFatherIsFoundByTypingPartOfHisName)
                  }},
                 {"PersonenAuswahlForm",
                  [&](QWidget* d) {
-                     auto* list = Child<QListWidget>(d, "ProposalList");
+                     auto* list = Child<QListWidget>(d, "PersonenListe");
                      for (int i = 0; i < list->count(); ++i)
                          proposals << list->item(i)->text();
                      SaveScreenshot(d, Shot(lang, "candidates"));
                      EXPECT_EQ(ClippedTexts(d), QStringList());
-                     ClickNamed(d, "OKButton");
+                     ClickNamed(d, "ButtonOK");
                  }},
                 {"ElternForm",
                  [&](QWidget* d) {
@@ -297,6 +303,221 @@ TEST_F(RelativeDialogsTest, ANewDaughterIsMadeFromTheChildListsSexMenu)
         EXPECT_EQ(children->currentItem()->text().contains(QStringLiteral("Lotte")), true);
         EXPECT_EQ(LinkProblems(), QStringList());
         form.hide();
+    }
+}
+
+// The candidates for a relative carry check marks that act as radio
+// buttons: a single proposal is the choice at once, among several nobody is
+// taken for the user, and OK takes the check of the page shown.  Driven
+// through the editor's father box as a user does.
+TEST_F(RelativeDialogsTest, TheCandidatesAreChosenByTheirCheckMarks)
+{
+    auto itemStarting = [](QListWidget* list, const char* text) -> QListWidgetItem* {
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text().startsWith(QString::fromUtf8(text)))
+                return list->item(i);
+        ADD_FAILURE() << "no entry " << text;
+        return nullptr;
+    };
+    auto clickEntry = [&](QWidget* d, const char* text) {
+        auto* list = Child<QListWidget>(d, "PersonenListe");
+        if (QListWidgetItem* item = itemStarting(list, text))
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    };
+    auto clickCheckBox = [&](QWidget* d, const char* text) {
+        auto* list = Child<QListWidget>(d, "PersonenListe");
+        QListWidgetItem* item = itemStarting(list, text);
+        if (!item)
+            return;
+        QStyleOptionViewItem opt;
+        opt.initFrom(list);
+        opt.rect = list->visualItemRect(item);
+        opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, list);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+    };
+    auto clickAllPersonsRow = [](QWidget* d, const char* text) {
+        auto* list = Child<QListView>(d, "AlleListe");
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            if (index.data().toString().startsWith(QString::fromUtf8(text))) {
+                list->scrollTo(index);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+                return;
+            }
+        }
+        ADD_FAILURE() << "no person " << text;
+    };
+    auto turnTo = [](QWidget* d, int page) {
+        auto* tabs = Child<QTabWidget>(d, "PageControl");
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(page).center());
+    };
+    auto checked = [](QWidget* d) {
+        QStringList out;
+        auto* list = Child<QListWidget>(d, "PersonenListe");
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked)
+                out << list->item(i)->text().section(u'[', 0, 0).trimmed();
+        return out;
+    };
+    auto okRefused = [](QWidget* d) {
+        TestUi().Reset();
+        ClickNamed(d, "ButtonOK");
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(TestUi().Keys(), QStringList{"NoPersonChoosen"});
+    };
+    const struct {
+        const char* name;
+        const char* surname;
+        const char* given;
+        int proposals;
+        QStringList checkedAtOpen;
+        std::function<void(QWidget*)> act;
+        bool parentsDialog;
+        const char* father;  // given names; "" a new person; null none
+    } cases[] = {
+        {"one proposal: checked at once", "korn", "Chr", 1, {"Kornfeld, Christian"},
+         [](QWidget* d) { ClickNamed(d, "ButtonOK"); }, true, "Christian"},
+        {"several: nobody taken for the user; the last click holds", "Kornfeld", "", 5, {},
+         [&](QWidget* d) {
+             okRefused(d);
+             clickEntry(d, "Kornfeld, Karl");
+             EXPECT_EQ(checked(d), QStringList{"Kornfeld, Karl"});
+             clickCheckBox(d, "Kornfeld, Johann Friedrich");
+             EXPECT_EQ(checked(d), QStringList{"Kornfeld, Johann Friedrich"});
+             // A click on the box of the checked entry keeps it checked.
+             clickCheckBox(d, "Kornfeld, Johann Friedrich");
+             EXPECT_EQ(checked(d), QStringList{"Kornfeld, Johann Friedrich"});
+             ClickNamed(d, "ButtonOK");
+         },
+         true, "Johann Friedrich"},
+        {"several: OK on the page of all persons takes its check only", "Kornfeld", "", 5, {},
+         [&](QWidget* d) {
+             clickEntry(d, "Kornfeld, Karl");
+             turnTo(d, 1);
+             okRefused(d);
+             clickAllPersonsRow(d, "Oberholz, Jakob");
+             ClickNamed(d, "ButtonOK");
+         },
+         true, "Jakob"},
+        {"several: a new person", "Kornfeld", "Gustav", 0, {}, nullptr, false, ""},
+        {"several: the new-person button", "Kornfeld", "", 5, {},
+         [&](QWidget* d) {
+             clickEntry(d, "Kornfeld, Karl");
+             ClickNamed(d, "NeuePerson");
+         },
+         false, ""},
+        {"several: cancelled", "Kornfeld", "", 5, {},
+         [&](QWidget* d) {
+             clickEntry(d, "Kornfeld, Karl");
+             ClickNamed(d, "ButtonNein");
+         },
+         false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load();
+        TPerson* margarethe = Named("Margarethe", "Haberland");
+        ASSERT_NE(margarethe, nullptr);
+        const int before = AllData->PersonCount();
+        TEingabeForm form;
+        form.ShowPerson(margarethe);
+        form.resize(900, 620);
+        form.show();
+        Child<QTabWidget>(&form, "PageControlMain")->setCurrentWidget(Child<QWidget>(&form, "TSEltern"));
+        QList<ModalScript::Step> steps{{"PersSuche1Form", [&](QWidget* d) {
+                                            Type(d, "EditNachnamen", QString::fromUtf8(c.surname));
+                                            Type(d, "EditVornamen", QString::fromUtf8(c.given));
+                                            ClickNamed(d, "OK");
+                                        }}};
+        if (c.act)
+            steps << ModalScript::Step{"PersonenAuswahlForm", [&](QWidget* d) {
+                                           EXPECT_EQ(Child<QListWidget>(d, "PersonenListe")->count(), c.proposals);
+                                           EXPECT_EQ(checked(d), c.checkedAtOpen);
+                                           EXPECT_EQ(Child<QTabWidget>(d, "PageControl")->currentIndex(), 0);
+                                           EXPECT_EQ(d->focusWidget(), Child<QWidget>(d, "ButtonOK"));
+                                           c.act(d);
+                                       }};
+        if (c.parentsDialog)
+            steps << ModalScript::Step{"ElternForm", [](QWidget* d) { ClickNamed(d, "OKButton"); }};
+        {
+            ModalScript script(steps);
+            QTest::mouseClick(Child<QLineEdit>(&form, "Vater"), Qt::LeftButton);
+        }
+        TPerson* father = margarethe->GetFather();
+        if (!c.father) {
+            EXPECT_EQ(father, nullptr);
+            EXPECT_EQ(AllData->PersonCount(), before);
+        } else if (!*c.father) {
+            ASSERT_NE(father, nullptr);
+            EXPECT_EQ(AllData->PersonCount(), before + 1);
+            EXPECT_EQ(father->GetSurname(), QStringLiteral("Kornfeld"));
+        } else {
+            ASSERT_NE(father, nullptr);
+            EXPECT_EQ(father->GetGivenNames(), QString::fromUtf8(c.father));
+            EXPECT_EQ(AllData->PersonCount(), before);
+        }
+        EXPECT_EQ(LinkProblems(), QStringList());
+        form.hide();
+    }
+}
+
+// Without proposals the dialog stays on its first page and offers a new
+// person; OK without a check is refused there too.  Pictured with several
+// proposals and with none, in both languages.
+TEST_F(RelativeDialogsTest, TheCandidateDialogWithoutProposalsOffersANewPerson)
+{
+    for (const char* lang : {"English", "German"}) {
+        SCOPED_TRACE(lang);
+        ShippedLanguage language{QString::fromLatin1(lang)};
+        Load();
+        TCandidateChoice several;
+        several.Label = QStringLiteral("Kornfeld, ...");
+        for (const char* given : {"Georg", "Christian", "Johann Friedrich"})
+            several.Proposals << TPersonEntry{GetNameWithLifeSpan(Named(QString::fromLatin1(given), "Kornfeld")),
+                                              Named(QString::fromLatin1(given), "Kornfeld"), true, true};
+        TCandidateChoice none;
+        none.Label = QStringLiteral("Zander, Otto");
+        const struct {
+            const char* shot;
+            const TCandidateChoice* choice;
+            const char* focus;
+            const char* button;
+            int result;
+        } cases[] = {
+            {"candidates-several", &several, "ButtonOK", "ButtonNein", caCancel},
+            {"candidates-none", &none, "NeuePerson", "NeuePerson", caNewPerson},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.shot);
+            TPerson* chosen = reinterpret_cast<TPerson*>(1);
+            int result = -1;
+            {
+                ModalScript script({{"PersonenAuswahlForm", [&](QWidget* d) {
+                                         EXPECT_EQ(Child<QTabWidget>(d, "PageControl")->currentIndex(), 0);
+                                         EXPECT_EQ(d->focusWidget(), Child<QWidget>(d, c.focus));
+                                         EXPECT_EQ(Child<QLabel>(d, "LabelPerson")->text(), c.choice->Label);
+                                         SaveScreenshot(d, Shot(lang, c.shot));
+                                         EXPECT_EQ(ClippedTexts(d), QStringList());
+                                         TestUi().Reset();
+                                         ClickNamed(d, "ButtonOK");
+                                         EXPECT_TRUE(d->isVisible());
+                                         EXPECT_EQ(TestUi().Keys(), QStringList{"NoPersonChoosen"});
+                                         // The page of all persons, nobody checked there.
+                                         auto* tabs = Child<QTabWidget>(d, "PageControl");
+                                         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                                                           tabs->tabBar()->tabRect(1).center());
+                                         EXPECT_EQ(Child<QListView>(d, "AlleListe")->model()->rowCount(),
+                                                   AllData->PersonCount());
+                                         SaveScreenshot(d, Shot(lang, c.shot) + QStringLiteral("-all"));
+                                         EXPECT_EQ(ClippedTexts(d), QStringList());
+                                         ClickNamed(d, c.button);
+                                     }}});
+                result = RelativeDialogs().ChooseCandidate(*c.choice, chosen);
+            }
+            EXPECT_EQ(result, c.result);
+            EXPECT_EQ(chosen, nullptr);
+        }
     }
 }
 

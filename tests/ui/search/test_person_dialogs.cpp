@@ -13,6 +13,7 @@
 #include "core/PersonEditorState.h"
 #include "core/RelativeLinks.h"
 #include "dates/DateDisplay.h"
+#include "services/Language.h"
 #include "ui/editor/RelativeDialogs.h"
 #include "ui/search/ChoiceLists.h"
 #include "ui/search/GoToForm.h"
@@ -30,6 +31,8 @@
 #include <QListView>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -590,13 +593,77 @@ TEST_F(PersonDialogs, TheCandidateListTakesNobodyForANameNobodyHas)
                                  EXPECT_EQ(form.Chosen(), ByGivenName("August"));
                                  QTest::keyClicks(form.SearchEdit(), QStringLiteral("x"));
                                  EXPECT_EQ(form.Chosen(), nullptr);
-                                 Click(d, "OKButton");
+                                 Click(d, "ButtonOK");
                                  EXPECT_TRUE(d->isVisible());
-                                 Click(d, "CancelButton");
+                                 Click(d, "ButtonNein");
                              }}});
         EXPECT_EQ(form.exec(), int(QDialog::Rejected));
     }
     EXPECT_EQ(TestUi().Keys(), QStringList{"PersonIsUnknown"});
+}
+
+// The candidate list's page of all persons is made when first turned to and
+// kept while the data stay as they are (only its check goes); a person added
+// or deleted meanwhile makes it anew at the next use.
+TEST_F(PersonDialogs, TheCandidateListsPageOfAllPersonsFollowsTheData)
+{
+    TPersonenAuswahlForm form;
+    TCandidateChoice choice;
+    choice.Label = QStringLiteral("Zander, Otto");
+    struct TUse {
+        QStringList rows;
+        int checkedAtTurn = -2;
+        int fills = 0;
+    };
+    // One use of the dialog: turn to the page, check the row of the name,
+    // cancel.
+    auto use = [&](const char* check) {
+        TUse u;
+        form.Setup(choice);
+        TestUi().Reset();
+        ModalScript script({{QStringLiteral("PersonenAuswahlForm"), [&](QWidget* d) {
+                                 auto* tabs = d->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+                                 QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+                                 const TAllPersonsModel& model = form.AllPersonsModel();
+                                 u.checkedAtTurn = model.CheckedRow();
+                                 for (int row = 0; row < model.rowCount(); ++row)
+                                     u.rows << model.index(row).data().toString();
+                                 const int row = int(u.rows.indexOf(QRegularExpression(QStringLiteral("^") + QString::fromUtf8(check) + QStringLiteral("\\b.*"))));
+                                 EXPECT_GE(row, 0) << check;
+                                 auto* list = form.AllPersons();
+                                 list->scrollTo(model.index(row));
+                                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(model.index(row)).center());
+                                 EXPECT_EQ(model.CheckedRow(), row);
+                                 EXPECT_EQ(form.Chosen(), model.PersonAt(row));
+                                 Click(d, "ButtonNein");
+                             }}});
+        EXPECT_EQ(form.exec(), int(QDialog::Rejected));
+        u.fills = int(TestUi().progressCaptions.count(TranslateKey(QStringLiteral("FillList"))));
+        return u;
+    };
+    const TUse first = use("Kornfeld, Georg");
+    EXPECT_EQ(first.fills, 1);
+    EXPECT_EQ(first.checkedAtTurn, -1);
+    EXPECT_EQ(first.rows.size(), CountListedPersons(PersonListAnchor));
+    // Unchanged data: the same list, nothing checked.
+    const TUse second = use("Kornfeld, Karl");
+    EXPECT_EQ(second.fills, 0);
+    EXPECT_EQ(second.checkedAtTurn, -1);
+    EXPECT_EQ(second.rows, first.rows);
+    // A person added, then one deleted: there, then gone.
+    auto* added = new TPerson();
+    added->SetSurname(QStringLiteral("Zander"));
+    added->SetGivenNames(QStringLiteral("Otto"));
+    InsertPersonSorted(added);
+    const TUse third = use("Zander, Otto");
+    EXPECT_EQ(third.fills, 1);
+    EXPECT_EQ(third.rows.size(), first.rows.size() + 1);
+    EXPECT_EQ(third.rows.filter(QStringLiteral("Zander, Otto")).size(), 1);
+    DeletePerson(ByGivenName(QStringLiteral("Georg")));
+    const TUse fourth = use("Zander, Otto");
+    EXPECT_EQ(fourth.fills, 1);
+    EXPECT_EQ(fourth.rows.size(), first.rows.size());
+    EXPECT_TRUE(fourth.rows.filter(QStringLiteral("Kornfeld, Georg")).isEmpty());
 }
 
 }  // namespace
