@@ -967,9 +967,9 @@ int TRepairRun::RemoveOwnChildLines(TMyData* f, const QStringList& couple)
                 delete link;
         }
     }
-    // A later partner line naming a child of the family is the stray one:
-    // the child keeps her parents, and no partnership of a father or mother
-    // with their own child is made of it.
+    // A partner line of anyone else naming a child of the family is the
+    // stray one: the child keeps her parents, and no partnership of a father
+    // or mother with their own child is made of it.
     QStringList stray;
     for (TMyData* line : ChildLinesWithTag(f, kHusb) + ChildLinesWithTag(f, kWife)) {
         const QString value = line->GetValue();

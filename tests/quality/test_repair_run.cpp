@@ -501,8 +501,8 @@ struct TFamilyLinks {
         return false;
     }
     // One entered as partner and as child of one family is a partner when
-    // she is the first person of the HUSB or WIFE lines, else a child: the other role is the
-    // stray one, which the repair may drop.
+    // she is the first person of the HUSB or the WIFE lines, else a child:
+    // the other role is the stray one, which the repair may drop.
     TFamilyLinks ResolveRoles() &&
     {
         for (auto it = Partners.begin(); it != Partners.end(); ++it) {
