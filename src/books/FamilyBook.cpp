@@ -537,7 +537,7 @@ QList<TMyData*> DatedEventsOf(const TMyData* record, bool noPrivate)
         if (!line || line->IsMarked() || !IsEvent(line) || (noPrivate && IsPrivate(line)))
             continue;
         const QString tag = line->GetTag();
-        if (tag == u"NAME" || tag == u"SEX" || tag == u"REFN")
+        if (tag == u"NAME" || tag == u"SEX" || tag == u"REFN" || (tag == u"DIV" && !IsDivorceLine(line)))
             continue;
         list.AddObject(GetDateSortKey(line->GetValueByPath(u"DATE")), line);
     }

@@ -8,6 +8,7 @@
 #include "core/CallNames.h"
 #include "core/CoreGlobals.h"
 #include "core/DatePlaceTexts.h"
+#include "core/Family.h"
 #include "core/FactLabels.h"
 #include "core/MyData.h"
 #include "core/Names.h"
@@ -499,8 +500,14 @@ bool MakeLabel(TMyData* node, const RenderTag& tag, const QString& onlyTag, cons
         label = OwnSign(o.gestorben, 2);
     else if (Is(tag, u"BURI"))
         label = OwnSign(o.begraben, 3);
-    else if (Is(tag, u"DIV"))
+    else if (Is(tag, u"DIV")) {
+        // "DIV N" tells that the couple was not divorced: no sign, no line.
+        if (!IsDivorceLine(node)) {
+            SetMark(node, 1);
+            return false;
+        }
         label = OwnSign(o.geschieden, 4);
+    }
     else if (Is(tag, u"MARR")) {
         const TMyData* family = node->GetRoot();
         if (!(family == t_knownFamily ? t_knownMarried : IsMarriedFamily(family))) {

@@ -396,8 +396,10 @@ bool TRepairRun::RepairPersonFamilyLink(TPerson* person, TMyData*& line, const Q
         // A link to a family that holds the person in the other role (a
         // partner with a parent link to it, a child with a partner link) is
         // stray: restoring it would make him his own child or her own parent.
+        // A partner link of one who names the family as her parents' is the
+        // stray one even when the family has no child line for her.
         const bool otherRole = tag1 == kChil ? (f->FindChildWithValue(kHusb, pid) || f->FindChildWithValue(kWife, pid))
-                                             : f->FindChildWithValue(kChil, pid) != nullptr;
+                                             : (f->FindChildWithValue(kChil, pid) || person->Data->FindChildWithValue(kFamc, famid));
         if (otherRole) {
             Write(head + QStringLiteral("): Familienverbindung gelöscht (") + line->GetTag() + u' ' + famid + u')');
             delete line;
@@ -614,11 +616,16 @@ bool RrFamilyMembersSound(const TMyData* f)
         if (!(p && p->Data->FindChildWithValue(kFamc, famid)))
             return false;
     }
-    if (!children.empty())
-        for (const auto& e : f->Children())
-            if (e.Node && (e.Node->GetTag() == kHusb || e.Node->GetTag() == kWife) &&
-                f->FindChildWithValue(kChil, e.Node->GetValue()))
+    for (const auto& e : f->Children()) {
+        if (!e.Node || !(e.Node->GetTag() == kHusb || e.Node->GetTag() == kWife))
+            continue;
+        if (!children.empty() && f->FindChildWithValue(kChil, e.Node->GetValue()))
+            return false;
+        // Another partner line naming one whose parents' family this is.
+        if (e.Node.get() != h && e.Node.get() != w)
+            if (const TPerson* p = RrPerson(e.Node->GetValue()); p && p->Data->FindChildWithValue(kFamc, famid))
                 return false;
+    }
     return RrValuesDistinctFolded(children) && !IsRepairableEmptyFamily(f);
 }
 
@@ -683,6 +690,27 @@ bool RrPartnersPresent(const TMyData* f)
             if (e.Node && (e.Node->GetTag() == kHusb || e.Node->GetTag() == kWife) && !GetLinkedPerson(e.Node.get()))
                 return false;
     return true;
+}
+
+// True when the persons' own lines (named: the persons with a FAMS or FAMC
+// line naming the family) would make the family more than a lone child once
+// the person check restores its lines: a partner that is no child of it, or
+// two children.
+bool RrNamedAsMembers(const TMyData* f, const std::vector<TPerson*>& named)
+{
+    const QString& famid = f->GetXrefId();
+    QSet<QString> children;
+    for (const TMyData* line : RrLinesWithTag(f, kChil))
+        if (RrPerson(line->GetValue()))
+            children.insert(line->GetValue());
+    for (const TPerson* p : named) {
+        const bool child = p->Data->FindChildWithValue(kFamc, famid) || f->FindChildWithValue(kChil, p->XrefId);
+        if (p->Data->FindChildWithValue(kFams, famid) && !child)
+            return true;
+        if (child)
+            children.insert(p->XrefId);
+    }
+    return children.size() >= 2;
 }
 
 }  // namespace
@@ -823,6 +851,23 @@ int TRepairRun::CheckFamilyMembers()
 {
     int count = 0;
     const QStringList ids = RrRecordIds(kRrFam);
+    // The persons whose own lines name each family, gathered at the first
+    // family that looks empty (most runs meet none).
+    QHash<QString, std::vector<TPerson*>> namedBy;
+    bool gathered = false;
+    auto namedAsMembers = [&](const TMyData* f) {
+        if (!gathered) {
+            gathered = true;
+            for (TPerson* p : RrStorePersons())
+                for (const auto& e : p->Data->Children())
+                    if (e.Node && (e.Tag == kFams || e.Tag == kFamc)) {
+                        std::vector<TPerson*>& named = namedBy[e.Node->GetValue()];
+                        if (named.empty() || named.back() != p)
+                            named.push_back(p);
+                    }
+        }
+        return RrNamedAsMembers(f, namedBy.value(f->GetXrefId()));
+    };
     auto repairFamily = [&](qsizetype k) {
         Progress(1, int(ids.size() - k), int(ids.size()));
         TMyData* f = RrFamily(ids[k]);
@@ -836,6 +881,9 @@ int TRepairRun::CheckFamilyMembers()
         TMyData* w = f->FindChild(kWife);
         if (RepairFamilyMemberLink(f, w, kFams))
             ++count;
+        // The couple as the partner lines name it before one of a partner
+        // named twice goes.
+        const QStringList couple = FamilyCouple(f);
         h = f->FindChild(kHusb);
         w = f->FindChild(kWife);
         if (h && w && h->GetValue() == w->GetValue()) {
@@ -857,7 +905,7 @@ int TRepairRun::CheckFamilyMembers()
             if (RepairFamilyMemberLink(f, c, kFamc))
                 ++count;
         }
-        count += RemoveOwnChildLines(f);
+        count += RemoveOwnChildLines(f, couple);
         QHash<QString, TMyData*> seen;
         const QList<TMyData*> lines = ChildLinesWithTag(f, kChil);
         for (qsizetype i = lines.size() - 1; i >= 0; --i) {
@@ -872,7 +920,10 @@ int TRepairRun::CheckFamilyMembers()
         }
         if (count > before)
             RrRebuildChildLists(f);
-        if (IsRepairableEmptyFamily(f)) {
+        // A family that persons still name lacks only its own lines, which
+        // the person check restores: deleted now, its child would lose her
+        // parents and the parents' partnership would come back without her.
+        if (IsRepairableEmptyFamily(f) && !namedAsMembers(f)) {
             Write(QStringLiteral("Leere Familie gelöscht (FAM ") + famid + u')');
             DeleteFamilyRecord(f);
             ++count;
@@ -882,26 +933,62 @@ int TRepairRun::CheckFamilyMembers()
     return count;
 }
 
-int TRepairRun::RemoveOwnChildLines(TMyData* f)
+QStringList TRepairRun::FamilyCouple(const TMyData* f)
 {
-    // Every partner line counts, and every child line naming a partner goes:
-    // a second one would make the next run find him again.
+    QStringList couple;
+    for (const QString& role : {kHusb, kWife})
+        for (TMyData* line : ChildLinesWithTag(f, role))
+            if (GetLinkedPerson(line)) {
+                couple << line->GetValue();
+                break;
+            }
+    return couple;
+}
+
+int TRepairRun::RemoveOwnChildLines(TMyData* f, const QStringList& couple)
+{
+    // The couple's child lines go (a second one would make the next run
+    // find him again).
     int count = 0;
     const QString famid = f->GetXrefId();
     QSet<QString> partners;
-    for (TMyData* partner : ChildLinesWithTag(f, kHusb) + ChildLinesWithTag(f, kWife)) {
-        const QString value = partner->GetValue();
-        if (partners.contains(value) || !f->FindChildWithValue(kChil, value))
+    for (const QString& value : couple) {
+        if (partners.contains(value))
             continue;
         partners.insert(value);
+        if (!f->FindChildWithValue(kChil, value))
+            continue;
         while (TMyData* own = f->FindChildWithValue(kChil, value))
             delete own;
         ++count;
-        if (TPerson* p = GetLinkedPerson(partner)) {
+        if (TPerson* p = RrPerson(value)) {
             Write(RrName(p) + QStringLiteral(": war eigenes Kind"));
             while (TMyData* link = p->Data->FindChildWithValue(kFamc, famid))
                 delete link;
         }
+    }
+    // A partner line of anyone else naming a child of the family is the
+    // stray one: the child keeps her parents, and no partnership of a father
+    // or mother with their own child is made of it.
+    QStringList stray;
+    for (TMyData* line : ChildLinesWithTag(f, kHusb) + ChildLinesWithTag(f, kWife)) {
+        const QString value = line->GetValue();
+        TPerson* p = GetLinkedPerson(line);
+        if (p && !partners.contains(value) && !stray.contains(value) &&
+            (f->FindChildWithValue(kChil, value) || p->Data->FindChildWithValue(kFamc, famid)))
+            stray << value;
+    }
+    for (const QString& value : std::as_const(stray)) {
+        TPerson* p = RrPerson(value);
+        for (const QString& role : {kHusb, kWife})
+            while (TMyData* line = f->FindChildWithValue(role, value))
+                delete line;
+        while (TMyData* link = p->Data->FindChildWithValue(kFams, famid))
+            delete link;
+        Write(RrName(p) + QStringLiteral(" (") + p->XrefId +
+              QStringLiteral("): Partnereintrag in der Familie der eigenen Eltern gelöscht (FAM ") + famid + u')');
+        p->RebuildChildList();
+        ++count;
     }
     return count;
 }
@@ -984,7 +1071,22 @@ struct TRrLinkedFamily {
     TPerson* Husband = nullptr;
     TPerson* Wife = nullptr;
     bool Children = false;
+    bool Surplus = false;  // two persons in one partner role
 };
+
+bool RrSurplusPartner(const TMyData* f)
+{
+    for (const QString& role : {kHusb, kWife}) {
+        const TMyData* first = nullptr;
+        for (const auto& e : f->Children())
+            if (e.Node && e.Node->GetTag() == role) {
+                if (first && e.Node->GetValue() != first->GetValue())
+                    return true;
+                first = e.Node.get();
+            }
+    }
+    return false;
+}
 
 // The person's links of the tag in line order, read in one walk.
 std::vector<TRrLinkedFamily> RrLinkedFamilies(const TPerson* p, const QString& tag)
@@ -998,17 +1100,24 @@ std::vector<TRrLinkedFamily> RrLinkedFamilies(const TPerson* p, const QString& t
         if (f.Family) {
             GetPartners(f.Family, f.Husband, f.Wife);
             f.Children = FamilyChildCount(f.Family) > 0;
+            f.Surplus = RrSurplusPartner(f.Family);
         }
         list.push_back(f);
     }
     return list;
 }
 
-// False when FamilyRecordsLookAlike must say no by the partners and
-// children alone, so that most pairs of a person with many families cost
-// no look into the records.
+// False when the two are no pair to merge by their partners and children
+// alone (FamilyRecordsLookAlike would say no, or the roles are unsettled),
+// so that most pairs of a person with many families cost no look into the
+// records.
 bool RrMayLookAlike(const TRrLinkedFamily& a, const TRrLinkedFamily& b)
 {
+    // A family with two persons in one role has its couple only once the
+    // roles are settled: before, a missing husband may be a man entered as
+    // a second wife, and a merge would add a partner to the other family.
+    if (a.Surplus || b.Surplus)
+        return false;
     if (a.Husband && a.Wife && a.Husband == b.Husband && a.Wife == b.Wife)
         return true;
     return a.Children && b.Children &&
@@ -1082,7 +1191,7 @@ int TRepairRun::MergeLookAlikeFamilies(TPerson* p, bool parents)
                 }
                 DeleteFamilyRecord(fv);
                 // A child of the later family may be a partner of the earlier.
-                count += RemoveOwnChildLines(fi);
+                count += RemoveOwnChildLines(fi, FamilyCouple(fi));
                 RrRebuildChildLists(fi);
                 ++count;
                 links = RrLinkedFamilies(p, tag);

@@ -85,7 +85,12 @@ private:
     int MatchLinkCase();
     int DeleteEmptySubmitters();
     int CheckFamilyMembers();
-    int RemoveOwnChildLines(TMyData* family);
+    // The first persons of the HUSB and of the WIFE lines (lines naming
+    // nobody are no partners).
+    static QStringList FamilyCouple(const TMyData* family);
+    // A person entered as partner and as child of the family: the couple
+    // keeps the partner role, anyone else the child role.
+    int RemoveOwnChildLines(TMyData* family, const QStringList& couple);
     int CheckPersonLinks();
     int CorrectChildLinks();
     int MergeDuplicateFamilies();

@@ -156,7 +156,11 @@ void MarkFirst(TMyData* record, QStringView tag, bool onlyValueY)
 
 }  // namespace
 
-bool IsDeniedFact(const TMyData* line) { return line && line->GetValue() == u"N"; }
+bool IsDeniedFact(const TMyData* line)
+{
+    // A divorce is told by the one rule the charts and lists follow.
+    return line && (line->GetTag() == u"DIV" ? !IsDivorceLine(line) : line->GetValue() == u"N");
+}
 
 QString BuildPersonBookFacts(TMyData* record, TParaIndexReferences* paragraph, TBookSourceList* sources,
                              const QString& datesText, TPerson* first, TPerson* second, bool withNotes)

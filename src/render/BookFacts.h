@@ -24,7 +24,8 @@ QString BuildPersonBookFacts(TMyData* record, TParaIndexReferences* paragraph, T
 // already marked (the MARR line the caller wrote) are left out.
 QString BuildFamilyBookFacts(TMyData* family, TParaIndexReferences* paragraph, TBookSourceList* sources, bool withNotes);
 // A fact line with the value "N": the record says that it did not happen
-// ("1 DIV N"); books show neither the line nor its sign.
+// ("1 DIV N"); books show neither the line nor its sign.  A "DIV" line is
+// denied when it is no divorce line (IsDivorceLine).
 bool IsDeniedFact(const TMyData* line);
 
 }  // namespace wzk

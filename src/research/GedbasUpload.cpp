@@ -161,21 +161,51 @@ QByteArray DropLinksToLeftOutRecords(const QByteArray& gedcom)
     }
     for (const QByteArray& x : dropped)
         defined.remove(x);
+    // A value with its CONC and CONT lines.
+    auto wholeValue = [&](qsizetype i, qsizetype end) {
+        QByteArray value = parsed[i].value;
+        for (qsizetype j = i + 1; j < end && parsed[j].level == parsed[i].level + 1; ++j) {
+            if (parsed[j].tag == "CONC")
+                value += parsed[j].value;
+            else if (parsed[j].tag == "CONT")
+                value += '\n' + parsed[j].value;
+        }
+        return value;
+    };
+    // Place records are linked by their names, not by pointers.
+    QHash<QByteArray, QList<qsizetype>> placesByName;
+    for (qsizetype k = 0; k < records.size(); ++k)
+        if (records[k].tag == "_LOC")
+            for (qsizetype i = records[k].first + 1; i < records[k].end; ++i)
+                if (parsed[i].level == 1 && parsed[i].tag == "NAME") {
+                    placesByName[wholeValue(i, records[k].end)].append(k);
+                    break;
+                }
     // Everything else is written only when a record written reaches it: a
-    // source, note, medium or task only a left-out person cited stays home.
+    // source, note, medium, task or place only a left-out person cited
+    // stays home.
     QList<bool> written(records.size(), false);
     for (qsizetype k : std::as_const(reach))
         written[k] = true;
+    auto reached = [&](qsizetype k) {
+        if (!written[k]) {
+            written[k] = true;
+            reach.append(k);
+        }
+    };
     while (!reach.isEmpty()) {
         const TRecord& r = records[reach.takeLast()];
         for (qsizetype i = r.first + 1; i < r.end; ++i) {
+            if (parsed[i].tag == "PLAC" && !placesByName.isEmpty() && !parsed[i].value.isEmpty()) {
+                for (qsizetype k : placesByName.take(wholeValue(i, r.end)))
+                    reached(k);
+                continue;
+            }
             if (!IsPointer(parsed[i].value))
                 continue;
             const auto it = defined.constFind(parsed[i].value);
-            if (it == defined.cend() || written[*it])
-                continue;
-            written[*it] = true;
-            reach.append(*it);
+            if (it != defined.cend())
+                reached(*it);
         }
     }
     for (qsizetype k = 0; k < records.size(); ++k)

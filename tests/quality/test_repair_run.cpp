@@ -7,6 +7,7 @@
 #include "core/AllData.h"
 #include "core/Godparents.h"
 #include "core/LinkCheck.h"
+#include "core/NodeUtils.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "fileio/GedcomReader.h"
@@ -20,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -139,6 +141,24 @@ TEST_F(RepairRun, EachBrokenFixtureGivesItsProtocolAndPassesTheLinkChecks)
         {"stray-own-link-parents-family.ged",
          {QStringLiteral("Clara Alt (@I3@): Familienverbindung gelöscht (FAMS @F1@)"), QStringLiteral("=== Durchlauf Nr. 1 ===")},
          1},
+        {"lost-partner-lines.ged",
+         {QStringLiteral("Anna Roth (@I2@): Fehlender Familieneintrag WIFE wiederhergestellt (FAMS @F1@)"),
+          QStringLiteral("Otto Berg (@I1@): Fehlender Familieneintrag HUSB wiederhergestellt (FAMS @F1@)"),
+          QStringLiteral("=== Durchlauf Nr. 1 ===")},
+         2},
+        {"onesided-mother.ged",
+         {QStringLiteral("Anna Berg (@I1@): Fehlender Familieneintrag WIFE wiederhergestellt (FAMS @F1@)"),
+          QStringLiteral("=== Durchlauf Nr. 1 ===")},
+         1},
+        {"daughter-wife.ged",
+         {QStringLiteral("Lena Berg (@I3@): Partnereintrag in der Familie der eigenen Eltern gelöscht (FAM @F1@)"),
+          QStringLiteral("=== Durchlauf Nr. 1 ===")},
+         1},
+        {"second-wife-restored-before-merge.ged",
+         {QStringLiteral("Ida Alt (@I1@): Fehlender Familieneintrag WIFE wiederhergestellt (FAMS @F2@)"),
+          QStringLiteral("Wanda Alt (@I3@): ein WIFE-Tag zum HUSB-Tag geändert (FAM @F2@)"), QStringLiteral("=== Durchlauf Nr. 1 ==="),
+          QStringLiteral("Paar: Ida Alt / Wanda Alt: beide Personen sind weiblich")},
+         2},
     };
     for (const auto& c : cases) {
         const QString file = QString::fromLatin1(c.file);
@@ -171,6 +191,49 @@ TEST_F(RepairRun, AStrayLinkToAFamilyOfTheOtherRoleGoesAndThePartnershipStays)
     }
     EXPECT_TRUE(F("@F1@")->FindChildWithValue(u"CHIL", QStringLiteral("@I3@")));
     EXPECT_FALSE(P("@I3@")->Data->FindChild(u"FAMS"));
+}
+
+// A family that its members' own lines still name keeps them all: the
+// child keeps her parents, nobody is made the partner of their own parent,
+// and no family is made or lost.
+TEST_F(RepairRun, AFamilyNamedByItsMembersKeepsThemAll)
+{
+    const struct {
+        const char* file;
+        const char* family;
+        const char* husband;
+        const char* wife;
+        QStringList children;
+        int families;
+    } cases[] = {
+        {"lost-partner-lines.ged", "@F1@", "@I1@", "@I2@", {QStringLiteral("@I3@")}, 1},
+        {"onesided-mother.ged", "@F1@", nullptr, "@I1@", {QStringLiteral("@I2@")}, 1},
+        {"daughter-wife.ged", "@F1@", "@I1@", "@I2@", {QStringLiteral("@I3@")}, 1},
+        // The partner's other family stays apart; her father stays her father.
+        {"second-wife-restored-before-merge.ged", "@F2@", "@I3@", "@I1@", {QStringLiteral("@I4@")}, 3},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ReadFile(Fixture(QString::fromLatin1(c.file)))) << c.file;
+        QStringList protocol;
+        Repair(protocol);
+        TMyData* f = F(c.family);
+        ASSERT_TRUE(f) << c.file;
+        EXPECT_EQ(GetHusband(f), c.husband ? P(c.husband) : nullptr) << c.file;
+        EXPECT_EQ(GetWife(f), P(c.wife)) << c.file;
+        QStringList children;
+        for (const TMyData* line : ChildLinesWithTag(f, u"CHIL"))
+            children << line->GetValue();
+        EXPECT_EQ(children, c.children) << c.file;
+        for (const QString& child : c.children)
+            EXPECT_TRUE(AllData->GetPerson(child)->Data->FindChildWithValue(u"FAMC", f->GetXrefId())) << c.file;
+        EXPECT_EQ(AllData->GetRecordList(QStringLiteral("FAM"))->Count(), c.families) << c.file;
+        const TRecordList* persons = AllData->GetRecordList(QStringLiteral("INDI"));
+        for (int i = 0; i < persons->Count(); ++i) {
+            TPerson* p = persons->PersonAt(i);
+            for (TPerson* parent : {p->GetFather(), p->GetMother()})
+                EXPECT_FALSE(parent && p->IsPartnerOf(parent)) << c.file << ' ' << p->XrefId.toStdString();
+        }
+    }
 }
 
 // What the repaired fixtures hold: nothing of a child, a family's facts or a
@@ -376,8 +439,183 @@ QString DamagedTreeFile(unsigned seed)
     return text;
 }
 
-// Damaged files from fixed seeds: every person is kept, the links check out
-// after one run, and a second run finds nothing more.
+// The partner and child links between the persons and families in the
+// store, each taken when either side names the other (a family line naming
+// nobody is no link; a person's link to a missing family is, the repair
+// makes the family).
+struct TFamilyLinks {
+    QHash<QString, QSet<QString>> Partners, Children;        // by family
+    QHash<QString, QSet<QString>> PartnerOf, ChildOf;        // by person
+    QHash<QString, std::pair<QString, QString>> FirstCouple;  // the first persons of the HUSB and WIFE lines
+
+    static TFamilyLinks Read()
+    {
+        TFamilyLinks links;
+        auto add = [&](const TPerson* p, const QString& f, bool child) {
+            if (!p)
+                return;
+            (child ? links.Children : links.Partners)[f].insert(p->XrefId);
+            (child ? links.ChildOf : links.PartnerOf)[p->XrefId].insert(f);
+        };
+        const TRecordList* persons = AllData->GetRecordList(QStringLiteral("INDI"));
+        for (int i = 0; persons && i < persons->Count(); ++i)
+            if (const TPerson* p = persons->PersonAt(i))
+                for (const TMyData* line : ChildLinesWithTag(p->Data, u"FAMS") + ChildLinesWithTag(p->Data, u"FAMC")) {
+                    const TMyData* f = AllData->GetRecord(QStringLiteral("FAM"), line->GetValue());
+                    add(p, f ? f->GetXrefId() : line->GetValue(), line->GetTag() == u"FAMC");
+                }
+        const TRecordList* families = AllData->GetRecordList(QStringLiteral("FAM"));
+        for (int i = 0; families && i < families->Count(); ++i) {
+            const TMyData* f = families->RecordAt(i);
+            for (const TMyData* line : ChildLinesWithTag(f, u"HUSB") + ChildLinesWithTag(f, u"WIFE") + ChildLinesWithTag(f, u"CHIL"))
+                add(AllData->GetPerson(line->GetValue()), f->GetXrefId(), line->GetTag() == u"CHIL");
+            auto first = [&](QStringView tag) {
+                for (const TMyData* line : ChildLinesWithTag(f, tag))
+                    if (const TPerson* p = AllData->GetPerson(line->GetValue()))
+                        return p->XrefId;
+                return QString();
+            };
+            links.FirstCouple.insert(f->GetXrefId(), {first(u"HUSB"), first(u"WIFE")});
+        }
+        return links;
+    }
+    bool IsParent(const QString& parent, const QString& child) const
+    {
+        for (const QString& f : ChildOf.value(child))
+            if (parent != child && Partners.value(f).contains(parent))
+                return true;
+        return false;
+    }
+    bool ArePartners(const QString& a, const QString& b) const
+    {
+        for (const QString& f : PartnerOf.value(a))
+            if (Partners.value(f).contains(b))
+                return true;
+        return false;
+    }
+    bool AreSiblings(const QString& a, const QString& b) const
+    {
+        for (const QString& f : ChildOf.value(a))
+            if (Children.value(f).contains(b))
+                return true;
+        return false;
+    }
+    // One entered as partner and as child of one family is a partner when
+    // she is the first person of the HUSB or the WIFE lines, else a child:
+    // the other role is the stray one, which the repair may drop.
+    TFamilyLinks ResolveRoles() &&
+    {
+        for (auto it = Partners.begin(); it != Partners.end(); ++it) {
+            const QString& f = it.key();
+            const auto& [h, w] = FirstCouple.value(f);
+            for (const QString& p : Children.value(f) & *it) {
+                const bool partner = p == h || p == w;
+                (partner ? Children[f] : *it).remove(p);
+                (partner ? ChildOf : PartnerOf)[p].remove(f);
+            }
+        }
+        return std::move(*this);
+    }
+};
+
+// What the repair lost of the links of the damaged data (its roles
+// resolved), and the couples it made of a parent and their child.  A link
+// tells how its person stands to each other member of the family (partners,
+// parent and child, siblings).  Where the data tells the two apart otherwise
+// too (before the repair, or after it through a merge of look-alike
+// families; a partnership the repair made does not count), the link
+// contradicts the data and may go.  Else it may be missing afterwards only
+// where what it told holds through another family (families merged, a child
+// line that doubled the couple's other family) or it joined nobody (a family
+// of one child); a surplus partner of a family with more than two keeps a
+// partnership with one of them, and its children stay with the couple.
+QStringList LinkAccountFaults(const TFamilyLinks& before, const TFamilyLinks& after)
+{
+    enum Relation { Partners, ParentOf, ChildOf, Siblings };
+    auto holds = [](const TFamilyLinks& links, Relation r, const QString& p, const QString& q) {
+        switch (r) {
+        case Partners:
+            return links.ArePartners(p, q);
+        case ParentOf:
+            return links.IsParent(p, q);
+        case ChildOf:
+            return links.IsParent(q, p);
+        default:
+            return links.AreSiblings(p, q);
+        }
+    };
+    auto told = [](bool pChild, bool qChild) { return pChild ? (qChild ? Siblings : ChildOf) : (qChild ? ParentOf : Partners); };
+    auto contradicted = [&](const QString& p, const QString& q, Relation r) {
+        for (Relation other : {Partners, ParentOf, ChildOf, Siblings})
+            if (other != r && (holds(before, other, p, q) || (other != Partners && holds(after, other, p, q))))
+                return true;
+        return false;
+    };
+    auto linkContradicted = [&](bool child, const QString& p, const QString& f) {
+        for (bool qChild : {false, true})
+            for (const QString& q : (qChild ? before.Children : before.Partners).value(f))
+                if (q != p && contradicted(p, q, told(child, qChild)))
+                    return true;
+        return false;
+    };
+    // What the link told holds after the repair, through whichever family.
+    auto toldKept = [&](bool child, const QString& p, const QString& f) {
+        const QSet<QString> partners = before.Partners.value(f);
+        const QSet<QString> children = before.Children.value(f);
+        for (const QString& s : children)
+            if (s != p && (child || partners.size() <= 2) && !holds(after, told(child, true), p, s) && !linkContradicted(true, s, f))
+                return false;
+        if (child) {
+            QSet<QString> parents = partners;
+            if (parents.size() > 2) {
+                const auto& [h, w] = before.FirstCouple.value(f);
+                parents = QSet<QString>{h, w} - QSet<QString>{QString()};
+            }
+            int stay = 0;
+            for (const QString& q : parents) {
+                if (after.IsParent(q, p))
+                    ++stay;
+                else if (!linkContradicted(false, q, f))
+                    return false;
+            }
+            // Of a couple of a parent and their child one stays.
+            return parents.isEmpty() || stay > 0;
+        }
+        bool onePartner = false;
+        for (const QString& q : partners) {
+            if (q == p)
+                continue;
+            if (!after.ArePartners(p, q) && partners.size() <= 2 && !linkContradicted(false, q, f))
+                return false;
+            onePartner = onePartner || after.ArePartners(p, q);
+        }
+        return partners.size() <= 2 || onePartner;
+    };
+    QStringList faults;
+    for (bool child : {false, true}) {
+        const auto& members = child ? before.Children : before.Partners;
+        for (auto it = members.cbegin(); it != members.cend(); ++it)
+            for (const QString& p : *it)
+                if (!(child ? after.Children : after.Partners).value(it.key()).contains(p) &&
+                    !linkContradicted(child, p, it.key()) && !toldKept(child, p, it.key()))
+                    faults << QStringLiteral("%1 %2 of %3 lost").arg(child ? QStringLiteral("child") : QStringLiteral("partner"), p, it.key());
+    }
+    for (auto it = after.FirstCouple.cbegin(); it != after.FirstCouple.cend(); ++it) {
+        const auto& [h, w] = *it;
+        if (h.isEmpty() || w.isEmpty() || h == w)
+            continue;
+        const bool parentAndChild = before.IsParent(h, w) || before.IsParent(w, h) || after.IsParent(h, w) || after.IsParent(w, h);
+        if (parentAndChild && !before.ArePartners(h, w))
+            faults << QStringLiteral("%1 makes a couple of the parent and child %2 and %3").arg(it.key(), h, w);
+    }
+    faults.sort();
+    return faults;
+}
+
+// Damaged files from fixed seeds: every person is kept, every link that one
+// side still held is there (or its relations are), no parent is made the
+// partner of their child, the links check out after one run, and a second
+// run finds nothing more.
 TEST_F(RepairRun, DamagedTreesAreRepairedInOneRun)
 {
     for (unsigned seed = 1; seed <= 2000; ++seed) {
@@ -385,9 +623,11 @@ TEST_F(RepairRun, DamagedTreesAreRepairedInOneRun)
         SCOPED_TRACE(QStringLiteral("seed %1\n%2").arg(seed).arg(records).toStdString());
         ASSERT_TRUE(Read(records));
         const int persons = AllData->PersonCount();
+        const TFamilyLinks before = TFamilyLinks::Read().ResolveRoles();
         QStringList protocol;
         Repair(protocol);
         EXPECT_EQ(AllData->PersonCount(), persons);
+        EXPECT_EQ(LinkAccountFaults(before, TFamilyLinks::Read()), QStringList()) << protocol.join(u'|').toStdString();
         CheckRepaired(QStringLiteral("seed %1: ").arg(seed) + protocol.join(u'|'));
         if (HasFailure())
             break;  // one broken seed at a time

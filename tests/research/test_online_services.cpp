@@ -286,6 +286,36 @@ TEST_F(OnlineServicesTest, TheUploadFilterLeavesOutRecordsOnlyLivingPersonsReach
     }
 }
 
+// Place records are linked by their names: one goes out with the filter
+// when a record that goes out names its place, with what it links to; one
+// that only a living person's fact names, or nothing, stays home.
+TEST_F(OnlineServicesTest, TheUploadFilterSendsThePlaceRecordsOfWrittenPlaces)
+{
+    ASSERT_TRUE(Open(FixtureDir() + QStringLiteral("/research/upload-places.ged")));
+    const QByteArray all = GedbasGedcomText(false, QStringLiteral("places.ged"));
+    const QByteArray filtered = GedbasGedcomText(true, QStringLiteral("places.ged"));
+    const struct {
+        const char* text;
+        bool sent;
+    } records[] = {
+        {"0 @F1@ FAM", true},           // a child of it went out
+        {"0 @L1@ _LOC", true},          // the family's residence
+        {"Kirchdorf am Hang", true},
+        {"2 LATI N50.1", true},
+        {"0 @L3@ _LOC", true},          // a dead man's birth place
+        {"1 OBJE @M1@", true},          // with its picture
+        {"0 @M1@ OBJE", true},
+        {"0 @L4@ _LOC", false},         // only a living woman's birth place
+        {"Janas Strasse", false},
+        {"0 @L2@ _LOC", false},         // named by nothing
+        {"0 @I4@ INDI", false},
+    };
+    for (const auto& r : records) {
+        EXPECT_TRUE(all.contains(r.text)) << r.text;
+        EXPECT_EQ(filtered.contains(r.text), r.sent) << r.text << "\n" << filtered.constData();
+    }
+}
+
 TEST_F(OnlineServicesTest, ReplyBodiesAreReadIntoResults)
 {
     const struct {
