@@ -46,6 +46,7 @@
 #include <QTabWidget>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 
@@ -438,6 +439,39 @@ private:
         }
     }
 
+    // Chart pages in the page preview: the chart popup of the options
+    // button, its items as they show when the button is pressed.  The
+    // page-based ancestor and fan charts (chart kinds 3 and 11) must have it.
+    void ListChartPopup(QMainWindow* main)
+    {
+        QWidget* preview = main->findChild<QWidget*>(QStringLiteral("PagePreviewForm"));
+        if (!preview || !preview->isVisible())
+            return;
+        const QString command = CurrentName();
+        const bool fanPages = command == QLatin1String("ChartKind11");
+        const bool chartPages = fanPages || command == QLatin1String("ChartKind3");
+        auto* button = preview->findChild<QToolButton*>(QStringLiteral("TBOptionen"));
+        QMenu* popup = button ? button->menu() : nullptr;
+        if (!popup) {
+            if (chartPages)
+                Fail(QStringLiteral("%1: the options button has no chart popup").arg(command));
+            return;
+        }
+        emit popup->aboutToShow();
+        QStringList items;
+        for (QAction* a : popup->actions())
+            if (!a->isSeparator() && a->isVisible())
+                items << a->objectName() + (a->isChecked() ? QStringLiteral(" (on)") : QString());
+        Log(QStringLiteral("  chart popup %1: %2").arg(popup->objectName(), items.join(QStringLiteral(", "))));
+        QStringList wanted{QStringLiteral("BackgroundPicture"), QStringLiteral("BackgroundColor"),
+                           QStringLiteral("Landscape"), QStringLiteral("MoreOptions")};
+        if (!fanPages)
+            wanted << QStringLiteral("PersonsPictures") << QStringLiteral("StandardPictures");
+        for (const QString& item : wanted)
+            if (!items.contains(item) && !items.contains(item + QStringLiteral(" (on)")))
+                Fail(QStringLiteral("%1: the chart popup lacks %2").arg(command, item));
+    }
+
     // Non-modal windows a command left open, and the preview in the main
     // window: back to the navigator.
     void BackToNavigator(QMainWindow* main)
@@ -449,6 +483,7 @@ private:
             Shot(w, QStringLiteral("open"));
             Close(w);
         }
+        ListChartPopup(main);
         auto* views = main->findChild<QStackedWidget*>(QStringLiteral("_Views"));
         if (views && views->currentWidget() && views->currentWidget()->objectName() != QLatin1String("NavigatorPanel")) {
             Log(QStringLiteral("  preview %1 shown, back to the navigator").arg(views->currentWidget()->objectName()));

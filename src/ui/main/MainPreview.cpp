@@ -168,8 +168,12 @@ void PrinterSetupCommand()
     if (!RunPrinterSetup(MainForm(), landscape))
         return;
     Options().Ausrichtung = landscape ? 1 : 0;
-    if (preview)
+    if (preview) {
+        // chart pages keep the orientation for the next chart too
+        if (preview->isVisible() && preview->PagePrinter().Tag == 1)
+            Options().TPLandscape = landscape;
         preview->PagePrinter().SetOrientation(landscape ? poLandscape : poPortrait);
+    }
 }
 
 void ApplyPreviewMargins()

@@ -8,6 +8,7 @@
 #include "settings/Optionen.h"
 #include "ui/charts/BildgroesseForm.h"
 #include "ui/charts/FormatForm.h"
+#include "charts/ChartPages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -145,6 +146,35 @@ TEST_F(FormatDialogTest, PageCountsChangeTheFrameWidthAndOkOnPagesClearsTheFixed
     EXPECT_EQ(m_form.FixedChartWidth, 0);
     EXPECT_EQ(m_form.FixedChartHeight, 0);
     EXPECT_EQ(m_form.ChosenFrameWidth, m_form.Rahmenbreite()->value());
+}
+
+// Without a printer the dialog counts the sheet it names (A4 here) at the
+// chart's 300 dpi, as a person counts by hand: (W - 10) / 200 pages across
+// and (H - 10) / 287 down, rounded up, for a chart of W x H mm.
+TEST_F(FormatDialogTest, CountsThePagesOfTheNamedSheetWithoutAPrinter)
+{
+    m_form.Sizes.Device = ChartDeviceAt(300, 300, QSizeF(210, 297));
+    const struct {
+        int widthMm, heightMm, across, down;
+    } cases[] = {{1234, 567, 7, 2}, {200, 280, 1, 1}, {1000, 1000, 5, 4}, {2000, 600, 10, 3}};
+    m_form.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.widthMm << " x " << c.heightMm);
+        ChartMm(c.widthMm, c.heightMm);
+        m_form.FormShow();
+        EXPECT_EQ(m_form.Seitenbreite()->value(), c.across);
+        EXPECT_EQ(m_form.Seitenhoehe()->value(), c.down);
+        EXPECT_DOUBLE_EQ(m_form.Gesamtbreite()->value(), c.widthMm);
+    }
+    // one page across: the sheet's width in total, and a frame width whose
+    // chart fits it
+    ChartMm(1234, 567);
+    m_form.FormShow();
+    m_form.Seitenbreite()->setValue(1);
+    EXPECT_DOUBLE_EQ(m_form.Gesamtbreite()->value(), 210);
+    const float scale = float(m_form.Rahmenbreite()->value() / m_form.ChartFrameWidth);
+    EXPECT_EQ(m_form.Sizes.PagesAcrossFor(true, 20, scale), 1);
+    EXPECT_GE(m_form.Rahmenbreite()->value(), 1);
 }
 
 TEST(ChartOutputDialogs, PicturesInBothLanguages)
