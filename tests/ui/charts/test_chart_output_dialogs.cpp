@@ -190,17 +190,28 @@ TEST(ChartOutputDialogs, PicturesInBothLanguages)
         QApplication::processEvents();
         SaveScreenshot(&size, QStringLiteral("picture-size-%1").arg(QString::fromLatin1(language)));
         EXPECT_TRUE(ClippedTexts(&size).isEmpty()) << ClippedTexts(&size).join(u'\n').toStdString();
-        TFormatForm format;
-        format.Sizes.Device.DpiX = format.Sizes.Device.DpiY = 300;
-        format.Sizes.ChartWidth = format.Sizes.ContentWidth = 10000;
-        format.Sizes.ChartHeight = format.Sizes.ContentHeight = 6000;
-        format.show();
-        QApplication::processEvents();
-        for (int page = 0; page < 2; ++page) {
-            format.Pages()->setCurrentIndex(page);
+        for (const bool fan : {false, true}) {
+            TFormatForm format;
+            format.FanChart = fan;
+            format.Sizes.Device = ChartDeviceAt(300, 300, QSizeF(210, 297));
+            format.Sizes.ChartWidth = format.Sizes.ContentWidth = 10000;
+            format.Sizes.ChartHeight = format.Sizes.ContentHeight = 6000;
+            format.PaperNameText = QStringLiteral("A4");
+            format.show();
             QApplication::processEvents();
-            SaveScreenshot(&format, QStringLiteral("format-%1-%2").arg(QString::fromLatin1(language)).arg(page));
-            EXPECT_TRUE(ClippedTexts(&format).isEmpty()) << ClippedTexts(&format).join(u'\n').toStdString();
+            const bool german = QString::fromLatin1(language) == QLatin1String("German");
+            EXPECT_EQ(format.Formatwahl()->itemText(kPaperFormatCount),
+                      german ? QStringLiteral("Benutzerdefiniert") : QStringLiteral("User-defined"));
+            EXPECT_EQ(format.Formatwahl()->itemText(6),
+                      german ? QStringLiteral("Letter (8,5\" x 11\")") : QStringLiteral("Letter (8.5\" x 11\")"));
+            for (int page = 0; page < 2; ++page) {
+                format.Pages()->setCurrentIndex(page);
+                QApplication::processEvents();
+                SaveScreenshot(&format, QStringLiteral("format-%1%2-%3")
+                                            .arg(QString::fromLatin1(language), fan ? QStringLiteral("-fan") : QString())
+                                            .arg(page));
+                EXPECT_TRUE(ClippedTexts(&format).isEmpty()) << ClippedTexts(&format).join(u'\n').toStdString();
+            }
         }
         const QString caption = QString::fromLatin1(language) == QLatin1String("German") ? QStringLiteral("Bildgröße")
                                                                                         : QStringLiteral("Picture size");

@@ -9,6 +9,7 @@
 #include "ui/charts/TafelDruckForm.h"
 #include "ui/main/MainPreview.h"
 #include "ui/preview/PagePreviewForm.h"
+#include "Screenshots.h"
 #include "TestEnv.h"
 
 #include <QAction>
@@ -125,6 +126,44 @@ TEST_F(ChartPageOrientationTest, TheOptionsButtonOfChartPagesOpensTheChartPopup)
         preview->PPCloseClick();
         // closed, the button is the plain options button again
         EXPECT_EQ(options->menu(), nullptr);
+    }
+}
+
+// The popup in both languages: every item named in the language, none of
+// them cut; a picture of the chart pages with it.
+TEST_F(ChartPageOrientationTest, TheChartPopupSpeaksBothLanguages)
+{
+    ChartOptions().Load();
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        ShippedLanguage lang(QString::fromLatin1(language));
+        TPagePreviewForm* preview = MainPagePreview();
+        ASSERT_NE(preview, nullptr);
+        ASSERT_TRUE(ShowChart(cpAncestorPages, Person("@I1@"), false));
+        QMenu* popup = preview->ChartPopup();
+        emit popup->aboutToShow();
+        popup->adjustSize();
+        const bool german = QByteArray(language) == "German";
+        const struct {
+            const char* item;
+            const char* english;
+            const char* german;
+        } texts[] = {{"BackgroundPicture", "Background picture", "Hintergrundbild"},
+                     {"BackgroundColor", "Background colour", "Hintergrundfarbe"},
+                     {"PersonsPictures", "Pictures of persons", "Personenbilder"},
+                     {"StandardPictures", "Standard pictures", "Standardbilder"},
+                     {"Landscape", "Landscape", "Querformat"},
+                     {"MoreOptions", "More options...", "weitere Optionen..."}};
+        for (const auto& t : texts)
+            EXPECT_EQ(popup->findChild<QAction*>(QString::fromLatin1(t.item))->text(),
+                      QString::fromUtf8(german ? t.german : t.english));
+        EXPECT_TRUE(ClippedTexts(m_form.get()).isEmpty()) << ClippedTexts(m_form.get()).join(u'\n').toStdString();
+        SaveScreenshot(m_form.get(), QStringLiteral("chart-pages-%1").arg(QLatin1String(language)));
+        popup->popup(m_form->mapToGlobal(QPoint(40, 40)));
+        QApplication::processEvents();
+        SaveScreenshot(popup, QStringLiteral("chart-pages-popup-%1").arg(QLatin1String(language)));
+        popup->close();
+        preview->PPCloseClick();
     }
 }
 
