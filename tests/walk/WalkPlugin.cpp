@@ -4,7 +4,9 @@
 // commands (lists, charts, books, the navigator print, statistics) are
 // confirmed to their preview and the program is taken back to the
 // navigator; every other command's windows are opened, their tabs shown
-// and closed again.  At the end it quits through File > Exit.
+// and closed again.  Chart pages in the page preview list the items of the
+// options button's chart popup (and must have it; other pages must not).
+// At the end it quits through File > Exit.
 //
 // It only uses Qt: actions, windows and buttons are found by object name
 // and class, as a person finds them on the screen.
@@ -452,9 +454,11 @@ private:
         const bool chartPages = fanPages || command == QLatin1String("ChartKind3");
         auto* button = preview->findChild<QToolButton*>(QStringLiteral("TBOptionen"));
         QMenu* popup = button ? button->menu() : nullptr;
-        if (!popup) {
+        if (!popup || !chartPages) {
             if (chartPages)
                 Fail(QStringLiteral("%1: the options button has no chart popup").arg(command));
+            else if (popup)
+                Fail(QStringLiteral("%1: the options button shows the chart popup").arg(command));
             return;
         }
         emit popup->aboutToShow();

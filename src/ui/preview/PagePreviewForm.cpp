@@ -568,8 +568,8 @@ void TPagePreviewForm::SetListSaveFormats(std::function<void(int format)> save)
     m_saveListFormat = std::move(save);
     m_saveChart = nullptr;
     m_formatChart = nullptr;
-    if (m_saveListFormat)
-        SetChartPopup(false, nullptr);
+    // another output: chart pages set their popup again after this
+    SetChartPopup(false, nullptr);
     QToolButton* button = Button(QStringLiteral("TBPPExport"));
     if (!m_saveListFormat) {
         button->setMenu(nullptr);

@@ -71,7 +71,8 @@ public:
     std::function<void()> OnClosed;
     // While a list is shown: the save button's menu offers the list file
     // formats (RTF, Word, HTML, LaTeX, text), each calling this with its
-    // format code; null takes the menu away.
+    // format code; null takes the menu away.  Either way the chart popup of
+    // chart pages goes.
     void SetListSaveFormats(std::function<void(int format)> save);
     // While a poster chart is shown: the save button saves the chart (its
     // own file formats) and its menu offers the output format dialog; nulls

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
@@ -127,6 +128,13 @@ TEST_F(ChartPageOrientationTest, TheOptionsButtonOfChartPagesOpensTheChartPopup)
         // closed, the button is the plain options button again
         EXPECT_EQ(options->menu(), nullptr);
     }
+    // another output taking the preview's pages leaves no chart popup and
+    // no chart page behind
+    ASSERT_TRUE(ShowChart(cpAncestorPages, Person("@I1@"), false));
+    PreviewNavigatorPicture(QImage(40, 30, QImage::Format_RGB32));
+    EXPECT_EQ(preview->Button(QStringLiteral("TBOptionen"))->menu(), nullptr);
+    EXPECT_EQ(preview->PagePrinter().Tag, 0);
+    preview->PPCloseClick();
 }
 
 // The popup in both languages: every item named in the language, none of
