@@ -403,8 +403,9 @@ TEST_F(FanChartTest, AVeryLongNameIsCutToItsSegment)
             ++cutLines;
             // a radial line keeps within its ring
             const double r = std::hypot(item.p1.x() - geometry.CentreX(), item.p1.y() - geometry.CentreY());
-            if (r >= ring4.rin - 2 && r <= ring4.rout + 2)
+            if (r >= ring4.rin - 2 && r <= ring4.rout + 2) {
                 EXPECT_LE(width, ring4.rout - ring4.rin);
+            }
         }
         // the father's letters along ring 1's arc
         if (item.text == u"q") {

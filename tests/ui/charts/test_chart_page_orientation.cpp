@@ -282,7 +282,7 @@ TEST_F(ChartPageOrientationTest, PdfsOfThePreviewCarryTheirDocumentInformation)
     ASSERT_TRUE(ShowChart(cpAncestorPages, Person("@I1@"), false));
     ASSERT_FALSE(preview->ChartTitle.isEmpty());
     const QString chartPdf = m_dir.filePath(QStringLiteral("chart pages.pdf"));
-    TestUi().fileAnswers << FileDialogAnswer{chartPdf, 1};
+    TestUi().fileAnswers << FileDialogAnswer{chartPdf, 1, {}};
     preview->TBPPExportClick();
     const QString chart = PdfInfoText(chartPdf);
     EXPECT_EQ(PdfInfoField(chart, QStringLiteral("Title")), preview->ChartTitle) << chart.toStdString();
@@ -297,7 +297,7 @@ TEST_F(ChartPageOrientationTest, PdfsOfThePreviewCarryTheirDocumentInformation)
     pp.WriteLine(QStringLiteral("Ahnenliste"));
     pp.EndDoc();
     const QString listPdf = m_dir.filePath(QStringLiteral("Ahnenliste Anna.pdf"));
-    TestUi().fileAnswers << FileDialogAnswer{listPdf, 1};
+    TestUi().fileAnswers << FileDialogAnswer{listPdf, 1, {}};
     preview->TBPPExportClick();
     const QString list = PdfInfoText(listPdf);
     EXPECT_EQ(PdfInfoField(list, QStringLiteral("Title")), QStringLiteral("Ahnenliste Anna")) << list.toStdString();
