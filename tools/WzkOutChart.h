@@ -1,6 +1,6 @@
 #pragma once
 // wzk-out chart KIND --person XREF [--person2 XREF] [--generations N]
-//               [--lang en|de] FILE OUT
+//               [--landscape | --portrait] [--lang en|de] FILE OUT
 //
 // Writes a chart of FILE without the window.  KIND: "ancestor",
 // "hourglass", "descendant", "kinship", "pages" (the page-based ancestor
@@ -10,7 +10,10 @@
 // --generations its rings) or "fanpages" (the page-based fan chart).  OUT's extension chooses the format: ".pdf", ".svg", ".png",
 // ".jpg" (a picture of the recommended size), or ".txt" (the chart's grid,
 // one frame per line, for the tests).  The chart options are the defaults;
-// --generations sets the last generation.  The size question above 2,500
+// --generations sets the last generation.  The page-based charts are
+// printed landscape as the chart option says (on by default); --landscape
+// and --portrait set it.  A PDF carries the chart's title, "Sheet" as
+// subject, the submitter as author.  The size question above 2,500
 // frames is answered Yes; a refusal exits non-zero with its key on stderr.
 // Included by wzk-out.cpp only.
 
@@ -74,9 +77,12 @@ inline int RunChartCommand(const QStringList& args)
 {
     QString kind, xref, xref2, lang = QStringLiteral("en");
     int generations = -1;
+    int landscape = -1;  // -1: as the option says
     QStringList files;
     for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == u"--person" && i + 1 < args.size())
+        if (args[i] == u"--landscape" || args[i] == u"--portrait")
+            landscape = args[i] == u"--landscape" ? 1 : 0;
+        else if (args[i] == u"--person" && i + 1 < args.size())
             xref = args[++i];
         else if (args[i] == u"--person2" && i + 1 < args.size())
             xref2 = args[++i];
@@ -98,7 +104,7 @@ inline int RunChartCommand(const QStringList& args)
         || (lang != u"en" && lang != u"de")) {
         std::fprintf(stderr, "usage: wzk-out chart ancestor|hourglass|descendant|kinship|pages|common|line|male|"
                              "female|oldest|fan|fanpages --person XREF [--person2 XREF] [--generations N] "
-                             "[--lang en|de] FILE OUT\n");
+                             "[--landscape|--portrait] [--lang en|de] FILE OUT\n");
         return 2;
     }
     static ChartOutUi ui;
@@ -129,6 +135,8 @@ inline int RunChartCommand(const QStringList& args)
         return fail(QStringLiteral("PersonDoesNotExist"));
 
     TOptions& o = Options();
+    if (landscape >= 0)
+        o.TPLandscape = landscape == 1;
     ChartOptions().LoadFromOptions();
     TChartOptions options = ChartOptions();
     if (generations > 0) {
@@ -155,6 +163,7 @@ inline int RunChartCommand(const QStringList& args)
         fan.Root = proband;
         if (kind == u"fanpages") {
             TPagePrinter printer;
+            printer.SetOrientation(o.TPLandscape ? poLandscape : poPortrait);
             CreateFanChartPages(fan, options, printer);
             if (ext == u"txt") {
                 QString text;
@@ -163,8 +172,11 @@ inline int RunChartCommand(const QStringList& args)
                 return writeText(text);
             }
             if (ext == u"pdf")
-                return PrintPagesToPdf(printer, out) ? 0 : fail(QStringLiteral("ProblemWhileSaving"));
-            return SaveChartFile(printer.GetPages(1), out) ? 0 : fail(QStringLiteral("ProblemWhileSaving"));
+                return PrintPagesToPdf(printer, out, ProgramPdfInfo(fan.Title, TranslateKey(QStringLiteral("Sheet"))))
+                           ? 0
+                           : fail(QStringLiteral("ProblemWhileSaving"));
+            return SaveChartFile(printer.GetPages(1), out, QSize(), fan.Title) ? 0
+                                                                               : fail(QStringLiteral("ProblemWhileSaving"));
         }
         CreateFanChart(fan, options);
         if (ext == u"txt")
@@ -175,18 +187,21 @@ inline int RunChartCommand(const QStringList& args)
                                  .arg(fan.Frames)
                                  .arg(fan.Generations)
                              + fan.Page->Texts().join(u'\n') + u'\n');
-        return SaveChartFile(*fan.Page, out) ? 0 : fail(QStringLiteral("ProblemWhileSaving"));
+        return SaveChartFile(*fan.Page, out, QSize(), fan.Title) ? 0 : fail(QStringLiteral("ProblemWhileSaving"));
     }
 
     if (kind == u"pages") {
         TPagePrinter printer;
+        printer.SetOrientation(o.TPLandscape ? poLandscape : poPortrait);
         TAncestorPagesRun pages;
         pages.Proband = proband;
         pages.Printer = &printer;
         if (!CreateAncestorPages(pages, options, design))
             return fail(QStringLiteral("ProblemWhileSaving"));
         if (ext == u"pdf")
-            return PrintPagesToPdf(printer, out) ? 0 : fail(QStringLiteral("ProblemWhileSaving"));
+            return PrintPagesToPdf(printer, out, ProgramPdfInfo(pages.Title, TranslateKey(QStringLiteral("Sheet"))))
+                       ? 0
+                       : fail(QStringLiteral("ProblemWhileSaving"));
         if (ext == u"txt") {
             QFile f(out);
             if (!f.open(QIODevice::WriteOnly))
@@ -196,7 +211,8 @@ inline int RunChartCommand(const QStringList& args)
         }
         if (printer.PageCount() == 0)
             return fail(QStringLiteral("ProblemWhileSaving"));
-        return SaveChartFile(printer.GetPages(1), out) ? 0 : fail(QStringLiteral("ProblemWhileSaving"));
+        return SaveChartFile(printer.GetPages(1), out, QSize(), pages.Title) ? 0
+                                                                             : fail(QStringLiteral("ProblemWhileSaving"));
     }
 
     TChartRun run;
@@ -223,7 +239,7 @@ inline int RunChartCommand(const QStringList& args)
         f.write(run.GridText.toUtf8());
         return 0;
     }
-    return SaveChartFile(*run.Page, out) ? 0 : fail(QStringLiteral("ProblemWhileSaving"));
+    return SaveChartFile(*run.Page, out, QSize(), run.Title) ? 0 : fail(QStringLiteral("ProblemWhileSaving"));
 }
 
 }  // namespace wzk::chartout

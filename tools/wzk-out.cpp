@@ -1,5 +1,5 @@
 // wzk-out list KIND [--person XREF] [--lang en|de] FILE OUT
-// wzk-out chart KIND --person XREF [--person2 XREF] [--generations N] [--lang en|de] FILE OUT
+// wzk-out chart KIND --person XREF [--person2 XREF] [--generations N] [--landscape|--portrait] [--lang en|de] FILE OUT
 //   (the charts: WzkOutChart.h)
 // wzk-out check [--lang en|de] FILE OUT.txt
 // wzk-out duplicates FILE OUT.txt

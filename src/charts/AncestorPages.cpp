@@ -71,6 +71,9 @@ void SetUpChartPages(TPagePrinter& printer, const QString& title)
 
 namespace {
 
+// The page reference is written this many pixels below its frame.
+constexpr int kPageReferenceGap = 20;
+
 struct TPageHead {
     TPerson* person = nullptr;
     int generation;
@@ -142,19 +145,25 @@ bool CreateAncestorPages(TAncestorPagesRun& run, const TChartOptions& options, c
     TRecordingDevice measuring(measure);
     TFrameFont font = FitFrameFont(int(innerW * s), options, &measuring);
     double h = font.lineHeight;
-    // the borders scale with the text; when the generations are higher
-    // than the page, scale, line height and font shrink together
+    // The borders scale with the text.  The frames as drawn (with their
+    // photo row on top) and the page reference under the last generation
+    // stay between the header and the footer: when they are higher, scale,
+    // line height and font shrink together.
     const QSize real(W, H);
-    TFrameHeights heights = FrameHeightsFor(design, real, h, n, s, false, true);
-    const double total = ((perPage - 1) * vGap + perPage * double(heights.plain)) * s;
-    if (printH < total) {
-        const double J = printH / total;
+    const double room = std::max(1.0, printH - (kPageReferenceGap + h));
+    TFrameHeights heights = FrameHeightsFor(design, real, h, n, s, photos, true);
+    const double borderScale = heights.borderScale;
+    for (int pass = 0; pass < 3; ++pass) {
+        const double total = ((perPage - 1) * vGap + perPage * double(heights.photo)) * s;
+        if (total <= room)
+            break;
+        const double J = room / total;
         s *= J;
         h = int(h * J);
         font.pointSize = std::max(1, int(std::lround(font.pointSize * J)));
+        heights = FrameHeightsFor(design, real, h, n, s, photos, true, borderScale);
     }
     painter.frameFontSize = font.pointSize;
-    heights = FrameHeightsFor(design, real, h, n, s, photos, true, heights.borderScale);
     const int frameHeight = heights.photo;
     for (TFramePicture* picture : {&painter.malePicture, &painter.femalePicture, &painter.unknownPicture})
         picture->SetHeight(frameHeight);
@@ -165,8 +174,9 @@ bool CreateAncestorPages(TAncestorPagesRun& run, const TChartOptions& options, c
     TPageFrameMetrics metrics;
     metrics.physicalWidth = int(printer.PhysicalPageWidth() * dpiX);
     metrics.gutterLeft = int(printer.GutterLeft() * dpiX);
-    metrics.marginTopFromGutter = printer.TopMarginPx() - int(printer.GutterTop() * dpiY);
-    metrics.printableHeight = int(printH);
+    // the page's pixels count from the printable corner, where the gutter ends
+    metrics.marginTopFromGutter = printer.TopMarginPx();
+    metrics.printableHeight = int(room);
     auto position = [&](qint64 number) {
         return QPoint(GetPageFrameX(number, perPage, picture, hGap, s, metrics),
                       GetPageFrameY(number, perPage, picture, vGap, s, metrics));
@@ -233,7 +243,7 @@ bool CreateAncestorPages(TAncestorPagesRun& run, const TChartOptions& options, c
                         qp.setFont(referenceFont);
                         qp.setPen(lineColour);
                         const int lineH = QFontMetrics(referenceFont, &device).height();
-                        const int top = at.y() + int(frameHeight * s) + 20;
+                        const int top = at.y() + int(frameHeight * s) + kPageReferenceGap;
                         qp.drawText(QRect(at.x(), top, int(std::lround(W * s)), lineH), Qt::AlignCenter, text);
                         run.Text += QStringLiteral("ref %1 -> page %2\n").arg(x).arg(reference);
                     }

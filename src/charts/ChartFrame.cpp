@@ -89,7 +89,20 @@ TFramesOfPerson& FramesOfPerson()
 // they were found in a list.
 thread_local quint32 SiblingLinkRound = 0;
 
+// Counts the link changes that end the records of sibling walks: a walked
+// child's parents changing, a child leaving a parent's list.
+thread_local quint64 SiblingWalkStamp = 1;
+
+// A children's list at least this long is asked through the frames of the
+// person, not walked.
+constexpr size_t kChildListScan = 16;
+
 }  // namespace
+
+void TRahmenData::ForgetSiblingWalks()
+{
+    ++SiblingWalkStamp;
+}
 
 // Links one frame with many as LinkSiblingPair does, each link in constant
 // time: which frames the frame's list holds, and which lists hold a frame of
@@ -198,6 +211,7 @@ bool TRahmenData::CanEnterGroup(const TSiblingGroup* group) const
 
 void TRahmenData::JoinGroupAsMember(TSiblingGroup* group)
 {
+    ++group->Version;
     Siblings.m_group = group;
     Siblings.m_index = int(group->Frames.size());
     Siblings.m_pendingRound = 0;
@@ -219,6 +233,7 @@ void TRahmenData::JoinGroupAsPending(TSiblingGroup* group, TRahmenData* frame)
 void TRahmenData::NotePendingLink(TRahmenData* member)
 {
     TSiblingGroup* g = Siblings.m_group;
+    ++g->Version;
     member->Siblings.m_pendingRound = g->PendingRound;
     Siblings.m_list.push_back(member);
     if (member->Siblings.m_index < g->PendingLastIndex)
@@ -284,6 +299,7 @@ void TRahmenData::LeaveGroupForLists()
     TSiblingGroup* g = Siblings.m_group;
     if (!g)
         return;
+    ++g->Version;
     std::vector<TFrameList> lists;
     lists.reserve(g->Frames.size());
     for (TRahmenData* f : g->Frames)
@@ -307,6 +323,7 @@ void TRahmenData::LeaveGroup()
     TSiblingGroup* g = Siblings.m_group;
     if (!g)
         return;
+    ++g->Version;
     const size_t at = size_t(Siblings.m_index);
     if (g->Pending == this) {
         // the frames it reached forget it; it is the group's last frame
@@ -390,12 +407,18 @@ bool TRahmenData::AddTo(TFrameList& list, TRahmenData* frame, bool samePersonThe
 
 bool TRahmenData::AddParent(TRahmenData* frame)
 {
-    return AddTo(Parents, frame, frame && HasParentPerson(frame->Person));
+    const bool added = AddTo(Parents, frame, frame && HasParentPerson(frame->Person));
+    if (added && m_walked)
+        ForgetSiblingWalks();
+    return added;
 }
 
 bool TRahmenData::AddChild(TRahmenData* frame)
 {
-    return AddTo(Children, frame, frame && HasChildPerson(frame->Person));
+    const bool added = AddTo(Children, frame, frame && HasChildPerson(frame->Person));
+    if (added && frame->m_walked)
+        ForgetSiblingWalks();
+    return added;
 }
 
 bool TRahmenData::AddPartner(TRahmenData* frame)
@@ -428,6 +451,7 @@ bool LinkTwoWays(TRahmenData* a, TFrameList& aList, bool (TRahmenData::*addToA)(
     const bool bOk = bHas || (b->*addToB)(a);
     if (aOk && bOk)
         return true;
+    TRahmenData::ForgetSiblingWalks();
     if (aOk)
         aList.erase(std::remove(aList.begin(), aList.end(), b), aList.end());
     if (bOk)
@@ -505,8 +529,17 @@ void TRahmenData::LinkSiblingGroup(const TFrameList& group)
     }
 }
 
-void TRahmenData::RemoveParent(TRahmenData* frame) { RemoveFirst(Parents, frame); }
-void TRahmenData::RemoveChild(TRahmenData* frame) { RemoveFirst(Children, frame); }
+void TRahmenData::RemoveParent(TRahmenData* frame)
+{
+    ForgetSiblingWalks();
+    RemoveFirst(Parents, frame);
+}
+
+void TRahmenData::RemoveChild(TRahmenData* frame)
+{
+    ForgetSiblingWalks();
+    RemoveFirst(Children, frame);
+}
 void TRahmenData::RemoveSibling(TRahmenData* frame)
 {
     if (!Siblings.m_group) {
@@ -544,6 +577,7 @@ void TRahmenData::UnlinkSiblings()
 void TRahmenData::DropSiblingLinks()
 {
     if (TSiblingGroup* g = Siblings.m_group) {
+        ++g->Version;
         if (Siblings.m_index >= 0 && size_t(Siblings.m_index) < g->Frames.size()
             && g->Frames[size_t(Siblings.m_index)] == this)
             g->Frames[size_t(Siblings.m_index)] = nullptr;
@@ -555,8 +589,17 @@ void TRahmenData::DropSiblingLinks()
     Siblings.m_list.clear();
 }
 
-void TRahmenData::ReplaceParent(TRahmenData* o, TRahmenData* n) { ReplaceAll(Parents, o, n); }
-void TRahmenData::ReplaceChild(TRahmenData* o, TRahmenData* n) { ReplaceAll(Children, o, n); }
+void TRahmenData::ReplaceParent(TRahmenData* o, TRahmenData* n)
+{
+    ForgetSiblingWalks();
+    ReplaceAll(Parents, o, n);
+}
+
+void TRahmenData::ReplaceChild(TRahmenData* o, TRahmenData* n)
+{
+    ForgetSiblingWalks();
+    ReplaceAll(Children, o, n);
+}
 void TRahmenData::ReplacePartner(TRahmenData* o, TRahmenData* n) { ReplaceAll(Partners, o, n); }
 void TRahmenData::ReplaceSibling(TRahmenData* o, TRahmenData* n)
 {
@@ -572,7 +615,19 @@ bool TRahmenData::HasParentPerson(const TPerson* person) const { return ListHasP
 bool TRahmenData::HasParent(const TRahmenData* frame) const { return ListHas(Parents, frame); }
 bool TRahmenData::HasChildPerson(const TPerson* person) const
 {
-    return person && ListHasPerson(Children, person);
+    if (!person)
+        return false;
+    if (Children.size() < kChildListScan)
+        return ListHasPerson(Children, person);
+    // a family of thousands: links are two-way, so a child frame of the
+    // person lists this frame among its few parents
+    auto it = FramesOfPerson().find(person);
+    if (it == FramesOfPerson().end())
+        return false;
+    for (const TRahmenData* f : it->second)
+        if (f->Person == person && ListHas(f->Parents, this))
+            return true;
+    return false;
 }
 int TRahmenData::HasChild(const TRahmenData* frame) const { return ListHas(Children, frame) ? 1 : 0; }
 bool TRahmenData::HasPartnerPerson(const TPerson* person) const { return ListHasPerson(Partners, person); }
@@ -1017,6 +1072,61 @@ void TRahmenData::ReadParentsOfPerson()
     m_parentFamily = Person ? Person->GetParentFamily() : nullptr;
 }
 
+bool TRahmenData::JoinWalkedSiblings(TRahmenData* p1, TRahmenData* p2)
+{
+    const TChildWalk& w = p1->m_childWalk;
+    if (w.stamp != SiblingWalkStamp || !IsLoneForGroups() || !Person || !m_samePerson || m_samePerson->size() != 1)
+        return false;
+    // appended right after the walk, to both parents
+    if (p1->Children.size() != w.walked + 1 || p1->Children.back() != this || p2 != w.second
+        || (p2 && p2->Children.back() != this))
+        return false;
+    if (Parents.size() != w.parentFrames || ParentFamilyOfPerson() != w.family
+        || ParentCountOfPerson() != w.parentCount)
+        return false;
+    // the group as the walk left it (its last frame still in it keeps it alive)
+    TSiblingGroup* g = w.group;
+    if (!w.last || w.last->Siblings.m_group != g || g->Version != w.groupVersion || g->Pending
+        || !CanEnterGroup(g))
+        return false;
+    JoinGroupAsMember(g);
+    m_walked = true;
+    TChildWalk& next = p1->m_childWalk;
+    next.walked = p1->Children.size();
+    next.last = this;
+    next.groupVersion = g->Version;
+    return true;
+}
+
+void TRahmenData::RecordChildWalk(TRahmenData* p1, TRahmenData* p2, const TFrameList& siblings)
+{
+    p1->m_childWalk = TChildWalk();
+    // a new child of both parents, now in a settled group of exactly the
+    // siblings the walk found, in the family's order, none of them given
+    // parents by a later child
+    const TSiblingGroup* g = Siblings.m_group;
+    if (!g || g->Pending || !Person || !m_samePerson || m_samePerson->size() != 1 || p1->Children.back() != this
+        || (p2 && p2->Children.back() != this) || g->Frames.size() != siblings.size() + 1 || g->Frames.back() != this
+        || !std::equal(siblings.begin(), siblings.end(), g->Frames.begin()))
+        return;
+    for (const TRahmenData* c : siblings)
+        if (c->Parents.size() < Parents.size())
+            return;
+    for (TRahmenData* c : p1->Children)
+        if (c)
+            c->m_walked = true;
+    TChildWalk& w = p1->m_childWalk;
+    w.stamp = SiblingWalkStamp;
+    w.walked = p1->Children.size();
+    w.last = this;
+    w.group = Siblings.m_group;
+    w.groupVersion = g->Version;
+    w.second = p2;
+    w.family = ParentFamilyOfPerson();
+    w.parentCount = ParentCountOfPerson();
+    w.parentFrames = Parents.size();
+}
+
 void TRahmenData::LinkSiblings()
 {
     if (Parents.empty())
@@ -1025,6 +1135,11 @@ void TRahmenData::LinkSiblings()
     TRahmenData* p2 = Parents.size() > 1 ? Parents[1] : nullptr;
     if (!p1)
         return;
+    if (JoinWalkedSiblings(p1, p2))
+        return;
+    // a walk of a frame without siblings may be kept for the next child
+    const bool lone = IsLoneForGroups();
+    TFrameList found;
     TSiblingLinker linker(this);
     if (p2)
         linker.StampChildrenOf(p2);
@@ -1052,6 +1167,8 @@ void TRahmenData::LinkSiblings()
         if (!sameFamily && !sameSingleParent)
             continue;
         linker.Link(c);
+        if (lone)
+            found.push_back(c);
         if (Parents.size() > c->Parents.size()) {
             TRahmenData::LinkParentChild(p1, c);
             if (p2) {
@@ -1059,6 +1176,8 @@ void TRahmenData::LinkSiblings()
             }
         }
     }
+    if (lone)
+        RecordChildWalk(p1, p2, found);
 }
 
 void TRahmenData::JoinSiblings(TRahmenData* other)
@@ -1086,6 +1205,7 @@ void TRahmenData::JoinSiblings(TRahmenData* other)
                                                   && HasSibling(other) && g->PendingInOrder
                                                   && g->PendingLinks == g->PendingLastIndex + 1) {
             g->Pending = nullptr;
+            ++g->Version;
             TFrameList().swap(other->Siblings.m_list);
         } else if (!settledTogether()) {
             TSiblingLinker toOther(other);

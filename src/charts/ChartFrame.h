@@ -43,6 +43,8 @@ struct TSiblingGroup {
     // The grid's marking walk: the frames before MarkHint are marked.
     quint64 MarkRound = 0;
     size_t MarkHint = 0;
+    // Counts every change of the group's frames or of its pending frame.
+    quint64 Version = 0;
 };
 
 // A frame's sibling frames (never the frame itself), read like a list.  In a
@@ -159,7 +161,10 @@ public:
     bool LineAligned = false;  // the descent line was aligned with its children
     bool Placed = false;     // X has been given by the layout
     TPerson* Person = nullptr;  // not owned
-    TFrameList Parents;      // none of the four lists owns its frames
+    // None of the four lists owns its frames.  Parents and Children are
+    // changed only through the linking operations below, which keep the
+    // record of the last sibling walk true (LinkSiblings).
+    TFrameList Parents;
     TFrameList Children;
     TFrameList Partners;     // the position matters (GetDescentLineOwner)
     TSiblingLinks Siblings{this};
@@ -253,6 +258,9 @@ public:
     void MarkCouple(TFrameList* log = nullptr);
 
     // ---- sibling linking
+    // Links the frame with the children of its first parent frame that are
+    // its siblings (see the parts below).  A child appended to a family whose
+    // children the last walk found in one group joins it without the walk.
     void LinkSiblings();
     void JoinSiblings(TRahmenData* other);
     void AdoptChildrenOfSiblings();
@@ -265,6 +273,10 @@ public:
     // Where the grid keeps this frame (0 / -1 outside a grid).
     int GridRow() const { return m_gridRow; }
     int GridIndex() const { return m_gridIndex; }
+
+    // Lists were changed past the linking operations (the grid's end):
+    // no record of a sibling walk holds after it.
+    static void ForgetSiblingWalks();
 
 private:
     friend class TZqArray;
@@ -307,6 +319,30 @@ private:
     bool m_parentsRead = false;
     int m_parentCount = 0;
     TMyData* m_parentFamily = nullptr;
+    // The last complete sibling walk over this frame's children, made by
+    // the child appended last, for the child appended next: while no link of
+    // a walked child changed (the thread's link stamp) and the group is as it
+    // was, the children that are siblings of the next one are exactly the
+    // group's frames, so the next child joins the group without walking the
+    // family again.  It holds for children with the same other parent frame,
+    // parent family, parent count and number of parent frames.
+    struct TChildWalk {
+        quint64 stamp = 0;  // 0: none
+        size_t walked = 0;
+        TRahmenData* last = nullptr;  // the child that walked last, in group
+        TSiblingGroup* group = nullptr;
+        quint64 groupVersion = 0;
+        TRahmenData* second = nullptr;
+        TMyData* family = nullptr;
+        int parentCount = 0;
+        size_t parentFrames = 0;
+    };
+    TChildWalk m_childWalk;
+    // A walk counted this frame among the children: a change of its
+    // parents ends the walks' records.
+    bool m_walked = false;
+    bool JoinWalkedSiblings(TRahmenData* p1, TRahmenData* p2);
+    void RecordChildWalk(TRahmenData* p1, TRahmenData* p2, const TFrameList& siblings);
 };
 
 // Two objects and a number: the key of the charts' caches.

@@ -12,6 +12,7 @@
 #include "charts/FramePictures.h"
 #include "charts/LineCharts.h"
 #include "core/KinshipWalks.h"
+#include "core/Family.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
@@ -674,6 +675,9 @@ bool CreateChart(TChartRun& run, const TChartOptions& options, const TFrameDesig
     if (!run.Proband)
         return false;
     run.Page.reset();
+    // the chart reads the parents and siblings of every child of a family:
+    // each family's partners and sibling lines are read once
+    TFamilyReadScope reading;
     bool ok = false;
     if (run.Kind == ckKinship) {
         TKinshipOptions forced;
@@ -738,7 +742,15 @@ QSize RecommendedPictureSize(QSize chart)
     const double W = std::max(1, chart.width());
     const double H = std::max(1, chart.height());
     const float f = std::max(1.0f, float(std::sqrt(H * 3 * W / 64000000.0)));
-    return {int(W / f + 0.5), int(H / f + 0.5)};
+    QSize size(int(W / f + 0.5), int(H / f + 0.5));
+    // the longer side within what a picture may have, the proportions kept
+    const int longest = std::max(size.width(), size.height());
+    if (longest > kMaxPictureSide) {
+        const double k = double(kMaxPictureSide) / longest;
+        size = QSize(std::clamp(int(size.width() * k), 1, kMaxPictureSide),
+                     std::clamp(int(size.height() * k), 1, kMaxPictureSide));
+    }
+    return size;
 }
 
 namespace {
@@ -914,7 +926,7 @@ bool SaveChartPicture(const TRecordedPage& page, const QString& fileName, QSize 
     // checked before the picture is made: a chart too large for memory is
     // refused, never written as an empty picture
     if (size.width() <= 0 || size.height() <= 0 || qint64(size.width()) * size.height() > kMaxPicturePixels
-        || size.width() > 32767 || size.height() > 32767) {
+        || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) {
         const QString key = QStringLiteral("PictureTooLarge");
         ShowMessageBox(TranslateKeyInt2(key, size.width(), size.height()), MB_OK | MB_ICONERROR, key);
         return false;

@@ -84,11 +84,14 @@ QString ChartPersonsText(int persons, int frames);
 QString ChartStatusText(const TChartSizes& sizes, int persons, int frames);
 
 // ---- output of a finished chart
-// The largest picture that stays within 64,000,000 bytes at 24 bits per
-// pixel, in the chart's proportions.
-QSize RecommendedPictureSize(QSize chart);
-// Pictures above this many pixels are refused before anything is allocated.
+// Pictures above this many pixels, or with a side above kMaxPictureSide,
+// are refused before anything is allocated.
 constexpr qint64 kMaxPicturePixels = qint64(400) * 1000 * 1000;
+constexpr int kMaxPictureSide = 32767;
+// The largest picture that stays within 64,000,000 bytes at 24 bits per
+// pixel, in the chart's proportions, and within the picture limits above
+// (a long, narrow chart is scaled down further).
+QSize RecommendedPictureSize(QSize chart);
 // The chart as an SVG file; false, after telling the user, on failure.
 bool SaveChartSvg(const TRecordedPage& page, const QString& fileName);
 // The chart drawn into a picture of the size (PNG, JPEG, BMP by the file's

@@ -12,6 +12,7 @@ TZqArray::~TZqArray()
 {
     // All frames go together: their links point only at one another, so the
     // destructors' relinking would be wasted work.
+    TRahmenData::ForgetSiblingWalks();
     for (auto row = m_rows.rbegin(); row != m_rows.rend(); ++row)
         for (auto& f : *row) {
             f->Parents.clear();

@@ -13,7 +13,7 @@ namespace wzk {
 namespace {
 
 constexpr double kMmPerInch = 25.4;
-// The page without a printer, or when the printer cannot be asked.
+// The page when none is known (the printer cannot be asked, no sheet named).
 constexpr int kFallbackPageWidth = 1200;
 constexpr int kFallbackPageHeight = 1800;
 // The overlap of neighbouring pages without a printer.
@@ -64,6 +64,22 @@ TChartDevice CurrentChartDevice()
     return device;
 }
 
+TChartDevice ChartDeviceAt(double dpiX, double dpiY, QSizeF sheetMm)
+{
+    TChartDevice device = CurrentChartDevice();
+    if (device.HasPrinter && device.PageWidth > 0 && device.PageHeight > 0) {
+        // the printer's page measured in the chart's pixels
+        device.PageWidth = Nearest(device.PageWidth * dpiX / device.DpiX);
+        device.PageHeight = Nearest(device.PageHeight * dpiY / device.DpiY);
+    } else if (!device.HasPrinter && sheetMm.width() > 0 && sheetMm.height() > 0) {
+        device.PageWidth = Nearest(sheetMm.width() / kMmPerInch * dpiX);
+        device.PageHeight = Nearest(sheetMm.height() / kMmPerInch * dpiY);
+    }
+    device.DpiX = dpiX;
+    device.DpiY = dpiY;
+    return device;
+}
+
 int TChartSizes::MmToPixelsX(int mm) const
 {
     return Nearest(Device.DpiX * (mm / kMmPerInch));
@@ -97,7 +113,8 @@ long double TChartSizes::ChartHeightMmExact() const
 int TChartSizes::PageCount(bool asPrinted, bool across, int marginMm, float scale) const
 {
     int pageWidth = kFallbackPageWidth, pageHeight = kFallbackPageHeight;
-    if (Device.HasPrinter && Device.PageWidth > 0 && Device.PageHeight > 0) {
+    const bool pageKnown = Device.PageWidth > 0 && Device.PageHeight > 0;
+    if (pageKnown) {
         pageWidth = Device.PageWidth;
         pageHeight = Device.PageHeight;
     }
@@ -107,8 +124,10 @@ int TChartSizes::PageCount(bool asPrinted, bool across, int marginMm, float scal
     const int page = across ? pageWidth : pageHeight;
     if (page >= content + 0.5)
         return 1;
-    const int overlap = Device.HasPrinter ? Nearest((across ? Device.DpiX : Device.DpiY) * 10 / kMmPerInch)
-                                          : kFallbackOverlap;
+    // one centimetre of the page; the stand-in page keeps its own overlap
+    const int overlap = Device.HasPrinter || pageKnown
+                            ? Nearest((across ? Device.DpiX : Device.DpiY) * 10 / kMmPerInch)
+                            : kFallbackOverlap;
     // The content is scaled once: a second factor would count pages for a
     // chart of another size than the one printed.
     const int margin = across ? MmToPixelsX(marginMm) : MmToPixelsY(marginMm);

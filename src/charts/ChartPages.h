@@ -5,14 +5,17 @@
 // printer, or the screen without one), and printed tiled over pages that
 // overlap by one centimetre.
 
+#include <QSizeF>
+
 namespace wzk {
 
 // What the page arithmetic measures against.
 struct TChartDevice {
     bool HasPrinter = false;   // a printer is installed
     double DpiX = 96, DpiY = 96;
-    // The current printer's printable page in pixels (portrait as set);
-    // 0 when it could not be asked.
+    // The page in pixels (portrait as set): the current printer's printable
+    // page, or without a printer the sheet the pages go onto; 0 when
+    // neither is known.
     int PageWidth = 0, PageHeight = 0;
 };
 
@@ -23,6 +26,10 @@ int ChartSideFor(int content, int& fixed, int marginPx);
 
 // The current printer's, or the screen's resolution without one.
 TChartDevice CurrentChartDevice();
+// The device of a chart drawn at the resolution: the printer's page, or
+// without a printer the sheet of the size (millimetres; empty: unknown),
+// both in pixels of the chart.
+TChartDevice ChartDeviceAt(double dpiX, double dpiY, QSizeF sheetMm);
 
 // The sizes the chart generators set and the dialogs show, all in pixels of
 // the reference device.

@@ -459,13 +459,7 @@ bool SaveChartPdf(const TRecordedPage& page, const QString& fileName, const QStr
         if (!painter.end())
             return fail();
     }
-    TPdfInfo info;
-    info.Title = title;
-    info.Subject = TranslateKey(QStringLiteral("Sheet"));
-    info.Author = AllData ? AllData->GetSubmitterText().section(u'\n', 0, 0).trimmed() : QString();
-    // the maker's site in the interface's language
-    info.Producer = ProductName() + u' ' + ProgramVersionText() + QStringLiteral(" - ") + MakerWebSite(UiLangID());
-    pdf = WithPdfInfo(pdf, info);
+    pdf = WithPdfInfo(pdf, ProgramPdfInfo(title, TranslateKey(QStringLiteral("Sheet"))));
     // written beside the file and renamed into place only when complete
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())

@@ -81,13 +81,24 @@ QSizeF FanTextSize(const QPainter& painter, const QFont& font, const QString& te
     return QSizeF(m.horizontalAdvance(text), m.height());
 }
 
+// A text that is still wider than its room at the smallest size is cut
+// to the room with "...", as a frame's line is: it never runs across the
+// neighbouring segments.
+QString FanCutToWidth(const QPainter& painter, const QString& text, double width)
+{
+    if (FanTextSize(painter, painter.font(), text).width() <= width)
+        return text;
+    return CutTextToWidth(painter.font(), painter.device(), text, std::max(0, int(width)));
+}
+
 void DrawTextFittedInRect(QPainter& painter, int left, int top, int right, int bottom, const QString& text)
 {
     const int w = std::abs(right - left), h = std::abs(bottom - top);
     const QFont keep = painter.font();
     painter.setFont(FanFont(painter, keep.bold(), FitFanFontSize(painter, text, keep.bold(), w, h)));
-    const QSizeF t = FanTextSize(painter, painter.font(), text);
-    FanTextAt(painter, left + (w - int(t.width())) / 2, top + (h - int(t.height())) / 2, 0, text);
+    const QString shown = FanCutToWidth(painter, text, w);
+    const QSizeF t = FanTextSize(painter, painter.font(), shown);
+    FanTextAt(painter, left + (w - int(t.width())) / 2, top + (h - int(t.height())) / 2, 0, shown);
     painter.setFont(keep);
 }
 
@@ -110,12 +121,13 @@ void DrawCircleLineText(QPainter& painter, double cx, double cy, double r, int m
         size = std::min(size, int(256 * 1.1 * b / big.height()));
     font.setPointSize(std::max(size, 3));
     painter.setFont(font);
-    const QSizeF t = FanTextSize(painter, font, clean);
+    const QString shown = FanCutToWidth(painter, clean, width);
+    const QSizeF t = FanTextSize(painter, font, shown);
     const double x = FanRound(cx - t.width() / 2);
     const double y = FanRound((b - t.height()) / 2 + (cy - r + c));
-    FanTextAt(painter, x, y, 0, clean);
+    FanTextAt(painter, x, y, 0, shown);
     const auto [i1, i2] = FanCallNameSpan(text);
-    if (i1 >= 0 && i2 > i1) {
+    if (i1 >= 0 && i2 > i1 && shown == clean) {
         // the call name underlined
         const QFontMetricsF m(font, painter.device());
         const double under = y + m.ascent() + m.underlinePos();
@@ -134,18 +146,20 @@ void DrawRadialText(QPainter& painter, double angle, bool leftHalf, double cx, d
 {
     const QString clean = FanCleanText(text);
     const QFont keep = painter.font();
-    QFont font = FanFont(painter, bold, FitFanFontSize(painter, clean, bold, FanRound(rout - 1.05 * rin), lineHeight));
+    const int room = FanRound(rout - 1.05 * rin);
+    QFont font = FanFont(painter, bold, FitFanFontSize(painter, clean, bold, room, lineHeight));
     painter.setFont(font);
-    const QSizeF t = FanTextSize(painter, font, clean);
+    const QString shown = FanCutToWidth(painter, clean, room);
+    const QSizeF t = FanTextSize(painter, font, shown);
     const double d = leftHalf ? rout - (rout - rin - t.width()) / 2 : rin + (rout - rin - t.width()) / 2;
     double delta = d > 0 ? (t.height() / 1.8) * 360 / (kFanTwoPi * d) : 0;
     if (leftHalf)
         delta = -delta;
     const double rad = (angle - delta) * kFanTwoPi / 360;
     const double x = FanRound(cx - std::cos(rad) * d), y = FanRound(cy - std::sin(rad) * d);
-    FanTextAt(painter, x, y, leftHalf ? angle : angle - 180, clean);
+    FanTextAt(painter, x, y, leftHalf ? angle : angle - 180, shown);
     const auto [i1, i2] = FanCallNameSpan(text);
-    if (i1 >= 0 && i2 > i1) {
+    if (i1 >= 0 && i2 > i1 && shown == clean) {
         // the call name underlined, beside the text on the other side of the radius
         const QFontMetricsF m(font, painter.device());
         QPointF ends[2];
@@ -184,15 +198,23 @@ int DrawArcText(QPainter& painter, double a1, double a2, double cx, double cy, d
     };
     QString clean = FanCleanText(text);
     int size = sizeFor(clean);
-    if (size < 3) {
+    bool cut = false;
+    if (size < 3 && !fallback.isEmpty()) {
+        // a marriage text gives way to its short form, or to nothing
         clean = FanCleanText(fallback);
-        size = clean.isEmpty() ? 0 : sizeFor(clean);
+        size = sizeFor(clean);
         if (size < 3)
             return 0;
+    } else if (size < 3) {
+        // a name is written at the smallest size, cut to its segment
+        size = 3;
+        cut = true;
     }
     const QFont keep = painter.font();
     const QFont font = FanFont(painter, bold, size);
     painter.setFont(font);
+    if (cut)
+        clean = FanCutToWidth(painter, clean, limit);
     const QFontMetricsF m(font, painter.device());
     const double tw = m.horizontalAdvance(clean), th = m.height();
     const double s = tw * 360 / (kFanTwoPi * r);

@@ -1,5 +1,7 @@
 #include "charts/FanGeometry.h"
 
+#include "settings/Optionen.h"
+
 #include <QSize>
 
 #include <algorithm>
@@ -217,6 +219,12 @@ int TFanGeometry::RingWidthMm(int a, int b, double dpi) const
         R = Halve(a);
     }
     return dpi > 0 ? int(R / TotalRingUnits() * 25.4 / dpi) : 0;
+}
+
+int FanCircleDiameterFor(const TFanChartOptions& fan, int width, int height, double dpi)
+{
+    const TFanGeometry geometry(fan, Options().TafelUeberschrift, false);
+    return geometry.RingWidthMm(width, height, dpi);
 }
 
 QPainterPath FanSegmentPath(const TFanRing& ring, double a)

@@ -89,6 +89,12 @@ private:
     int m_R = 0, m_S = 0, m_titleTop = 0, m_W = 0;
 };
 
+// The centre circle's diameter (one ring unit, millimetres) of the fan
+// poster that fills an area of width x height pixels at the resolution,
+// the chart title as the options have it: the output format dialog's
+// frame width of a fan chart.
+int FanCircleDiameterFor(const TFanChartOptions& fan, int width, int height, double dpi);
+
 // The outline of a segment from angle a to a + g of the ring.
 QPainterPath FanSegmentPath(const TFanRing& ring, double a);
 

@@ -230,12 +230,7 @@ int FrameSlotCount(const TChartOptions& options)
     return std::max(1, slotCount);
 }
 
-namespace {
-
-// The text shortened with "..." to the width in the font; a long text is
-// first cut near the share that fits, so that the search stays short (a name
-// of thousands of letters).
-QString CutToFrame(const QFont& font, QPaintDevice* device, const QString& text, int width)
+QString CutTextToWidth(const QFont& font, QPaintDevice* device, const QString& text, int width)
 {
     const int tw = TextAdvance(font, device, text);
     if (tw <= width)
@@ -245,8 +240,6 @@ QString CutToFrame(const QFont& font, QPaintDevice* device, const QString& text,
         cut.truncate(std::min(text.size(), qsizetype(double(text.size()) * std::max(0, width) / tw) * 2 + 4));
     return FitTextWithEllipsis(QFontMetrics(font, device), cut, width);
 }
-
-}  // namespace
 
 TFittedLine FitFrameLine(const QString& family, int frameFontSize, const QString& text, int width, int height,
                          QPaintDevice* device, bool bold)
@@ -271,7 +264,7 @@ TFittedLine FitFrameLine(const QString& family, int frameFontSize, const QString
             if (r.pointSize < 2) {
                 r.pointSize = std::min(2, frameFontSize);
                 font.setPointSize(std::max(1, r.pointSize));
-                r.text = CutToFrame(font, device, r.text, width);
+                r.text = CutTextToWidth(font, device, r.text, width);
             }
         }
         r.pointSize = std::min(r.pointSize, frameFontSize);
@@ -359,7 +352,7 @@ void DrawFrameNameLine(QPainter& painter, const TChartOptions& options, int fram
         // too wide even at the smallest size: cut to the frame (the call
         // name is then not marked)
         if (TextAdvance(font, device, plain) > width)
-            marked = plain = CutToFrame(font, device, plain, width);
+            marked = plain = CutTextToWidth(font, device, plain, width);
     }
     const int tx = x + (width - TextAdvance(font, device, plain)) / 2;
     const int ty = y + (box.height / slotCount) * box.line;

@@ -56,6 +56,11 @@ struct TFittedLine {
 TFittedLine FitFrameLine(const QString& family, int frameFontSize, const QString& text, int width,
                          int height, QPaintDevice* device, bool bold = false);
 
+// The text shortened with "..." to the width in the font on the device
+// (unchanged when it fits); a text of thousands of letters is cut near the
+// share that fits first, so the search stays short.
+QString CutTextToWidth(const QFont& font, QPaintDevice* device, const QString& text, int width);
+
 // Where and how a line is written.
 struct TFrameLineBox {
     int x = 0, y = 0, width = 0, height = 0;

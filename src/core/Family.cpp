@@ -149,14 +149,83 @@ TPerson* GetLinkedPerson(TMyData* node)
     return person;
 }
 
+namespace {
+
+thread_local TFamilyReadScope* t_familyReadScope = nullptr;
+
+}  // namespace
+
+TFamilyReadScope::TFamilyReadScope()
+    : m_outer(t_familyReadScope)
+{
+    t_familyReadScope = this;
+}
+
+TFamilyReadScope::~TFamilyReadScope()
+{
+    t_familyReadScope = m_outer;
+}
+
+TFamilyReadScope* TFamilyReadScope::Current()
+{
+    return t_familyReadScope;
+}
+
+void TFamilyReadScope::Partners(const TMyData* family, TPerson*& husband, TPerson*& wife)
+{
+    if (!family) {
+        husband = wife = nullptr;
+        return;
+    }
+    auto it = m_partners.find(family);
+    if (it == m_partners.end())
+        it = m_partners.emplace(family, TPartners{PersonOfFirst(family, kHusb), PersonOfFirst(family, kWife)}).first;
+    husband = it->second.husband;
+    wife = it->second.wife;
+}
+
+TFamilyReadScope::TSiblingLines* TFamilyReadScope::SiblingLinesOf(const TMyData* family)
+{
+    auto it = m_siblings.find(family);
+    return it == m_siblings.end() ? nullptr : &it->second;
+}
+
+TFamilyReadScope::TSiblingLines& TFamilyReadScope::AddSiblingLines(const TMyData* family)
+{
+    return m_siblings[family];
+}
+
 void GetPartners(const TMyData* family, TPerson*& husband, TPerson*& wife)
 {
+    if (TFamilyReadScope* scope = TFamilyReadScope::Current()) {
+        scope->Partners(family, husband, wife);
+        return;
+    }
     husband = PersonOfFirst(family, kHusb);
     wife = PersonOfFirst(family, kWife);
 }
 
-TPerson* GetHusband(const TMyData* family) { return PersonOfFirst(family, kHusb); }
-TPerson* GetWife(const TMyData* family) { return PersonOfFirst(family, kWife); }
+TPerson* GetHusband(const TMyData* family)
+{
+    TPerson* husband = nullptr;
+    TPerson* wife = nullptr;
+    if (TFamilyReadScope* scope = TFamilyReadScope::Current()) {
+        scope->Partners(family, husband, wife);
+        return husband;
+    }
+    return PersonOfFirst(family, kHusb);
+}
+
+TPerson* GetWife(const TMyData* family)
+{
+    TPerson* husband = nullptr;
+    TPerson* wife = nullptr;
+    if (TFamilyReadScope* scope = TFamilyReadScope::Current()) {
+        scope->Partners(family, husband, wife);
+        return wife;
+    }
+    return PersonOfFirst(family, kWife);
+}
 
 bool IsPartner(const TMyData* family, const TPerson* person)
 {

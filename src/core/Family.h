@@ -10,8 +10,11 @@
 // then unlinks the members (their "FAMS" and "FAMC" lines and cached
 // parents) before the record leaves the store.
 
+#include <QHash>
 #include <QList>
 #include <QString>
+
+#include <unordered_map>
 
 // Family records (Family.h): the node operations of families are free
 // functions taking the node first, named as node methods would be
@@ -54,6 +57,44 @@ bool IsEmptyFamily(const TMyData* family);
 bool IsDivorceLine(const TMyData* line);
 // With ignorePartners the partner lines are no content.
 bool IsFamilyEmptyEx(const TMyData* family, bool ignorePartners);
+
+// While one lives on a thread, that thread reads the partners of each
+// family record once, and the siblings a parent family gives: a chart asks
+// for the parents and siblings of every child of a family of thousands, and
+// a partner line that is missing is looked for through all of the family's
+// lines.  The data must not change while it lives (the chart generators
+// hold one while they build a chart).  Scopes nest; the inner one reads
+// afresh.
+class TFamilyReadScope {
+public:
+    TFamilyReadScope();
+    ~TFamilyReadScope();
+    TFamilyReadScope(const TFamilyReadScope&) = delete;
+    TFamilyReadScope& operator=(const TFamilyReadScope&) = delete;
+    // The scope of this thread; null outside one.
+    static TFamilyReadScope* Current();
+    // The partners as GetPartners reads them.
+    void Partners(const TMyData* family, TPerson*& husband, TPerson*& wife);
+
+    // The sibling lines of a parent family (TPerson::SiblingCount): the
+    // lines naming a person, and how many of them name each id.
+    struct TSiblingLines {
+        int persons = 0;
+        QHash<QString, int> byId;
+    };
+    // Null when the family's are not read yet.
+    TSiblingLines* SiblingLinesOf(const TMyData* family);
+    TSiblingLines& AddSiblingLines(const TMyData* family);
+
+private:
+    struct TPartners {
+        TPerson* husband = nullptr;
+        TPerson* wife = nullptr;
+    };
+    TFamilyReadScope* m_outer = nullptr;
+    std::unordered_map<const TMyData*, TPartners> m_partners;
+    std::unordered_map<const TMyData*, TSiblingLines> m_siblings;
+};
 
 // The person an xref value names; kept in the line until its value changes.
 TPerson* GetLinkedPerson(TMyData* node);

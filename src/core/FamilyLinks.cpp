@@ -39,13 +39,16 @@ TMyData* TAllData::MakeFamily(TPerson* husband, TPerson* wife, bool newFamily)
             return nullptr;
         }
         if (family) {
+            // A missing partner's line is removed when there is one: looked
+            // for with the family's tag index of a line, not by comparing
+            // texts through a family of thousands of children.
             if (husband)
                 family->SetValueByPath(u"HUSB", husband->XrefId);
-            else
+            else if (family->FindChild(kHusb))
                 family->DeleteByPath(u"HUSB");
             if (wife)
                 family->SetValueByPath(u"WIFE", wife->XrefId);
-            else
+            else if (family->FindChild(kWife))
                 family->DeleteByPath(u"WIFE");
             return family;
         }
@@ -80,16 +83,27 @@ TMyData* TAllData::SetParents(TPerson* father, TPerson* mother, TPerson* child, 
         return nullptr;
     }
     const QString familyId = family->GetXrefId();
-    if (!family->FindChildWithValue(u"CHIL", child->XrefId))
-        family->AddChildByPath(u"CHIL", child->XrefId);
-    if (!child->FindChildWithValue(u"FAMC", familyId))
-        child->MoveToParentFamily(familyId);
+    // A child in no family yet (a new child as a rule) has no child line in
+    // any family either: child lines and FAMC lines name each other.  Its
+    // line is appended and its FAMC line set without reading the family's
+    // lines, and the parents' cached children gain it at their end, so a
+    // family of thousands of children grows by one in constant time.
+    const bool inNoFamily = !child->GetFact(kFamc, 0);
+    if (inNoFamily) {
+        family->AddChildByPath(kChil, child->XrefId);
+        child->SetValueByPath(kFamc, familyId);
+    } else {
+        if (!family->FindChildWithValue(kChil, child->XrefId))
+            family->AddChildByPath(kChil, child->XrefId);
+        if (!child->FindChildWithValue(kFamc, familyId))
+            child->MoveToParentFamily(familyId);
+    }
     child->FatherCache = nullptr;
     child->MotherCache = nullptr;
-    if (father && rebuildChildLists)
-        father->RebuildChildList();
-    if (mother && rebuildChildLists)
-        mother->RebuildChildList();
+    if (rebuildChildLists)
+        for (TPerson* parent : {father, mother == father ? nullptr : mother})
+            if (parent && !(inNoFamily && parent->AppendNewChildOf(family, child)))
+                parent->RebuildChildList();
     return family;
 }
 

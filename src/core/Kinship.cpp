@@ -94,20 +94,64 @@ void WalkFamilies(const TMyData* root, Visit visit)
     }
 }
 
-// A family with this person and the partner as its HUSB and WIFE persons,
-// in either order; with a null partner one where the person stands alone.
-bool IsFamilyWith(const TMyData* family, const TPerson* self, const TPerson* partner)
-{
-    TPerson* h = nullptr;
-    TPerson* w = nullptr;
-    GetPartners(family, h, w);
-    return (h == self && w == partner) || (w == self && h == partner);
-}
+// The partners of the family a walk over child lines is in, read once per
+// family: a partner line that is missing is looked for through all of the
+// family's lines, so reading it for every child line of a lone parent's
+// family of thousands would read the family thousands of times.
+class TWalkedFamily {
+public:
+    // A family with this person and the partner as its HUSB and WIFE
+    // persons, in either order; with a null partner one where the person
+    // stands alone.
+    bool IsWith(const TMyData* family, const TPerson* self, const TPerson* partner)
+    {
+        Read(family);
+        return (m_husband == self && m_wife == partner) || (m_wife == self && m_husband == partner);
+    }
+    // The child's father and mother; when the family is the child's parent
+    // family (as for every child of a family as a rule), its partners.
+    void ParentsOf(TPerson* child, const TMyData* family, TPerson*& father, TPerson*& mother)
+    {
+        if (child->GetParentFamily() == family) {
+            Read(family);
+            father = m_husband;
+            mother = m_wife;
+            return;
+        }
+        father = child->GetFather();
+        mother = child->GetMother();
+    }
+    bool IsOwnChildOf(TPerson* child, const TMyData* family, const TPerson* parent)
+    {
+        if (!child)
+            return false;
+        TPerson* f = nullptr;
+        TPerson* m = nullptr;
+        ParentsOf(child, family, f, m);
+        return f == parent || m == parent;
+    }
+    bool IsOwnChildWith(TPerson* child, const TMyData* family, const TPerson* self, const TPerson* partner)
+    {
+        if (!child)
+            return false;
+        TPerson* f = nullptr;
+        TPerson* m = nullptr;
+        ParentsOf(child, family, f, m);
+        return (f == self || m == self) && (f == partner || m == partner);
+    }
 
-bool IsOwnChildOf(TPerson* child, const TPerson* parent)
-{
-    return child && (child->GetFather() == parent || child->GetMother() == parent);
-}
+private:
+    void Read(const TMyData* family)
+    {
+        if (family == m_family)
+            return;
+        m_family = family;
+        GetPartners(family, m_husband, m_wife);
+    }
+    const TMyData* m_family = nullptr;
+    TPerson* m_husband = nullptr;
+    TPerson* m_wife = nullptr;
+};
 
 }  // namespace
 
@@ -121,8 +165,16 @@ TMyData* TPerson::GetParentFamily() const
 TPerson* TPerson::ParentByRole(QStringView roleTag, TPerson*& cache)
 {
     TPerson* result = nullptr;
-    if (const TMyData* family = GetParentFamily())
-        result = GetLinkedPerson(family->FindChild(roleTag));
+    if (const TMyData* family = GetParentFamily()) {
+        if (TFamilyReadScope* scope = TFamilyReadScope::Current()) {
+            TPerson* husband = nullptr;
+            TPerson* wife = nullptr;
+            scope->Partners(family, husband, wife);
+            result = roleTag == kHusb ? husband : wife;
+        } else {
+            result = GetLinkedPerson(family->FindChild(roleTag));
+        }
+    }
     // Atomic as the line's cache: checks that read the data run on job
     // threads and may ask for one parent at once.
     std::atomic_ref(cache).store(result, std::memory_order_relaxed);
@@ -421,58 +473,57 @@ int TPerson::FamilyChildCount(int i) { return wzk::FamilyChildCount(GetFamily(i)
 
 int TPerson::OwnChildCount() const
 {
-    return CountChildLines(Data, [this](TMyData*, TMyData* line) { return IsOwnChildOf(GetLinkedPerson(line), this); });
+    TWalkedFamily walked;
+    return CountChildLines(Data, [&](TMyData* family, TMyData* line) {
+        return walked.IsOwnChildOf(GetLinkedPerson(line), family, this);
+    });
 }
 
 TPerson* TPerson::GetOwnChild(int n) const
 {
-    return GetLinkedPerson(
-        NthChildLine(Data, n, [this](TMyData*, TMyData* line) { return IsOwnChildOf(GetLinkedPerson(line), this); }));
+    TWalkedFamily walked;
+    return GetLinkedPerson(NthChildLine(Data, n, [&](TMyData* family, TMyData* line) {
+        return walked.IsOwnChildOf(GetLinkedPerson(line), family, this);
+    }));
 }
 
 int TPerson::ChildCountWith(TPerson* partner) const
 {
-    return CountChildLines(Data, [&](TMyData* family, TMyData*) { return IsFamilyWith(family, this, partner); });
+    TWalkedFamily walked;
+    return CountChildLines(Data, [&](TMyData* family, TMyData*) { return walked.IsWith(family, this, partner); });
 }
 
 TPerson* TPerson::GetChildWith(int n, TPerson* partner) const
 {
+    TWalkedFamily walked;
     return GetLinkedPerson(
-        NthChildLine(Data, n, [&](TMyData* family, TMyData*) { return IsFamilyWith(family, this, partner); }));
+        NthChildLine(Data, n, [&](TMyData* family, TMyData*) { return walked.IsWith(family, this, partner); }));
 }
-
-namespace {
-
-bool IsOwnChildWith(TPerson* child, const TPerson* self, const TPerson* partner)
-{
-    if (!child)
-        return false;
-    TPerson* f = child->GetFather();
-    TPerson* m = child->GetMother();
-    return (f == self || m == self) && (f == partner || m == partner);
-}
-
-}  // namespace
 
 int TPerson::OwnChildCountWith(TPerson* partner) const
 {
+    TWalkedFamily walked;
     return CountChildLines(Data, [&](TMyData* family, TMyData* line) {
-        return IsFamilyWith(family, this, partner) && IsOwnChildWith(GetLinkedPerson(line), this, partner);
+        return walked.IsWith(family, this, partner)
+               && walked.IsOwnChildWith(GetLinkedPerson(line), family, this, partner);
     });
 }
 
 TPerson* TPerson::GetOwnChildWith(int n, TPerson* partner) const
 {
+    TWalkedFamily walked;
     return GetLinkedPerson(NthChildLine(Data, n, [&](TMyData* family, TMyData* line) {
-        return IsFamilyWith(family, this, partner) && IsOwnChildWith(GetLinkedPerson(line), this, partner);
+        return walked.IsWith(family, this, partner)
+               && walked.IsOwnChildWith(GetLinkedPerson(line), family, this, partner);
     }));
 }
 
 QList<TPerson*> TPerson::OwnChildren() const
 {
     QList<TPerson*> list;
-    WalkChildLines(Data, [&](TMyData*, TMyData* line) {
-        if (TPerson* c = GetLinkedPerson(line); IsOwnChildOf(c, this))
+    TWalkedFamily walked;
+    WalkChildLines(Data, [&](TMyData* family, TMyData* line) {
+        if (TPerson* c = GetLinkedPerson(line); walked.IsOwnChildOf(c, family, this))
             list.append(c);
         return true;
     });
@@ -482,8 +533,10 @@ QList<TPerson*> TPerson::OwnChildren() const
 QList<TPerson*> TPerson::OwnChildrenWith(TPerson* partner) const
 {
     QList<TPerson*> list;
+    TWalkedFamily walked;
     WalkChildLines(Data, [&](TMyData* family, TMyData* line) {
-        if (TPerson* c = GetLinkedPerson(line); IsFamilyWith(family, this, partner) && IsOwnChildWith(c, this, partner))
+        if (TPerson* c = GetLinkedPerson(line);
+            walked.IsWith(family, this, partner) && walked.IsOwnChildWith(c, family, this, partner))
             list.append(c);
         return true;
     });
@@ -542,9 +595,45 @@ void TPerson::CollectSiblings(QList<TPerson*>& list) const
 
 int TPerson::SiblingCount() const
 {
-    QList<TPerson*> list;
-    CollectSiblings(list);
-    return int(list.size());
+    TFamilyReadScope* scope = TFamilyReadScope::Current();
+    if (!scope) {
+        QList<TPerson*> list;
+        CollectSiblings(list);
+        return int(list.size());
+    }
+    // the lines CollectSiblings walks, read once for every child of the family
+    const TMyData* family = GetParentFamily();
+    if (!family)
+        return 0;
+    TFamilyReadScope::TSiblingLines* lines = scope->SiblingLinesOf(family);
+    if (!lines) {
+        lines = &scope->AddSiblingLines(family);
+        const auto count = [lines](TMyData* line) {
+            if (GetLinkedPerson(line)) {
+                ++lines->persons;
+                ++lines->byId[line->GetValue()];
+            }
+        };
+        TPerson* h = nullptr;
+        TPerson* w = nullptr;
+        GetPartners(family, h, w);
+        const auto childrenOf = [&](const TPerson* parent, const TMyData* skipFamily) {
+            WalkChildLines(parent->Data, [&](TMyData* f, TMyData* line) {
+                if (f != skipFamily)
+                    count(line);
+                return true;
+            });
+        };
+        if (h)
+            childrenOf(h, nullptr);
+        if (w)
+            childrenOf(w, h ? family : nullptr);
+        if (!h && !w)
+            for (const auto& c : family->Children())
+                if (c.Node && IsText(c.Node->GetTag(), u"CHIL"))
+                    count(c.Node.get());
+    }
+    return lines->persons - lines->byId.value(XrefId);
 }
 
 TPerson* TPerson::GetSibling(int i) const
@@ -609,6 +698,32 @@ void TPerson::RebuildChildList()
         return true;
     });
     ChildList = QList<TPerson*>(children.begin(), children.end());
+}
+
+bool TPerson::AppendNewChildOf(const TMyData* family, TPerson* child)
+{
+    if (!family || !child)
+        return false;
+    // the family once among the person's families, and only families
+    // without children after it
+    int seen = 0;
+    bool laterChildren = false;
+    WalkFamilies(Data, [&](TMyData* f) {
+        if (f == family) {
+            ++seen;
+        } else if (seen > 0 && !laterChildren) {
+            for (const auto& c : f->Children())
+                if (c.Node && IsText(c.Node->GetTag(), u"CHIL")) {
+                    laterChildren = true;
+                    break;
+                }
+        }
+        return seen < 2;
+    });
+    if (seen != 1 || laterChildren)
+        return false;
+    ChildList.append(child);
+    return true;
 }
 
 void TPerson::AddToChildList(TPerson* child)

@@ -370,6 +370,12 @@ public:
     // ---- child list cache ---------------------------------------------------------
     void RebuildChildList();
     void AddToChildList(TPerson* child);
+    // After a child line was appended to one of this person's families for
+    // a child of no family before: the cached children gain it at their end
+    // when no later family of the person holds a child line (the order a
+    // rebuild gives).  False, with the list unchanged, when it must be
+    // rebuilt instead.
+    bool AppendNewChildOf(const TMyData* family, TPerson* child);
 
     // 0 the person plays a father's part, 1 a mother's, -1 unknown.
     int SexFromFamilyRole() const;

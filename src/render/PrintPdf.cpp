@@ -1,5 +1,8 @@
 #include "render/PrintPdf.h"
 
+#include "base/Product.h"
+#include "core/AllData.h"
+#include "core/CoreGlobals.h"
 #include "services/Language.h"
 #include "settings/AppServices.h"
 #include "services/UiService.h"
@@ -15,8 +18,51 @@
 
 namespace wzk {
 
-TPdfPageSink::TPdfPageSink(const QString& fileName)
+// The file a PDF writer writes into, keeping the last bytes written: the
+// end of the PDF, to which the document information is appended.
+class TPdfTail : public QIODevice {
+public:
+    explicit TPdfTail(QIODevice& target) : m_target(target) { open(QIODevice::WriteOnly); }
+    bool isSequential() const override { return true; }
+    qint64 Size() const { return m_size; }
+    const QByteArray& Tail() const { return m_tail; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        const qint64 written = m_target.write(data, length);
+        if (written > 0) {
+            m_size += written;
+            m_tail.append(data, written);
+            if (m_tail.size() > 2 * kKept)
+                m_tail.remove(0, m_tail.size() - kKept);
+        }
+        return written;
+    }
+
+private:
+    // the trailer and what follows it are a few hundred bytes
+    static constexpr qsizetype kKept = 16384;
+    QIODevice& m_target;
+    QByteArray m_tail;
+    qint64 m_size = 0;
+};
+
+TPdfInfo ProgramPdfInfo(const QString& title, const QString& subject)
+{
+    TPdfInfo info;
+    info.Title = title;
+    info.Subject = subject;
+    info.Author = AllData ? AllData->GetSubmitterText().section(u'\n', 0, 0).trimmed() : QString();
+    // the maker's site in the interface's language
+    info.Producer = ProductName() + u' ' + ProgramVersionText() + QStringLiteral(" - ") + MakerWebSite(UiLangID());
+    return info;
+}
+
+TPdfPageSink::TPdfPageSink(const QString& fileName, const TPdfInfo& info)
     : m_fileName(fileName)
+    , m_info(info)
 {
 }
 
@@ -48,9 +94,10 @@ bool TPdfPageSink::BeginJob(const QString& title, const TRecordedPage& firstPage
     m_file = std::make_unique<QSaveFile>(m_fileName);
     if (!m_file->open(QIODevice::WriteOnly))
         return Fail(m_file->errorString());
-    m_writer = std::make_unique<QPdfWriter>(m_file.get());
+    m_tail = std::make_unique<TPdfTail>(*m_file);
+    m_writer = std::make_unique<QPdfWriter>(m_tail.get());
     m_writer->setTitle(title);
-    m_writer->setCreator(QStringLiteral("Wurzelkorb"));
+    m_writer->setCreator(ProductName());
     m_writer->setResolution(qRound(firstPage.DpiY));
     m_writer->setPageLayout(LayoutFor(firstPage));
     m_painter = std::make_unique<QPainter>();
@@ -84,9 +131,21 @@ bool TPdfPageSink::EndJob()
     m_painter.reset();
     m_writer.reset();  // writes the end of the PDF into the file
     if (!ended) {
+        m_tail.reset();
         m_file.reset();
         return Fail(QString());
     }
+    const bool withInfo = !(m_info.Title.isEmpty() && m_info.Subject.isEmpty() && m_info.Author.isEmpty()
+                            && m_info.Producer.isEmpty());
+    if (withInfo) {
+        const QByteArray update = PdfInfoUpdate(m_tail->Tail(), m_tail->Size(), m_info);
+        if (!update.isEmpty() && m_file->write(update) != update.size()) {
+            m_tail.reset();
+            m_file.reset();
+            return Fail(QString());
+        }
+    }
+    m_tail.reset();
     if (!m_file->commit()) {
         const QString why = m_file->errorString();
         m_file.reset();
@@ -102,14 +161,15 @@ void TPdfPageSink::AbortJob()
         m_painter->end();
     m_painter.reset();
     m_writer.reset();
+    m_tail.reset();
     if (m_file)
         m_file->cancelWriting();
     m_file.reset();  // nothing written
 }
 
-bool PrintPagesToPdf(TPagePrinter& printer, const QString& fileName)
+bool PrintPagesToPdf(TPagePrinter& printer, const QString& fileName, const TPdfInfo& info)
 {
-    TPdfPageSink sink(fileName);
+    TPdfPageSink sink(fileName, info);
     try {
         return printer.Print(sink);
     } catch (const EPagePrinter& e) {
@@ -151,30 +211,37 @@ qint64 PdfNumberAfter(const QByteArray& dict, const char* key, QByteArray* rest 
 
 QByteArray WithPdfInfo(const QByteArray& pdf, const TPdfInfo& info)
 {
-    const qsizetype startXref = pdf.lastIndexOf("startxref");
-    const qsizetype trailer = pdf.lastIndexOf("trailer");
+    const QByteArray update = PdfInfoUpdate(pdf, pdf.size(), info);
+    return update.isEmpty() ? pdf : pdf + update;
+}
+
+QByteArray PdfInfoUpdate(const QByteArray& tail, qint64 pdfSize, const TPdfInfo& info)
+{
+    const qsizetype startXref = tail.lastIndexOf("startxref");
+    const qsizetype trailer = tail.lastIndexOf("trailer");
     if (startXref < 0 || trailer < 0 || trailer > startXref)
-        return pdf;
-    const QByteArray dict = pdf.mid(trailer, startXref - trailer);
+        return QByteArray();
+    const QByteArray dict = tail.mid(trailer, startXref - trailer);
     const qint64 size = PdfNumberAfter(dict, "/Size");
     QByteArray rootRest;
     const qint64 root = PdfNumberAfter(dict, "/Root", &rootRest);
-    const qint64 previous = PdfNumberAfter(pdf.mid(startXref), "startxref");
+    const qint64 previous = PdfNumberAfter(tail.mid(startXref), "startxref");
     if (size <= 0 || root < 0 || previous < 0)
-        return pdf;
-    QByteArray out = pdf;
-    if (!out.endsWith('\n'))
+        return QByteArray();
+    // offsets count from the start of the whole file
+    QByteArray out;
+    if (!tail.endsWith('\n'))
         out += '\n';
-    const qsizetype objectAt = out.size();
+    const qint64 objectAt = pdfSize + out.size();
     out += QByteArray::number(size) + " 0 obj\n<<\n";
     const std::pair<const char*, QString> entries[] = {
         {"/Title", info.Title}, {"/Subject", info.Subject}, {"/Author", info.Author}, {"/Producer", info.Producer}};
     for (const auto& [key, text] : entries)
         if (!text.isEmpty())
             out += QByteArray(key) + ' ' + PdfTextString(text) + '\n';
-    out += "/Creator " + PdfTextString(QStringLiteral("Wurzelkorb")) + "\n/CreationDate (D:"
+    out += "/Creator " + PdfTextString(ProductName()) + "\n/CreationDate (D:"
            + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z)\n>>\nendobj\n";
-    const qsizetype xrefAt = out.size();
+    const qint64 xrefAt = pdfSize + out.size();
     out += "xref\n" + QByteArray::number(size) + " 1\n"
            + QByteArray::number(qint64(objectAt)).rightJustified(10, '0') + " 00000 n \n";
     out += "trailer\n<<\n/Size " + QByteArray::number(size + 1) + "\n/Root " + QByteArray::number(root) + rootRest

@@ -16,9 +16,20 @@ class QSaveFile;
 
 namespace wzk {
 
+// The document information of a PDF file.
+struct TPdfInfo {
+    QString Title, Subject, Author, Producer;
+};
+// The program's: the title and subject given, the first line of the
+// submitter as author, the program with its version and web site as
+// producer.
+TPdfInfo ProgramPdfInfo(const QString& title, const QString& subject);
+
 class TPdfPageSink : public IPageSink {
 public:
-    explicit TPdfPageSink(const QString& fileName);
+    // With info (any field set), the file carries it as its document
+    // information instead of what the PDF writer puts there.
+    explicit TPdfPageSink(const QString& fileName, const TPdfInfo& info = TPdfInfo());
     ~TPdfPageSink() override;
 
     bool BeginJob(const QString& title, const TRecordedPage& firstPage) override;
@@ -33,23 +44,25 @@ private:
 
     QString m_fileName;
     QString m_error;
+    TPdfInfo m_info;
     std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<class TPdfTail> m_tail;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
 };
 
-// The document information of a PDF file.
-struct TPdfInfo {
-    QString Title, Subject, Author, Producer;
-};
 // The PDF with an update appended that gives it this document information
 // (the writer knows only title and creator); unchanged when its end is not
 // the classic cross-reference table and trailer.
 QByteArray WithPdfInfo(const QByteArray& pdf, const TPdfInfo& info);
+// That update alone, for a PDF of size bytes whose last bytes are tail;
+// empty when the tail does not end in such a table and trailer.
+QByteArray PdfInfoUpdate(const QByteArray& tail, qint64 size, const TPdfInfo& info);
 
 // Prints the page printer's pages (its range, copies and collation) into a
-// PDF file.  A failure is reported with "ProblemWhileSaving" and gives false;
-// so does a cancel, without a message.
-bool PrintPagesToPdf(TPagePrinter& printer, const QString& fileName);
+// PDF file, with the document information when given.  A failure is
+// reported with "ProblemWhileSaving" and gives false; so does a cancel,
+// without a message.
+bool PrintPagesToPdf(TPagePrinter& printer, const QString& fileName, const TPdfInfo& info = TPdfInfo());
 
 }  // namespace wzk

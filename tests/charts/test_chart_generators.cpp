@@ -856,13 +856,22 @@ TEST_F(ChartGeneratorTest, TheStatusTellsPagesPersonsAndSize)
     EXPECT_EQ(m.captured(6), QLocale().toString(567));
 }
 
-TEST(ChartPictureSize, RecommendedSizeStaysWithin64MB)
+// The proposed picture: within 64,000,000 bytes, and within the sides a
+// picture may have, in the chart's proportions (a long line of ancestors is
+// a tall, narrow chart).
+TEST(ChartPictureSize, RecommendedSizeStaysWithin64MBAndThePictureLimits)
 {
-    const QSize small = RecommendedPictureSize(QSize(1000, 500));
-    EXPECT_EQ(small, QSize(1000, 500));  // f is at least 1
-    const QSize big = RecommendedPictureSize(QSize(40000, 20000));
-    EXPECT_LE(qint64(big.width()) * big.height() * 3, 64000000 * 1.01);
-    EXPECT_NEAR(double(big.width()) / big.height(), 2.0, 0.01);
+    EXPECT_EQ(RecommendedPictureSize(QSize(1000, 500)), QSize(1000, 500));  // f is at least 1
+    const QSize cases[] = {{40000, 20000}, {2600, 1200000}, {1200000, 2600}, {300, 40000}};
+    for (const QSize chart : cases) {
+        SCOPED_TRACE(testing::Message() << chart.width() << " x " << chart.height());
+        const QSize proposed = RecommendedPictureSize(chart);
+        EXPECT_LE(qint64(proposed.width()) * proposed.height() * 3, 64000000 * 1.01);
+        EXPECT_LE(std::max(proposed.width(), proposed.height()), kMaxPictureSide);
+        EXPECT_GE(std::min(proposed.width(), proposed.height()), 1);
+        EXPECT_NEAR(double(proposed.width()) / proposed.height(), double(chart.width()) / chart.height(),
+                    0.02 * double(chart.width()) / chart.height() + 1.0 / proposed.height());
+    }
 }
 
 TEST_F(ChartGeneratorTest, PageChartRefersToContinuationPages)
@@ -882,6 +891,56 @@ TEST_F(ChartGeneratorTest, PageChartRefersToContinuationPages)
     // every new reference heads a page, numbered in print order
     EXPECT_TRUE(pages.Text.contains(QStringLiteral("ref 8 -> page 2")));
     EXPECT_TRUE(pages.Text.startsWith(QStringLiteral("page 1: n=1 @I115@")));
+}
+
+// The frames of the page chart, their photo row on top, and the page
+// references under the last generation stay between the header with the
+// chart's title and the footer, on every page, portrait and landscape.
+TEST_F(ChartGeneratorTest, PageChartFramesStayBetweenTitleAndFooter)
+{
+    ASSERT_TRUE(OpenRoyal());
+    TOptions& o = Options();
+    o.RahmenMitBilder = true;
+    o.UseDefaultPic = true;
+    TChartOptions options = ChartOptions();
+    options.MitBild = true;
+    const TFrameDesign design = FindFrameDesign(options.FrameDesign, 1033);
+    for (const TPrinterOrientation orientation : {poPortrait, poLandscape})
+        for (const int perPage : {3, 4, 5}) {
+            SCOPED_TRACE(testing::Message() << (orientation == poLandscape ? "landscape " : "portrait ") << perPage);
+            TPagePrinter printer;
+            printer.SetOrientation(orientation);
+            TAncestorPagesRun pages;
+            pages.Proband = ByXref("@I115@");
+            pages.Printer = &printer;
+            options.AnzGenSeite = perPage;
+            options.NichtAlleGen = true;
+            options.MaxAnzGen = perPage + 2;  // references on the first page
+            ASSERT_TRUE(CreateAncestorPages(pages, options, design));
+            ASSERT_TRUE(pages.Text.contains(QStringLiteral("ref ")));
+            const int top = printer.TopMarginPx(), bottom = top + printer.TextAreaHeight();
+            for (unsigned n = 1; n <= printer.PageCount(); ++n) {
+                SCOPED_TRACE(n);
+                for (const TPageItem& item : printer.GetPages(n).Items) {
+                    QRectF box;
+                    if (item.kind == TPageItem::Text) {
+                        // the header (the title) and the footer (the page number)
+                        if (item.text == pages.Title || (item.text.startsWith(QStringLiteral("- ")) && item.p1.y() > bottom))
+                            continue;
+                        box = QRectF(item.p1.x(), item.p1.y() - 1, 1, 1);
+                    } else if (item.kind == TPageItem::Picture || item.kind == TPageItem::Rectangle
+                               || item.kind == TPageItem::Ellipse) {
+                        box = item.rect;
+                    } else if (item.kind == TPageItem::Path) {
+                        box = item.path.boundingRect();
+                    } else {
+                        continue;  // the rules of the header and footer
+                    }
+                    EXPECT_GE(box.top(), top - 1) << int(item.kind) << " " << item.text.toStdString();
+                    EXPECT_LE(box.bottom(), bottom + 1) << int(item.kind) << " " << item.text.toStdString();
+                }
+            }
+        }
 }
 
 // The page chart sets the page printer up like a list: the print font, the

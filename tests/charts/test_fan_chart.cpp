@@ -13,6 +13,7 @@
 #include "render/RecordingDevice.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -363,6 +364,58 @@ TEST_F(FanChartTest, CallNamesAreMarkedForTheUnderline)
         painter.end();
         image.save(dir + QStringLiteral("/fan-call-names.png"));
     }
+}
+
+// A name of thousands of letters stays in its segment: cut with an
+// ellipsis at the smallest size, along the arc of an inner ring (where it
+// was dropped without a word), along the radius of an outer ring (where it
+// ran across the chart) and in the root's disc.
+TEST_F(FanChartTest, AVeryLongNameIsCutToItsSegment)
+{
+    const QString given = QString(3000, u'q');
+    const QString surname = QString(16000, u'z');
+    options.Fan.Generations = 5;
+    // the father in ring 1, a great-great-grandfather in ring 4, the root
+    TPerson* g3 = Make("Urgrossvater", 1, "Fan");
+    TPerson* g4 = Make(given, 1, surname);
+    SetParents(grandfather, g3, nullptr);
+    SetParents(g3, g4, nullptr);
+    for (TPerson* p : {father, root}) {
+        p->SetGivenNames(given);
+        p->SetSurname(surname);
+    }
+    TFanChartRun run;
+    run.Root = root;
+    ASSERT_TRUE(CreateFanChart(run, options));
+    TRecordingDevice device(*run.Page);
+    TFanGeometry geometry(options.Fan, Options().TafelUeberschrift, false);
+    geometry.Fit(run.PosterSize.width(), run.PosterSize.height(), FanRound(run.Dpi * Options().MindestRandAbstand / 25.4));
+    const TFanRing ring1 = geometry.Ring(1), ring4 = geometry.Ring(4);
+    int arcLetters = 0, cutLines = 0;
+    for (const TPageItem& item : run.Page->Items) {
+        if (item.kind != TPageItem::Text)
+            continue;
+        const double width = QFontMetricsF(item.font, &device).horizontalAdvance(item.text);
+        // the long names' lines are cut
+        if (item.text.size() > 1 && (item.text.contains(u'q') || item.text.contains(u'z'))) {
+            EXPECT_LT(item.text.size(), 400) << item.text.left(40).toStdString();
+            EXPECT_TRUE(item.text.endsWith(QStringLiteral("..."))) << item.text.left(40).toStdString();
+            ++cutLines;
+            // a radial line keeps within its ring
+            const double r = std::hypot(item.p1.x() - geometry.CentreX(), item.p1.y() - geometry.CentreY());
+            if (r >= ring4.rin - 2 && r <= ring4.rout + 2) {
+                EXPECT_LE(width, ring4.rout - ring4.rin);
+            }
+        }
+        // the father's letters along ring 1's arc
+        if (item.text == u"q") {
+            const double r = std::hypot(item.p1.x() - geometry.CentreX(), item.p1.y() - geometry.CentreY());
+            if (r > ring1.rin && r < ring1.rout)
+                ++arcLetters;
+        }
+    }
+    EXPECT_GT(arcLetters, 1);  // written, not dropped
+    EXPECT_GE(cutLines, 2);    // the root's lines and the radial lines
 }
 
 // Page mode: each outer-ring ancestor with parents heads a later page, a

@@ -155,6 +155,54 @@ TEST_F(FamilyLinks, ChildrenRemovedFromAFamilyCanBeLinkedAgain)
     EXPECT_EQ(LinkProblems(), QStringList());
 }
 
+// Children made the children of two persons one by one: the parents'
+// cached children are what a rebuild from the families gives after every
+// step, whether the new child's family is a person's last one (its line is
+// appended), an earlier one (the list is made again), a family without
+// partner, or the child came from other parents.
+TEST_F(FamilyLinks, ChildrenAddedOneByOneKeepTheCachedChildrenInFamilyOrder)
+{
+    TPerson* f = Make("F", 1);
+    TPerson* m1 = Make("M1", 2);
+    TPerson* m2 = Make("M2", 2);
+    const QList<TPerson*> parents{f, m1, m2};
+    const auto cacheIsRebuilt = [&] {
+        for (TPerson* p : parents) {
+            const QList<TPerson*> kept = p->ChildList;
+            p->RebuildChildList();
+            if (kept != p->ChildList)
+                return false;
+        }
+        return true;
+    };
+    TPerson* moved = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QStringList families;
+    };
+    const std::vector<Step> steps = {
+        {"F and M1", [&] { AllData->SetParents(f, m1, Make("A")); }, {"F+M1:A"}},
+        {"F and M2, F's last family", [&] { AllData->SetParents(f, m2, Make("B")); }, {"F+M1:A", "F+M2:B"}},
+        {"F and M2 again", [&] { AllData->SetParents(f, m2, moved = Make("C")); }, {"F+M1:A", "F+M2:B,C"}},
+        // F's first family: its children come before M2's in F's list
+        {"F and M1, an earlier family", [&] { AllData->SetParents(f, m1, Make("D")); }, {"F+M1:A,D", "F+M2:B,C"}},
+        {"F alone", [&] { AllData->SetParents(f, nullptr, Make("E")); }, {"F+-:E", "F+M1:A,D", "F+M2:B,C"}},
+        {"M1 alone", [&] { AllData->SetParents(nullptr, m1, Make("G")); },
+         {"-+M1:G", "F+-:E", "F+M1:A,D", "F+M2:B,C"}},
+        {"a child of F and M2 moved to F and M1", [&] { AllData->SetParents(f, m1, moved); },
+         {"-+M1:G", "F+-:E", "F+M1:A,D,C", "F+M2:B"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(Families(), step.families);
+        EXPECT_TRUE(cacheIsRebuilt());
+        EXPECT_EQ(LinkProblems(), QStringList());
+    }
+    EXPECT_EQ(f->ChildList.size(), 5);  // A, D and C; B; E
+}
+
 TEST_F(FamilyLinks, MarriageDataKeepsTheYRule)
 {
     TPerson* h = Make("H", 1);

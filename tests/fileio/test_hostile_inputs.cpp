@@ -32,6 +32,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -861,6 +864,50 @@ TEST_F(HostileInputs, MarkupAndControlCharactersKeepEveryOutputWellFormed)
 }
 
 // A CSV cell of many megabytes opens in time.
+// The driver's charts of a real file: the line of the oldest ancestor, a
+// chart hundreds of times higher than wide, as a picture of the proposed
+// size (within the sides a picture may have); poster PDFs titled with the
+// chart; the page-based chart landscape as the option has it, portrait
+// when asked.
+TEST_F(HostileInputs, TheChartDriverKeepsPicturesWithinLimitsAndTitlesItsPdfs)
+{
+    const QString file = FixtureDir() + QStringLiteral("/real-gedcom/royal92.ged");
+    const auto chart = [&](const QString& kind, const QString& person, const QString& out, const QStringList& more = {}) {
+        return RunDriver(QStringList{QStringLiteral("chart"), kind, QStringLiteral("--person"), person} << more << file
+                             << m_dir.filePath(out),
+                         kSmallOutput);
+    };
+    ASSERT_EQ(chart(QStringLiteral("oldest"), QStringLiteral("I1"), QStringLiteral("oldest.png")), "");
+    const QImage oldest(m_dir.filePath(QStringLiteral("oldest.png")));
+    ASSERT_FALSE(oldest.isNull());
+    EXPECT_LE(std::max(oldest.width(), oldest.height()), 32767);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "poppler-utils missing";
+    const auto info = [&](const QString& out) {
+        QProcess p;
+        p.start(QStringLiteral("pdfinfo"), {m_dir.filePath(out)});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const auto landscape = [&](const QString& out) {
+        const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)")).match(info(out));
+        return size.hasMatch() && size.captured(1).toDouble() > size.captured(2).toDouble();
+    };
+    for (const QString& kind : {QStringLiteral("ancestor"), QStringLiteral("fan"), QStringLiteral("pages")}) {
+        SCOPED_TRACE(kind.toStdString());
+        const QString out = kind + QStringLiteral(".pdf");
+        ASSERT_EQ(chart(kind, QStringLiteral("I115"), out), "");
+        EXPECT_TRUE(info(out).contains(QRegularExpression(QStringLiteral("Title:\\s+\\S.*William Windsor"))))
+            << info(out).toStdString();
+        EXPECT_TRUE(info(out).contains(QRegularExpression(QStringLiteral("Subject:\\s+Chart"))));
+    }
+    EXPECT_TRUE(landscape(QStringLiteral("pages.pdf")));
+    ASSERT_EQ(chart(QStringLiteral("pages"), QStringLiteral("I115"), QStringLiteral("upright.pdf"), {QStringLiteral("--portrait")}),
+              "");
+    EXPECT_FALSE(landscape(QStringLiteral("upright.pdf")));
+}
+
 TEST_F(HostileInputs, LongCsvCellOpensWithinTimeAndMemory)
 {
     const int size = 20'000'000;

@@ -4,12 +4,13 @@
 // commands (lists, charts, books, the navigator print, statistics) are
 // confirmed to their preview and the program is taken back to the
 // navigator; every other command's windows are opened, their tabs shown
-// and closed again.  Then the file commands a user runs every day: Save as
-// a family file, Open it, Open another GEDCOM file, New, Open a recent
-// file, each followed by the navigator, a list preview, a chart and the
-// person editor on the new data; at the end the file saved last is opened
-// again and must show what was shown before it was saved.  Then it quits
-// through File > Exit.
+// and closed again.  Chart pages in the page preview list the items of the
+// options button's chart popup (and must have it; other pages must not).
+// Then the file commands a user runs every day: Save as a family file, Open
+// it, Open another GEDCOM file, New, Open a recent file, each followed by
+// the navigator, a list preview, a chart and the person editor on the new
+// data; at the end the file saved last is opened again and must show what
+// was shown before it was saved.  Then it quits through File > Exit.
 //
 // It only uses Qt: actions, windows and buttons are found by object name
 // and class, as a person finds them on the screen.
@@ -507,6 +508,41 @@ private:
         }
     }
 
+    // Chart pages in the page preview: the chart popup of the options
+    // button, its items as they show when the button is pressed.  The
+    // page-based ancestor and fan charts (chart kinds 3 and 11) must have it.
+    void ListChartPopup(QMainWindow* main)
+    {
+        QWidget* preview = main->findChild<QWidget*>(QStringLiteral("PagePreviewForm"));
+        if (!preview || !preview->isVisible())
+            return;
+        const QString command = CurrentName();
+        const bool fanPages = command == QLatin1String("ChartKind11");
+        const bool chartPages = fanPages || command == QLatin1String("ChartKind3");
+        auto* button = preview->findChild<QToolButton*>(QStringLiteral("TBOptionen"));
+        QMenu* popup = button ? button->menu() : nullptr;
+        if (!popup || !chartPages) {
+            if (chartPages)
+                Fail(QStringLiteral("%1: the options button has no chart popup").arg(command));
+            else if (popup)
+                Fail(QStringLiteral("%1: the options button shows the chart popup").arg(command));
+            return;
+        }
+        emit popup->aboutToShow();
+        QStringList items;
+        for (QAction* a : popup->actions())
+            if (!a->isSeparator() && a->isVisible())
+                items << a->objectName() + (a->isChecked() ? QStringLiteral(" (on)") : QString());
+        Log(QStringLiteral("  chart popup %1: %2").arg(popup->objectName(), items.join(QStringLiteral(", "))));
+        QStringList wanted{QStringLiteral("BackgroundPicture"), QStringLiteral("BackgroundColor"),
+                           QStringLiteral("Landscape"), QStringLiteral("MoreOptions")};
+        if (!fanPages)
+            wanted << QStringLiteral("PersonsPictures") << QStringLiteral("StandardPictures");
+        for (const QString& item : wanted)
+            if (!items.contains(item) && !items.contains(item + QStringLiteral(" (on)")))
+                Fail(QStringLiteral("%1: the chart popup lacks %2").arg(command, item));
+    }
+
     // Non-modal windows a command left open, and the preview in the main
     // window: back to the navigator.
     void BackToNavigator(QMainWindow* main)
@@ -518,6 +554,7 @@ private:
             Shot(w, QStringLiteral("open"));
             Close(w);
         }
+        ListChartPopup(main);
         auto* views = main->findChild<QStackedWidget*>(QStringLiteral("_Views"));
         if (views && views->currentWidget() && views->currentWidget()->objectName() != QLatin1String("NavigatorPanel")) {
             Log(QStringLiteral("  preview %1 shown, back to the navigator").arg(views->currentWidget()->objectName()));

@@ -38,6 +38,7 @@
 #include "ui/search/PersonChoiceForm.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <optional>
 #include <unordered_set>
 #include <QCheckBox>
@@ -45,6 +46,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QMenu>
+#include <QPageSize>
+#include <QPrinter>
 #include <QListWidget>
 #include <QTabWidget>
 
@@ -74,6 +77,13 @@ double ReferenceDpi()
             dpi = device.DpiX;
     }
     return dpi;
+}
+
+// The pages a poster of the resolution is counted on: the printer's, or
+// the sheet, in the chart's own pixels.
+TChartDevice PosterDevice(double dpiX, double dpiY)
+{
+    return ChartDeviceAt(dpiX, dpiY, DefaultPageLayout().pageSize().size(QPageSize::Millimeter));
 }
 
 void ReportFailure(const QString& what)
@@ -180,9 +190,13 @@ std::shared_ptr<TRecordedPage> DrawFanPoster(TPerson* person, bool notify)
     g_lastSizes = TChartSizes();
     g_lastSizes.RequestedWidth = requested.width();
     g_lastSizes.RequestedHeight = requested.height();
-    g_lastSizes.Device.DpiX = g_lastSizes.Device.DpiY = run.Dpi;
+    g_lastSizes.Device = PosterDevice(run.Dpi, run.Dpi);
     g_lastSizes.ChartWidth = run.PosterSize.width();
     g_lastSizes.ChartHeight = run.PosterSize.height();
+    // the fan between the margins: what the format dialog scales and counts
+    const int margin = g_lastSizes.MmToPixelsX(Options().MindestRandAbstand);
+    g_lastSizes.ContentWidth = std::max(0, g_lastSizes.ChartWidth - 2 * margin);
+    g_lastSizes.ContentHeight = std::max(0, g_lastSizes.ChartHeight - 2 * margin);
     g_lastPage = cpFanChart;
     g_lastPerson = person;
     g_lastTitle = run.Title;
@@ -240,6 +254,7 @@ std::shared_ptr<TRecordedPage> DrawPoster(int page, TPerson* person, bool notify
     }
     g_lastChart = run.Page;
     g_lastSizes = run.Sizes;
+    g_lastSizes.Device = PosterDevice(run.Dpi, run.Dpi);
     g_lastPage = page;
     g_lastPerson = person;
     g_lastTitle = run.Title;
@@ -348,12 +363,15 @@ namespace {
 // The page printer's orientation before a page-based chart turned it; the
 // page preview's close puts it back.
 std::optional<TPrinterOrientation> g_savedOrientation;
-TPagePreviewForm* g_turnedPreview = nullptr;
+// guarded: a preview made later at the address of a gone one is another
+QPointer<TPagePreviewForm> g_turnedPreview;
 
 // Page-based charts print landscape when the option says so.
 void TurnPagesForChart(TPagePreviewForm& preview)
 {
     TPagePrinter& printer = preview.PagePrinter();
+    if (g_turnedPreview != &preview)
+        g_savedOrientation.reset();
     if (!g_savedOrientation)
         g_savedOrientation = printer.Orientation();
     if (g_turnedPreview != &preview) {
@@ -383,6 +401,8 @@ bool ShowChart(int page, TPerson* person, bool notify)
         if (!MainPagePreview() || (notify && !TPrinterSelectForm::EnsurePrinter()))
             return false;
         ApplyPreviewMargins();
+        // the pages turned as the option says, which the printer setup and
+        // the popup's landscape item of chart pages set
         TurnPagesForChart(*MainPagePreview());
         // a list shown before must not be what the save button writes
         MainPagePreview()->SetListSaveFormats(nullptr);
@@ -396,14 +416,26 @@ bool ShowChart(int page, TPerson* person, bool notify)
                 TFanChartRun fan;
                 fan.Root = person;
                 CreateFanChartPages(fan, ChartOptions(), p->PagePrinter());
+                p->ChartTitle = fan.Title;
                 return;
             }
             TAncestorPagesRun pages;
             pages.Proband = person;
             pages.Printer = &p->PagePrinter();
             CreateAncestorPages(pages, ChartOptions(), CurrentFrameDesign());
+            p->ChartTitle = pages.Title;
         };
         record();
+        // the chart's popup on the options button: its last item opens the
+        // options on the chart page
+        MainPagePreview()->SetChartPopup(page == cpFanChartPages, [] {
+            if (ShowOptionsDialog(opDruckenTafeln) != QDialog::Accepted)
+                return;
+            if (TPagePreviewForm* p = MainPagePreview(); p && p->OnRecreateOutput) {
+                p->OnRecreateOutput();
+                p->ShowPages();
+            }
+        });
         ShowMainPagePreview(title, record);
         return true;
     }
@@ -649,15 +681,12 @@ void FormatChartCommand()
         return;
     TFormatForm& dialog = FormatForm();
     dialog.Sizes = g_lastSizes;
-    // measured on the device the chart was drawn for: the printer's page,
-    // and always the chart's own resolution (without a printer not the
-    // screen's, or every size would come out three times too large)
-    TChartDevice device = CurrentChartDevice();
-    if (g_lastSizes.Device.DpiX > 0 && g_lastSizes.Device.DpiY > 0) {
-        device.DpiX = g_lastSizes.Device.DpiX;
-        device.DpiY = g_lastSizes.Device.DpiY;
-    }
-    dialog.Sizes.Device = device;
+    // measured on the page the dialog names (the printer's, else the sheet
+    // of the preview), always at the chart's own resolution: the screen's
+    // would make every size three times too large
+    const double dpiX = g_lastSizes.Device.DpiX > 0 ? g_lastSizes.Device.DpiX : ReferenceDpi();
+    const double dpiY = g_lastSizes.Device.DpiY > 0 ? g_lastSizes.Device.DpiY : ReferenceDpi();
+    dialog.Sizes.Device = PosterDevice(dpiX, dpiY);
     const bool fan = g_lastPage == cpFanChart;
     dialog.FrameWidthOfChart = fan ? ChartOptions().Fan.FrameWidth : ChartOptions().PosterFrameWidth;
     dialog.FanChart = fan;
@@ -667,7 +696,8 @@ void FormatChartCommand()
         printer = PagePrinterHooks.ReferenceDevice(poPortrait);
     dialog.PrinterNameText = printer.IsPrinter && !printer.Name.isEmpty() ? printer.Name
                                                                           : TranslateKey(QStringLiteral("NoPrinter"));
-    dialog.PaperNameText = DefaultPageLayout().pageSize().name();
+    QPrinter* device = printer.IsPrinter ? GetPrinter() : nullptr;
+    dialog.PaperNameText = (device ? device->pageLayout() : DefaultPageLayout()).pageSize().name();
     if (dialog.exec() != QDialog::Accepted)
         return;
     Options().Ausrichtung = dialog.ChosenPortrait ? 0 : 1;

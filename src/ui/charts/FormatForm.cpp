@@ -1,5 +1,7 @@
 #include "ui/charts/FormatForm.h"
 
+#include "charts/ChartOptions.h"
+#include "charts/FanGeometry.h"
 #include "services/Language.h"
 #include "settings/Optionen.h"
 #include "ui/widgets/FormSupport.h"
@@ -227,19 +229,26 @@ float TFormatForm::Scale() const
     return ChartFrameWidth > 0 ? float(m_frameWidth->value() / ChartFrameWidth) : 1.0f;
 }
 
+// The page the counts are made for (the printer's, or the sheet the dialog
+// names), as the page arithmetic counts them.
+bool TFormatForm::PageKnown() const
+{
+    return Sizes.Device.PageWidth > 0 && Sizes.Device.PageHeight > 0;
+}
+
 int TFormatForm::PageWidthPx() const
 {
-    return Sizes.Device.HasPrinter && Sizes.Device.PageWidth > 0 ? Sizes.Device.PageWidth : 1200;
+    return PageKnown() ? Sizes.Device.PageWidth : 1200;
 }
 
 int TFormatForm::PageHeightPx() const
 {
-    return Sizes.Device.HasPrinter && Sizes.Device.PageHeight > 0 ? Sizes.Device.PageHeight : 1800;
+    return PageKnown() ? Sizes.Device.PageHeight : 1800;
 }
 
 int TFormatForm::Overlap() const
 {
-    return Sizes.Device.HasPrinter ? Nearest(Sizes.Device.DpiX * 10 / 25.4) : 60;
+    return Sizes.Device.HasPrinter || PageKnown() ? Nearest(Sizes.Device.DpiX * 10 / 25.4) : 60;
 }
 
 void TFormatForm::SetGuarded(QSpinBox* box, int value, bool& guard)
@@ -362,7 +371,14 @@ void TFormatForm::FitFrameWidthToSize()
     const int hmm = int(ConvertLength(m_totalHeight->value(), unit, 2));
     const int w = Sizes.MmToPixelsX(wmm) - 2 * Sizes.MmToPixelsX(m_margin->value());
     const int h = Sizes.MmToPixelsY(hmm) - 2 * Sizes.MmToPixelsY(m_margin->value());
-    if (w <= 0 || h <= 0 || Sizes.ContentWidth <= 0 || Sizes.ContentHeight <= 0)
+    if (w <= 0 || h <= 0)
+        return;
+    if (FanChart) {
+        // the fan's centre circle that fills the area
+        m_frameWidth->setValue(std::max(1, FanCircleDiameterFor(ChartOptions().Fan, w, h, Sizes.Device.DpiY)));
+        return;
+    }
+    if (Sizes.ContentWidth <= 0 || Sizes.ContentHeight <= 0)
         return;
     const float rw = float(Sizes.ContentWidth) / w;
     const float rh = float(Sizes.ContentHeight) / h;

@@ -81,6 +81,7 @@ protected:
 private:
     bool AsPrinted() const;
     float Scale() const;
+    bool PageKnown() const;
     int PageWidthPx() const;
     int PageHeightPx() const;
     int Overlap() const;

@@ -163,6 +163,8 @@ bool ListeDruckenClick(int page)
         return RunSheetList(chosen);
     TPerson* proband = CurrentPerson;
     ListPagePrinter = &preview->PagePrinter();
+    // list pages: no chart background on them
+    preview->PagePrinter().Tag = 0;
     const bool made = BuildList(chosen, proband, ltPrinter);
     if (!made)
         return false;

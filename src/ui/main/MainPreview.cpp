@@ -137,6 +137,7 @@ void PreviewNavigatorPicture(const QImage& picture)
     if (!preview)
         return;
     preview->SetListSaveFormats(nullptr);
+    preview->PagePrinter().Tag = 0;  // no chart page
     const auto record = [picture] {
         if (g_preview)
             RecordPictureOnPage(g_preview->PagePrinter(), picture);
@@ -150,6 +151,8 @@ void PreviewDrawing(const QString& title, std::function<std::shared_ptr<TRecorde
     TPagePreviewForm* preview = MainPagePreview();
     if (!preview || !remake)
         return;
+    preview->SetListSaveFormats(nullptr);
+    preview->PagePrinter().Tag = 0;  // one drawing, not chart pages
     const auto record = [remake] {
         if (!g_preview)
             return;
@@ -168,8 +171,12 @@ void PrinterSetupCommand()
     if (!RunPrinterSetup(MainForm(), landscape))
         return;
     Options().Ausrichtung = landscape ? 1 : 0;
-    if (preview)
+    if (preview) {
+        // chart pages keep the orientation for the next chart too
+        if (preview->isVisible() && preview->PagePrinter().Tag == 1)
+            Options().TPLandscape = landscape;
         preview->PagePrinter().SetOrientation(landscape ? poLandscape : poPortrait);
+    }
 }
 
 void ApplyPreviewMargins()

@@ -14,9 +14,12 @@
 #include "services/UiService.h"
 #include "ui/widgets/FormSupport.h"
 #include "settings/AppServices.h"
+#include "settings/Optionen.h"
 #include "settings/TextLines.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialogButtonBox>
 #include <QRadioButton>
 #include <QFileInfo>
@@ -154,6 +157,36 @@ TPagePreviewForm::TPagePreviewForm(QWidget* parent)
     layout->addWidget(m_toolBar);
     layout->addWidget(m_panel, 1);
     layout->addWidget(m_statusBar);
+
+    // the chart's popup while chart pages are shown
+    m_chartPopup = new QMenu(this);
+    m_chartPopup->setObjectName(QStringLiteral("PaintBoxPopupMenu"));
+    const struct {
+        const char* name;
+        const char* text;
+    } items[] = {{"BackgroundPicture", "Hintergrundbild"}, {"BackgroundColor", "Hintergrundfarbe"},
+                 {"PersonsPictures", "Personenbilder"},     {"StandardPictures", "Standardbilder"},
+                 {"Landscape", "Querformat"}};
+    for (const auto& item : items) {
+        QAction* a = m_chartPopup->addAction(QString::fromUtf8(item.text));
+        a->setObjectName(QString::fromLatin1(item.name));
+        a->setCheckable(true);
+        const QString name = QString::fromLatin1(item.name);
+        connect(a, &QAction::triggered, this, [this, name] { SwitchChartOption(name); });
+    }
+    m_chartPopup->addSeparator();
+    QAction* more = m_chartPopup->addAction(QStringLiteral("weitere Optionen..."));
+    more->setObjectName(QStringLiteral("MoreOptions"));
+    connect(more, &QAction::triggered, this, [this] {
+        if (m_chartMoreOptions)
+            m_chartMoreOptions();
+    });
+    connect(m_chartPopup, &QMenu::aboutToShow, this, &TPagePreviewForm::UpdateChartPopup);
+    m_preview->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_preview, &QWidget::customContextMenuRequested, this, [this] {
+        if (ChartPopupShown())
+            m_chartPopup->popup(QCursor::pos());
+    });
 
     m_printer->OnNewPage = PaintPageBackground;  // chart pages only (Tag 1)
     m_progress = std::make_unique<TPPPrnPrgDlg>(*m_printer, this);
@@ -345,7 +378,13 @@ bool TPagePreviewForm::PrintToPdfFile(bool allPages)
         m_printer->SetCopies(1);
     }
     m_printer->SetTitle(PrintJobTitle());
-    const bool ok = PrintPagesToPdf(*m_printer, answer.path);
+    // chart pages are titled by their chart, lists by their file
+    const bool chart = m_printer->Tag == 1;
+    const TPdfInfo info = chart ? ProgramPdfInfo(ChartTitle.isEmpty() ? DocumentTitle : ChartTitle,
+                                                 TranslateKey(QStringLiteral("Sheet")))
+                                : ProgramPdfInfo(QFileInfo(answer.path).completeBaseName(),
+                                                 TranslateKey(QStringLiteral("Pages")));
+    const bool ok = PrintPagesToPdf(*m_printer, answer.path, info);
     if (allPages) {
         m_printer->SetPrintToPage(to);
         m_printer->SetPrintFromPage(from);
@@ -437,6 +476,9 @@ void TPagePreviewForm::TBPrintOptionenClick()
     bool landscape = m_printer->Orientation() == poLandscape;
     if (!RunPrinterSetup(this, landscape))
         return;
+    // chart pages keep the orientation chosen here for the next chart too
+    if (ChartPopupShown())
+        Options().TPLandscape = landscape;
     m_printer->SetOrientation(landscape ? poLandscape : poPortrait);
     m_printer->RefreshProperties();
     if (OnRecreateOutput)
@@ -446,8 +488,79 @@ void TPagePreviewForm::TBPrintOptionenClick()
 
 void TPagePreviewForm::TBOptionenClick()
 {
+    // on chart pages the button opens the chart's popup
+    if (ChartPopupShown()) {
+        Button(QStringLiteral("TBOptionen"))->showMenu();
+        return;
+    }
     if (OnOptions)
         OnOptions();
+}
+
+bool TPagePreviewForm::ChartPopupShown() const
+{
+    return m_chartMoreOptions && m_printer->Tag == 1;
+}
+
+void TPagePreviewForm::SetChartPopup(bool fanPages, std::function<void()> moreOptions)
+{
+    m_fanPages = fanPages;
+    m_chartMoreOptions = std::move(moreOptions);
+    QToolButton* button = Button(QStringLiteral("TBOptionen"));
+    if (m_chartMoreOptions) {
+        button->setMenu(m_chartPopup);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    } else {
+        button->setMenu(nullptr);
+        button->setPopupMode(QToolButton::DelayedPopup);
+    }
+}
+
+void TPagePreviewForm::UpdateChartPopup()
+{
+    const TOptions& o = Options();
+    const auto item = [this](const char* name) {
+        return m_chartPopup->findChild<QAction*>(QString::fromLatin1(name));
+    };
+    QAction* picture = item("BackgroundPicture");
+    picture->setChecked(o.UseBackgroundPicture);
+    picture->setEnabled(!o.BackgroundPictureName.isEmpty());
+    item("BackgroundColor")->setChecked(o.UseBackgroundColor);
+    item("Landscape")->setChecked(o.TPLandscape);
+    // the fan's segments have no pictures
+    QAction* persons = item("PersonsPictures");
+    persons->setVisible(!m_fanPages);
+    persons->setChecked(o.RahmenMitBilder);
+    QAction* standard = item("StandardPictures");
+    standard->setVisible(!m_fanPages);
+    standard->setChecked(o.UseDefaultPic);
+    standard->setEnabled(o.RahmenMitBilder);
+}
+
+void TPagePreviewForm::SwitchChartOption(const QString& item)
+{
+    TOptions& o = Options();
+    if (item == u"BackgroundPicture") {
+        o.UseBackgroundPicture = !o.UseBackgroundPicture;
+        if (o.UseBackgroundPicture)
+            o.UseBackgroundColor = false;
+    } else if (item == u"BackgroundColor") {
+        o.UseBackgroundColor = !o.UseBackgroundColor;
+        if (o.UseBackgroundColor)
+            o.UseBackgroundPicture = false;
+    } else if (item == u"PersonsPictures") {
+        o.RahmenMitBilder = !o.RahmenMitBilder;
+    } else if (item == u"StandardPictures") {
+        o.UseDefaultPic = !o.UseDefaultPic;
+    } else if (item == u"Landscape") {
+        o.TPLandscape = !o.TPLandscape;
+        m_printer->SetOrientation(o.TPLandscape ? poLandscape : poPortrait);
+        m_printer->RefreshProperties();
+    }
+    UpdateChartPopup();
+    if (OnRecreateOutput)
+        OnRecreateOutput();
+    ShowPages();
 }
 
 void TPagePreviewForm::SetListSaveFormats(std::function<void(int format)> save)
@@ -455,6 +568,8 @@ void TPagePreviewForm::SetListSaveFormats(std::function<void(int format)> save)
     m_saveListFormat = std::move(save);
     m_saveChart = nullptr;
     m_formatChart = nullptr;
+    // another output: chart pages set their popup again after this
+    SetChartPopup(false, nullptr);
     QToolButton* button = Button(QStringLiteral("TBPPExport"));
     if (!m_saveListFormat) {
         button->setMenu(nullptr);
@@ -543,6 +658,8 @@ void TPagePreviewForm::PPCloseClick()
     m_printer->SetFooter(QString());
     m_printer->Tag = 0;
     SetChartCommands(nullptr, nullptr);
+    SetChartPopup(false, nullptr);
+    ChartTitle.clear();
     for (QLabel* panel : m_panels)
         panel->clear();
     hide();

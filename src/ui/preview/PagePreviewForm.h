@@ -14,6 +14,7 @@
 class QComboBox;
 class QDialog;
 class QLabel;
+class QMenu;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
@@ -59,6 +60,8 @@ public:
 
     // The title of the shown document (the third part of the print job title).
     QString DocumentTitle;
+    // The title of the chart on chart pages: their PDF's title.
+    QString ChartTitle;
     // Asks for copies, collation and range (default: the system's print
     // dialog); false cancels printing.
     std::function<bool(TPagePrinter&)> ChoosePrintSettings;
@@ -68,12 +71,23 @@ public:
     std::function<void()> OnClosed;
     // While a list is shown: the save button's menu offers the list file
     // formats (RTF, Word, HTML, LaTeX, text), each calling this with its
-    // format code; null takes the menu away.
+    // format code; null takes the menu away.  Either way the chart popup of
+    // chart pages goes.
     void SetListSaveFormats(std::function<void(int format)> save);
     // While a poster chart is shown: the save button saves the chart (its
     // own file formats) and its menu offers the output format dialog; nulls
     // take them away.
     void SetChartCommands(std::function<void()> save, std::function<void()> format);
+    // While chart pages are shown (the page printer's Tag 1): the chart's
+    // popup ("PaintBoxPopupMenu") on the options button and on the pages.
+    // Its items switch the background picture or colour, the landscape
+    // pages and (not for fan pages) the pictures of persons, each making the
+    // pages again (OnRecreateOutput); "MoreOptions" calls moreOptions.  A
+    // null moreOptions takes the popup away.
+    void SetChartPopup(bool fanPages, std::function<void()> moreOptions);
+    QMenu* ChartPopup() const { return m_chartPopup; }
+    // The popup's items as the options are now.
+    void UpdateChartPopup();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,8 +100,14 @@ private:
     QString PrintJobTitle() const;
     bool PrintToPdfFile(bool allPages);
 
+    bool ChartPopupShown() const;
+    void SwitchChartOption(const QString& item);
+
     std::function<void(int format)> m_saveListFormat;
     std::function<void()> m_saveChart, m_formatChart;
+    std::function<void()> m_chartMoreOptions;
+    QMenu* m_chartPopup = nullptr;
+    bool m_fanPages = false;
     std::unique_ptr<TPagePrinter> m_printer;
     std::unique_ptr<TPPPrnPrgDlg> m_progress;
     QToolBar* m_toolBar = nullptr;

@@ -11,6 +11,7 @@
 #include "settings/OutputFiles.h"
 #include "settings/TextLines.h"
 #include "ui/preview/PagePercentageForm.h"
+#include "ui/preview/PrinterProbe.h"
 #include "ui/preview/PrinterSelectForm.h"
 #include "ui/preview/Printers.h"
 #include "ui/widgets/FormSupport.h"
@@ -28,6 +29,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollArea>
@@ -506,7 +509,14 @@ void TPosterPreviewForm::PPPrint2Click()
     if (!m_chart || !TPrinterSelectForm::EnsurePrinter())
         return;
     QPrinter* printer = GetPrinter();
-    int pageWidth = 1200, pageHeight = 1800, overlap = 60;
+    // without a printer the tiles go onto the sheet the preview names, in
+    // the chart's pixels, as the format dialog counts them
+    QSizeF sheet = DefaultPageLayout().pageSize().size(QPageSize::Inch);
+    if (Options().Ausrichtung == 1)
+        sheet.transpose();
+    int pageWidth = int(std::lround(sheet.width() * m_chart->DpiX));
+    int pageHeight = int(std::lround(sheet.height() * m_chart->DpiY));
+    int overlap = int(std::lround(m_chart->DpiX * 10 / 25.4));
     if (printer) {
         printer->setFullPage(true);
         const QRect page = printer->pageLayout().fullRectPixels(printer->resolution());

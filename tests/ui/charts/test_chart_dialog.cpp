@@ -7,6 +7,7 @@
 #include "TestEnv.h"
 #include "base/IniFile.h"
 #include "charts/ChartOptions.h"
+#include "charts/FanGeometry.h"
 #include "core/CoreGlobals.h"
 #include "core/AllData.h"
 #include "render/PageRecording.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QListWidget>
@@ -36,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace wzk;
@@ -309,6 +312,99 @@ TEST_F(ChartOfPersonsTest, TheFormatDialogMeasuresTheChartOnItsOwnDevice)
     EXPECT_EQ(printer, TranslateKey(QStringLiteral("NoPrinter")));
     EXPECT_NE(printer, QStringLiteral("-"));
     EXPECT_FALSE(paper.isEmpty());
+}
+
+// The locale's paper is the sheet the dialog names without a printer; here
+// A4, the sheet of a German locale.
+class A4Locale {
+public:
+    A4Locale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    ~A4Locale() { QLocale::setDefault(m_before); }
+
+private:
+    QLocale m_before;
+};
+
+// Pages of a W x H mm chart on A4 counted by hand: 200 mm a page across and
+// 287 down once a centimetre of every page but the first is glued under.
+int PagesByHand(double mm, double sheetMm, double contentMm)
+{
+    return contentMm <= sheetMm ? 1 : int(std::ceil((mm - 10) / (sheetMm - 10)));
+}
+
+// The fan chart in the format dialog: its pages counted on the sheet the
+// dialog names, its centre circle fitted to A0 when A0 is chosen, and to a
+// width typed in; OK draws it again at the size chosen.
+TEST_F(ChartOfPersonsTest, TheFormatDialogFitsTheFanChart)
+{
+    const A4Locale a4;
+    TPerson* father = Make(QStringLiteral("Vater"), 1, QStringLiteral("Alt"));
+    TPerson* mother = Make(QStringLiteral("Mutter"), 2, QStringLiteral("Alt"));
+    TPerson* child = Make(QStringLiteral("Kind"), 1, QStringLiteral("Alt"));
+    AllData->SetParents(father, mother, child);
+    ChartOptions().Load();
+    ChartOptions().FrameFont = ChartOptions().HeaderFont = QStringLiteral("DejaVu Sans");
+    ChartOptions().Fan.FrameWidth = 100;  // wider than a sheet
+    Options().MindestRandAbstand = 20;
+    ASSERT_TRUE(ShowChart(cpFanChart, child, false));
+    const double dpi = LastChart()->DpiX;
+    const auto mm = [dpi](int px) { return px * 25.4 / dpi; };
+    const double widthMm = mm(LastChart()->SizePx.width()), heightMm = mm(LastChart()->SizePx.height());
+    QString label, paper;
+    int across = 0, down = 0, fitted = 0, typed = 0, choice = -1;
+    bool typing = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TFormatForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        label = dialog->findChild<QLabel*>(QStringLiteral("_RahmenbreiteLabel"))->text();
+        paper = dialog->findChild<QLabel*>(QStringLiteral("PaperSize"))->text();
+        across = dialog->Seitenbreite()->value();
+        down = dialog->Seitenhoehe()->value();
+        dialog->Pages()->setCurrentIndex(1);
+        dialog->Masseinheit()->setCurrentIndex(2);
+        // A0 chosen from the list, as a person does
+        dialog->Formatwahl()->setCurrentIndex(4);
+        emit dialog->Formatwahl()->activated(4);
+        fitted = dialog->Rahmenbreite()->value();
+        // a width typed in
+        dialog->activateWindow();
+        dialog->Gesamtbreite()->setFocus();
+        QApplication::processEvents();
+        typing = dialog->Gesamtbreite()->hasFocus();
+        dialog->Gesamtbreite()->setValue(600);
+        typed = dialog->Rahmenbreite()->value();
+        choice = dialog->Formatwahl()->currentIndex();
+        // back to A0 for OK
+        dialog->Formatwahl()->setFocus();
+        dialog->Formatwahl()->setCurrentIndex(4);
+        emit dialog->Formatwahl()->activated(4);
+        dialog->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+    });
+    FormatChartCommand();
+    EXPECT_EQ(label, TranslateKey(QStringLiteral("CenterCircleDiameter")));
+    EXPECT_EQ(paper, QStringLiteral("A4"));
+    // the fan between its margins measured on A4, as by hand
+    EXPECT_EQ(across, PagesByHand(widthMm, 210, widthMm - 40));
+    EXPECT_EQ(down, PagesByHand(heightMm, 297, heightMm - 40));
+    EXPECT_GT(across * down, 1);
+    // A0 turned to the wide fan: the circle whose poster fills it, one
+    // millimetre more would not fit
+    const QSize a0(14043, 9933);  // 1189 x 841 mm at 300 dpi
+    ASSERT_EQ(dpi, 300);
+    const int margin = FanRound(dpi * 20 / 25.4);
+    const TFanGeometry geometry(ChartOptions().Fan, Options().TafelUeberschrift, false);
+    const auto poster = [&](int diameterMm) { return geometry.PosterSize(FanRound(dpi * diameterMm / 25.4), margin); };
+    EXPECT_LE(poster(fitted).width(), a0.width());
+    EXPECT_LE(poster(fitted).height(), a0.height());
+    EXPECT_TRUE(poster(fitted + 1).width() > a0.width() || poster(fitted + 1).height() > a0.height());
+    // typed: a width of its own, the list on its last item
+    ASSERT_TRUE(typing) << "the total width did not take the focus";
+    EXPECT_EQ(choice, kPaperFormatCount);
+    EXPECT_LT(typed, fitted);
+    EXPECT_LE(mm(poster(typed).width()), 600);
+    // OK on the size page: the fan made again at A0, with the circle fitted
+    EXPECT_EQ(ChartOptions().Fan.FrameWidth, fitted);
+    EXPECT_EQ(LastChart()->SizePx, a0);
 }
 
 TEST_F(ChartDialogTest, NoDataItemsAsksAndNoKeepsTheDialogOpen)

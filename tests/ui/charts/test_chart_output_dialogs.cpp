@@ -8,6 +8,7 @@
 #include "settings/Optionen.h"
 #include "ui/charts/BildgroesseForm.h"
 #include "ui/charts/FormatForm.h"
+#include "charts/ChartPages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -147,6 +148,35 @@ TEST_F(FormatDialogTest, PageCountsChangeTheFrameWidthAndOkOnPagesClearsTheFixed
     EXPECT_EQ(m_form.ChosenFrameWidth, m_form.Rahmenbreite()->value());
 }
 
+// Without a printer the dialog counts the sheet it names (A4 here) at the
+// chart's 300 dpi, as a person counts by hand: (W - 10) / 200 pages across
+// and (H - 10) / 287 down, rounded up, for a chart of W x H mm.
+TEST_F(FormatDialogTest, CountsThePagesOfTheNamedSheetWithoutAPrinter)
+{
+    m_form.Sizes.Device = ChartDeviceAt(300, 300, QSizeF(210, 297));
+    const struct {
+        int widthMm, heightMm, across, down;
+    } cases[] = {{1234, 567, 7, 2}, {200, 280, 1, 1}, {1000, 1000, 5, 4}, {2000, 600, 10, 3}};
+    m_form.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.widthMm << " x " << c.heightMm);
+        ChartMm(c.widthMm, c.heightMm);
+        m_form.FormShow();
+        EXPECT_EQ(m_form.Seitenbreite()->value(), c.across);
+        EXPECT_EQ(m_form.Seitenhoehe()->value(), c.down);
+        EXPECT_DOUBLE_EQ(m_form.Gesamtbreite()->value(), c.widthMm);
+    }
+    // one page across: the sheet's width in total, and a frame width whose
+    // chart fits it
+    ChartMm(1234, 567);
+    m_form.FormShow();
+    m_form.Seitenbreite()->setValue(1);
+    EXPECT_DOUBLE_EQ(m_form.Gesamtbreite()->value(), 210);
+    const float scale = float(m_form.Rahmenbreite()->value() / m_form.ChartFrameWidth);
+    EXPECT_EQ(m_form.Sizes.PagesAcrossFor(true, 20, scale), 1);
+    EXPECT_GE(m_form.Rahmenbreite()->value(), 1);
+}
+
 TEST(ChartOutputDialogs, PicturesInBothLanguages)
 {
     for (const char* language : {"English", "German"}) {
@@ -160,17 +190,28 @@ TEST(ChartOutputDialogs, PicturesInBothLanguages)
         QApplication::processEvents();
         SaveScreenshot(&size, QStringLiteral("picture-size-%1").arg(QString::fromLatin1(language)));
         EXPECT_TRUE(ClippedTexts(&size).isEmpty()) << ClippedTexts(&size).join(u'\n').toStdString();
-        TFormatForm format;
-        format.Sizes.Device.DpiX = format.Sizes.Device.DpiY = 300;
-        format.Sizes.ChartWidth = format.Sizes.ContentWidth = 10000;
-        format.Sizes.ChartHeight = format.Sizes.ContentHeight = 6000;
-        format.show();
-        QApplication::processEvents();
-        for (int page = 0; page < 2; ++page) {
-            format.Pages()->setCurrentIndex(page);
+        for (const bool fan : {false, true}) {
+            TFormatForm format;
+            format.FanChart = fan;
+            format.Sizes.Device = ChartDeviceAt(300, 300, QSizeF(210, 297));
+            format.Sizes.ChartWidth = format.Sizes.ContentWidth = 10000;
+            format.Sizes.ChartHeight = format.Sizes.ContentHeight = 6000;
+            format.PaperNameText = QStringLiteral("A4");
+            format.show();
             QApplication::processEvents();
-            SaveScreenshot(&format, QStringLiteral("format-%1-%2").arg(QString::fromLatin1(language)).arg(page));
-            EXPECT_TRUE(ClippedTexts(&format).isEmpty()) << ClippedTexts(&format).join(u'\n').toStdString();
+            const bool german = QString::fromLatin1(language) == QLatin1String("German");
+            EXPECT_EQ(format.Formatwahl()->itemText(kPaperFormatCount),
+                      german ? QStringLiteral("Benutzerdefiniert") : QStringLiteral("User-defined"));
+            EXPECT_EQ(format.Formatwahl()->itemText(6),
+                      german ? QStringLiteral("Letter (8,5\" x 11\")") : QStringLiteral("Letter (8.5\" x 11\")"));
+            for (int page = 0; page < 2; ++page) {
+                format.Pages()->setCurrentIndex(page);
+                QApplication::processEvents();
+                SaveScreenshot(&format, QStringLiteral("format-%1%2-%3")
+                                            .arg(QString::fromLatin1(language), fan ? QStringLiteral("-fan") : QString())
+                                            .arg(page));
+                EXPECT_TRUE(ClippedTexts(&format).isEmpty()) << ClippedTexts(&format).join(u'\n').toStdString();
+            }
         }
         const QString caption = QString::fromLatin1(language) == QLatin1String("German") ? QStringLiteral("Bildgröße")
                                                                                         : QStringLiteral("Picture size");

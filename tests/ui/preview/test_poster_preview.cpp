@@ -357,11 +357,15 @@ TEST_F(PosterPreviewTest, WithoutAPrinterTheTilesGoIntoAPdfFile)
     const QString pdf = m_dir.filePath(QStringLiteral("tiles.pdf"));
     TestUi().fileAnswers << FileDialogAnswer{pdf, 1};
     poster->PPPrint2Click();
+    // the sheets the preview names (Letter in this locale: 8.5 x 11 inches)
+    // at the chart's 300 dpi, overlapping by a centimetre
+    ASSERT_EQ(poster->Chart()->DpiX, 300);
     const TPosterTiling tiling = MakePosterTiling(poster->Chart()->SizePx.width(), poster->Chart()->SizePx.height(),
-                                                  1200, 1800, 60);
+                                                  2550, 3300, 118);
     EXPECT_EQ(offered, tiling.TileCount());
     const QString info = Tool(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QStringLiteral("Pages:           %1").arg(2 * tiling.TileCount()))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("612 x 792 pts"))) << info.toStdString();
     // a page a step in the progress window
     EXPECT_EQ(TestUi().progressCaptions, QStringList{QStringLiteral("Printing the chart")});
     EXPECT_EQ(TestUi().progressTotal, 2 * tiling.TileCount());
