@@ -59,7 +59,7 @@ bool KeepsChildCursor(const TMyData* root, int n)
 template <class Match>
 int CountChildLines(const TMyData* root, Match match, int kind = 0, const void* extra = nullptr)
 {
-    linecursor::TCursor* c = kind ? linecursor::Find(root, kind, {}, extra) : nullptr;
+    linecursor::TCursor* c = kind ? linecursor::FindCursor(root, kind, {}, extra) : nullptr;
     if (c && c->count >= 0)
         return c->count;
     int n = 0;
@@ -68,8 +68,11 @@ int CountChildLines(const TMyData* root, Match match, int kind = 0, const void* 
             ++n;
         return true;
     });
-    if (kind && KeepsChildCursor(root, n))
-        (c ? *c : linecursor::Make(root, kind, {}, extra)).count = n;
+    if (kind && KeepsChildCursor(root, n)) {
+        // Found again: the tests of the lines may have searched on their own.
+        linecursor::TCursor* now = linecursor::FindCursor(root, kind, {}, extra);
+        (now ? *now : linecursor::NewCursor(root, kind, {}, extra)).count = n;
+    }
     return n;
 }
 
@@ -84,7 +87,7 @@ TMyData* NthChildLine(const TMyData* root, int n, Match match, TMyData** familyO
 {
     if (n < 0)
         return nullptr;
-    linecursor::TCursor* c = kind ? linecursor::Find(root, kind, {}, extra) : nullptr;
+    linecursor::TCursor* c = kind ? linecursor::FindCursor(root, kind, {}, extra) : nullptr;
     if (!c && (!kind || !KeepsChildCursor(root, n))) {
         TMyData* found = nullptr;
         int count = 0;
@@ -99,21 +102,25 @@ TMyData* NthChildLine(const TMyData* root, int n, Match match, TMyData** familyO
         });
         return found;
     }
-    linecursor::TCursor& cursor = c ? *c : linecursor::Make(root, kind, {}, extra);
-    if (cursor.count >= 0 && n >= cursor.count)
+    if (c && c->count >= 0 && n >= c->count)
         return nullptr;
-    const auto& lines = root->Children();
-    // Where the cursor stands: a family line, its family and a line of it.
+    // Where the last search stopped: a family line, its family and a line of
+    // it.  Taken as values: the test of a line may search on its own.
     std::ptrdiff_t pos = -1;
     std::ptrdiff_t inner = -1;
     TMyData* family = nullptr;
     int k = -1;
-    if (cursor.n >= 0) {
-        pos = cursor.pos;
-        inner = cursor.inner;
-        family = static_cast<TMyData*>(const_cast<void*>(cursor.innerList));
-        k = cursor.n;
+    if (c && c->n >= 0) {
+        pos = c->pos;
+        inner = c->inner;
+        family = static_cast<TMyData*>(const_cast<void*>(c->innerList));
+        k = c->n;
     }
+    const auto cursor = [&]() -> linecursor::TCursor& {
+        linecursor::TCursor* now = linecursor::FindCursor(root, kind, {}, extra);
+        return now ? *now : linecursor::NewCursor(root, kind, {}, extra);
+    };
+    const auto& lines = root->Children();
     const auto familyAt = [&](std::ptrdiff_t p) -> TMyData* {
         const TMyData* line = lines[size_t(p)].Node.get();
         return line && IsText(line->GetTag(), u"FAMS") ? RecordOfLine(line) : nullptr;
@@ -131,7 +138,7 @@ TMyData* NthChildLine(const TMyData* root, int n, Match match, TMyData** familyO
             break;
         do {
             if (++pos >= std::ptrdiff_t(lines.size())) {
-                cursor.count = k + 1;
+                cursor().count = k + 1;
                 return nullptr;
             }
             family = familyAt(pos);
@@ -150,10 +157,11 @@ TMyData* NthChildLine(const TMyData* root, int n, Match match, TMyData** familyO
         while (!family);
         inner = std::ptrdiff_t(family->Children().size());
     }
-    cursor.n = n;
-    cursor.pos = pos;
-    cursor.inner = inner;
-    cursor.innerList = family;
+    linecursor::TCursor& stop = cursor();
+    stop.n = n;
+    stop.pos = pos;
+    stop.inner = inner;
+    stop.innerList = family;
     if (familyOut)
         *familyOut = family;
     return family->Children()[size_t(inner)].Node.get();
@@ -177,8 +185,8 @@ TMyData* FamilyLineOf(const TMyData* root, int i, int* lines)
         *lines = count;
         return nullptr;
     }
-    linecursor::TCursor* c = linecursor::Find(root, linecursor::kFamilyLines);
-    linecursor::TCursor& cursor = c ? *c : linecursor::Make(root, linecursor::kFamilyLines);
+    linecursor::TCursor* c = linecursor::FindCursor(root, linecursor::kFamilyLines);
+    linecursor::TCursor& cursor = c ? *c : linecursor::NewCursor(root, linecursor::kFamilyLines);
     const std::ptrdiff_t pos = linecursor::NthEntry(cursor, children.size(), i, isFamilyLine);
     if (pos >= 0)
         return children[size_t(pos)].Node.get();

@@ -306,7 +306,7 @@ void MarkConnectedGroupFrom(TPerson* person, int group, int generation)
         stack.pop_back();
         TPerson* p = it.person;
         const int g = it.generation;
-        // The relatives in the order a recursive walk would call them.
+        // Fathers, mothers, partners, children, siblings.
         list.clear();
         ParentSequence(p, kHusb, list);
         for (TPerson* x : list)

@@ -65,10 +65,10 @@ enum : int {
 
 // This thread's cursor for the search, or null when there is none that is
 // still valid.
-TCursor* Find(const void* list, int kind, QStringView tag = {}, const void* extra = nullptr);
+TCursor* FindCursor(const void* list, int kind, QStringView tag = {}, const void* extra = nullptr);
 // A cursor for the search, made valid for the data as it is now (an old
 // one of this thread gives way).
-TCursor& Make(const void* list, int kind, QStringView tag = {}, const void* extra = nullptr);
+TCursor& NewCursor(const void* list, int kind, QStringView tag = {}, const void* extra = nullptr);
 
 // The entry of the n-th (from 0) of `size` entries for which match(entry)
 // holds, the search going on from where the cursor stopped, forwards or

@@ -656,7 +656,7 @@ thread_local TCursor t_cursors[4];
 thread_local unsigned t_nextCursor = 0;
 }  // namespace
 
-TCursor* Find(const void* list, int kind, QStringView tag, const void* extra)
+TCursor* FindCursor(const void* list, int kind, QStringView tag, const void* extra)
 {
     for (TCursor& c : t_cursors)
         if (c.list == list && c.kind == kind && c.extra == extra && c.tag == tag)
@@ -664,7 +664,7 @@ TCursor* Find(const void* list, int kind, QStringView tag, const void* extra)
     return nullptr;
 }
 
-TCursor& Make(const void* list, int kind, QStringView tag, const void* extra)
+TCursor& NewCursor(const void* list, int kind, QStringView tag, const void* extra)
 {
     TCursor* slot = nullptr;
     for (TCursor& c : t_cursors)
@@ -1149,8 +1149,8 @@ TMyData* TMyData::FindChildN(QStringView tag, int n) const
     }
     // A long list: asked one occurrence after another (forwards or
     // backwards), each search goes on from where the last one stopped.
-    linecursor::TCursor* c = linecursor::Find(this, linecursor::kEntryTagExact, tag);
-    const std::ptrdiff_t pos = linecursor::NthEntry(c ? *c : linecursor::Make(this, linecursor::kEntryTagExact, tag),
+    linecursor::TCursor* c = linecursor::FindCursor(this, linecursor::kEntryTagExact, tag);
+    const std::ptrdiff_t pos = linecursor::NthEntry(c ? *c : linecursor::NewCursor(this, linecursor::kEntryTagExact, tag),
                                                     size, n, [&](size_t k) { return children_[k].Tag == tag; });
     return pos < 0 ? nullptr : children_[size_t(pos)].Node.get();
 }

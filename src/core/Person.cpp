@@ -222,14 +222,14 @@ int TPerson::CountTag(QStringView tag) const
     // ask for the number of families again at every step.
     const bool remember = Data->Children().size() >= linecursor::kMinCursorLines;
     if (remember)
-        if (const linecursor::TCursor* c = linecursor::Find(Data, linecursor::kNodeTagExact, tag))
+        if (const linecursor::TCursor* c = linecursor::FindCursor(Data, linecursor::kNodeTagExact, tag))
             return c->count;
     int n = 0;
     for (const auto& e : Data->Children())
         if (e.Node && e.Node->GetTag() == tag)
             ++n;
     if (remember)
-        linecursor::Make(Data, linecursor::kNodeTagExact, tag).count = n;
+        linecursor::NewCursor(Data, linecursor::kNodeTagExact, tag).count = n;
     return n;
 }
 
