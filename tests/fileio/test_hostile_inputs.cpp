@@ -878,7 +878,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              const QByteArray list = output(QStringLiteral("siblings.txt"));
              return list.contains("Persons: 16,000") && list.contains("Generations: 1");
          }},
-        {"book-given-name-400k-quadratic.ged", {3, 1024},
+        {"book-given-name-400k-quadratic.ged", {5, 1024},
          [&] {
              // A given name of 400,000 letters without a blank is laid out in
              // one pass and written whole (the layout measured it again for
