@@ -1,7 +1,10 @@
 // Hostile inputs at growing sizes: the time and peak memory each takes to
 // open, every run in a child process of its own so the peaks do not mix.
 // A linear reader doubles its time with the size; a quadratic one
-// quadruples it.  Arguments: [--scale N] multiplies every size.
+// quadruples it.  Then the outputs of hostile data (books, lists, charts,
+// statistics, the web site) made by the command-line driver beside this
+// program: its processor time, peak memory and output size.
+// Arguments: [--scale N] multiplies every size.
 
 #include "BenchSupport.h"
 #include "core/Person.h"
@@ -15,13 +18,18 @@
 #include "services/TextConversion.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -147,6 +155,98 @@ QByteArray CsvLongCell(int megabytes)
     return "#REFN;NAME;NOTE\r\nI1;Karl Ridav;\"" + QByteArray("abcd \"\"").repeated(megabytes * 131072) + "\"\r\n";
 }
 
+// A chain of notes, each linking the next.
+QByteArray NoteChain(int notes)
+{
+    QByteArray b = GedcomHead() + "0 @I1@ INDI\n1 NAME Anna /Kette/\n1 NOTE @N1@\n";
+    for (int k = 1; k < notes; ++k)
+        b += "0 @N" + QByteArray::number(k) + "@ NOTE\n1 NOTE @N" + QByteArray::number(k + 1) + "@\n";
+    return b + "0 @N" + QByteArray::number(notes) + "@ NOTE Ende\n0 TRLR\n";
+}
+
+// One birth place of many repeated comma parts.
+QByteArray RepeatedPlaceParts(int parts)
+{
+    return GedcomHead() + "0 @I1@ INDI\n1 NAME A /B/\n1 BIRT\n2 PLAC " + QByteArray("P,").repeated(parts - 1) +
+           "P\n0 TRLR\n";
+}
+
+// One person whose family lines all name one family with one child.
+QByteArray RepeatedFamilyLines(int lines)
+{
+    return GedcomHead() + "0 @I1@ INDI\n1 NAME A /B/\n1 SEX M\n" + QByteArray("1 FAMS @F1@\n").repeated(lines) +
+           "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n0 @I2@ INDI\n1 NAME C /B/\n1 FAMC @F1@\n0 TRLR\n";
+}
+
+// A family without partners and with many named children.
+QByteArray ManyChildren(int children)
+{
+    QByteArray b = GedcomHead() + "0 @F1@ FAM\n";
+    for (int k = 0; k < children; ++k)
+        b += "1 CHIL @C" + QByteArray::number(k) + "@\n";
+    for (int k = 0; k < children; ++k)
+        b += "0 @C" + QByteArray::number(k) + "@ INDI\n1 NAME K" + QByteArray::number(k) + " /X/\n1 FAMC @F1@\n";
+    return b + "0 TRLR\n";
+}
+
+// One person whose given name is letters without a blank.
+QByteArray LongGivenName(int letters)
+{
+    return GedcomHead() + "0 @I1@ INDI\n1 NAME " + QByteArray(letters, 'x') + " /Lang/\n0 TRLR\n";
+}
+
+// The size of a file or of all files below a folder.
+qint64 OutputBytes(const QString& path)
+{
+    if (!QFileInfo(path).isDir())
+        return QFileInfo(path).size();
+    qint64 bytes = 0;
+    QDirIterator it(path, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        bytes += QFileInfo(it.next()).size();
+    return bytes;
+}
+
+// The driver beside this program makes an output of the file: its processor
+// time, peak memory and the output's size.
+void RunDriver(const char* label, int size, const QString& path, const QByteArray& bytes, QStringList args,
+               const QString& out)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return;
+    f.close();
+    QDir(out).removeRecursively();
+    QFile::remove(out);
+    args << path << out;
+    QList<QByteArray> words{(QCoreApplication::applicationDirPath() + QStringLiteral("/wzk-out")).toLocal8Bit()};
+    for (const QString& a : args)
+        words << a.toLocal8Bit();
+    std::vector<char*> argv;
+    for (QByteArray& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::printf("%-28s %8d  %7.0f KB  %7.0f ms  peak %6.0f MiB  out %8.0f KB%s\n", label, size, bytes.size() / 1024.0,
+                cpu * 1000, double(usage.ru_maxrss) / 1024.0, double(OutputBytes(out)) / 1024.0,
+                WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : "  (failed)");
+    std::fflush(nullptr);
+}
+
 void Run(const char* label, int size, const QString& path, const QByteArray& bytes,
          const std::function<bool(const QString&)>& open)
 {
@@ -232,5 +332,32 @@ int main(int argc, char** argv)
             [&dir](const QString& p) {
                 return ImportCsvFile(p, true) == 1 && WriteNativeFile(dir.filePath(QStringLiteral("wide.wzk")), false) == 0;
             });
+
+    std::printf("\n%-28s %8s  %10s  %10s  %s\n", "output of", "size", "file", "CPU", "memory, output");
+    const QString ged = dir.filePath(QStringLiteral("out.ged"));
+    const auto out = [&dir](const char* name) { return dir.filePath(QLatin1String(name)); };
+    const QStringList first{QStringLiteral("--person"), QStringLiteral("I1")};
+    for (int n : {1000, 4000, 16000})
+        RunDriver("note chain: personal sheet", n * scale, ged, NoteChain(n * scale),
+                  QStringList{QStringLiteral("book"), QStringLiteral("sheets")} << first, out("sheet.docx"));
+    for (int n : {12500, 25000, 50000})
+        RunDriver("place parts: statistics", n * scale, ged, RepeatedPlaceParts(n * scale), {QStringLiteral("stats")},
+                  out("stats.csv"));
+    for (int n : {50000, 100000, 200000}) {
+        const QByteArray lines = RepeatedFamilyLines(n * scale);
+        RunDriver("family lines: statistics", n * scale, ged, lines, {QStringLiteral("stats")}, out("stats.csv"));
+        RunDriver("family lines: fan chart", n * scale, ged, lines,
+                  QStringList{QStringLiteral("chart"), QStringLiteral("fan")} << first, out("fan.svg"));
+        RunDriver("family lines: family list", n * scale, ged, lines,
+                  {QStringLiteral("list"), QStringLiteral("family-stems")}, out("family.txt"));
+    }
+    for (int n : {4000, 8000, 16000})
+        RunDriver("children: family facts", n * scale, ged, ManyChildren(n * scale),
+                  {QStringLiteral("list"), QStringLiteral("family-facts")}, out("facts.txt"));
+    for (int n : {1000, 2000, 4000, 10000})
+        RunDriver("children: web site", n * scale, ged, ManyChildren(n * scale), {QStringLiteral("site")}, out("site"));
+    for (int n : {250000, 500000, 1000000})
+        RunDriver("given name: family book", n * scale, ged, LongGivenName(n * scale),
+                  {QStringLiteral("book"), QStringLiteral("family")}, out("book.docx"));
     return 0;
 }

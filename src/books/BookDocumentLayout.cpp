@@ -50,6 +50,21 @@ double TabScale()
     return scale;
 }
 
+// A run of letters longer than any word: a hostile name of 400,000 letters
+// has no place to break, and Qt measures the rest of such a run again for
+// every line it breaks anywhere (minutes for a megabyte).
+bool HasUnbreakableRun(const QString& text)
+{
+    constexpr qsizetype kLongestWord = 4096;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestWord)
+            return true;
+    }
+    return false;
+}
+
 QFont FontOf(const TAXWCHPX& c)
 {
     QFont f(c.FontName && !c.FontName->isEmpty() ? *c.FontName : QStringLiteral("Arial"));
@@ -404,7 +419,10 @@ struct TBookDocumentLayout::Flow {
                             : align == axptaRight ? Qt::AlignRight
                             : align == axptaJustify ? Qt::AlignJustify
                                                     : Qt::AlignLeft);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        // Such a run is broken anywhere from the start, in one pass; every
+        // other text at word boundaries where it can be.
+        option.setWrapMode(HasUnbreakableRun(seg.Text) ? QTextOption::WrapAnywhere
+                                                       : QTextOption::WrapAtWordBoundaryOrAnywhere);
         QList<QTextOption::Tab> tabs;
         const double tab = S / TabScale();
         for (const TAXWTabStop& t : para.TabStops().Items())

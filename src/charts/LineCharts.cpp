@@ -24,12 +24,20 @@ TRahmenData* LinePutFrame(TZqArray& g, int row, int index, TPerson* person)
     return f;
 }
 
+// A child named again right after itself (a family line repeated) is
+// taken once: its frames would stand side by side and be merged into one,
+// each merge a walk over all the others.
+void AppendChild(QList<TPerson*>& out, TPerson* c)
+{
+    if (c && (out.isEmpty() || out.back() != c))
+        out.append(c);
+}
+
 QList<TPerson*> LineChildren(TPerson* h)
 {
     QList<TPerson*> out;
     for (int i = 0, n = h->ChildCount(); i < n; ++i)
-        if (TPerson* c = h->GetChild(i))
-            out.append(c);
+        AppendChild(out, h->GetChild(i));
     return out;
 }
 
@@ -39,8 +47,7 @@ QList<TPerson*> LineChildrenWith(TPerson* h, TPerson* q)
 {
     QList<TPerson*> out;
     for (int i = 0, n = h->ChildCountWith(q); i < n; ++i)
-        if (TPerson* c = h->GetChildWith(i, q))
-            out.append(c);
+        AppendChild(out, h->GetChildWith(i, q));
     return out;
 }
 

@@ -6,10 +6,18 @@
 #include "dates/DateValues.h"
 #include "settings/TextLines.h"
 #include "dates/LenientDates.h"
+#include "base/TextCompare.h"
+#include "core/AllData.h"
+#include "core/Family.h"
+#include "core/FamilyTags.h"
 #include "core/Person.h"
 #include "core/PersonNames.h"
 #include "settings/Optionen.h"
 
+#include <QHash>
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <cstdlib>
 
 namespace wzk {
@@ -197,7 +205,14 @@ QString GetAgeText(TPerson* person)
     return text;
 }
 
-int EstimateAge(TPerson* person, int depth)
+namespace {
+
+// The estimate of a child at each depth, for one outer call: a child met
+// again through another line (or one family named by many lines) is
+// estimated once, not once per way to it.
+using AgeMemo = QHash<const TPerson*, int>[7];
+
+int EstimateAgeAt(TPerson* person, int depth, AgeMemo& memo)
 {
     if (depth > 5 || !person)
         return 0;
@@ -216,18 +231,62 @@ int EstimateAge(TPerson* person, int depth)
     if (std::abs(cYear) >= 100)
         return YearsToToday(bDay, bMonth, std::abs(cYear));
 
-    for (int i = 0; i < person->FamilyCount(); ++i) {
+    // The own families and the first 100 children in one pass over the
+    // lines: asked by index, each family line was counted and found again.
+    int index = 0;
+    for (const auto& e : person->Data->Children()) {
+        if (!e.Node || !IsText(e.Node->GetTag(), u"FAMS"))
+            continue;
+        const int i = index++;
+        const TMyData* family = AllData ? AllData->GetRecord(familytags::kFam, e.Node->GetValue()) : nullptr;
+        if (!family)
+            family = person->GetFamily(i);  // a line naming a missing record gets it, as by index
         int d = 0, m = 0, y = 0;
-        ParseDate(person->GetMarriageDate(i), d, m, y);
+        ParseDate(family ? family->GetValueByPath(u"MARR.DATE") : QString(), d, m, y);
         if (y > 0)
             return YearsToToday(d, m, y) + 20;
     }
-
-    const int children = std::min(person->ChildCount(), 100);
+    QVarLengthArray<TPerson*, 100> children;
+    for (const auto& e : person->Data->Children()) {
+        if (children.size() == 100)
+            break;
+        if (!e.Node || !IsText(e.Node->GetTag(), u"FAMS"))
+            continue;
+        const TMyData* family = AllData ? AllData->GetRecord(familytags::kFam, e.Node->GetValue()) : nullptr;
+        if (!family)
+            continue;
+        for (const auto& c : family->Children()) {
+            if (children.size() == 100)
+                break;
+            if (c.Node && IsText(c.Node->GetTag(), u"CHIL"))
+                children.push_back(GetLinkedPerson(c.Node.get()));
+        }
+    }
     int best = 0;
-    for (int i = children - 1; i >= 0; --i)
-        best = std::max(best, EstimateAge(person->GetChild(i), depth + 1) + 20);
+    for (qsizetype i = children.size() - 1; i >= 0; --i) {
+        TPerson* child = children[i];
+        int age = 0;
+        if (child && depth < 0) {
+            age = EstimateAgeAt(child, depth + 1, memo);
+        } else if (child && depth < 5) {
+            if (const auto known = memo[depth + 1].constFind(child); known != memo[depth + 1].cend()) {
+                age = *known;
+            } else {
+                age = EstimateAgeAt(child, depth + 1, memo);
+                memo[depth + 1].insert(child, age);
+            }
+        }
+        best = std::max(best, age + 20);
+    }
     return best;
+}
+
+}  // namespace
+
+int EstimateAge(TPerson* person, int depth)
+{
+    AgeMemo memo;
+    return EstimateAgeAt(person, depth, memo);
 }
 
 int EstimateAgeOfPerson(TPerson* person) { return EstimateAge(person, 0); }

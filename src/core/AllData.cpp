@@ -3,6 +3,7 @@
 #include "base/ParallelJobs.h"
 #include "base/TextCompare.h"
 #include "core/CoreGlobals.h"
+#include "core/LineCursors.h"
 #include "core/MyData.h"
 #include "core/Person.h"
 #include "services/Language.h"
@@ -320,6 +321,7 @@ void TRecordList::append(const QString& id, TMyData* record, TPerson* person, qu
         firstHole_ = qsizetype(entries_.size());
     index_.insert(Key{id}, Slot{record, person, seq, id});
     ++live_;
+    linecursor::DataChanged();  // a line's value may name the record now
 }
 
 void TRecordList::setRecord(quint64 seq, const QString& id, TMyData* record)
@@ -328,6 +330,7 @@ void TRecordList::setRecord(quint64 seq, const QString& id, TMyData* record)
     for (auto it = range.first; it != range.second; ++it)
         if (it.value().Seq == seq)
             it.value().Record = record;
+    linecursor::DataChanged();
     const qsizetype pos = locate(id, seq);
     if (pos >= 0)
         entries_[size_t(pos)].Record = record;
@@ -379,6 +382,7 @@ bool TRecordList::remove(const QString& id, quint64 seq)
         if (it.value().Seq == seq) {
             index_.erase(it);
             inIndex = true;
+            linecursor::DataChanged();
             break;
         }
     if (!inIndex)
@@ -1189,6 +1193,7 @@ bool TAllData::TakeAllFrom(TAllData& from)
                 const quint64 seq = old < newSeq.size() ? newSeq[size_t(old)] : 0;
                 if (seq == 0) {
                     it = list.index_.erase(it);
+                    linecursor::DataChanged();
                 } else {
                     it.value().Seq = seq;
                     ++it;

@@ -6,6 +6,7 @@
 #include "core/Family.h"
 #include "core/FamilyIndexes.h"
 #include "core/FamilyTags.h"
+#include "core/LineCursors.h"
 #include "core/Person.h"
 #include "core/RecordRenderer.h"
 #include "core/PersonNames.h"
@@ -45,38 +46,152 @@ void WalkChildLines(const TMyData* root, Visit visit)
     }
 }
 
-// The number of child lines of the sequence for which match(family, line) holds.
-template <class Match>
-int CountChildLines(const TMyData* root, Match match)
+// Whether a search of the child sequence keeps a cursor: a long record, or
+// a position or count past the first few (one family of many children).
+bool KeepsChildCursor(const TMyData* root, int n)
 {
+    return root->Children().size() >= linecursor::kMinCursorLines || n >= int(linecursor::kMinCursorLines);
+}
+
+// The number of child lines of the sequence for which match(family, line)
+// holds.  A search with a kind keeps a long sequence's count (loops ask for
+// it at every step) for the key (kind, extra).
+template <class Match>
+int CountChildLines(const TMyData* root, Match match, int kind = 0, const void* extra = nullptr)
+{
+    linecursor::TCursor* c = kind ? linecursor::FindCursor(root, kind, {}, extra) : nullptr;
+    if (c && c->count >= 0)
+        return c->count;
     int n = 0;
     WalkChildLines(root, [&](TMyData* family, TMyData* line) {
         if (match(family, line))
             ++n;
         return true;
     });
+    if (kind && KeepsChildCursor(root, n)) {
+        // Found again: the tests of the lines may have searched on their own.
+        linecursor::TCursor* now = linecursor::FindCursor(root, kind, {}, extra);
+        (now ? *now : linecursor::NewCursor(root, kind, {}, extra)).count = n;
+    }
     return n;
 }
 
 // The n-th (from 0) child line of the sequence for which match(family, line)
-// holds, and its family; null when there are fewer.
+// holds, and its family; null when there are fewer.  A search with a kind
+// goes on from where the last one of the same key stopped (forwards or
+// backwards), so that asking a long sequence position by position stays
+// linear.
 template <class Match>
-TMyData* NthChildLine(const TMyData* root, int n, Match match, TMyData** familyOut = nullptr)
+TMyData* NthChildLine(const TMyData* root, int n, Match match, TMyData** familyOut = nullptr, int kind = 0,
+                      const void* extra = nullptr)
 {
     if (n < 0)
         return nullptr;
-    TMyData* found = nullptr;
-    int count = 0;
-    WalkChildLines(root, [&](TMyData* family, TMyData* line) {
-        if (match(family, line) && count++ == n) {
-            found = line;
-            if (familyOut)
-                *familyOut = family;
-            return false;
-        }
-        return true;
-    });
-    return found;
+    linecursor::TCursor* c = kind ? linecursor::FindCursor(root, kind, {}, extra) : nullptr;
+    if (!c && (!kind || !KeepsChildCursor(root, n))) {
+        TMyData* found = nullptr;
+        int count = 0;
+        WalkChildLines(root, [&](TMyData* family, TMyData* line) {
+            if (match(family, line) && count++ == n) {
+                found = line;
+                if (familyOut)
+                    *familyOut = family;
+                return false;
+            }
+            return true;
+        });
+        return found;
+    }
+    if (c && c->count >= 0 && n >= c->count)
+        return nullptr;
+    // Where the last search stopped: a family line, its family and a line of
+    // it.  Taken as values: the test of a line may search on its own.
+    std::ptrdiff_t pos = -1;
+    std::ptrdiff_t inner = -1;
+    TMyData* family = nullptr;
+    int k = -1;
+    if (c && c->n >= 0) {
+        pos = c->pos;
+        inner = c->inner;
+        family = static_cast<TMyData*>(const_cast<void*>(c->innerList));
+        k = c->n;
+    }
+    const auto cursor = [&]() -> linecursor::TCursor& {
+        linecursor::TCursor* now = linecursor::FindCursor(root, kind, {}, extra);
+        return now ? *now : linecursor::NewCursor(root, kind, {}, extra);
+    };
+    const auto& lines = root->Children();
+    const auto familyAt = [&](std::ptrdiff_t p) -> TMyData* {
+        const TMyData* line = lines[size_t(p)].Node.get();
+        return line && IsText(line->GetTag(), u"FAMS") ? RecordOfLine(line) : nullptr;
+    };
+    const auto matchAt = [&](std::ptrdiff_t q) {
+        TMyData* line = family->Children()[size_t(q)].Node.get();
+        return line && IsText(line->GetTag(), u"CHIL") && match(family, line);
+    };
+    while (k < n) {
+        if (family)
+            while (++inner < std::ptrdiff_t(family->Children().size()))
+                if (matchAt(inner) && ++k == n)
+                    break;
+        if (k == n)
+            break;
+        do {
+            if (++pos >= std::ptrdiff_t(lines.size())) {
+                cursor().count = k + 1;
+                return nullptr;
+            }
+            family = familyAt(pos);
+        } while (!family);
+        inner = -1;
+    }
+    while (k > n) {
+        // Standing on occurrence k: the one before it is k - 1.
+        while (--inner >= 0)
+            if (matchAt(inner) && --k == n)
+                break;
+        if (k == n)
+            break;
+        do
+            family = familyAt(--pos);
+        while (!family);
+        inner = std::ptrdiff_t(family->Children().size());
+    }
+    linecursor::TCursor& stop = cursor();
+    stop.n = n;
+    stop.pos = pos;
+    stop.inner = inner;
+    stop.innerList = family;
+    if (familyOut)
+        *familyOut = family;
+    return family->Children()[size_t(inner)].Node.get();
+}
+
+// The i-th (from 0) family line of the record; null when there are fewer,
+// with lines set to their number.  A long record keeps a cursor, so that the
+// families asked one index after another are found in one pass.
+TMyData* FamilyLineOf(const TMyData* root, int i, int* lines)
+{
+    const auto& children = root->Children();
+    const auto isFamilyLine = [&](size_t k) {
+        const TMyData* line = children[k].Node.get();
+        return line && IsText(line->GetTag(), u"FAMS");
+    };
+    if (children.size() < linecursor::kMinCursorLines) {
+        int count = 0;
+        for (size_t k = 0; k < children.size(); ++k)
+            if (isFamilyLine(k) && count++ == i)
+                return children[k].Node.get();
+        *lines = count;
+        return nullptr;
+    }
+    linecursor::TCursor* c = linecursor::FindCursor(root, linecursor::kFamilyLines);
+    linecursor::TCursor& cursor = c ? *c : linecursor::NewCursor(root, linecursor::kFamilyLines);
+    const std::ptrdiff_t pos = linecursor::NthEntry(cursor, children.size(), i, isFamilyLine);
+    if (pos >= 0)
+        return children[size_t(pos)].Node.get();
+    *lines = cursor.count;
+    return nullptr;
 }
 
 inline bool AnyChildLine(TMyData*, TMyData*) { return true; }
@@ -258,14 +373,10 @@ TMyData* TPerson::GetOrCreateFamily(int i, bool create)
 {
     if (i < 0 || !AllData)
         return nullptr;
-    const QString role = GetSex() == 2 ? kWife : kHusb;
+    // Read only for a family made: the sex line may stand after the family lines.
+    const auto role = [this] { return GetSex() == 2 ? kWife : kHusb; };
     int count = 0;
-    for (const auto& e : Data->Children()) {
-        if (!e.Node || !IsText(e.Node->GetTag(), u"FAMS"))
-            continue;
-        if (count++ < i)
-            continue;
-        TMyData* line = e.Node.get();
+    if (TMyData* line = FamilyLineOf(Data, i, &count)) {
         if (TMyData* family = RecordOfLine(line))
             return family;
         if (DataIsReadOnly())
@@ -279,7 +390,7 @@ TMyData* TPerson::GetOrCreateFamily(int i, bool create)
             family = AllData->CreateRecord(kFam);
             line->SetValue(family->GetXrefId());
         }
-        family->SetValueByPath(role, XrefId);
+        family->SetValueByPath(role(), XrefId);
         SetModified(true);
         return family;
     }
@@ -289,7 +400,7 @@ TMyData* TPerson::GetOrCreateFamily(int i, bool create)
     for (; count <= i; ++count) {
         family = AllData->CreateRecord(kFam);
         AddChildByPath(kFams, family->GetXrefId());
-        family->SetValueByPath(role, XrefId);
+        family->SetValueByPath(role(), XrefId);
         SetModified(true);
     }
     return family;
@@ -363,9 +474,12 @@ int TPerson::IndexOfChildFamily(TPerson* child) const
 
 // ---- children -------------------------------------------------------------------------
 
-int TPerson::ChildCount() const { return CountChildLines(Data, AnyChildLine); }
+int TPerson::ChildCount() const { return CountChildLines(Data, AnyChildLine, linecursor::kChildLines); }
 
-TPerson* TPerson::GetChild(int n) const { return GetLinkedPerson(NthChildLine(Data, n, AnyChildLine)); }
+TPerson* TPerson::GetChild(int n) const
+{
+    return GetLinkedPerson(NthChildLine(Data, n, AnyChildLine, nullptr, linecursor::kChildLines));
+}
 
 QString TPerson::GetChildName(int n) const
 {
@@ -376,7 +490,7 @@ QString TPerson::GetChildName(int n) const
 TMyData* TPerson::GetFamilyOfChild(int n) const
 {
     TMyData* family = nullptr;
-    NthChildLine(Data, n, AnyChildLine, &family);
+    NthChildLine(Data, n, AnyChildLine, &family, linecursor::kChildLines);
     return family;
 }
 
@@ -474,48 +588,58 @@ int TPerson::FamilyChildCount(int i) { return wzk::FamilyChildCount(GetFamily(i)
 int TPerson::OwnChildCount() const
 {
     TWalkedFamily walked;
-    return CountChildLines(Data, [&](TMyData* family, TMyData* line) {
-        return walked.IsOwnChildOf(GetLinkedPerson(line), family, this);
-    });
+    return CountChildLines(
+        Data, [&](TMyData* family, TMyData* line) { return walked.IsOwnChildOf(GetLinkedPerson(line), family, this); },
+        linecursor::kOwnChildLines);
 }
 
 TPerson* TPerson::GetOwnChild(int n) const
 {
     TWalkedFamily walked;
-    return GetLinkedPerson(NthChildLine(Data, n, [&](TMyData* family, TMyData* line) {
-        return walked.IsOwnChildOf(GetLinkedPerson(line), family, this);
-    }));
+    return GetLinkedPerson(NthChildLine(
+        Data, n,
+        [&](TMyData* family, TMyData* line) { return walked.IsOwnChildOf(GetLinkedPerson(line), family, this); },
+        nullptr, linecursor::kOwnChildLines));
 }
 
 int TPerson::ChildCountWith(TPerson* partner) const
 {
     TWalkedFamily walked;
-    return CountChildLines(Data, [&](TMyData* family, TMyData*) { return walked.IsWith(family, this, partner); });
+    return CountChildLines(
+        Data, [&](TMyData* family, TMyData*) { return walked.IsWith(family, this, partner); },
+        linecursor::kChildLinesWith, partner);
 }
 
 TPerson* TPerson::GetChildWith(int n, TPerson* partner) const
 {
     TWalkedFamily walked;
     return GetLinkedPerson(
-        NthChildLine(Data, n, [&](TMyData* family, TMyData*) { return walked.IsWith(family, this, partner); }));
+        NthChildLine(Data, n, [&](TMyData* family, TMyData*) { return walked.IsWith(family, this, partner); },
+                     nullptr, linecursor::kChildLinesWith, partner));
 }
 
 int TPerson::OwnChildCountWith(TPerson* partner) const
 {
     TWalkedFamily walked;
-    return CountChildLines(Data, [&](TMyData* family, TMyData* line) {
-        return walked.IsWith(family, this, partner)
-               && walked.IsOwnChildWith(GetLinkedPerson(line), family, this, partner);
-    });
+    return CountChildLines(
+        Data,
+        [&](TMyData* family, TMyData* line) {
+            return walked.IsWith(family, this, partner)
+                   && walked.IsOwnChildWith(GetLinkedPerson(line), family, this, partner);
+        },
+        linecursor::kOwnChildLinesWith, partner);
 }
 
 TPerson* TPerson::GetOwnChildWith(int n, TPerson* partner) const
 {
     TWalkedFamily walked;
-    return GetLinkedPerson(NthChildLine(Data, n, [&](TMyData* family, TMyData* line) {
-        return walked.IsWith(family, this, partner)
-               && walked.IsOwnChildWith(GetLinkedPerson(line), family, this, partner);
-    }));
+    return GetLinkedPerson(NthChildLine(
+        Data, n,
+        [&](TMyData* family, TMyData* line) {
+            return walked.IsWith(family, this, partner)
+                   && walked.IsOwnChildWith(GetLinkedPerson(line), family, this, partner);
+        },
+        nullptr, linecursor::kOwnChildLinesWith, partner));
 }
 
 QList<TPerson*> TPerson::OwnChildren() const

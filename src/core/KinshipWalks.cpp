@@ -54,9 +54,23 @@ void ChildSequence(const TPerson* p, std::vector<TPerson*>& out, bool withMissin
 // none or its record is missing).
 void PartnerSequence(TPerson* p, std::vector<TPerson*>& out)
 {
-    const int count = p->FamilyCount();
-    for (int i = 0; i < count; ++i)
-        out.push_back(GetOtherPartner(p->FindFamily(i), p));
+    // One pass over the lines: found by index, each family would be
+    // counted and searched for again.
+    for (const auto& e : p->Data->Children())
+        if (e.Node && e.Node->GetTag() == kFams)
+            out.push_back(GetOtherPartner(FamilyRecordOf(e.Node.get()), p));
+}
+
+// The first HUSB or WIFE person of every parent family, in FAMC order.
+void ParentSequence(const TPerson* p, const QString& role, std::vector<TPerson*>& out)
+{
+    for (const auto& e : p->Data->Children()) {
+        if (!e.Node || e.Node->GetTag() != kFamc)
+            continue;
+        const TMyData* family = FamilyRecordOf(e.Node.get());
+        if (TMyData* line = family ? family->FindChild(role) : nullptr)
+            out.push_back(GetLinkedPerson(line));
+    }
 }
 
 }  // namespace
@@ -261,53 +275,62 @@ void MarkConnectedGroupFrom(TPerson* person, int group, int generation)
 {
     if (!person)
         return;
+    if (person->Group != 0) {
+        // Already in a group: it only takes the generation of this way.
+        person->WorkNumber = generation;
+        return;
+    }
+    // Every person is marked when first reached, with the generation of that
+    // way, and put on the work list once: a family of thousands of children
+    // gives each child's siblings once instead of once per child.
     struct Item {
         TPerson* person = nullptr;
         int generation;
     };
-    std::vector<Item> stack{{person, generation}};
-    std::vector<Item> calls;
+    std::vector<Item> stack;
+    const auto reach = [&](TPerson* x, int g) {
+        if (!x || x->Group != 0)
+            return;
+        x->Group = group;
+        x->WorkNumber = g;
+        stack.push_back({x, g});
+    };
+    // The parent families whose children were reached as siblings: every
+    // further child of one has the same siblings (and the first one).
+    QSet<const TMyData*> siblingsReached;
     std::vector<TPerson*> list;
     QList<TPerson*> siblings;
+    reach(person, generation);
     while (!stack.empty()) {
         const Item it = stack.back();
         stack.pop_back();
         TPerson* p = it.person;
         const int g = it.generation;
-        if (p->Group != 0) {
-            // Already in a group: it only takes the generation of this way.
-            p->WorkNumber = g;
-            continue;
-        }
-        p->Group = group;
-        p->WorkNumber = g;
-
-        // The relatives in the order a recursive walk would visit them, each
-        // list from its last entry to its first.
-        calls.clear();
-        for (int n = p->FatherCount() - 1; n >= 0; --n)
-            if (TPerson* x = p->GetFatherN(n))
-                calls.push_back({x, g + 1});
-        for (int n = p->MotherCount() - 1; n >= 0; --n)
-            if (TPerson* x = p->GetMotherN(n))
-                calls.push_back({x, g + 1});
+        // Fathers, mothers, partners, children, siblings.
+        list.clear();
+        ParentSequence(p, kHusb, list);
+        for (TPerson* x : list)
+            reach(x, g + 1);
+        list.clear();
+        ParentSequence(p, kWife, list);
+        for (TPerson* x : list)
+            reach(x, g + 1);
         list.clear();
         PartnerSequence(p, list);
-        for (auto r = list.rbegin(); r != list.rend(); ++r)
-            if (*r)
-                calls.push_back({*r, g});
+        for (TPerson* x : list)
+            reach(x, g);
         list.clear();
         ChildSequence(p, list, false);
-        for (auto r = list.rbegin(); r != list.rend(); ++r)
-            calls.push_back({*r, g - 1});
-        siblings.clear();
-        p->CollectSiblings(siblings);
-        for (qsizetype i = siblings.size() - 1; i >= 0; --i)
-            if (siblings[i])
-                calls.push_back({siblings[i], g});
-        // The first call must be taken first.
-        for (auto r = calls.rbegin(); r != calls.rend(); ++r)
-            stack.push_back(*r);
+        for (TPerson* x : list)
+            reach(x, g - 1);
+        const TMyData* parents = FamilyRecordOf(p->Data->FindChild(kFamc));
+        if (parents && !siblingsReached.contains(parents)) {
+            siblingsReached.insert(parents);
+            siblings.clear();
+            p->CollectSiblings(siblings);
+            for (TPerson* x : siblings)
+                reach(x, g);
+        }
     }
 }
 

@@ -29,7 +29,8 @@
 // MarkConnectedGroup, FillAncestorTable, the placement tests, ExpandRelatives,
 // the lineage colours (kReferenceColor ...). Every walk keeps its own work
 // list (no recursion; a chain of 200,000 generations is a test) and visits and
-// numbers persons in the order a recursive walk would. Walks look families up
+// numbers persons in the order a recursive walk would (MarkConnectedGroup
+// marks each person when it first reaches it). Walks look families up
 // without repairing a "FAMS" line that names none (no GetFamily/GetSpouse
 // inside a walk).
 
@@ -76,7 +77,9 @@ TPerson* FindCommonAncestor(TPerson* person, int generation);
 
 // Gives every person connected to the person the group number and a
 // generation relative to it (parents +1, partners and siblings 0, children
-// -1); a person already in a group only takes the generation.
+// -1), that of the first way that reaches it: each person is taken once, so
+// a family of thousands of children costs each child once.  A start person
+// already in a group only takes the generation.
 void MarkConnectedGroup(TPerson* person, int group);
 void MarkConnectedGroupFrom(TPerson* person, int group, int generation);
 

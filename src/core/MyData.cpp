@@ -8,6 +8,7 @@
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/Family.h"
+#include "core/LineCursors.h"
 #include "core/Person.h"
 #include "settings/Optionen.h"
 
@@ -232,6 +233,7 @@ void TMyData::setFreeLink(bool on)
 
 void TMyData::assignValue(const QString& value, const QString* shared)
 {
+    linecursor::DataChanged();  // a family line's value names its family
     if (!InFreeLinks) {
         setValueBits(value, shared);
         return;
@@ -642,6 +644,47 @@ void TMyData::operator delete(void* p, std::size_t size) noexcept
     Pool().give(p);
 }
 
+// ---------------------------------------------------------------- line cursors
+
+namespace linecursor {
+
+std::atomic<bool> g_live{false};
+std::atomic<std::uint64_t> g_generation{1};
+
+namespace {
+thread_local TCursor t_cursors[4];
+thread_local unsigned t_nextCursor = 0;
+}  // namespace
+
+TCursor* FindCursor(const void* list, int kind, QStringView tag, const void* extra)
+{
+    for (TCursor& c : t_cursors)
+        if (c.list == list && c.kind == kind && c.extra == extra && c.tag == tag)
+            return c.generation == g_generation.load(std::memory_order_seq_cst) ? &c : nullptr;
+    return nullptr;
+}
+
+TCursor& NewCursor(const void* list, int kind, QStringView tag, const void* extra)
+{
+    TCursor* slot = nullptr;
+    for (TCursor& c : t_cursors)
+        if (c.list == list && c.kind == kind && c.extra == extra && c.tag == tag)
+            slot = &c;
+    if (!slot)
+        slot = &t_cursors[t_nextCursor++ % std::size(t_cursors)];
+    // The flag first: a change after it moves the generation on.
+    g_live.store(true, std::memory_order_seq_cst);
+    *slot = TCursor();
+    slot->list = list;
+    slot->kind = kind;
+    slot->tag = tag.toString();
+    slot->extra = extra;
+    slot->generation = g_generation.load(std::memory_order_seq_cst);
+    return *slot;
+}
+
+}  // namespace linecursor
+
 // ---------------------------------------------------------------- life cycle
 
 struct TMyData::RootPart {
@@ -708,6 +751,7 @@ TMyData::~TMyData()
     if (parent_)
         parent_->removeEntryOf(this);
     delete rootPart();
+    linecursor::DataChanged();
     // Owned strings come from the heap, beside their text: among the child
     // lists of the node blocks they would thin out what walks of the tree read.
     delete ownedValue();
@@ -770,6 +814,7 @@ void TMyData::removeEntryOf(TMyData* child)
         return;
     (void)children_[size_t(i)].Node.release();
     children_.erase(children_.begin() + qsizetype(i));
+    linecursor::DataChanged();
 }
 
 // ---------------------------------------------------------------- tag and value
@@ -782,6 +827,7 @@ void TMyData::SetTag(const QString& tag)
     if (parent_)
         if (const int i = parent_->entryIndexOf(this); i >= 0)
             parent_->children_[size_t(i)].Tag = TTagText(tag_);
+    linecursor::DataChanged();
 }
 
 const QString TMyData::s_emptyValue;
@@ -913,6 +959,7 @@ void TMyData::appendToValue(const QString& text, bool newLine)
         if (newLine)
             *own += QStringLiteral("\r\n");
         *own += text;
+        linecursor::DataChanged();
     }
     SetLinkedCache(nullptr);
 }
@@ -951,6 +998,7 @@ void TMyData::SetChildTag(int index, const QString& tag)
     if (index < 0 || index >= ChildCount())
         return;
     children_[size_t(index)].Tag = TTagText(&Intern(tag).Text);
+    linecursor::DataChanged();
 }
 
 TMyData* TMyData::GetChild(int index) const
@@ -966,6 +1014,7 @@ void TMyData::SetChildObject(int index, TMyData* node)
         return;
     (void)children_[size_t(index)].Node.release();
     children_[size_t(index)].Node.reset(node);
+    linecursor::DataChanged();
 }
 
 int TMyData::IndexOfChild(const TMyData* node) const { return entryIndexOf(node); }
@@ -980,6 +1029,7 @@ void TMyData::DeleteChildAt(int index)
         return;
     }
     children_.erase(children_.begin() + index);
+    linecursor::DataChanged();
 }
 
 // ---------------------------------------------------------------- making and moving
@@ -996,6 +1046,7 @@ TMyData* TMyData::NewChild(const TInternedTag& t)
     child->Level = Level + 1;
     TMyData* raw = child.get();
     children_.push_back(Entry{TTagText(&t.Text), std::move(child)});
+    linecursor::DataChanged();
     return raw;
 }
 
@@ -1011,6 +1062,7 @@ TMyData* TMyData::AdoptChild(const QString& tag, std::unique_ptr<TMyData> node, 
         children_.push_back(std::move(entry));
     else
         children_.insert(children_.begin() + index, std::move(entry));
+    linecursor::DataChanged();
     return raw;
 }
 
@@ -1022,6 +1074,7 @@ std::unique_ptr<TMyData> TMyData::ReleaseChildAt(int index)
     children_.erase(children_.begin() + index);
     if (node)
         node->parent_ = nullptr;
+    linecursor::DataChanged();
     return node;
 }
 
@@ -1087,10 +1140,19 @@ TMyData* TMyData::FindChildN(QStringView tag, int n) const
 {
     if (n < 0)
         return nullptr;
-    for (const Entry& e : children_)
-        if (e.Tag == tag && n-- == 0)
-            return e.Node.get();
-    return nullptr;
+    const size_t size = children_.size();
+    if (size < linecursor::kMinCursorLines) {
+        for (const Entry& e : children_)
+            if (e.Tag == tag && n-- == 0)
+                return e.Node.get();
+        return nullptr;
+    }
+    // A long list: asked one occurrence after another (forwards or
+    // backwards), each search goes on from where the last one stopped.
+    linecursor::TCursor* c = linecursor::FindCursor(this, linecursor::kEntryTagExact, tag);
+    const std::ptrdiff_t pos = linecursor::NthEntry(c ? *c : linecursor::NewCursor(this, linecursor::kEntryTagExact, tag),
+                                                    size, n, [&](size_t k) { return children_[k].Tag == tag; });
+    return pos < 0 ? nullptr : children_[size_t(pos)].Node.get();
 }
 
 TMyData* TMyData::FindChildWithValue(QStringView tag, QStringView value) const
@@ -1218,6 +1280,7 @@ void TMyData::MoveChildrenToPlaces(const std::vector<int>& places, const std::ve
         moved.push_back(std::move(children_[size_t(f)]));
     for (size_t k = 0; k < places.size(); ++k)
         children_[size_t(places[k])] = std::move(moved[k]);
+    linecursor::DataChanged();
 }
 
 bool TMyData::SwapPositionWith(TMyData* other)
@@ -1234,6 +1297,7 @@ bool TMyData::SwapPositionWith(TMyData* other)
     Entry& b = other->parent_->children_[size_t(theirs)];
     std::swap(a.Tag, b.Tag);
     std::swap(a.Node, b.Node);
+    linecursor::DataChanged();
     std::swap(parent_, other->parent_);
     // The subtrees follow their roots, so every level stays its parent's + 1.
     const int myLevel = other->Level;

@@ -6,6 +6,7 @@
 #include "settings/TextLines.h"
 #include "core/Family.h"
 #include "core/FamilyTags.h"
+#include "core/LineCursors.h"
 #include "core/ListItems.h"
 #include "core/ListedPersons.h"
 #include "core/Names.h"
@@ -217,10 +218,18 @@ QString TPerson::GetFactValue(QStringView tag, int n) const
 
 int TPerson::CountTag(QStringView tag) const
 {
+    // A long record keeps its count while the data stays as it is: loops
+    // ask for the number of families again at every step.
+    const bool remember = Data->Children().size() >= linecursor::kMinCursorLines;
+    if (remember)
+        if (const linecursor::TCursor* c = linecursor::FindCursor(Data, linecursor::kNodeTagExact, tag))
+            return c->count;
     int n = 0;
     for (const auto& e : Data->Children())
         if (e.Node && e.Node->GetTag() == tag)
             ++n;
+    if (remember)
+        linecursor::NewCursor(Data, linecursor::kNodeTagExact, tag).count = n;
     return n;
 }
 

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QSet>
 #include <QTime>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <deque>
@@ -1107,37 +1108,41 @@ QString CleanPlaceParts(const QString& text)
     // Nearly every place of a list line is clean already: taken as it is.
     if (IsCleanPlace(text))
         return text;
-    QString t = coretext::TrimControl(text);
-    for (int guard = 0; guard < 100000; ++guard) {
-        while (t.startsWith(u','))
-            t = coretext::TrimControl(t.mid(1));
-        while (t.endsWith(u','))
-            t = coretext::TrimControl(t.left(t.size() - 1));
-        if (!t.contains(u',') || !HasPartToRemove(t))
-            return t;
-        const QStringList parts = t.split(u',');
-        int remove = -1;
-        for (int i = 0; i + 1 < int(parts.size()); ++i) {
-            const QString a = coretext::TrimControl(parts.at(i));
-            const QString b = coretext::TrimControl(parts.at(i + 1));
-            if (a.isEmpty()) {
-                remove = i;
-                break;
-            }
-            if (b.isEmpty()) {
-                remove = i + 1;
-                break;
-            }
-            if (a == b) {
-                remove = i;
-                break;
-            }
-        }
-        if (remove < 0)
-            return t;
-        t = coretext::TrimControl(RemoveSeparatedPart(t, remove, u','));
+    QStringView t = coretext::TrimControlView(text);
+    while (t.startsWith(u','))
+        t = coretext::TrimControlView(t.sliced(1));
+    while (t.endsWith(u','))
+        t = coretext::TrimControlView(t.chopped(1));
+    if (!t.contains(u','))
+        return t.toString();
+    // Removing one empty part, or the first of two equal neighbours, until
+    // none is left keeps every part that is not empty and not followed by
+    // its equal once the empty ones are gone: found in one pass, so that a
+    // place of thousands of parts is not split again for each one.
+    QVarLengthArray<QStringView, 16> kept;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= t.size(); ++i) {
+        if (i < t.size() && t[i] != u',')
+            continue;
+        const QStringView part = t.sliced(from, i - from);
+        from = i + 1;
+        const QStringView trimmed = coretext::TrimControlView(part);
+        if (trimmed.isEmpty())
+            continue;
+        if (!kept.isEmpty() && coretext::TrimControlView(kept.back()) == trimmed)
+            kept.back() = part;  // the later of the two stays, with its own blanks
+        else
+            kept.push_back(part);
     }
-    return t;
+    QString result;
+    result.reserve(t.size());
+    for (const QStringView part : kept) {
+        if (!result.isEmpty())
+            result += u',';
+        result += part;
+    }
+    // Only the first part kept may begin with blanks (it was not the first).
+    return coretext::TrimControl(result);
 }
 
 // ---- trimming --------------------------------------------------------------------------------------

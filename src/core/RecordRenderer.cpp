@@ -50,6 +50,13 @@ struct RenderPathStep {
     QStringView value;
 };
 thread_local std::vector<RenderPathStep> t_renderPath;
+// How deep the renderings of this thread are nested.  A record's own lines
+// nest as deep as the file formats allow (99 levels), but links can lead
+// from record to record without end (a note naming the next note, thousands
+// of times over): past this depth a linked record is not written but shown
+// as "...", so that no chain of links can exhaust the stack.
+thread_local int t_renderDepth = 0;
+constexpr int kMaxRenderDepth = 256;
 // The family whose married state a summary has read, and that state.
 thread_local const TMyData* t_knownFamily = nullptr;
 thread_local bool t_knownMarried = false;
@@ -359,7 +366,9 @@ QString LinkText(TMyData* node, const Switches& sw, bool* circular)
     QString text;
     TMyData* record = AllData ? AllData->GetRecord(tag.text, value) : nullptr;
     const bool source = Is(tag, u"SOUR");
-    if (record) {
+    if (record && t_renderDepth >= kMaxRenderDepth) {
+        text = QStringLiteral("...");
+    } else if (record) {
         if (source && o.ListShortenSources) {
             // A short title reads no mark: the one clear below leaves the
             // record as a rendering between two clears does.
@@ -737,6 +746,10 @@ void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switc
 
 QString Render(TMyData* node, QString prefix, const QString& onlyTag, const Switches& swIn)
 {
+    struct Nesting {
+        Nesting() { ++t_renderDepth; }
+        ~Nesting() { --t_renderDepth; }
+    } nesting;
     const TOptions& o = Options();
     const RenderTag tag(node);
 

@@ -94,6 +94,56 @@ bool DatedKeysOutOfOrder(const std::vector<QString>& keys, const TLaterKey& isLa
     return false;
 }
 
+// Puts the dated lines (non-empty keys) in the order of their keys among
+// themselves, undated ones keeping their places: what exchanging each dated
+// line with the next dated one while that is earlier gives, sorted at once
+// instead of by exchanges (a family of 200,000 lines took minutes).  Equal
+// keys keep their order.  With move the lines in the record move too.
+bool SortDatedLines(std::vector<TMyData*>& lines, std::vector<QString>& keys, bool move)
+{
+    std::vector<size_t> dated;
+    bool inOrder = true;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].isEmpty())
+            continue;
+        if (!dated.empty() && IsLater(keys[dated.back()], keys[i]))
+            inOrder = false;
+        dated.push_back(i);
+    }
+    if (inOrder)
+        return false;
+    std::vector<size_t> order = dated;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return IsLater(keys[b], keys[a]); });
+    std::vector<TMyData*> sortedLines = lines;
+    std::vector<QString> sortedKeys = keys;
+    for (size_t k = 0; k < dated.size(); ++k) {
+        sortedLines[dated[k]] = lines[order[k]];
+        sortedKeys[dated[k]] = keys[order[k]];
+    }
+    if (move && !lines.empty()) {
+        // The lines' places in their record, found in one pass (they are in
+        // its order), and every line moved at once.
+        TMyData* parent = lines.front()->GetParent();
+        std::vector<int> place(lines.size(), -1);
+        size_t next = 0;
+        for (int i = 0; i < parent->ChildCount() && next < lines.size(); ++i)
+            if (parent->GetChild(i) == lines[next])
+                place[next++] = i;
+        std::vector<int> places, from;
+        for (size_t k = 0; k < dated.size(); ++k)
+            if (order[k] != dated[k]) {
+                places.push_back(place[dated[k]]);
+                from.push_back(place[order[k]]);
+            }
+        if (next == lines.size())
+            parent->MoveChildrenToPlaces(places, from);
+    }
+    const bool changed = sortedLines != lines;
+    lines.swap(sortedLines);
+    keys.swap(sortedKeys);
+    return changed;
+}
+
 // Puts one family's CHIL lines in date order: a dated child moves before
 // the nearest dated child above it whose date is later; undated ones stay.
 // With move the lines in the record move too.  True when the order changed.
@@ -104,28 +154,10 @@ bool OrderFamilyChildren(TMyData* family, const TPersonDateKeys* known, TDateKey
     const int count = int(lines.size());
     if (count < 2)
         return false;
-    const std::vector<TMyData*> before = lines;
     // The keys travel with their lines.
     std::vector<QString> keys;
     ChildKeys(lines, known, memo, keys);
-    for (int last = count - 1; last > 0; --last) {
-        for (int j = 0; j < last; ++j) {
-            const QString& dn = keys[size_t(j + 1)];
-            if (dn.isEmpty())
-                continue;
-            int m = j;
-            while (m > 0 && keys[size_t(m)].isEmpty())
-                --m;
-            const QString& dm = keys[size_t(m)];
-            if (dm.isEmpty() || !IsLater(dm, dn))
-                continue;
-            if (move)
-                lines[size_t(m)]->SwapPositionWith(lines[size_t(j + 1)]);
-            std::swap(lines[size_t(m)], lines[size_t(j + 1)]);
-            std::swap(keys[size_t(m)], keys[size_t(j + 1)]);
-        }
-    }
-    return lines != before;
+    return SortDatedLines(lines, keys, move);
 }
 
 bool SortFamilyChildren(TMyData* family, const TPersonDateKeys* known, TDateKeyMemo& memo)
@@ -142,27 +174,11 @@ bool OrderPartnerships(TPerson* person, std::vector<TMyData*>& lines, bool move)
     const int count = int(lines.size());
     if (count < 2)
         return false;
-    const std::vector<TMyData*> before = lines;
     std::vector<QString> keys;
     TDateKeyMemo memo(DateKeyOf);
     PartnershipKeys(person, lines.size(), memo, keys);
-    // Bubble sort over the dated families; undated ones keep their places.
-    for (int last = count - 1; last > 0; --last) {
-        for (int i = 0; i < last; ++i) {
-            if (keys[size_t(i)].isEmpty())
-                continue;
-            int j = i + 1;
-            while (j <= last && keys[size_t(j)].isEmpty())
-                ++j;
-            if (j > last || !IsLater(keys[size_t(i)], keys[size_t(j)]))
-                continue;
-            if (move)
-                lines[size_t(i)]->SwapPositionWith(lines[size_t(j)]);
-            std::swap(lines[size_t(i)], lines[size_t(j)]);
-            std::swap(keys[size_t(i)], keys[size_t(j)]);
-        }
-    }
-    return lines != before;
+    // The dated families in date order; undated ones keep their places.
+    return SortDatedLines(lines, keys, move);
 }
 
 // What a thread's checks keep between items.

@@ -65,6 +65,11 @@ namespace {
 // A value of the file as HTML text: its codes are text, never tags.
 QString DataHtml(const QString& text) { return TextToHtml(RemoveInlineControls(text)); }
 
+// The siblings a page names, the rest counted in one row: every child of a
+// family lists all the others, so a family of thousands of children would
+// make a site of gigabytes.  The parents' pages list all their children.
+constexpr qsizetype kSiblingRows = 100;
+
 struct PageEntry {
     TPerson* Person = nullptr;
     QString Surname;  // as shown
@@ -801,13 +806,20 @@ void PersonPagesExport::WriteRelatives(PageText& out, TPerson* p) const
     parent(p->GetMother(), m_motherCell, true);
     // Each list of relatives is collected once: asked by position, every
     // sibling or child would walk the families again.
-    const auto group = [&](const QList<TPerson*>& relatives, const QByteArray& label) {
+    // rows: how many are written before the rest is only counted.
+    const auto group = [&](const QList<TPerson*>& relatives, const QByteArray& label, qsizetype rows) {
         bool first = true;
+        qsizetype written = 0, more = 0;
         for (TPerson* relative : relatives) {
             const int page = PageOf(relative);
             const QByteArray cell = page ? m_siblingCells[size_t(page - 1)] : SiblingCell(relative);
             if (cell.isEmpty())
                 continue;
+            if (written == rows) {
+                ++more;
+                continue;
+            }
+            ++written;
             if (first) {
                 if (!table) {
                     out.Line("<table border=\"0\" summary=\"\">");
@@ -819,13 +831,15 @@ void PersonPagesExport::WriteRelatives(PageText& out, TPerson* p) const
             row(first ? label : m_noLabelCell, cell);
             first = false;
         }
+        if (more > 0)
+            row(m_noLabelCell, DataHtml(TranslateKeyCount(QStringLiteral("FurtherSiblings"), more)).toUtf8());
     };
     QList<TPerson*> relatives;
     p->CollectSiblings(relatives);
-    group(relatives, m_siblingsCell);
+    group(relatives, m_siblingsCell, kSiblingRows);
     relatives.clear();
     p->CollectChildren(relatives);
-    group(relatives, m_childrenCell);
+    group(relatives, m_childrenCell, relatives.size());
     if (table)
         out.Line("</table>");
 }
@@ -1293,16 +1307,25 @@ bool PersonPagesExport::WriteHelpSource()
         QList<TPerson*> relatives;
         p->CollectSiblings(relatives);
         bool written = false;
+        qsizetype rows = 0, more = 0;
         for (TPerson* sib : std::as_const(relatives)) {
             const QString sibling = RemoveCallNameMarks(GetPersonShortName(sib));
             if (sibling.isEmpty())
                 continue;
+            if (rows == kSiblingRows) {
+                ++more;
+                continue;
+            }
+            ++rows;
             out += QStringLiteral("\\par\n%1\\tx2880 ").arg(st.S1);
             if (!written)
                 out += QStringLiteral("{\\b ") + HelpRtf(TranslateKey(QStringLiteral("BroSis"))) + QStringLiteral(":}");
             out += QStringLiteral("\\tab ") + hot(sib, sibling);
             written = true;
         }
+        if (more > 0)
+            out += QStringLiteral("\\par\n%1\\tx2880 \\tab ").arg(st.S1) +
+                   HelpRtf(TranslateKeyCount(QStringLiteral("FurtherSiblings"), more));
         if (written)
             out += QStringLiteral("\\par\n");
         written = false;

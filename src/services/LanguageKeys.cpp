@@ -1089,6 +1089,7 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"ClosedGroup", u""},
     // linking relatives in the person editor
     {u"$CONSTANTS", u"BroSis", u""},
+    {u"$CONSTANTS", u"FurtherSiblings", u"d"},
     {u"$CONSTANTS", u"AreTheyMarried", u"ss"},
     {u"$CONSTANTS", u"AddPartnerBefore", u""},
     {u"$CONSTANTS", u"AddParentsBefore", u""},

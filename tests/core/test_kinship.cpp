@@ -3,6 +3,9 @@
 
 #include "PersonFixture.h"
 
+#include <functional>
+#include <vector>
+
 namespace wzk::test {
 namespace {
 
@@ -245,6 +248,89 @@ TEST_F(Kinship, ChildListCacheIsRebuiltFromTheLines)
     h->AddToChildList(nullptr);
     h->AddToChildList(a);
     EXPECT_EQ(h->ChildList.size(), 2);
+}
+
+// A person of many family lines is asked by position, forwards, backwards
+// and at random, before and after every kind of change of its lines, its
+// families and the record store: every answer is the one a walk over the
+// lines as they are now gives (the searches go on from where the last one
+// stopped, and no change may leave them standing on old lines).
+TEST_F(Kinship, FamiliesAndChildrenByPositionFollowEveryChange)
+{
+    TPerson* h = Make("H", 1);
+    std::vector<TMyData*> families;
+    for (int i = 0; i < 120; ++i) {
+        QList<TPerson*> children;
+        for (int k = 0; k < i % 3; ++k)
+            children << Make(QStringLiteral("C%1_%2").arg(i).arg(k));
+        families.push_back(Family(h, i % 4 ? Make(QStringLiteral("W%1").arg(i), 2) : nullptr, children));
+        if (i % 10 == 0)
+            h->AddChildByPath(u"OCCU", QStringLiteral("Beruf %1").arg(i));
+    }
+    const auto familyLines = [&] {
+        std::vector<TMyData*> lines;
+        for (int i = 0; i < h->Data->ChildCount(); ++i)
+            if (h->Data->GetChild(i)->GetTag() == u"FAMS")
+                lines.push_back(h->Data->GetChild(i));
+        return lines;
+    };
+    const auto childSequence = [&] {
+        std::vector<TPerson*> children;
+        for (TMyData* line : familyLines())
+            if (const TMyData* family = AllData->GetRecord(QStringLiteral("FAM"), line->GetValue()))
+                for (int k = 0; k < family->ChildCount(); ++k)
+                    if (family->GetChild(k)->GetTag() == u"CHIL")
+                        children.push_back(GetLinkedPerson(family->GetChild(k)));
+        return children;
+    };
+    // Every question, in the orders loops ask them.
+    const auto check = [&](const char* after) {
+        SCOPED_TRACE(after);
+        const std::vector<TMyData*> lines = familyLines();
+        const std::vector<TPerson*> children = childSequence();
+        const int n = int(lines.size()), m = int(children.size());
+        ASSERT_EQ(h->FamilyCount(), n);
+        ASSERT_EQ(h->ChildCount(), m);
+        std::vector<int> order;
+        for (int i = 0; i < std::max(n, m); ++i)
+            order.push_back(i);
+        for (int i = std::max(n, m) - 1; i >= 0; --i)
+            order.push_back(i);
+        for (int i = 0; i < 200; ++i)
+            order.push_back((i * 37) % (std::max(n, m) + 3));
+        for (int i : order) {
+            EXPECT_EQ(h->GetFamilyLine(i), i < n ? lines[size_t(i)] : nullptr) << i;
+            EXPECT_EQ(h->FindFamily(i),
+                      i < n ? AllData->GetRecord(QStringLiteral("FAM"), lines[size_t(i)]->GetValue()) : nullptr) << i;
+            EXPECT_EQ(h->GetChild(i), i < m ? children[size_t(i)] : nullptr) << i;
+        }
+    };
+    check("nothing");
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"a family line deleted", [&] { h->Data->DeleteChildAt(h->Data->IndexOfChild(familyLines()[60])); }},
+        {"a family line exchanged with an occupation",
+         [&] { familyLines()[5]->SwapPositionWith(h->Data->FindChildWithValue(u"OCCU", u"Beruf 110")); }},
+        {"a family line naming another family", [&] { familyLines()[30]->SetValue(families[1]->GetXrefId()); }},
+        {"an occupation retagged as a family line",
+         [&] {
+             TMyData* occu = h->Data->FindChildWithValue(u"OCCU", u"Beruf 50");
+             occu->SetTag(QStringLiteral("FAMS"));
+             occu->SetValue(families[2]->GetXrefId());
+         }},
+        {"a child added to an early family", [&] { families[3]->AddChildByPath(u"CHIL", Make("Neu")->XrefId); }},
+        {"a family record deleted", [&] { AllData->DeleteRecord(QStringLiteral("FAM"), families[10]->GetXrefId()); }},
+        {"a family line added", [&] { h->AddChildByPath(u"FAMS", families[7]->GetXrefId()); }},
+        {"the lines moved",
+         [&] { h->Data->MoveChildrenToPlaces({0, 1, 2}, {2, 0, 1}); }},
+    };
+    for (const Change& c : changes) {
+        c.make();
+        check(c.name);
+    }
 }
 
 }  // namespace

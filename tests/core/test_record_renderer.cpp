@@ -495,6 +495,45 @@ TEST_F(RecordRenderer, LinkedRecordsAreFollowedOncePerPath)
               RendererText("Occupation: Bauer (Familienbuch; Source: Ortsfamilienbuch; Familienbuch; Source: Ortsfamilienbuch)"));
 }
 
+// A chain of records each linking the next (a note citing a source whose
+// note is the next note), as long as a file can make it: a short chain is
+// written whole; a long one as far as links are followed, then "...", and
+// never deeper than the stack holds.
+TEST_F(RecordRenderer, ChainsOfLinkedRecordsEndBeforeTheStack)
+{
+    ShippedLanguage english(QStringLiteral("English"));
+    Options().ListShortenSources = false;
+    struct Case {
+        const char* prefix;
+        int notes;
+        bool whole;
+    };
+    for (const Case& c : {Case{"A", 12, true}, Case{"B", 100000, false}}) {
+        SCOPED_TRACE(c.notes);
+        const QString p = QString::fromLatin1(c.prefix);
+        for (int k = 1; k <= c.notes; ++k) {
+            TMyData* note = AllData->NewRecord(QStringLiteral("NOTE"), QStringLiteral("@N%1%2@").arg(p).arg(k));
+            note->SetValueRaw(QStringLiteral("Text %1").arg(k));
+            BuildTree(note, QStringLiteral("1 SOUR @S%1%2@").arg(p).arg(k));
+            TMyData* source = AllData->NewRecord(QStringLiteral("SOUR"), QStringLiteral("@S%1%2@").arg(p).arg(k));
+            const QString next = k < c.notes ? QStringLiteral("\n1 NOTE @N%1%2@").arg(p).arg(k + 1) : QString();
+            BuildTree(source, QStringLiteral("1 TITL Quelle %1").arg(k) + next);
+        }
+        BarePerson person;
+        BuildTree(person.Data, QStringLiteral("1 OCCU Bauer\n2 NOTE @N") + p + QStringLiteral("1@"));
+        const QString text = Subtree(person.Data->GetChild(0));
+        EXPECT_TRUE(text.startsWith(u"Occupation: Bauer (Text 1; Source: Quelle 1; Text 2; Source: Quelle 2;"))
+            << text.left(200).toStdString();
+        // A chain that any file could hold is written whole.
+        for (int k = 1; k <= (c.whole ? c.notes : 12); ++k) {
+            EXPECT_TRUE(text.contains(QStringLiteral("Text %1;").arg(k))) << k;
+            EXPECT_TRUE(text.contains(QStringLiteral("Quelle %1").arg(k))) << k;
+        }
+        EXPECT_EQ(text.contains(u"..."), !c.whole);
+        EXPECT_LT(text.size(), 100000);
+    }
+}
+
 // A linked record is written as if it held no marks, and holds none after
 // the link, whatever this thread had marked in it before: with the record
 // written out and with a source's short title.

@@ -9,6 +9,7 @@
 
 #include "NativeTestSupport.h"
 
+#include "core/Ages.h"
 #include "core/Family.h"
 #include "fileio/CsvFormat.h"
 #include "fileio/CsvReader.h"
@@ -772,6 +773,148 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
                      return false;
                  }
              return ReadBytes(protocol).contains("Total: 0") && QFileInfo::exists(pairs);
+         }},
+        {"crash-note-chain-4000-stack-overflow.ged", {5, 1024},
+         [&] {
+             // 4,000 notes, each linking the next: the book, the site and the
+             // personal sheet are written (the record texts overflowed the stack).
+             const char* name = "crash-note-chain-4000-stack-overflow.ged";
+             const QStringList person{QStringLiteral("--person"), QStringLiteral("I1")};
+             const QString sheet = QStringLiteral("chain-sheet.docx");
+             return driver(name, {QStringLiteral("book"), QStringLiteral("family")}, QStringLiteral("chain-book.docx")) &&
+                    DocxPartsWellFormed(m_dir.filePath(QStringLiteral("chain-book.docx"))) &&
+                    driver(name, {QStringLiteral("site")}, QStringLiteral("chain-site")) &&
+                    SiteHasOnlyProgramElements(m_dir.filePath(QStringLiteral("chain-site"))) &&
+                    driver(name, QStringList{QStringLiteral("book"), QStringLiteral("sheets")} << person, sheet) &&
+                    DocxPartsWellFormed(m_dir.filePath(sheet)) &&
+                    DocxPart(m_dir.filePath(sheet), QStringLiteral("word/document.xml")).contains("Kette");
+         }},
+        {"slow-place-50000-repeated-parts.ged", {5, 1024},
+         [&] {
+             // One place of 50,000 equal parts is tidied to the one part in a
+             // single pass (the statistics and the site took 88 s).
+             const char* name = "slow-place-50000-repeated-parts.ged";
+             if (!driver(name, {QStringLiteral("stats")}, QStringLiteral("place.csv")) ||
+                 !driver(name, {QStringLiteral("site")}, QStringLiteral("place-site")))
+                 return false;
+             QByteArray pages;
+             for (QDirIterator it(m_dir.filePath(QStringLiteral("place-site")), {QStringLiteral("*.htm")}, QDir::Files,
+                                  QDirIterator::Subdirectories);
+                  it.hasNext();)
+                 pages += ReadBytes(it.next());
+             return output(QStringLiteral("place.csv")).contains("\"4\tP\";\"1\"") && pages.contains("&#xA0;P") &&
+                    !pages.contains("P,P");
+         }},
+        {"hang-40000-duplicate-fams-lines.ged", {5, 1024},
+         [&] {
+             // One person with 40,000 lines naming one family: the age
+             // estimate reads each line once (the statistics took 57 s), and
+             // the person, whose one child has no dates, counts as living.
+             const char* name = "hang-40000-duplicate-fams-lines.ged";
+             return driver(name, {QStringLiteral("stats")}, QStringLiteral("lines.csv")) &&
+                    output(QStringLiteral("lines.csv")).contains("\"7\tliving\";\"2\"") &&
+                    driver(name, {QStringLiteral("list"), QStringLiteral("family-facts")}, QStringLiteral("lines-facts.txt")) &&
+                    output(QStringLiteral("lines-facts.txt")).contains("Persons: 2");
+         }},
+        {"200,000 lines naming one family: charts and lists", {5, 1024},
+         [&] {
+             // Every family, partner and child asked by its position: each
+             // search goes on from the last, so the charts and lists read
+             // the lines a few times, not once per line (all ran past 120 s).
+             const QString file = Write(QStringLiteral("lines-200000.ged"),
+                                        "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME A /B/\n1 SEX M\n" +
+                                            QByteArray("1 FAMS @F1@\n").repeated(200000) +
+                                            "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n0 @I2@ INDI\n1 NAME C /B/\n"
+                                            "1 FAMC @F1@\n0 TRLR\n");
+             const QStringList father{QStringLiteral("--person"), QStringLiteral("I1")};
+             const QStringList both = QStringList(father) << QStringLiteral("--person2") << QStringLiteral("I2");
+             struct Run {
+                 QStringList args;
+                 const char* out;
+                 const char* shows;  // what the sound output holds
+             };
+             const Run runs[] = {
+                 {QStringList{QStringLiteral("chart"), QStringLiteral("fan")} << father, "lines-fan.svg", ">A<"},
+                 {QStringList{QStringLiteral("chart"), QStringLiteral("common")} << both, "lines-common.svg", ">C<"},
+                 {QStringList{QStringLiteral("chart"), QStringLiteral("ancestor")} << QStringLiteral("--person") << QStringLiteral("I2"),
+                  "lines-ancestor.svg", ">A<"},
+                 {QStringList{QStringLiteral("list"), QStringLiteral("descendants")} << father, "lines-descendants.txt", "B, A"},
+                 {{QStringLiteral("list"), QStringLiteral("family-stems")}, "lines-family.txt", "B, A"},
+                 {{QStringLiteral("list"), QStringLiteral("family-facts")}, "lines-facts.txt", "Persons: 2"},
+                 {{QStringLiteral("stats")}, "lines-stats.csv", "\"7\tliving\";\"2\""},
+             };
+             for (const Run& run : runs) {
+                 const QString out = m_dir.filePath(QLatin1String(run.out));
+                 if (const std::string problem = RunDriver(QStringList(run.args) << file << out, bound); !problem.empty()) {
+                     std::fprintf(stderr, "%s: %s\n", run.out, problem.c_str());
+                     return false;
+                 }
+                 const QByteArray bytes = ReadBytes(out);
+                 if ((out.endsWith(u".svg") && !WellFormedXml(bytes)) || !bytes.contains(run.shows)) {
+                     std::fprintf(stderr, "%s: not the sound output\n", run.out);
+                     return false;
+                 }
+             }
+             return true;
+         }},
+        {"own child through 100 family lines", {5, 1024},
+         [&] {
+             // The age estimate takes each person once a generation, not once
+             // for every way to it (100 ways a generation made 10^12 calls):
+             // six generations of 20 years.
+             const QString file = Write(QStringLiteral("own-child.ged"),
+                                        "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME A /B/\n1 SEX M\n" +
+                                            QByteArray("1 FAMS @F1@\n").repeated(100) +
+                                            "1 FAMC @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I1@\n0 TRLR\n");
+             if (!ImportGedcomFile(file, gimOpen, true))
+                 return false;
+             TPerson* p = AllData->GetPerson(QStringLiteral("@I1@"));
+             return p && p->FamilyCount() == 100 && EstimateAgeOfPerson(p) == 120;
+         }},
+        {"memory-family-facts-16000-siblings.ged", {5, 1024},
+         [&] {
+             // 16,000 children of one family: the walk over the connected
+             // persons takes each once (it held 2 GB of siblings of siblings).
+             const char* name = "memory-family-facts-16000-siblings.ged";
+             if (!driver(name, {QStringLiteral("list"), QStringLiteral("family-facts")}, QStringLiteral("siblings.txt")))
+                 return false;
+             const QByteArray list = output(QStringLiteral("siblings.txt"));
+             return list.contains("Persons: 16,000") && list.contains("Generations: 1");
+         }},
+        {"book-given-name-400k-quadratic.ged", {5, 1024},
+         [&] {
+             // A given name of 400,000 letters without a blank is laid out in
+             // one pass and written whole (the layout measured it again for
+             // every line: 7 s, a megabyte 38 s).
+             const char* name = "book-given-name-400k-quadratic.ged";
+             const QString docx = QStringLiteral("name.docx");
+             if (!driver(name, {QStringLiteral("book"), QStringLiteral("family")}, docx) || !DocxPartsWellFormed(m_dir.filePath(docx)) ||
+                 !DocxPart(m_dir.filePath(docx), QStringLiteral("word/document.xml")).contains(QByteArray(400000, 'x')))
+                 return false;
+             // The same with a megabyte.
+             const QString longer = Write(QStringLiteral("name-1mb.ged"),
+                                          ReadBytes(fixture(name)).replace(QByteArray(400000, 'x'), QByteArray(1000000, 'x')));
+             const QString out = m_dir.filePath(QStringLiteral("name-1mb.docx"));
+             return RunDriver({QStringLiteral("book"), QStringLiteral("family"), longer, out}, bound).empty() &&
+                    DocxPart(out, QStringLiteral("word/document.xml")).contains(QByteArray(1000000, 'x'));
+         }},
+        {"site-2000-siblings-quadratic-size.ged", {5, 1024},
+         [&] {
+             // 2,000 children of one family: a page names the first hundred
+             // siblings and counts the others (every page named all: 266 MB).
+             const QString site = m_dir.filePath(QStringLiteral("children-site"));
+             if (!driver("site-2000-siblings-quadratic-size.ged", {QStringLiteral("site")}, QStringLiteral("children-site")) ||
+                 !SiteHasOnlyProgramElements(site))
+                 return false;
+             qint64 bytes = 0;
+             int pages = 0;
+             for (QDirIterator it(site, {QStringLiteral("*.htm")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+                 bytes += QFileInfo(it.next()).size();
+                 ++pages;
+             }
+             const QByteArray page = ReadBytes(site + QStringLiteral("/index/zq_C5.htm"));
+             return pages == 2001 && bytes < 40'000'000 && page.count("<tr>") == 101 &&
+                    page.contains("1,899 further siblings") && page.contains(">K0 X<");
          }},
     };
     for (const Case& c : cases) {
