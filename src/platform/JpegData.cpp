@@ -23,6 +23,7 @@ struct JpegErrors {
     jpeg_error_mgr Manager;
     std::jmp_buf Jump;
     bool CutShort = false;
+    bool EndMissing = false;
 };
 
 [[noreturn]] void JpegFailed(j_common_ptr info)
@@ -32,12 +33,31 @@ struct JpegErrors {
 
 // Warnings are not printed.  "Premature end of data segment" comes only
 // when the decoder needs bits that are not in the file: data cut off.  A
-// missing end marker after complete data is no such case.
+// missing end marker after complete data is no such case; "Premature end of
+// JPEG file" alone comes for that and for a progressive file cut between
+// two scans.
 void JpegMessage(j_common_ptr info, int level)
 {
     auto* errors = reinterpret_cast<JpegErrors*>(info->err);
     if (level < 0 && errors->Manager.msg_code == JWRN_HIT_MARKER)
         errors->CutShort = true;
+    if (level < 0 && errors->Manager.msg_code == JWRN_JPEG_EOF)
+        errors->EndMissing = true;
+}
+
+// Whether the scans read so far give every coefficient to full precision
+// (the library keeps this table for any progressive file).  A file that
+// ends with its end marker may leave coefficients out; one that simply
+// stops may be cut between scans.
+bool ProgressionComplete(const jpeg_decompress_struct& info)
+{
+    if (!info.progressive_mode || !info.coef_bits)
+        return true;
+    for (int c = 0; c < info.num_components; ++c)
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (info.coef_bits[c][k] != 0)
+                return false;
+    return true;
 }
 
 // Without C++ objects between setjmp and longjmp: the buffers belong to
@@ -66,7 +86,8 @@ bool DecodeJpegAtEighth(const QByteArray& bytes, std::vector<JSAMPLE>& row)
     JSAMPROW rows[1] = {row.data()};
     while (info.output_scanline < info.output_height && !errors.CutShort)
         jpeg_read_scanlines(&info, rows, 1);
-    const bool whole = !errors.CutShort;
+    // A progressive file is all read by jpeg_start_decompress already.
+    const bool whole = !errors.CutShort && !(errors.EndMissing && !ProgressionComplete(info));
     jpeg_abort_decompress(&info);
     jpeg_destroy_decompress(&info);
     return whole;

@@ -24,6 +24,8 @@
 #include <QCoreApplication>
 #include <QSet>
 
+#include <optional>
+
 namespace wzk {
 
 using namespace familytags;
@@ -621,10 +623,10 @@ bool RrFamilyMembersSound(const TMyData* f)
             continue;
         if (!children.empty() && f->FindChildWithValue(kChil, e.Node->GetValue()))
             return false;
-        // Another partner line naming one whose parents' family this is.
-        if (e.Node.get() != h && e.Node.get() != w)
-            if (const TPerson* p = RrPerson(e.Node->GetValue()); p && p->Data->FindChildWithValue(kFamc, famid))
-                return false;
+        // A partner line naming one whose parents' family this is: another
+        // person may be the partner.
+        if (const TPerson* p = RrPerson(e.Node->GetValue()); p && p->Data->FindChildWithValue(kFamc, famid))
+            return false;
     }
     return RrValuesDistinctFolded(children) && !IsRepairableEmptyFamily(f);
 }
@@ -855,7 +857,7 @@ int TRepairRun::CheckFamilyMembers()
     // family that looks empty (most runs meet none).
     QHash<QString, std::vector<TPerson*>> namedBy;
     bool gathered = false;
-    auto namedAsMembers = [&](const TMyData* f) {
+    auto named = [&](const TMyData* f) -> const std::vector<TPerson*>& {
         if (!gathered) {
             gathered = true;
             for (TPerson* p : RrStorePersons())
@@ -866,7 +868,9 @@ int TRepairRun::CheckFamilyMembers()
                             named.push_back(p);
                     }
         }
-        return RrNamedAsMembers(f, namedBy.value(f->GetXrefId()));
+        static const std::vector<TPerson*> none;
+        const auto it = namedBy.constFind(f->GetXrefId());
+        return it == namedBy.cend() ? none : *it;
     };
     auto repairFamily = [&](qsizetype k) {
         Progress(1, int(ids.size() - k), int(ids.size()));
@@ -883,7 +887,7 @@ int TRepairRun::CheckFamilyMembers()
             ++count;
         // The couple as the partner lines name it before one of a partner
         // named twice goes.
-        const QStringList couple = FamilyCouple(f);
+        const QStringList couple = FamilyCouple(f, [&] { return named(f); });
         h = f->FindChild(kHusb);
         w = f->FindChild(kWife);
         if (h && w && h->GetValue() == w->GetValue()) {
@@ -923,7 +927,7 @@ int TRepairRun::CheckFamilyMembers()
         // A family that persons still name lacks only its own lines, which
         // the person check restores: deleted now, its child would lose her
         // parents and the parents' partnership would come back without her.
-        if (IsRepairableEmptyFamily(f) && !namedAsMembers(f)) {
+        if (IsRepairableEmptyFamily(f) && !RrNamedAsMembers(f, named(f))) {
             Write(QStringLiteral("Leere Familie gelöscht (FAM ") + famid + u')');
             DeleteFamilyRecord(f);
             ++count;
@@ -933,15 +937,47 @@ int TRepairRun::CheckFamilyMembers()
     return count;
 }
 
-QStringList TRepairRun::FamilyCouple(const TMyData* f)
+QStringList TRepairRun::FamilyCouple(const TMyData* f, const std::function<std::vector<TPerson*>()>& namedBy)
 {
+    const QString& famid = f->GetXrefId();
+    auto isChild = [&](const TPerson* p) {
+        return f->FindChildWithValue(kChil, p->XrefId) || p->Data->FindChildWithValue(kFamc, famid);
+    };
+    // One whose own partner line names the family while no line of it names
+    // her, and who is no child of it: the person check restores her line.
+    std::optional<QString> claimant;
+    auto firstClaimant = [&]() -> const QString& {
+        if (!claimant) {
+            claimant = QString();
+            if (namedBy)
+                for (const TPerson* p : namedBy())
+                    if (p->Data->FindChildWithValue(kFams, famid) && !f->FindChildWithValue(kHusb, p->XrefId) &&
+                        !f->FindChildWithValue(kWife, p->XrefId) && !isChild(p)) {
+                        claimant = p->XrefId;
+                        break;
+                    }
+        }
+        return *claimant;
+    };
     QStringList couple;
-    for (const QString& role : {kHusb, kWife})
+    for (const QString& role : {kHusb, kWife}) {
+        // A child of the family is its partner only when nobody else can
+        // be: else she would end as the partner of her own parent.
+        QString first, partner;
         for (TMyData* line : ChildLinesWithTag(f, role))
-            if (GetLinkedPerson(line)) {
-                couple << line->GetValue();
-                break;
+            if (TPerson* p = GetLinkedPerson(line)) {
+                if (first.isEmpty())
+                    first = line->GetValue();
+                if (!isChild(p)) {
+                    partner = line->GetValue();
+                    break;
+                }
             }
+        if (partner.isEmpty() && !first.isEmpty())
+            partner = firstClaimant().isEmpty() ? first : firstClaimant();
+        if (!partner.isEmpty())
+            couple << partner;
+    }
     return couple;
 }
 

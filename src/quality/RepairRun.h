@@ -85,9 +85,11 @@ private:
     int MatchLinkCase();
     int DeleteEmptySubmitters();
     int CheckFamilyMembers();
-    // The first persons of the HUSB and of the WIFE lines (lines naming
-    // nobody are no partners).
-    static QStringList FamilyCouple(const TMyData* family);
+    // Per role the first person of its lines who is no child of the family
+    // (lines naming nobody are no partners); when all are children, one
+    // whose own line claims a partner role (of the persons namedBy gives)
+    // or else the first of them.
+    static QStringList FamilyCouple(const TMyData* family, const std::function<std::vector<TPerson*>()>& namedBy = {});
     // A person entered as partner and as child of the family: the couple
     // keeps the partner role, anyone else the child role.
     int RemoveOwnChildLines(TMyData* family, const QStringList& couple);

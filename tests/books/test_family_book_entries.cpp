@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -269,8 +270,9 @@ TEST_F(FamilyBookEntryTest, EntriesReadBackFromDocxAndPdf)
 }
 
 // A picture file with a good header whose data is cut off: a PNG after
-// 300 bytes, a JPEG halfway.  Qt reads its size, and the JPEG decoder
-// even fills the missing part with grey; neither may stand in the book as a
+// 300 bytes, a JPEG halfway, a progressive JPEG after its first scan.  Qt
+// reads its size, and the JPEG decoder even fills the missing part with
+// grey or shows the first scan's blocks; none may stand in the book as a
 // picture.  Such a file is left out as if it were missing, in every
 // builder that writes picture rows, and named in the report.
 TEST_F(FamilyBookEntryTest, PicturesCutOffAreLeftOutLikeMissingOnes)
@@ -288,12 +290,27 @@ TEST_F(FamilyBookEntryTest, PicturesCutOffAreLeftOutLikeMissingOnes)
         return bytes;
     };
     const QByteArray png = encoded("PNG"), jpeg = encoded("JPEG");
+    QByteArray progressive;
+    {
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "JPEG");
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(photo));
+    }
     ASSERT_GT(png.size(), 3000);
+    // The second scan's header follows the first scan's data (a marker
+    // cannot occur inside coded data).
+    const qsizetype secondScan = progressive.indexOf("\xFF\xDA", progressive.indexOf("\xFF\xDA") + 2);
+    ASSERT_GT(secondScan, 0);
     struct Cut {
         const char* name;
-        QByteArray bytes;
+        const char* suffix;
+        QByteArray whole, bytes;
     };
-    const Cut cuts[] = {{"png", png.left(300)}, {"jpg", jpeg.left(jpeg.size() / 2)}};
+    const Cut cuts[] = {{"png", "png", png, png.left(300)},
+                        {"jpeg", "jpg", jpeg, jpeg.left(jpeg.size() / 2)},
+                        {"progressive jpeg", "jpg", progressive, progressive.left(secondScan)}};
     // The head's titled picture (a picture row) and the wedding picture (the
     // family's row) point at the cut files, or at files that are not there.
     TPerson* adam = AllData->GetPerson(u"@I1@"_qs);
@@ -317,8 +334,8 @@ TEST_F(FamilyBookEntryTest, PicturesCutOffAreLeftOutLikeMissingOnes)
     };
     Options().FBName = QStringLiteral("Kern");
     for (const Cut& cut : cuts) {
-        const QString house = Picture("cut-house.") + QString::fromLatin1(cut.name);
-        const QString feast = Picture("cut-wedding.") + QString::fromLatin1(cut.name);
+        const QString house = Picture("cut-house.") + QString::fromLatin1(cut.suffix);
+        const QString feast = Picture("cut-wedding.") + QString::fromLatin1(cut.suffix);
         repoint(adam->Data, u"Das Haus"_qs, house);
         repoint(wedding, u"Die Hochzeit"_qs, feast);
         for (const Builder& b : builders) {
@@ -329,8 +346,8 @@ TEST_F(FamilyBookEntryTest, PicturesCutOffAreLeftOutLikeMissingOnes)
             const QStringList missing = Rows();
             EXPECT_TRUE(m_doc.Editor.Report().isEmpty()) << m_doc.Editor.Report().join(u'\n').toStdString();
             // Whole files are shown: the builder has rows for both pictures.
-            WriteBytes(house, cut.name == QByteArrayView("png") ? png : jpeg);
-            WriteBytes(feast, cut.name == QByteArrayView("png") ? png : jpeg);
+            WriteBytes(house, cut.whole);
+            WriteBytes(feast, cut.whole);
             ASSERT_TRUE(b.build(&m_doc));
             EXPECT_EQ(Rows().join(u'\n').count(u"[picture]"_qs), missing.join(u'\n').count(u"[picture]"_qs) + 2)
                 << Rows().join(u'\n').toStdString();

@@ -150,8 +150,9 @@ TEST_F(PictureLoader, SizesFillAndPlaceholders)
 
 // Whether a file decodes with all of its data: a good header is not enough,
 // and a JPEG cut inside its coded data (which the decoder passes, grey
-// where data is missing) does not count; a JPEG that lacks only its end
-// marker after complete data does.  Without a stand-in the loader leaves a
+// where data is missing) or a progressive one cut between scans (blocky)
+// does not count; a JPEG that lacks only its end marker after complete data
+// does.  Without a stand-in the loader leaves a
 // file null that no decoder takes.
 TEST_F(PictureLoader, DecodesWholeOnlyWithAllItsData)
 {
@@ -169,8 +170,22 @@ TEST_F(PictureLoader, DecodesWholeOnlyWithAllItsData)
         writer.setProgressiveScanWrite(true);
         ASSERT_TRUE(writer.write(busy));
     }
+    // Where each scan's coded data ends: at the first marker after its
+    // header that is no stuffed byte or restart marker.
+    QList<qsizetype> scanEnds;
+    for (qsizetype sos = progressive.indexOf("\xFF\xDA"); sos >= 0; sos = progressive.indexOf("\xFF\xDA", sos + 2)) {
+        qsizetype at = sos + 2 + ((uchar(progressive[sos + 2]) << 8) | uchar(progressive[sos + 3]));
+        while (at + 1 < progressive.size() &&
+               !(progressive[at] == '\xFF' && progressive[at + 1] != '\0' && (uchar(progressive[at + 1]) & 0xF8) != 0xD0))
+            ++at;
+        scanEnds << at;
+        sos = at - 2;
+    }
     ASSERT_GT(png.size(), 1000);
     ASSERT_TRUE(jpeg.endsWith("\xFF\xD9"));
+    ASSERT_TRUE(progressive.endsWith("\xFF\xD9"));
+    ASSERT_GE(scanEnds.size(), 5);
+    ASSERT_EQ(scanEnds.last(), progressive.size() - 2);
     const struct {
         const char* name;
         QByteArray bytes;
@@ -188,6 +203,14 @@ TEST_F(PictureLoader, DecodesWholeOnlyWithAllItsData)
         {"jpeg-padded.jpg", jpeg + QByteArray(64, '\0'), true, true},
         {"progressive.jpg", progressive, true, true},
         {"progressive-cut.jpg", progressive.left(progressive.size() * 2 / 3), false, true},
+        // Cut between scans, the decoder meets no broken scan, only the end.
+        {"progressive-before-2nd-scan.jpg", progressive.left(scanEnds[0]), false, true},
+        {"progressive-before-3rd-scan.jpg", progressive.left(scanEnds[1]), false, true},
+        {"progressive-before-last-scan.jpg", progressive.left(scanEnds[scanEnds.size() - 2]), false, true},
+        {"progressive-without-end-marker.jpg", progressive.left(progressive.size() - 2), true, true},
+        // The format lets a coder leave coefficients out: a file that ends
+        // with its end marker declares its scans complete.
+        {"progressive-ending-after-3rd-scan.jpg", progressive.left(scanEnds[2]) + "\xFF\xD9", true, true},
     };
     for (const auto& c : made) {
         SCOPED_TRACE(c.name);

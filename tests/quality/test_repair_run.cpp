@@ -154,6 +154,15 @@ TEST_F(RepairRun, EachBrokenFixtureGivesItsProtocolAndPassesTheLinkChecks)
          {QStringLiteral("Lena Berg (@I3@): Partnereintrag in der Familie der eigenen Eltern gelöscht (FAM @F1@)"),
           QStringLiteral("=== Durchlauf Nr. 1 ===")},
          1},
+        {"daughter-wife-first.ged",
+         {QStringLiteral("Lena Berg (@I3@): Partnereintrag in der Familie der eigenen Eltern gelöscht (FAM @F1@)"),
+          QStringLiteral("=== Durchlauf Nr. 1 ===")},
+         1},
+        {"daughter-wife-mother-line-lost.ged",
+         {QStringLiteral("Lena Berg (@I3@): Partnereintrag in der Familie der eigenen Eltern gelöscht (FAM @F1@)"),
+          QStringLiteral("Anna Roth (@I2@): Fehlender Familieneintrag WIFE wiederhergestellt (FAMS @F1@)"),
+          QStringLiteral("=== Durchlauf Nr. 1 ===")},
+         2},
         {"second-wife-restored-before-merge.ged",
          {QStringLiteral("Ida Alt (@I1@): Fehlender Familieneintrag WIFE wiederhergestellt (FAMS @F2@)"),
           QStringLiteral("Wanda Alt (@I3@): ein WIFE-Tag zum HUSB-Tag geändert (FAM @F2@)"), QStringLiteral("=== Durchlauf Nr. 1 ==="),
@@ -209,6 +218,11 @@ TEST_F(RepairRun, AFamilyNamedByItsMembersKeepsThemAll)
         {"lost-partner-lines.ged", "@F1@", "@I1@", "@I2@", {QStringLiteral("@I3@")}, 1},
         {"onesided-mother.ged", "@F1@", nullptr, "@I1@", {QStringLiteral("@I2@")}, 1},
         {"daughter-wife.ged", "@F1@", "@I1@", "@I2@", {QStringLiteral("@I3@")}, 1},
+        // Her partner line first, or the only one of its role: she stays
+        // the child, and her own marriage stays hers.
+        {"daughter-wife-first.ged", "@F1@", "@I1@", "@I2@", {QStringLiteral("@I3@")}, 2},
+        {"daughter-wife-first.ged", "@F2@", "@I4@", "@I3@", {}, 2},
+        {"daughter-wife-mother-line-lost.ged", "@F1@", "@I1@", "@I2@", {QStringLiteral("@I3@")}, 1},
         // The partner's other family stays apart; her father stays her father.
         {"second-wife-restored-before-merge.ged", "@F2@", "@I3@", "@I1@", {QStringLiteral("@I4@")}, 3},
     };
@@ -418,7 +432,12 @@ QString DamagedTreeFile(unsigned seed)
             fam[size_t(f)] << QStringLiteral("1 %1 @I9%2@").arg(pick(2) ? QStringLiteral("CHIL") : QStringLiteral("HUSB")).arg(pick(3));
             break;
         case 4:
-            fam[size_t(f)] << QStringLiteral("1 HUSB ") + iid(i) << QStringLiteral("1 WIFE ") + iid(i) << QStringLiteral("1 CHIL ") + iid(i);
+            // Her partner lines after the couple's, or before them.
+            if (pick(2))
+                fam[size_t(f)] << QStringLiteral("1 HUSB ") + iid(i) << QStringLiteral("1 WIFE ") + iid(i);
+            else
+                fam[size_t(f)] = QStringList{QStringLiteral("1 HUSB ") + iid(i), QStringLiteral("1 WIFE ") + iid(i)} + fam[size_t(f)];
+            fam[size_t(f)] << QStringLiteral("1 CHIL ") + iid(i);
             if (pick(2))
                 indi[size_t(i)] << QStringLiteral("1 FAMS ") + fid(f) << QStringLiteral("1 FAMC ") + fid(f);
             break;
@@ -446,7 +465,7 @@ QString DamagedTreeFile(unsigned seed)
 struct TFamilyLinks {
     QHash<QString, QSet<QString>> Partners, Children;        // by family
     QHash<QString, QSet<QString>> PartnerOf, ChildOf;        // by person
-    QHash<QString, std::pair<QString, QString>> FirstCouple;  // the first persons of the HUSB and WIFE lines
+    QHash<QString, std::pair<QString, QString>> FirstCouple;  // the persons taken as husband and wife
 
     static TFamilyLinks Read()
     {
@@ -469,13 +488,35 @@ struct TFamilyLinks {
             const TMyData* f = families->RecordAt(i);
             for (const TMyData* line : ChildLinesWithTag(f, u"HUSB") + ChildLinesWithTag(f, u"WIFE") + ChildLinesWithTag(f, u"CHIL"))
                 add(AllData->GetPerson(line->GetValue()), f->GetXrefId(), line->GetTag() == u"CHIL");
-            auto first = [&](QStringView tag) {
+        }
+        // Per role the first person of its lines who is no child of the
+        // family; when all are, one who claims to be a partner by her own
+        // line alone, else the first of them.
+        for (int i = 0; families && i < families->Count(); ++i) {
+            const TMyData* f = families->RecordAt(i);
+            const QString famid = f->GetXrefId();
+            const QSet<QString> children = links.Children.value(famid);
+            QSet<QString> onLines;
+            for (const TMyData* line : ChildLinesWithTag(f, u"HUSB") + ChildLinesWithTag(f, u"WIFE"))
+                onLines.insert(line->GetValue());
+            QString claimant;
+            for (int k = 0; claimant.isEmpty() && persons && k < persons->Count(); ++k) {
+                const TPerson* p = persons->PersonAt(k);
+                if (p && links.Partners.value(famid).contains(p->XrefId) && !onLines.contains(p->XrefId) && !children.contains(p->XrefId))
+                    claimant = p->XrefId;
+            }
+            auto partner = [&](QStringView tag) {
+                QString first;
                 for (const TMyData* line : ChildLinesWithTag(f, tag))
-                    if (const TPerson* p = AllData->GetPerson(line->GetValue()))
-                        return p->XrefId;
-                return QString();
+                    if (const TPerson* p = AllData->GetPerson(line->GetValue())) {
+                        if (!children.contains(p->XrefId))
+                            return p->XrefId;
+                        if (first.isEmpty())
+                            first = p->XrefId;
+                    }
+                return first.isEmpty() || claimant.isEmpty() ? first : claimant;
             };
-            links.FirstCouple.insert(f->GetXrefId(), {first(u"HUSB"), first(u"WIFE")});
+            links.FirstCouple.insert(famid, {partner(u"HUSB"), partner(u"WIFE")});
         }
         return links;
     }
@@ -501,8 +542,8 @@ struct TFamilyLinks {
         return false;
     }
     // One entered as partner and as child of one family is a partner when
-    // she is the first person of the HUSB or the WIFE lines, else a child:
-    // the other role is the stray one, which the repair may drop.
+    // she is taken as its husband or wife, else a child: the other role is
+    // the stray one, which the repair may drop.
     TFamilyLinks ResolveRoles() &&
     {
         for (auto it = Partners.begin(); it != Partners.end(); ++it) {

@@ -356,6 +356,10 @@ TPersonenAuswahlForm::~TPersonenAuswahlForm() { RemovePersonObserver(m_observer)
 
 void TPersonenAuswahlForm::ResetList()
 {
+    // Emptied already and waiting to be filled: a group delete of many
+    // persons resets the view once, not once a person.
+    if (m_refill && m_model.rowCount() == 0)
+        return;
     m_model.Clear();
     m_refill = true;
 }

@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -664,6 +665,19 @@ TEST_F(PersonDialogs, TheCandidateListsPageOfAllPersonsFollowsTheData)
     EXPECT_EQ(fourth.fills, 1);
     EXPECT_EQ(fourth.rows.size(), first.rows.size());
     EXPECT_TRUE(fourth.rows.filter(QStringLiteral("Kornfeld, Georg")).isEmpty());
+    // Several persons going at once (a group delete, merges) empty the list
+    // once; the next use makes it anew without any of them.
+    QSignalSpy resets(&form.AllPersonsModel(), &QAbstractItemModel::modelReset);
+    DeletePerson(ByGivenName(QStringLiteral("Karl")));
+    DeletePerson(added);
+    TPerson* anna = ByGivenName(QStringLiteral("Anna Maria"));
+    NotifyPersonRemovedOrReplaced(anna, nullptr);
+    EXPECT_EQ(resets.count(), 1);
+    const QByteArray annaRow = (anna->GetSurname() + QStringLiteral(", Anna Maria")).toUtf8();
+    const TUse fifth = use(annaRow.constData());
+    EXPECT_EQ(fifth.fills, 1);
+    EXPECT_EQ(fifth.rows.size(), first.rows.size() - 2);
+    EXPECT_TRUE(fifth.rows.filter(QRegularExpression(QStringLiteral("^(Kornfeld, Karl|Zander, Otto)\\b"))).isEmpty()) << fifth.rows.join(u'\n').toStdString();
 }
 
 }  // namespace
