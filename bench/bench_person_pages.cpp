@@ -86,7 +86,7 @@ int main(int argc, char** argv)
         qint64 chars = 0;
         for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->Next) {
             QList<TPerson*> links;
-            chars += p->GetSummaryTextWithList(&links, true, true, true, true, kPrivacyShowAll).size();
+            chars += p->GetSummaryTextWithList(&links, true, true, true, true, kPrivacyShowAll, false).size();
         }
         std::printf("%-28s        %9.0f ms  %lld characters\n", "person texts alone", double(timer.nsecsElapsed()) / 1e6,
                     qlonglong(chars));

@@ -277,11 +277,12 @@ public:
     bool IsPrivate() const;  // the record is marked private
     // The summary of the person (marks of the tree and its families cleared
     // first): flags forOutput, withNotes, withSources, withPartners; the list
-    // forms collect the partners written and take forWeb and a privacy mask.
+    // forms collect the partners written and take forWeb and a privacy mask
+    // (privacyOn: the partners' masks count too, see PersonSummary.h).
     QString GetSummaryText(bool forOutput, bool withNotes, bool withSources);
     QString GetSummaryTextEx(bool forOutput, bool withNotes, bool withSources, bool withPartners);
     QString GetSummaryTextWithList(QList<TPerson*>* list, bool forOutput, bool withNotes, bool withSources,
-                                   bool forWeb, int privacyMask);
+                                   bool forWeb, int privacyMask, bool privacyOn);
     // The same without the partnerships (FAMS lines and families marked done).
     QString GetSummaryTextWithoutFamilies(QList<TPerson*>* list, bool forOutput, bool withNotes, bool withSources,
                                           bool forWeb, int privacyMask);

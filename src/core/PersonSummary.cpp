@@ -22,7 +22,6 @@
 #include "settings/Optionen.h"
 #include "settings/TextLines.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace wzk {
@@ -39,6 +38,9 @@ struct SummaryOptions {
     QList<TPerson*>* personList;
     bool forOutput, withNotes, withSources, withPartners, forWeb;
     int privacyMask;
+    // The caller applies privacy: the partners' masks count too.  The mask
+    // alone cannot say so (a person dead long enough has the open mask).
+    bool privacyOn;
 
     // Callers move their text in, so it grows in place.
     QString Render(TMyData* node, QString prefix, const QString& onlyTag) const
@@ -81,10 +83,17 @@ QString AppendBareValue(const QString& text, TMyData* line, const SummaryOptions
     return JoinWithComma(text, RemoveOutputCodes(line->GetValue()));
 }
 
-// The stricter of two masks: the lower level, the permissions both give.
-int StricterPrivacyMask(int a, int b)
+// The options for a family's own lines: with privacy on, the family is
+// shown only as far as every partner's mask allows.
+SummaryOptions FamilyOptions(TMyData* fam, TMyData* record, const SummaryOptions& so)
 {
-    return std::min(a & 3, b & 3) | (a & b & ~3);
+    if (!so.privacyOn)
+        return so;
+    SummaryOptions fo = so;
+    fo.privacyMask = FamilyPrivacyMask(fam, record->GetOwnerPerson(), so.privacyMask);
+    fo.withNotes = so.withNotes && (fo.privacyMask & 4) != 0;
+    fo.withSources = so.withSources && (fo.privacyMask & 8) != 0;
+    return fo;
 }
 
 // The partner's own summary: its tree with its partnerships marked done.
@@ -98,8 +107,9 @@ QString PartnerSummary(TPerson* partner, const SummaryOptions& so)
     for (int i = 0; i < root->ChildCount(); ++i)
         if (TMyData* child = root->GetChild(i); child && child->GetTag() == u"FAMS")
             child->SetMarked(true);
+    const int mask = so.privacyOn ? StricterPrivacyMask(so.privacyMask, GetPrivacyMask(partner)) : so.privacyMask;
     return BuildPersonSummary(root, so.personList, so.forOutput, so.withNotes, so.withSources, false, so.forWeb,
-                              StricterPrivacyMask(so.privacyMask, GetPrivacyMask(partner)));
+                              mask, so.privacyOn);
 }
 
 void PutPartnerInList(QList<TPerson*>* list, TPerson* partner)
@@ -167,32 +177,34 @@ QString FamilyText(TMyData* record, TMyData* famsLine, int count, int& ordinal, 
     } else {
         SetPendingMarriageSign(o.unverheiratet);
     }
+    // The marriage, family events, notes and sources are the partner's too.
+    const SummaryOptions fo = FamilyOptions(fam, record, so);
     // The family's text grows in one block through all its renderings.
     QString start;
     start.reserve(kFamilyTextRoom);
-    QString marriage = RenderSubtreeTextEx(fam, so.personList, std::move(start), QStringLiteral("MARR"), so.forOutput,
-                                           so.withNotes, so.withSources, so.withPartners,
-                                           so.withPartners ? QString() : partnerText, so.forWeb, so.privacyMask);
+    QString marriage = RenderSubtreeTextEx(fam, fo.personList, std::move(start), QStringLiteral("MARR"), fo.forOutput,
+                                           fo.withNotes, fo.withSources, fo.withPartners,
+                                           fo.withPartners ? QString() : partnerText, fo.forWeb, fo.privacyMask);
     if (!married)
         marriage = JoinWithSpace(PendingMarriageSign(), partnerText.isEmpty() ? QStringLiteral("...") : partnerText);
     PutPartnerInList(so.personList, partner);
-    const QString famNotes = SummaryChildren(fam, u"NOTE", so);
-    const QString famSources = SummaryChildren(fam, u"SOUR", so);
+    const QString famNotes = SummaryChildren(fam, u"NOTE", fo);
+    const QString famSources = SummaryChildren(fam, u"SOUR", fo);
     QString famText;
-    if ((so.privacyMask & 3) < 2) {
+    if ((fo.privacyMask & 3) < 2) {
         AppendJoinedWithSpace(famText, marriage);
     } else {
         static const QString kFamilyEvents[] = {QStringLiteral("ENGA"), QStringLiteral("MARL"),
                                                 QStringLiteral("MARB"), QStringLiteral("MARC"),
                                                 QStringLiteral("MARS"), QStringLiteral("DIVF"),
                                                 QStringLiteral("DIV"),  QStringLiteral("ANUL")};
-        marriage = so.RenderTags(fam, std::move(marriage), kFamilyEvents);
-        AppendJoined(famText, so.Render(fam, std::move(marriage), QString()), kCrLf);
+        marriage = fo.RenderTags(fam, std::move(marriage), kFamilyEvents);
+        AppendJoined(famText, fo.Render(fam, std::move(marriage), QString()), kCrLf);
     }
-    if (so.withNotes)
+    if (fo.withNotes)
         AppendJoined(famText, FlatIfOption(famNotes), kCrLf);
-    if (so.withSources) {
-        if (so.forWeb && !famText.isEmpty() && !famSources.isEmpty())
+    if (fo.withSources) {
+        if (fo.forWeb && !famText.isEmpty() && !famSources.isEmpty())
             famText += kCrLf;
         AppendJoined(famText, FlatIfOption(famSources), kCrLf);
     }
@@ -267,7 +279,7 @@ QString GetNamesText(TMyData* record, const QString& text, bool forOutput, bool 
 }
 
 QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool forOutput, bool withNotes,
-                           bool withSources, bool withPartners, bool forWeb, int privacyMask)
+                           bool withSources, bool withPartners, bool forWeb, int privacyMask, bool privacyOn)
 {
     if (!record)
         return QString();
@@ -277,7 +289,8 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
     // would show a living person's notes and sources.
     withNotes = withNotes && (privacyMask & 4) != 0;
     withSources = withSources && (privacyMask & 8) != 0;
-    const SummaryOptions so{personList, forOutput, withNotes, withSources, withPartners, forWeb, privacyMask};
+    const SummaryOptions so{personList, forOutput, withNotes, withSources,
+                            withPartners, forWeb, privacyMask, privacyOn};
     const int level = privacyMask & 3;
     if (o.NoPrintPrivacy && IsPrivate(record)) {
         SetMark(record, 1);
@@ -372,7 +385,7 @@ QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool fo
 }
 
 QString GetPersonSummaryEx(TMyData* record, QList<TPerson*>* personList, bool forOutput, bool withNotes,
-                           bool withSources, bool withPartners, bool forWeb, int privacyMask)
+                           bool withSources, bool withPartners, bool forWeb, int privacyMask, bool privacyOn)
 {
     if (!record)
         return QString();
@@ -381,14 +394,14 @@ QString GetPersonSummaryEx(TMyData* record, QList<TPerson*>* personList, bool fo
     // Each family is cleared when its partnership is written.
     SetMarkWithinRecord(record, 0);
     return BuildPersonSummary(record, personList, forOutput, withNotes, withSources, withPartners, forWeb,
-                              privacyMask);
+                              privacyMask, privacyOn);
 }
 
 QString GetPersonSummaryList(TMyData* record, QList<TPerson*>* personList, bool forOutput, bool withNotes,
                              bool withSources, bool withPartners, bool forWeb)
 {
     return GetPersonSummaryEx(record, personList, forOutput, withNotes, withSources, withPartners, forWeb,
-                              kPrivacyShowAll);
+                              kPrivacyShowAll, false);
 }
 
 QString GetPersonSummary(TMyData* record, bool forOutput, bool withNotes, bool withSources, bool withPartners)
@@ -510,9 +523,9 @@ QString TPerson::GetSummaryTextEx(bool forOutput, bool withNotes, bool withSourc
 }
 
 QString TPerson::GetSummaryTextWithList(QList<TPerson*>* list, bool forOutput, bool withNotes, bool withSources,
-                                        bool forWeb, int privacyMask)
+                                        bool forWeb, int privacyMask, bool privacyOn)
 {
-    return GetPersonSummaryEx(Data, list, forOutput, withNotes, withSources, false, forWeb, privacyMask);
+    return GetPersonSummaryEx(Data, list, forOutput, withNotes, withSources, false, forWeb, privacyMask, privacyOn);
 }
 
 QString TPerson::GetSummaryTextWithoutFamilies(QList<TPerson*>* list, bool forOutput, bool withNotes,
@@ -524,7 +537,8 @@ QString TPerson::GetSummaryTextWithoutFamilies(QList<TPerson*>* list, bool forOu
     ClearRenderPath();
     SetMark(Data, 0);
     SetMarkByTag(Data, u"FAMS", 1);
-    return BuildPersonSummary(Data, list, forOutput, withNotes, withSources, false, forWeb, privacyMask);
+    // Without partnerships and partners no other person's mask counts.
+    return BuildPersonSummary(Data, list, forOutput, withNotes, withSources, false, forWeb, privacyMask, false);
 }
 
 QString TPerson::GetOtherNamesText(const QString& text)

@@ -5,8 +5,10 @@
 // events (and on request the partner's own summary), notes and sources.
 // The privacy mask of the person decides what is shown (bits 0-1: 0 name
 // only, 1 also occupation and religion, 2 all but dates, 3 everything; notes
-// only with +4, sources only with +8); a partner's own summary follows the
-// partner's mask as well.
+// only with +4, sources only with +8).  With privacyOn (the caller applies
+// privacy) a partner's own summary and the family's lines (marriage, family
+// events, notes, sources) follow the partner's mask as well; callers that
+// show everything pass the open mask with privacyOn off.
 //
 // With forWeb the name becomes a heading between the characters 7 and 8 and
 // partner names to be linked stand between 16 and 17; the name texts carry
@@ -35,10 +37,10 @@ QString GetPersonSummaryList(TMyData* record, QList<TPerson*>* personList, bool 
 // Empties the render path and clears the marks of the person and its
 // families, then builds the summary.
 QString GetPersonSummaryEx(TMyData* record, QList<TPerson*>* personList, bool forOutput, bool withNotes,
-                           bool withSources, bool withPartners, bool forWeb, int privacyMask);
+                           bool withSources, bool withPartners, bool forWeb, int privacyMask, bool privacyOn);
 // The summary of an INDI tree whose marks the caller has prepared.
 QString BuildPersonSummary(TMyData* record, QList<TPerson*>* personList, bool forOutput, bool withNotes,
-                           bool withSources, bool withPartners, bool forWeb, int privacyMask);
+                           bool withSources, bool withPartners, bool forWeb, int privacyMask, bool privacyOn);
 
 // The record's NAME lines not marked done and not of TYPE "sort", after the
 // text, with their type; only the first NAME line of the record carries the

@@ -1,10 +1,13 @@
 #include "core/Privacy.h"
 
 #include "core/Ages.h"
+#include "core/Family.h"
 #include "dates/DateCompare.h"
 #include "dates/LenientDates.h"
 #include "core/Person.h"
 #include "settings/Optionen.h"
+
+#include <algorithm>
 
 namespace wzk {
 namespace {
@@ -61,6 +64,20 @@ int GetPrivacyMask(TPerson* person)
         if (o.DSLBilder != 0)
             mask += 16;
     }
+    return mask;
+}
+
+int StricterPrivacyMask(int a, int b) { return std::min(a & 3, b & 3) | (a & b & ~3); }
+
+int FamilyPrivacyMask(const TMyData* family, const TPerson* person, int mask)
+{
+    if (!family)
+        return mask;
+    TPerson *husband = nullptr, *wife = nullptr;
+    GetPartners(family, husband, wife);
+    for (TPerson* partner : {husband, wife})
+        if (partner && partner != person)
+            mask = StricterPrivacyMask(mask, GetPrivacyMask(partner));
     return mask;
 }
 

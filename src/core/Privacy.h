@@ -8,6 +8,7 @@
 
 namespace wzk {
 
+class TMyData;
 class TPerson;
 
 inline constexpr int kPrivacyShowAll = 31;
@@ -18,5 +19,11 @@ int YearsSinceDeath(TPerson* person);
 bool IsDeadLongEnough(TPerson* person);
 bool IsDeadLongEnoughPerson(TPerson* person);
 int GetPrivacyMask(TPerson* person);
+// The stricter of two masks: the lower level, the kinds both allow.
+int StricterPrivacyMask(int a, int b);
+// What may be shown of a family's own lines (its events, notes, sources) as
+// seen from one partner with the given mask: the family is shared, so every
+// other partner's mask counts as well.
+int FamilyPrivacyMask(const TMyData* family, const TPerson* person, int mask);
 
 }  // namespace wzk

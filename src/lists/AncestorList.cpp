@@ -90,7 +90,7 @@ QString ListEntryText(TPerson* person, bool codes, bool withNotes, bool withSour
         return QString();
     // Living persons show what the privacy options allow.
     QString text = GetPersonSummaryEx(person->Data, nullptr, codes, withNotes, withSources, partners, false,
-                                      GetPrivacyMask(person));
+                                      GetPrivacyMask(person), true);
     if (!codes)
         text = RemoveStyleCodes(text);
     return text;

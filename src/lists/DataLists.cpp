@@ -930,7 +930,7 @@ bool WritePlacesList(int target)
 
 // ---- sources --------------------------------------------------------------------------------
 
-QList<TMyData*> CollectCitedSources(TPerson* person)
+QList<TMyData*> CollectCitedSources(TPerson* person, bool privacyOn)
 {
     QList<TMyData*> sources;
     if (!person || !AllData)
@@ -941,8 +941,19 @@ QList<TMyData*> CollectCitedSources(TPerson* person)
         if (e.Node && e.Node->GetTag() == u"FAMS")
             if (const TMyData* family = AllData->GetRecord(QStringLiteral("FAM"), e.Node->GetValue()))
                 stack.push_back(family);
+    // The masks are read only for a tree that cites something: most cite
+    // nothing, and a mask estimates ages.
+    std::optional<int> mask;
+    const auto shown = [&](const TMyData* root) {
+        if (!privacyOn)
+            return true;
+        if (!mask)
+            mask = GetPrivacyMask(person);
+        return ((root == person->Data ? *mask : FamilyPrivacyMask(root, person, *mask)) & 8) != 0;
+    };
     // Each tree walked depth first in line order, with an explicit stack.
     for (const TMyData* root : stack) {
+        const qsizetype before = sources.size();
         std::vector<const TMyData*> pending{root};
         while (!pending.empty()) {
             const TMyData* n = pending.back();
@@ -954,6 +965,8 @@ QList<TMyData*> CollectCitedSources(TPerson* person)
                 if (const TMyData* c = n->GetChild(i))
                     pending.push_back(c);
         }
+        if (sources.size() > before && !shown(root))
+            sources.resize(before);
     }
     return sources;
 }
@@ -1037,12 +1050,9 @@ bool WriteSourcesList(int target, int sorting)
     const std::vector<Citation> citations = CollectInBlocks<Citation, NoState>(
         persons.size(), [&](size_t begin, size_t end, std::vector<Citation>& out, NoState&) {
             for (size_t i = begin; i < end; ++i) {
-                const QList<TMyData*> cited = CollectCitedSources(persons[i]);
-                // A living person's sources are shown only as the privacy
-                // options allow.
-                if (cited.isEmpty() || (GetPrivacyMask(persons[i]) & 8) == 0)
-                    continue;
-                for (TMyData* s : cited)
+                // A living person's sources, and those of a family with a
+                // living partner, are shown only as the privacy options allow.
+                for (TMyData* s : CollectCitedSources(persons[i], true))
                     out.push_back({persons[i], s, int(i)});
             }
         });

@@ -25,7 +25,9 @@ bool WriteSourcesList(int target, int sorting);
 
 // The source records the person cites: every "SOUR" line with a
 // cross-reference in its tree and in the trees of its own families (a
-// source cited twice comes twice; missing records are left out).
-QList<TMyData*> CollectCitedSources(TPerson* person);
+// source cited twice comes twice; missing records are left out).  With
+// privacyOn the person's tree counts only when its privacy mask shows
+// sources, a family only when the masks of all its partners do.
+QList<TMyData*> CollectCitedSources(TPerson* person, bool privacyOn);
 
 }  // namespace wzk

@@ -12,7 +12,8 @@ QString BuildPersonClipboardText(TPerson* person)
 {
     if (!person || !person->Data)
         return QString();
-    const QString text = GetPersonSummaryEx(person->Data, nullptr, false, true, true, false, false, kPrivacyShowAll);
+    const QString text = GetPersonSummaryEx(person->Data, nullptr, false, true, true, false, false, kPrivacyShowAll,
+                                            false);
     return RemoveMarkupControls(text);
 }
 

@@ -419,7 +419,8 @@ private:
     QByteArray SiblingCell(TPerson* p) const;
     QByteArray LabelCell(const QString& label) const;
     void MakeRelativeCells();
-    QString PersonText(TPerson* p, QList<TPerson*>& links, int mask) const;
+    // privacyOn: the site's privacy option (the partners' masks count too).
+    QString PersonText(TPerson* p, QList<TPerson*>& links, int mask, bool privacyOn) const;
     void WriteAddressLines(PageText& out);
     void WriteLetterIndex(PageText& out);
     void WriteSurnameGroup(PageText& start, const PageEntry& e);
@@ -549,10 +550,10 @@ void PersonPagesExport::AssignPageIds()
 }
 
 // The caller holds a TListNumbersScope (pages are made on several threads).
-QString PersonPagesExport::PersonText(TPerson* p, QList<TPerson*>& links, int mask) const
+QString PersonPagesExport::PersonText(TPerson* p, QList<TPerson*>& links, int mask, bool privacyOn) const
 {
     const TOptions& o = Options();
-    return p->GetSummaryTextWithList(&links, true, o.HTMLNotes, o.HTMLSources, true, mask);
+    return p->GetSummaryTextWithList(&links, true, o.HTMLNotes, o.HTMLSources, true, mask, privacyOn);
 }
 
 void PersonPagesExport::WriteAddressLines(PageText& out)
@@ -893,7 +894,7 @@ TReadyListEntry PersonPagesExport::MakePersonPage(size_t position) const
         out.Bytes() += m_pictureLines[position];
     QList<TPerson*> links;
     const int mask = o.HTMLDatenschutz ? GetPrivacyMask(p) : kPrivacyShowAll;
-    const QString text = PersonText(p, links, mask);
+    const QString text = PersonText(p, links, mask, o.HTMLDatenschutz);
     if (!text.isEmpty()) {
         // A partner hidden by privacy is written without a link but still
         // listed: pass over such entries so the links stay in step.
@@ -1286,7 +1287,7 @@ bool PersonPagesExport::WriteHelpSource()
         QString text;
         {
             const TListNumbersScope numbers;
-            text = PersonText(p, links, kPrivacyShowAll);
+            text = PersonText(p, links, kPrivacyShowAll, false);
         }
         if (!text.isEmpty())
             out += QStringLiteral("%1%2\\par\n").arg(st.S1, HelpRtf(text));

@@ -6,8 +6,10 @@
 #include "core/FactLabels.h"
 #include "core/NodeSearch.h"
 #include "core/PersonSummary.h"
+#include "core/Privacy.h"
 #include "services/Language.h"
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -33,9 +35,9 @@ protected:
     }
 
     static QString Summary(TPerson* p, bool partners = false, int mask = 31, QList<TPerson*>* list = nullptr,
-                           bool web = false)
+                           bool web = false, bool privacyOn = false)
     {
-        return GetPersonSummaryEx(p->Data, list, false, true, true, partners, web, mask);
+        return GetPersonSummaryEx(p->Data, list, false, true, true, partners, web, mask, privacyOn);
     }
 };
 
@@ -111,9 +113,9 @@ TEST_F(PersonSummary, NamesTypesReligionAndPrivacy)
     EXPECT_EQ(Summary(p), Text("Berg, Anna (Geburtsname) [Geburtsname], Berg, Anni (auch genannt)\n\n1870 ev."));
     // Without a name, and as a web page heading.
     BarePerson nameless;
-    EXPECT_EQ(GetPersonSummaryEx(nameless.Data, nullptr, false, true, true, false, false, 31), "...");
-    EXPECT_EQ(GetPersonSummaryEx(nameless.Data, nullptr, false, true, true, false, true, 31), Text("{...}"));
-    EXPECT_EQ(GetPersonSummaryEx(p->Data, nullptr, false, true, true, false, true, 31),
+    EXPECT_EQ(GetPersonSummaryEx(nameless.Data, nullptr, false, true, true, false, false, 31, false), "...");
+    EXPECT_EQ(GetPersonSummaryEx(nameless.Data, nullptr, false, true, true, false, true, 31, false), Text("{...}"));
+    EXPECT_EQ(GetPersonSummaryEx(p->Data, nullptr, false, true, true, false, true, 31, false),
               Text("{Berg, Anna (Geburtsname)}[Geburtsname], Berg, Anni (auch genannt)\n\n1870 ev."));
 
     // Only the first name line carries the record number.
@@ -139,6 +141,63 @@ TEST_F(PersonSummary, NamesTypesReligionAndPrivacy)
     EXPECT_EQ(Summary(secret), "");
     EXPECT_EQ(Summary(p), Text("Berg, Anna (Geburtsname) [Geburtsname], Berg, Anni (auch genannt)\n\n1870 ev.\n\n"
                                "oo`1890"));
+}
+
+// A family belongs to both partners: with privacy on, a dead person's entry
+// shows the marriage, family events, notes and sources of a partnership with
+// a living partner only as the partner's privacy allows; with privacy off
+// (the open mask alone) everything is shown.
+TEST_F(PersonSummary, FamilyLinesFollowTheStricterPartner)
+{
+    ShippedLanguage english(QStringLiteral("English"));
+    TPerson* hans = Make(QStringLiteral("Hans"), 1, QStringLiteral("Berg"));
+    BuildTree(hans->Data, "1 BIRT\n2 DATE 1850\n1 DEAT\n2 DATE 1900");
+    TPerson* eva = Make(QStringLiteral("Eva"), 2, QStringLiteral("Lenz"));
+    BuildTree(eva->Data, "1 DEAT\n2 DATE 1890");
+    TPerson* lena = Make(QStringLiteral("Lena"), 2, QStringLiteral("Kern"));
+    BuildTree(lena->Data, "1 BIRT\n2 DATE 1990\n1 NOTE Lenas Notiz");
+    Marry(hans, eva, "1 MARR\n2 DATE 1875\n2 PLAC Mainz\n1 NOTE Erste Ehe\n1 SOUR Kirchenbuch");
+    Marry(hans, lena, "1 ENGA\n2 DATE 2014\n1 MARR\n2 DATE 12 MAY 2015\n2 PLAC Hochzeitsort\n2 SOUR Trauregister\n"
+                      "1 NOTE Familiennotiz\n1 SOUR Klinikakte");
+    const QStringList dead{"Lenz, Eva", "1875", "Mainz", "Erste Ehe", "Kirchenbuch", "Kern, Lena"};
+    const QStringList living{"2014", "2015", "Hochzeitsort", "Trauregister", "Familiennotiz", "Klinikakte",
+                             "Lenas Notiz"};
+    const TOptions defaults = Options();
+    const struct {
+        const char* name;
+        bool privacyOn;
+        std::function<void()> setup;
+        QStringList hidden;
+    } cases[] = {
+        {"privacy on", true, [] {}, living},
+        {"privacy off", false, [] {}, {}},
+        // Places without dates, notes but no sources of the living.
+        {"level 2 with notes", true,
+         [] {
+             Options().DSLRB = 2;
+             Options().DSLebende = true;
+             Options().DSLAnmerkungen = 1;
+         },
+         {"2014", "2015", "Trauregister", "Klinikakte"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options() = defaults;
+        c.setup();
+        ASSERT_EQ(GetPrivacyMask(hans), kPrivacyShowAll);
+        // The web pages apply privacy with their own option, which also
+        // hides a living partner's name.
+        Options().HTMLDatenschutz = c.privacyOn;
+        for (const bool web : {false, true}) {
+            const QString text = Summary(hans, true, GetPrivacyMask(hans), nullptr, web, c.privacyOn);
+            QStringList hidden = c.hidden;
+            if (web && c.privacyOn)
+                hidden << QStringLiteral("Kern, Lena") << QStringLiteral("Lenas Notiz");
+            for (const QString& secret : dead + living)
+                EXPECT_EQ(text.contains(secret), !hidden.contains(secret))
+                    << qPrintable(secret) << "\n" << qPrintable(text);
+        }
+    }
 }
 
 TEST_F(PersonSummary, WebPagesLinkPartnersAndHideTheLiving)

@@ -424,7 +424,7 @@ TEST_F(RecordRenderer, CodesInTheDataNeverReachTheText)
     TPerson* anna = Make(QStringLiteral("An\u0007na"), 2, QStringLiteral("Kern"));
     BuildTree(anna->Data, "1 DEAT\n2 DATE 1901\n1 ASSO " + hans->GetXrefId());
     AllData->MakeFamily(hans, anna, true)->AddChildByPath(u"MARR", QStringLiteral("Y"));
-    EXPECT_EQ(GetPersonSummaryEx(anna->Data, nullptr, false, true, true, false, true, 31),
+    EXPECT_EQ(GetPersonSummaryEx(anna->Data, nullptr, false, true, true, false, true, 31, false),
               RendererText("\u0007Kern, Anna\u0008+`1901\n\nAssociation: <Hans Berg>\n\noo <Berg, Hans>"));
 }
 

@@ -779,8 +779,8 @@ TEST_F(DataListTest, SourcesListWithCitationCounts)
         }
         EXPECT_EQ(count, c.citations) << lines.join(u'\n').toStdString();
     }
-    EXPECT_EQ(CollectCitedSources(ByXref("@I10@")).size(), 0) << "free text is no citation";
-    EXPECT_EQ(CollectCitedSources(ByXref("@I2@")).size(), 1) << "a citation in the marriage counts for both partners";
+    EXPECT_EQ(CollectCitedSources(ByXref("@I10@"), false).size(), 0) << "free text is no citation";
+    EXPECT_EQ(CollectCitedSources(ByXref("@I2@"), false).size(), 1) << "a citation in the marriage counts for both partners";
     // Sorting "Personen": a source with only a title is not numbered.
     const QString byPersons = TextLines([] { return WriteSourcesList(ltFile, 0); }).join(u'\n');
     EXPECT_TRUE(byPersons.contains(QStringLiteral("Familienbibel\n")));

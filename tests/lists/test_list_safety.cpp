@@ -409,21 +409,26 @@ TEST_F(ListSafetyTest, LivingPersonsStayPrivateInEveryList)
     // Lena (born 14 JUN 1990, christened, an occupation since 2015, married
     // 2018, a source cited at her birth, a note, a source cited with a page,
     // an address, a task), Jan (born 1988 at a place only he uses) and Rita
-    // (born 1945, a note; the wife of a dead man) live; the privacy options
-    // are at their defaults: names only, no dates, notes or sources of the
-    // living.
+    // (born 1945, a note; the wife of Paul, dead long enough, their marriage
+    // of 1966 with a place, a note and a source of its own) live; the privacy
+    // options are at their defaults: names only, no dates, notes or sources
+    // of the living.
     ASSERT_TRUE(OpenFixture("privacy.ged"));
     FillLookupLists(true);
     const QStringList secrets{QStringLiteral("1990"),        QStringLiteral("1988"),
                               QStringLiteral("2018"),        QStringLiteral("2015"),
                               QStringLiteral("2019"),        QStringLiteral("1945"),
-                              QStringLiteral("geheime Notiz"), QStringLiteral("Geheimseite"),
-                              QStringLiteral("Ritas Notiz"), QStringLiteral("Neuer Weg"),
+                              QStringLiteral("1966"),        QStringLiteral("geheime Notiz"),
+                              QStringLiteral("Geheimseite"), QStringLiteral("Ritas Notiz"),
+                              QStringLiteral("Familiengeheimnis"), QStringLiteral("Neuer Weg"),
                               QStringLiteral("Hafenstra")};
-    // Places and sources name only who may be tied to them (the sources
-    // lists show the source records themselves).
+    // Places and sources name only who may be tied to them (the places lists
+    // show the places themselves, the sources lists the source records).
     const QStringList tiedSecrets{QStringLiteral("Lena"), QStringLiteral("Meier"), QStringLiteral("Sommer")};
-    const QString citedOnlyByTheLiving = QStringLiteral("Klinikakte");
+    const QString placeOnlyOfTheLiving = QStringLiteral("Laboe");
+    const QStringList citedOnlyWithTheLiving{QStringLiteral("Klinikakte"), QStringLiteral("Scheidungsakte")};
+    // Paul's only citation is the one of the family he shares with Rita.
+    const QString citingOnlyWithTheLiving = QStringLiteral("Vogel, Paul");
     // Citations with their pages.
     Options().ListShortenSources = false;
     const TOptions defaults = Options();
@@ -441,8 +446,14 @@ TEST_F(ListSafetyTest, LivingPersonsStayPrivateInEveryList)
             if (name.startsWith("places") || name.startsWith("sources"))
                 for (const QString& secret : tiedSecrets)
                     EXPECT_FALSE(out.contains(secret)) << qPrintable(secret) << "\n" << qPrintable(out);
-            if (!name.startsWith("sources"))
-                EXPECT_FALSE(out.contains(citedOnlyByTheLiving)) << qPrintable(out);
+            if (!name.startsWith("places"))
+                EXPECT_FALSE(out.contains(placeOnlyOfTheLiving)) << qPrintable(out);
+            // Sorted by sources, the list shows every source record.
+            if (name != "sources-by-sources")
+                for (const QString& secret : citedOnlyWithTheLiving)
+                    EXPECT_FALSE(out.contains(secret)) << qPrintable(secret) << "\n" << qPrintable(out);
+            if (name.startsWith("sources"))
+                EXPECT_FALSE(out.contains(citingOnlyWithTheLiving)) << qPrintable(out);
         }
     }
     // Shown in full, the same lists carry each of these texts: the fixture
@@ -450,7 +461,8 @@ TEST_F(ListSafetyTest, LivingPersonsStayPrivateInEveryList)
     ShowLivingPersonsInFull();
     const TOptions full = Options();
     const QString family = WriteListText([] { return WriteDescendantFamilyList(nullptr, ltFile, 4, 0, false); });
-    for (const char* shown : {"1990", "geheime Notiz", "Klinikakte", "Geheimseite", "Neuer Weg"})
+    for (const char* shown : {"1990", "geheime Notiz", "Klinikakte", "Geheimseite", "Neuer Weg", "1966", "Laboe",
+                              "Familiengeheimnis", "Scheidungsakte"})
         EXPECT_TRUE(family.contains(QString::fromLatin1(shown))) << shown << "\n" << qPrintable(family);
     Options() = full;
     Options().OLOption = 2;
@@ -458,8 +470,9 @@ TEST_F(ListSafetyTest, LivingPersonsStayPrivateInEveryList)
     EXPECT_TRUE(places.contains(QStringLiteral("Meier, Jan"))) << qPrintable(places);
     Options() = full;
     const QString sources = WriteListText([] { return WriteSourcesList(ltFile, 0); });
-    EXPECT_TRUE(sources.contains(QStringLiteral("Vogel, Lena"))) << qPrintable(sources);
-    EXPECT_TRUE(sources.contains(QStringLiteral("Klinikakte"))) << qPrintable(sources);
+    for (const QString& shown : citedOnlyWithTheLiving + QStringList{QStringLiteral("Vogel, Lena"),
+                                                                      citingOnlyWithTheLiving})
+        EXPECT_TRUE(sources.contains(shown)) << qPrintable(shown) << "\n" << qPrintable(sources);
 
     // The event list of the living shows their birthdays: that is its use.
     Options() = defaults;
@@ -468,20 +481,27 @@ TEST_F(ListSafetyTest, LivingPersonsStayPrivateInEveryList)
     const QString birthdays = QString::fromUtf8(WriteListFile(lfText, [] { return WriteEventList(ltFile); }));
     EXPECT_TRUE(birthdays.contains(QStringLiteral("Lena"))) << qPrintable(birthdays);
 
-    // The web site with its privacy option leaves the living out.
-    Options() = defaults;
-    Options().HTMLDatenschutz = true;
-    for (const int kind : {ppSinglePage, ppWebSite, ppHandheldSite}) {
-        const QString folder = m_dir.filePath(QStringLiteral("private%1").arg(kind));
-        QDir().mkpath(folder);
-        ASSERT_TRUE(ExportPersonPages(kind, folder + QStringLiteral("/index.htm")));
-        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile f(it.next());
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            const QString page = QString::fromUtf8(f.readAll());
-            for (const QString& secret : secrets)
-                EXPECT_FALSE(page.contains(secret)) << kind << " " << qPrintable(secret);
+    // The web site with its privacy option leaves the living out, also from
+    // the families they share with the dead; without it the site shows them.
+    const QStringList sharedFamily{QStringLiteral("1966"), placeOnlyOfTheLiving,
+                                   QStringLiteral("Familiengeheimnis"), QStringLiteral("Scheidungsakte")};
+    for (const bool privacy : {true, false}) {
+        Options() = defaults;
+        Options().HTMLDatenschutz = privacy;
+        for (const int kind : {ppSinglePage, ppWebSite, ppHandheldSite}) {
+            SCOPED_TRACE("site " + std::to_string(kind) + (privacy ? " private" : " open"));
+            const QString folder = m_dir.filePath(QStringLiteral("site%1-%2").arg(kind).arg(privacy));
+            QDir().mkpath(folder);
+            ASSERT_TRUE(ExportPersonPages(kind, folder + QStringLiteral("/index.htm")));
+            QString pages;
+            QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QFile f(it.next());
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                pages += QString::fromUtf8(f.readAll());
+            }
+            for (const QString& secret : privacy ? secrets + sharedFamily + citedOnlyWithTheLiving : sharedFamily)
+                EXPECT_EQ(pages.contains(secret), !privacy) << qPrintable(secret);
         }
     }
 }
