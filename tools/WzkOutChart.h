@@ -31,6 +31,8 @@
 #include "services/UiService.h"
 #include "settings/Optionen.h"
 
+#include "WzkBatchAnswers.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -52,11 +54,17 @@ public:
             return IDNO;
         lastKey = key;
         std::fprintf(stderr, "%s\n", qUtf8Printable(key));
+        if (const int answer = BatchAnswer(msg))
+            return answer;
         return SilentUserInterface::ShowMessage(msg, dontShowAgain);
     }
     void SetStatusText(const QString&) override {}
     QString lastKey;
 };
+
+inline constexpr const char* kChartUsage =
+    "wzk-out chart ancestor|hourglass|descendant|kinship|pages|common|line|male|female|oldest|fan|fanpages "
+    "--person XREF [--person2 XREF] [--generations N] [--lang en|de] FILE OUT";
 
 inline TPerson* FindPersonByXref(const QString& xref)
 {
@@ -96,9 +104,7 @@ inline int RunChartCommand(const QStringList& args)
     const bool twoPersons = kind == u"common" || kind == u"line";
     if (!kinds.contains(kind) || xref.isEmpty() || (twoPersons && xref2.isEmpty()) || files.size() != 2
         || (lang != u"en" && lang != u"de")) {
-        std::fprintf(stderr, "usage: wzk-out chart ancestor|hourglass|descendant|kinship|pages|common|line|male|"
-                             "female|oldest|fan|fanpages --person XREF [--person2 XREF] [--generations N] "
-                             "[--lang en|de] FILE OUT\n");
+        std::fprintf(stderr, "usage: %s\n", kChartUsage);
         return 2;
     }
     static ChartOutUi ui;
