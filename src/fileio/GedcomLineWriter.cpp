@@ -12,6 +12,7 @@
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <charconv>
 
 namespace wzk {
@@ -102,6 +103,13 @@ int DigitCount(int n)
     return d;
 }
 
+// CONT or CONC passed by the caller: a continuation of the line above,
+// written one level down.
+bool IsContinuationLine(const QString& tag)
+{
+    return tag.compare(u"CONT", Qt::CaseInsensitive) == 0 || tag.compare(u"CONC", Qt::CaseInsensitive) == 0;
+}
+
 void WriteGedcomSyntax(TGedcomFile& file, int level, const QString& tag, const QString& text, bool utf8)
 {
     static const QString kCont = QStringLiteral("CONT");
@@ -111,7 +119,7 @@ void WriteGedcomSyntax(TGedcomFile& file, int level, const QString& tag, const Q
     }
     // Most lines: one short line without breaks.
     if (!tag.isEmpty() && level >= 0 && DigitCount(level) + 2 + tag.size() + text.size() <= GedcomMaxLineLength &&
-        tag.compare(kCont, Qt::CaseInsensitive) != 0 && !HasLineBreak(text)) {
+        !IsContinuationLine(tag) && !HasLineBreak(text)) {
         file.WritePlainLine(level, tag, text, utf8);
         return;
     }
@@ -123,7 +131,7 @@ void WriteGedcomSyntax(TGedcomFile& file, int level, const QString& tag, const Q
     }
 
     QString lineTag = tag;
-    bool isCont = tag.compare(kCont, Qt::CaseInsensitive) == 0;
+    bool isCont = IsContinuationLine(tag);
     const qsizetype n = text.size();
     qsizetype pos = 0;
     bool more = true;  // a part follows (also the empty one after a final line break)
@@ -270,14 +278,6 @@ namespace {
 
 bool IsControlCode(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
 
-bool HoldsEscapedControl(const QString& text)
-{
-    for (QChar c : text)
-        if (IsEscapedControl(c.unicode()))
-            return true;
-    return false;
-}
-
 }  // namespace
 
 QString IdAsWritten(const QString& id)
@@ -296,11 +296,15 @@ QString IdAsWritten(const QString& id)
 
 QString GedcomLineValue(const QString& tag, const QString& value)
 {
-    // A pointer is written as the ids are, so that it still names its record.
-    if (coretext::IsXref(value))
-        return IdAsWritten(value);
-    const QString text = EscapeGedcomValue(tag, value);
-    if (!HoldsEscapedControl(text))
+    // A pointer stays as it is; what only looks like one (an escape such as
+    // "@#DJULIAN@" at its start, a control code or a tab in it) is text,
+    // as the reader takes it.
+    const bool controls = std::any_of(value.begin(), value.end(), IsControlCode);
+    if (!controls && coretext::IsXref(value) && !value.startsWith(u"@#"))
+        return value;
+    const bool calendar = tag == u"DATE" && value.contains(u"@#");
+    QString text = calendar || !value.contains(u'@') ? value : QString(value).replace(u'@', QStringLiteral("@@"));
+    if (!controls)
         return text;
     QString out;
     out.reserve(text.size() + 16);

@@ -122,17 +122,20 @@ QString TextAsWritten(const QString& text, bool utf8);
 // An id or tag as the files carry it: without line breaks and other control
 // codes (left out), so that it stays one token on its line.
 QString IdAsWritten(const QString& id);
-// A value as a GEDCOM line carries it: a pointer as IdAsWritten gives it;
-// any other value escaped (EscapeGedcomValue), and each control code but
-// tab, CR and LF (which end its lines) as the escape "@#Xhh@" (two upper-case
-// hex digits), which the reader turns back (UnescapeGedcomValue): no line
-// carries a raw control code.
+// A value as a GEDCOM line carries it: a pointer (@I12@, no control code
+// in it, no escape "@#" at its start) as it is; any other value with every
+// "@" doubled (but a DATE's calendar escape, as EscapeGedcomValue), and each
+// control code but tab, CR and LF (which end its lines) as the escape
+// "@#Xhh@" (two upper-case hex digits), which the reader turns back
+// (UnescapeGedcomValue): no line carries a raw control code.
 QString GedcomLineValue(const QString& tag, const QString& value);
 
 // One logical line.  The level-0 line of a record passes the xref id as the
 // tag and the record type as the value.  utf8 false: the ANSI code page.
 // The tag, and a value that is a pointer, are written as IdAsWritten gives
-// them; a GEDCOM line's value as GedcomLineValue gives it.
+// them; a GEDCOM line's value as GedcomLineValue gives it.  A CONT or CONC
+// tag passed by the caller continues the line above: written one level
+// down.
 void WriteGedcomLine(TGedcomFile& file, int syntax, int level, const QString& tag, const QString& value, bool utf8);
 void WriteGedcomLine(TGedcomFile& file, int syntax, int level, const QString& tag, const QString& value);
 void WriteGedcomLine(TGedcomFile& file, int syntax, int level, const QString& tag, bool utf8);

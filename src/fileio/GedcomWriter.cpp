@@ -20,7 +20,6 @@
 #include "services/UiService.h"
 #include "settings/Optionen.h"
 
-#include <QRegularExpression>
 #include <QDir>
 #include <QFileInfo>
 
@@ -152,19 +151,6 @@ void WriteFileLine(WriteContext& ctx, TMyData* node, int level)
     }
 }
 
-// A record line whose text the next read takes from the line itself: it is
-// never split into CONC lines, whose text would go to the record's value.  A
-// line break goes on in CONT lines below it.
-void WriteUnsplitRecordLine(WriteContext& ctx, const QString& type, const QString& text)
-{
-    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
-    const QRegularExpressionMatch brk = lineBreak.match(text);
-    const QString first = brk.hasMatch() ? text.left(brk.capturedStart()) : text;
-    ctx.File.WritePlainLine(0, IdAsWritten(type), TextAsWritten(GedcomLineValue(type, first), ctx.Utf8), ctx.Utf8);
-    if (brk.hasMatch())
-        Line(ctx, 0, QStringLiteral("CONT"), text.mid(brk.capturedEnd()));
-}
-
 void WriteRecordLine(WriteContext& ctx, TMyData* root)
 {
     // A person is INDI whatever its root was given (a damaged file's line);
@@ -175,20 +161,32 @@ void WriteRecordLine(WriteContext& ctx, TMyData* root)
     const QString& id = root->GetXrefId();
     if (tag == u"NOTE" && !id.startsWith(u'@'))
         Line(ctx, 0, tag, id + value);  // a note without id: its text (older reads kept the start as id)
-    else if (!id.startsWith(u'@') && !(id + value).isEmpty())
+    else if (!id.startsWith(u'@') && !(id + value).isEmpty()) {
         // "0 _EVENT_DEFN Census" was read as type and id, a stray "0 CONC
-        // text" too; what the lines below it added to the text comes along.
-        WriteUnsplitRecordLine(ctx, tag, id + value);
+        // text" too: the text back on the record line, never split (a CONC
+        // line would go to the value), and what the lines below it added in
+        // continuation lines below it, as read.
+        ctx.File.WritePlainLine(0, IdAsWritten(tag), TextAsWritten(GedcomLineValue(tag, id), ctx.Utf8), ctx.Utf8);
+        if (!value.isEmpty())
+            Line(ctx, 0, QStringLiteral("CONC"), value);
+    }
     else if (tag == u"NOTE" && !value.isEmpty())
         // The note as it stands: the reader keeps the blanks of a note's
         // record line, and a first line break.
         Line(ctx, 0, id, QStringLiteral("NOTE ") + value);
-    else if (3 + id.size() + tag.size() > GedcomMaxLineLength)
-        // A type with a text ("SOUR" and a title) is read back only from the
-        // record line itself: split into CONC lines its end would be lost.
-        ctx.File.WritePlainLine(0, IdAsWritten(id), TextAsWritten(GedcomLineValue(id, tag), ctx.Utf8), ctx.Utf8);
-    else
-        Line(ctx, 0, id, tag);
+    else {
+        if (3 + id.size() + tag.size() > GedcomMaxLineLength)
+            // A type with a text ("SOUR" and a title) is read back only from
+            // the record line itself: split into CONC lines its end would be
+            // lost.
+            ctx.File.WritePlainLine(0, IdAsWritten(id), TextAsWritten(GedcomLineValue(id, tag), ctx.Utf8), ctx.Utf8);
+        else
+            Line(ctx, 0, id, tag);
+        // A text of the record itself (continuation lines below its line)
+        // goes on below it, as read.
+        if (!value.isEmpty())
+            Line(ctx, 0, QStringLiteral("CONC"), value);
+    }
 
     if (tag == u"OBJE" && !ctx.WritePath.isEmpty()) {
         const QString stored = GetMediaFileName(root);
