@@ -1,6 +1,7 @@
 #include "fileio/GedcomLineWriter.h"
 
 #include "base/Encoding.h"
+#include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/CoreMessages.h"
 #include "core/PersonList.h"
@@ -278,6 +279,18 @@ namespace {
 
 bool IsControlCode(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
 
+bool NamesARecord(const QString& id)
+{
+    if (!AllData)
+        return false;
+    if (AllData->GetPerson(id))
+        return true;
+    for (int t = 0; t < AllData->RecordTypeCount(); ++t)
+        if (AllData->RecordListAt(t)->Contains(id))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 QString IdAsWritten(const QString& id)
@@ -300,8 +313,14 @@ QString GedcomLineValue(const QString& tag, const QString& value)
     // "@#DJULIAN@" at its start, a control code or a tab in it) is text,
     // as the reader takes it.
     const bool controls = std::any_of(value.begin(), value.end(), IsControlCode);
-    if (!controls && coretext::IsXref(value) && !value.startsWith(u"@#"))
-        return value;
+    if (coretext::IsXref(value) && !value.startsWith(u"@#")) {
+        if (!controls)
+            return value;
+        // A link to a record whose id holds a control code (a damaged file's)
+        // names the record as its id is written.
+        if (NamesARecord(value))
+            return IdAsWritten(value);
+    }
     const bool calendar = tag == u"DATE" && value.contains(u"@#");
     QString text = calendar || !value.contains(u'@') ? value : QString(value).replace(u'@', QStringLiteral("@@"));
     if (!controls)

@@ -123,7 +123,8 @@ QString TextAsWritten(const QString& text, bool utf8);
 // codes (left out), so that it stays one token on its line.
 QString IdAsWritten(const QString& id);
 // A value as a GEDCOM line carries it: a pointer (@I12@, no control code
-// in it, no escape "@#" at its start) as it is; any other value with every
+// in it, no escape "@#" at its start) as it is, one naming a record whose
+// id holds a control code as IdAsWritten gives it; any other value with every
 // "@" doubled (but a DATE's calendar escape, as EscapeGedcomValue), and each
 // control code but tab, CR and LF (which end its lines) as the escape
 // "@#Xhh@" (two upper-case hex digits), which the reader turns back
