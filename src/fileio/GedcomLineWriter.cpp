@@ -349,7 +349,7 @@ void WriteGedcomLine(TGedcomFile& file, int syntax, int level, const QString& ta
     case gsGedml:
     case gsGedcomXml:
         if (TGedcomLineSyntax* s = file.LineSyntax()) {
-            const QString lineValue = coretext::IsXref(value) ? IdAsWritten(value) : value;
+            const QString lineValue = coretext::IsXref(value) && HasLineBreak(value) ? IdAsWritten(value) : value;
             s->WriteLine(file, syntax, level, lineTag, TextAsWritten(EscapeGedcomValue(lineTag, lineValue), utf8));
         }
         break;

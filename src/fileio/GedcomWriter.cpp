@@ -159,9 +159,9 @@ void WriteRecordLine(WriteContext& ctx, TMyData* root)
     const QString& tag = root->GetOwner() ? kIndi : root->GetTag();
     const QString& value = root->GetValue();
     const QString& id = root->GetXrefId();
-    if (tag == u"NOTE" && !id.startsWith(u'@'))
+    if (tag == u"NOTE" && !id.startsWith(u'@')) {
         Line(ctx, 0, tag, id + value);  // a note without id: its text (older reads kept the start as id)
-    else if (!id.startsWith(u'@') && !(id + value).isEmpty()) {
+    } else if (!id.startsWith(u'@') && !(id + value).isEmpty()) {
         // "0 _EVENT_DEFN Census" was read as type and id, a stray "0 CONC
         // text" too: the text back on the record line, never split (a CONC
         // line would go to the value), and what the lines below it added in
@@ -169,12 +169,11 @@ void WriteRecordLine(WriteContext& ctx, TMyData* root)
         ctx.File.WritePlainLine(0, IdAsWritten(tag), TextAsWritten(GedcomLineValue(tag, id), ctx.Utf8), ctx.Utf8);
         if (!value.isEmpty())
             Line(ctx, 0, QStringLiteral("CONC"), value);
-    }
-    else if (tag == u"NOTE" && !value.isEmpty())
+    } else if (tag == u"NOTE" && !value.isEmpty()) {
         // The note as it stands: the reader keeps the blanks of a note's
         // record line, and a first line break.
         Line(ctx, 0, id, QStringLiteral("NOTE ") + value);
-    else {
+    } else {
         if (3 + id.size() + tag.size() > GedcomMaxLineLength)
             // A type with a text ("SOUR" and a title) is read back only from
             // the record line itself: split into CONC lines its end would be

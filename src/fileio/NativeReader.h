@@ -6,7 +6,13 @@
 //
 // The file is read into a store of its own; only a read that succeeded is
 // joined to the open data (opening replaces it, adding merges into it), so
-// a damaged file never loses or half-merges the data that is open.
+// a damaged file never loses or half-merges the data that is open.  Damage
+// is told by what no file of this program holds (an item tag outside 101 to
+// 219, a record's items out of their order, an item that runs into the next
+// section, a person's section without a person or a record's with one, an
+// unknown section code, bytes after the end): such a file is refused
+// ("CorruptWzkFile").  Fewer persons than the header counts are read and
+// reported ("WzkFilePersonsMissing") before the file can be saved over.
 
 #include <QByteArray>
 #include <QByteArrayView>
