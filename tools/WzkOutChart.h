@@ -34,6 +34,8 @@
 #include "services/UiService.h"
 #include "settings/Optionen.h"
 
+#include "WzkBatchAnswers.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -55,11 +57,18 @@ public:
             return IDNO;
         lastKey = key;
         std::fprintf(stderr, "%s\n", qUtf8Printable(key));
+        if (const int answer = BatchAnswer(msg))
+            return answer;
         return SilentUserInterface::ShowMessage(msg, dontShowAgain);
     }
     void SetStatusText(const QString&) override {}
     QString lastKey;
 };
+
+inline constexpr const char* kChartUsage =
+    "wzk-out chart ancestor|hourglass|descendant|kinship|pages|common|line|male|female|oldest|fan|fanpages "
+    "--person XREF [--person2 XREF] [--generations N] "
+    "[--landscape|--portrait] [--lang en|de] FILE OUT";
 
 inline TPerson* FindPersonByXref(const QString& xref)
 {
@@ -102,9 +111,7 @@ inline int RunChartCommand(const QStringList& args)
     const bool twoPersons = kind == u"common" || kind == u"line";
     if (!kinds.contains(kind) || xref.isEmpty() || (twoPersons && xref2.isEmpty()) || files.size() != 2
         || (lang != u"en" && lang != u"de")) {
-        std::fprintf(stderr, "usage: wzk-out chart ancestor|hourglass|descendant|kinship|pages|common|line|male|"
-                             "female|oldest|fan|fanpages --person XREF [--person2 XREF] [--generations N] "
-                             "[--landscape|--portrait] [--lang en|de] FILE OUT\n");
+        std::fprintf(stderr, "usage: %s\n", kChartUsage);
         return 2;
     }
     static ChartOutUi ui;

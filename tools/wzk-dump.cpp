@@ -2,8 +2,9 @@
 //
 // Opens FILE through the open dispatcher (the reader its extension names:
 // ".wzk", ".ged"/".gdf", ".csv", ".bak" tried with each), with a user
-// interface that answers every question with its default button and prints
-// each message key to stderr.  Unless --quiet, prints the canonical dump of
+// interface that answers every question with its default button (but never
+// downloads the internet files a GEDCOM file names: WzkBatchAnswers.h) and
+// prints each message key to stderr.  Unless --quiet, prints the canonical dump of
 // the data (fileio/DataDump.h) to stdout.  With --save, writes the data
 // through the save dispatcher in the format OUT's extension names.  The last line on
 // stderr: "persons=N families=M records=K changes=C".  ".ged" is written in
@@ -21,6 +22,8 @@
 #include "fileio/SaveDispatcher.h"
 #include "importers/Normalizers.h"
 #include "services/UiService.h"
+
+#include "WzkBatchAnswers.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -41,6 +44,8 @@ public:
     {
         lastKey = msg.key.isEmpty() ? msg.text : msg.key;
         std::fprintf(stderr, "%s\n", qUtf8Printable(lastKey));
+        if (const int answer = BatchAnswer(msg))
+            return answer;
         return SilentUserInterface::ShowMessage(msg, dontShowAgain);
     }
 

@@ -4,6 +4,7 @@
 // wzk-out check [--lang en|de] FILE OUT.txt
 // wzk-out duplicates FILE OUT.txt
 // wzk-out repair FILE OUT.txt [--save REPAIRED.ged]
+// wzk-out islands FILE OUT.txt [--delete XREF --save OUT.ged]
 // wzk-out site [--lang en|de] [--hide-living] FILE OUTDIR
 // wzk-out stats [--lang en|de] FILE OUT.csv   (every statistic, one CSV file)
 // wzk-out book KIND [--person XREF] [--place NAME] [--generations N] [--numbering N] [--lang en|de] FILE OUT
@@ -19,8 +20,10 @@
 // DataListKinds below; "descendants" needs --person).  OUT's
 // extension chooses the format: ".txt", ".htm"/".html", ".tex", ".rtf",
 // ".doc", or ".pdf" (the pages of the preview's page printer).  Messages go
-// to stderr as their language keys; an existing OUT is replaced.  Exit
-// status 0 on success.
+// to stderr as their language keys; an existing OUT is replaced, under the
+// name given.  Exit status 0 on success.  No command goes to the network:
+// the internet files a GEDCOM file names are not downloaded
+// (WzkBatchAnswers.h).  Without a command, every command's usage.
 //
 // check: the plausibility check of every person of FILE with the options at
 // their defaults; OUT is its saved protocol.  Exit status 0 whatever it
@@ -88,11 +91,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "WzkBatchAnswers.h"
 #include "WzkOutChart.h"
 
 namespace {
 
 using namespace wzk;
+
+// The usage lines of the command, or of every command when it names none;
+// returns the exit status 2.
+int Usage(QStringView command);
 
 class OutUi final : public SilentUserInterface {
 public:
@@ -104,6 +112,8 @@ public:
         if (msg.key == u"OverwriteFile" || msg.key == u"GedcomFileWithoutVersion")
             return IDYES;
         std::fprintf(stderr, "%s\n", qUtf8Printable(lastKey));
+        if (const int answer = BatchAnswer(msg))
+            return answer;
         return SilentUserInterface::ShowMessage(msg, dontShowAgain);
     }
     bool ChooseFile(const FileDialogRequest&, FileDialogAnswer& answer) override
@@ -241,8 +251,7 @@ int SiteCommand(const QStringList& args)
             files << args[i];
     }
     if (files.size() != 2 || (lang != u"en" && lang != u"de")) {
-        std::fprintf(stderr, "usage: wzk-out site [--lang en|de] [--hide-living] FILE OUTDIR\n");
-        return 2;
+        return Usage(u"site");
     }
     OutUi ui;
     SetUserInterface(&ui);
@@ -283,8 +292,7 @@ int CheckCommand(const QStringList& args)
     QString lang;
     const QStringList files = LangAndTwoFiles(args, lang);
     if (files.isEmpty()) {
-        std::fprintf(stderr, "usage: wzk-out check [--lang en|de] FILE OUT.txt\n");
-        return 2;
+        return Usage(u"check");
     }
     OutUi ui;
     SetUserInterface(&ui);
@@ -322,8 +330,7 @@ int StatsCommand(const QStringList& args)
     QString lang;
     const QStringList files = LangAndTwoFiles(args, lang);
     if (files.isEmpty()) {
-        std::fprintf(stderr, "usage: wzk-out stats [--lang en|de] FILE OUT.csv\n");
-        return 2;
+        return Usage(u"stats");
     }
     OutUi ui;
     SetUserInterface(&ui);
@@ -381,8 +388,7 @@ int RepairCommand(const QStringList& args)
             files << args[i];
     }
     if (files.size() != 2) {
-        std::fprintf(stderr, "usage: wzk-out repair FILE OUT.txt [--save REPAIRED.ged]\n");
-        return 2;
+        return Usage(u"repair");
     }
     OutUi ui;
     SetUserInterface(&ui);
@@ -434,8 +440,7 @@ int IslandsCommand(const QStringList& args)
             files << args[i];
     }
     if (files.size() != 2) {
-        std::fprintf(stderr, "usage: wzk-out islands FILE OUT.txt [--delete XREF --save OUT.ged]\n");
-        return 2;
+        return Usage(u"islands");
     }
     OutUi ui;
     SetUserInterface(&ui);
@@ -603,14 +608,7 @@ int BookCommand(const QStringList& arguments)
     if (!kind || !numbersOk || files.size() != 3 || (kind->needsPerson && xref.isEmpty()) || (lang != u"en" && lang != u"de") ||
         (kind->build == BuildVillageBookOut && VillageBookPlace().isEmpty()) ||
         (ext != u"docx" && ext != u"pdf")) {
-        QStringList names;
-        for (const BookOutKind& k : kBookOutKinds)
-            names << QString::fromLatin1(k.name);
-        std::fprintf(stderr,
-                     "usage: wzk-out book %s [--person XREF] [--place NAME] [--generations N] [--numbering 0-4] "
-                     "[--lang en|de] FILE OUT.docx|OUT.pdf\n",
-                     qUtf8Printable(names.join(u'|')));
-        return 2;
+        return Usage(u"book");
     }
     OutUi ui;
     SetUserInterface(&ui);
@@ -635,6 +633,48 @@ int BookCommand(const QStringList& arguments)
         return Fail(QStringLiteral("ProblemWhileSaving"));
     std::fflush(stderr);
     std::_Exit(0);
+}
+
+// Every command with its usage, in the order "wzk-out" alone lists them.
+int Usage(QStringView command)
+{
+    QStringList books;
+    for (const BookOutKind& k : kBookOutKinds)
+        books << QString::fromLatin1(k.name);
+    const struct {
+        const char* name;
+        QString lines;
+    } commands[] = {
+        {"list", QStringLiteral("wzk-out list ancestors|ancestors-stems|top-ancestors|paternal-line|maternal-line|"
+                                "descendants --person XREF [--lang en|de] FILE OUT\n"
+                                "wzk-out list completeness|descendant-summary --person XREF [--lang en|de] FILE OUT\n"
+                                "wzk-out list family|family-stems|events|events-by-years|names|places|tasks|"
+                                "sources|sources-by-sources|family-facts|godparents|witnesses|addresses|changes|causes|"
+                                "religions [--lang en|de] FILE OUT")},
+        {"chart", QString::fromLatin1(chartout::kChartUsage)},
+        {"book", QStringLiteral("wzk-out book %1 [--person XREF] [--place NAME] [--generations N] [--numbering 0-4] "
+                                "[--lang en|de] FILE OUT.docx|OUT.pdf")
+                     .arg(books.join(u'|'))},
+        {"site", QStringLiteral("wzk-out site [--lang en|de] [--hide-living] FILE OUTDIR")},
+        {"stats", QStringLiteral("wzk-out stats [--lang en|de] FILE OUT.csv")},
+        {"check", QStringLiteral("wzk-out check [--lang en|de] FILE OUT.txt")},
+        {"repair", QStringLiteral("wzk-out repair FILE OUT.txt [--save REPAIRED.ged]")},
+        {"duplicates", QStringLiteral("wzk-out duplicates FILE OUT.txt")},
+        {"islands", QStringLiteral("wzk-out islands FILE OUT.txt [--delete XREF --save OUT.ged]")},
+    };
+    bool known = false;
+    for (const auto& c : commands)
+        known = known || command == QLatin1String(c.name);
+    const char* lead = "usage: ";
+    for (const auto& c : commands) {
+        if (known && command != QLatin1String(c.name))
+            continue;
+        for (const QString& line : c.lines.split(u'\n')) {
+            std::fprintf(stderr, "%s%s\n", lead, qUtf8Printable(line));
+            lead = "       ";
+        }
+    }
+    return 2;
 }
 
 }  // namespace
@@ -665,6 +705,7 @@ int main(int argc, char** argv)
     QString kind, xref, lang = QStringLiteral("en");
     QStringList files;
     ReadPersonAndLanguage(args, xref, lang, files);
+    const QString command = files.value(0);
     const bool duplicates = files.size() == 3 && files[0] == u"duplicates";
     if (duplicates) {
         kind = files[0];
@@ -678,17 +719,8 @@ int main(int argc, char** argv)
     const DataListKind* dataList = duplicates ? nullptr : FindDataListKind(kind);
     const bool needsPerson = !duplicates && (!dataList || dataList->needsPerson);
     if ((!duplicates && kind != u"ancestors" && !dataList) || (needsPerson && xref.isEmpty()) || files.size() != 2 ||
-        (lang != u"en" && lang != u"de")) {
-        std::fprintf(stderr, "usage: wzk-out list ancestors|ancestors-stems|top-ancestors|paternal-line|maternal-line|"
-                             "descendants --person XREF [--lang en|de] FILE OUT\n"
-                             "       wzk-out list completeness|descendant-summary --person XREF [--lang en|de] FILE OUT\n"
-                             "       wzk-out list family|family-stems|events|events-by-years|names|places|tasks|"
-                             "sources|sources-by-sources|family-facts|godparents|witnesses|addresses|changes|causes|"
-                             "religions [--lang en|de] FILE OUT\n"
-                             "       wzk-out duplicates FILE OUT.txt\n"
-                             "       wzk-out site [--lang en|de] [--hide-living] FILE OUTDIR\n");
-        return 2;
-    }
+        (lang != u"en" && lang != u"de"))
+        return Usage(command);  // every command when it names none
 
     OutUi ui;
     SetUserInterface(&ui);
@@ -730,8 +762,10 @@ int main(int argc, char** argv)
                 format = t.format;
         if (!format)
             return Fail(QStringLiteral("NoKnownFileFormat"));
+        // The name as asked: a type chosen in the dialog would give the
+        // file that type's extension (".html" would become ".htm").
         ui.outPath = out;
-        ui.filterIndex = FileTypeIndexOfCode(fdSaveList, format);
+        ui.filterIndex = 0;
         DialogFileType = format;
         ListEngine().OutputFormat = format;
         ok = writeList(ltFile);

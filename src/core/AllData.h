@@ -282,8 +282,9 @@ public:
     void MergeSubmitterRecords(const QString& previousSubmitterId);
 
     // Link check and repair (core/LinkCheck.cpp).  Report lists may be null.
-    // After a read: ids longer than 20 characters renumbered and every link
-    // to them redirected; returns the number of link values changed.
+    // After a read: ids longer than 20 characters, and ids no file carries
+    // (NeedsNewXrefId), renumbered and every link to them redirected;
+    // returns the number of link values changed.
     int CorrectLinks();
     int ChangeLinks(const QString& type, const TIdChanges& changes);
     QString ShortenXrefId(const QString& type, const QString& id, const TIdChanges& changes);

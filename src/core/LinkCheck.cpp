@@ -393,6 +393,18 @@ bool TAllData::IsXrefIdFree(const QString& id, const TIdChanges& changes) const
     return true;
 }
 
+bool NeedsNewXrefId(const QString& id)
+{
+    if (!id.startsWith(u'@'))
+        return false;
+    if (id.size() > MaxXrefIdLength || !coretext::IsXref(id))
+        return true;
+    for (QChar c : id)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return true;
+    return false;
+}
+
 QString TAllData::ShortenXrefId(const QString& type, const QString& id, const TIdChanges& changes)
 {
     if (id.size() >= 5 && id[1].unicode() < 128) {
@@ -402,7 +414,7 @@ QString TAllData::ShortenXrefId(const QString& type, const QString& id, const TI
             ++run;
         if (run >= 3) {
             const QString candidate = u'@' + QString(c) + QString::number(run) + id.mid(run + 1);
-            if (candidate.size() <= MaxXrefIdLength && IsXrefIdFree(candidate, changes))
+            if (candidate.size() <= MaxXrefIdLength && !NeedsNewXrefId(candidate) && IsXrefIdFree(candidate, changes))
                 return candidate;
         }
     }
@@ -486,9 +498,9 @@ int TAllData::CorrectLinks()
     qint64 step = 0;
     int changed = 0;
     TIdChanges changes;
-    auto hasOverlongId = [](const TRecordList& list) {
+    auto hasIdToRenumber = [](const TRecordList& list) {
         bool found = false;
-        list.forEachLive([&](const TRecordList::Entry& e) { found = found || e.Id.size() > MaxXrefIdLength; });
+        list.forEachLive([&](const TRecordList::Entry& e) { found = found || NeedsNewXrefId(e.Id); });
         return found;
     };
     for (int t = 0; t < RecordTypeCount(); ++t) {
@@ -496,10 +508,10 @@ int TAllData::CorrectLinks()
         TRecordList* list = RecordListAt(t);
         const bool persons = type == kIndi;
         // Ids are taken in list order, which costs a sort of the list; most
-        // lists have no overlong id, and one look at the entries shows it.
+        // lists have no id to renumber, and one look at the entries shows it.
         // (A list that holds equal ids is sorted all the same: its order
         // among them is what a later natural sort keeps.)
-        if (!list->acceptsDuplicates_ && !hasOverlongId(*list)) {
+        if (!list->acceptsDuplicates_ && !hasIdToRenumber(*list)) {
             step += list->Count();
             Ui().ProgressSetPosition(step);
             continue;
@@ -508,7 +520,7 @@ int TAllData::CorrectLinks()
         for (int j = 0; j < list->Count(); ++j) {
             Ui().ProgressSetPosition(step++);
             const QString id = list->IdAt(j);
-            if (id.size() <= MaxXrefIdLength)
+            if (!NeedsNewXrefId(id))
                 continue;
             const QString newId = ShortenXrefId(type, id, changes);
             changes.Add(id, newId);

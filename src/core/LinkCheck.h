@@ -31,7 +31,7 @@
 // CleanupAllRecords, NormalizeAllXrefCase, ReportBrokenLinks,
 // ReplacePersonLinks, RemoveLinksToIds, RenameRecordEntries: one pass, the
 // list ordered again once). CorrectLinks redirects only lines that point at
-// the renumbered type, at any depth; a list without an overlong id (and
+// the renumbered type, at any depth; a list without an id to renumber (and
 // without equal ids) is passed over unsorted. The full after-read repair of a
 // tree (RepairRecordTree of the file formats) is installed in
 // LinkCheckHooks.CleanupAfterRead; until then CleanupAfterRead deletes broken
@@ -114,6 +114,11 @@ private:
 
 // Ids longer than this are renumbered after reading.
 constexpr int MaxXrefIdLength = 20;
+// Whether a record's id is renumbered after reading: an id (it begins with
+// "@") that is longer than MaxXrefIdLength, is no valid xref ("@@", "@I5")
+// or holds a control code, which no file carries.  A text in the id's place
+// ("0 _EVENT_DEFN Census") is the record's text and stays.
+bool NeedsNewXrefId(const QString& id);
 
 // ---- the shape of every store-wide walk --------------------------------------------------------
 struct TStoreWalk {

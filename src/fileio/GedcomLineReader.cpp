@@ -3,6 +3,7 @@
 #include "base/Encoding.h"
 #include "core/CoreGlobals.h"
 #include "fileio/CharSets.h"
+#include "fileio/NativeFormat.h"
 
 #include <QFile>
 
@@ -31,6 +32,20 @@ inline bool IsContinuationTag(const QString& tag)
 }
 
 inline bool IsConcTag(const QString& tag) { return IsContinuationTag(tag) && tag.at(3) == u'C'; }
+
+// Whether the text after a line's level starts with the token CONC or CONT
+// (letter case ignored).
+template <typename CharT>
+bool IsContinuationToken(const CharT* s, qsizetype n)
+{
+    qsizetype i = 0;
+    while (i < n && IsBlankOrTab(s[i]))
+        ++i;
+    if (n - i < 4 || (n - i > 4 && !IsBlankOrTab(s[i + 4])))
+        return false;
+    auto upper = [&](qsizetype k) { return char16_t(s[i + k] >= CharT('a') && s[i + k] <= CharT('z') ? s[i + k] - 32 : s[i + k]); };
+    return upper(0) == u'C' && upper(1) == u'O' && upper(2) == u'N' && (upper(3) == u'C' || upper(3) == u'T');
+}
 
 inline QString MakeText(const unsigned char* p, qsizetype n)
 {
@@ -122,6 +137,47 @@ void UndoubleAts(QString& text)
         d[to++] = d[i];
         if (d[i] == u'@' && i + 1 < text.size() && d[i + 1] == u'@')
             ++i;
+    }
+    text.truncate(to);
+}
+
+int ControlEscapeAt(QStringView text, qsizetype i)
+{
+    if (i + 5 >= text.size() || text[i] != u'@' || text[i + 1] != u'#' || text[i + 2] != u'X' || text[i + 5] != u'@')
+        return -1;
+    auto hex = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= u'0' && u <= u'9' ? int(u - u'0') : u >= u'A' && u <= u'F' ? int(u - u'A') + 10 : -1;
+    };
+    const int high = hex(text[i + 3]), low = hex(text[i + 4]);
+    if (high < 0 || low < 0)
+        return -1;
+    const int code = high * 16 + low;
+    return IsEscapedControl(char16_t(code)) ? code : -1;
+}
+
+void UnescapeGedcomValue(QString& text)
+{
+    const qsizetype first = text.indexOf(u'@');
+    if (first < 0)
+        return;
+    const qsizetype n = text.size();
+    QChar* d = text.data();
+    qsizetype to = first;
+    for (qsizetype i = first; i < n; ++i) {
+        if (d[i] == u'@') {
+            if (i + 1 < n && d[i + 1] == u'@') {
+                d[to++] = u'@';
+                ++i;
+                continue;
+            }
+            if (const int code = ControlEscapeAt(QStringView(d, n), i); code >= 0) {
+                d[to++] = QChar(char16_t(code));
+                i += 5;
+                continue;
+            }
+        }
+        d[to++] = d[i];
     }
     text.truncate(to);
 }
@@ -693,9 +749,10 @@ void GedcomReader::FinishValue(GedcomLine& line, bool recordLine, bool hasAt)
     line.Pointer = false;
     if (!hasAt)
         return;
-    line.Pointer = value.startsWith(u'@') && !value.startsWith(u"@@");
+    // An escape ("@#DJULIAN@", a control code) is no pointer either.
+    line.Pointer = value.startsWith(u'@') && !value.startsWith(u"@@") && !value.startsWith(u"@#");
     if (!line.Pointer) {
-        UndoubleAts(value);
+        UnescapeGedcomValue(value);
         return;
     }
     qsizetype e = value.size();
@@ -716,13 +773,20 @@ bool GedcomReader::ParseText(const CharT* s, qsizetype n, GedcomLine& line)
 
     bool recordLine = false;
     bool hasAt = false;
-    // A level has one or two digits (a tree may be up to 99 deep).
+    // A level has up to three digits: a tree may be up to 99 deep, and the
+    // CONT and CONC lines of its deepest lines stand one level further down.
     const auto isDigit = [&](qsizetype k) { return k < n && s[k] >= CharT('0') && s[k] <= CharT('9'); };
-    const qsizetype digits = isDigit(i) ? (isDigit(i + 1) && s[i] != CharT('0') ? 2 : 1) : 0;
-    const int level = digits == 0 ? -1
-                      : digits == 1 ? int(s[i] - CharT('0'))
-                                    : int(s[i] - CharT('0')) * 10 + int(s[i + 1] - CharT('0'));
-    if (digits > 0 && i + digits + 1 < n && IsBlankOrTab(s[i + digits]) && level <= m_prevLevel + 1) {
+    qsizetype digits = 0;
+    int level = 0;
+    while (digits < 3 && isDigit(i + digits) && !(digits == 1 && level == 0)) {
+        level = level * 10 + int(s[i + digits] - CharT('0'));
+        ++digits;
+    }
+    if (digits == 0)
+        level = -1;
+    if (digits > 0 && i + digits + 1 < n && IsBlankOrTab(s[i + digits]) && level <= m_prevLevel + 1 &&
+        (level <= native::kMaxLevel ||
+         (level == native::kMaxLevel + 1 && IsContinuationToken(s + i + digits, n - i - digits)))) {
         line.Level = level;
         qsizetype j = i + digits + 1;
         while (j < n && IsBlankOrTab(s[j]))
@@ -759,9 +823,15 @@ bool GedcomReader::ParseText(const CharT* s, qsizetype n, GedcomLine& line)
                 ++v;
         } else {
             recordLine = tokenLen > 0 && token[0] == CharT('@');
+            // A record's id that lost its opening "@" ("0 I6@ INDI"): a tag
+            // never holds one.
+            const bool idWithoutAt = line.Level == 0 && !recordLine && tokenLen > 1 && token[tokenLen - 1] == CharT('@');
             if (recordLine)
                 line.Tag = MakeText(token, tokenLen);
-            else
+            else if (idWithoutAt) {
+                recordLine = true;
+                line.Tag = u'@' + MakeText(token, tokenLen);
+            } else
                 AssignTag(line.Tag, TagFor(token, tokenLen));
             if (tokenEnd + 1 < n) {
                 v = tokenEnd;

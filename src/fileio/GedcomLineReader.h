@@ -68,6 +68,16 @@ enum class GedcomCharset {
 QString KeepPathPrefix(QStringView path, int n);
 // Every "@@" (left to right, not overlapping) as one "@", in one pass.
 void UndoubleAts(QString& text);
+// The control codes a GEDCOM value carries as an escape "@#Xhh@" (hh two
+// upper-case hex digits): all but tab, CR and LF, and DEL.  No line carries
+// them raw.
+inline bool IsEscapedControl(char16_t c) { return (c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') || c == 0x7F; }
+// The control code of the escape "@#Xhh@" at i of the text; -1 when none
+// stands there.
+int ControlEscapeAt(QStringView text, qsizetype i);
+// A value as a GEDCOM line carries it, read back: every "@@" (left to right)
+// as one "@", every control escape as its code, in one pass.
+void UnescapeGedcomValue(QString& text);
 
 // One logical line.
 struct GedcomLine {
@@ -75,7 +85,7 @@ struct GedcomLine {
     QString Tag;    // upper case, one shared text per tag; on a record line the xref id
     QString Value;
     std::u16string Path;  // the tags of the line and its ancestors joined with "."
-    bool Pointer = false;  // the value began with a single "@"
+    bool Pointer = false;  // the value began with a single "@" (not an escape "@#")
 };
 
 class GedcomReader {

@@ -1,9 +1,11 @@
 #include "fileio/GedcomLineWriter.h"
 
 #include "base/Encoding.h"
+#include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/CoreMessages.h"
 #include "core/PersonList.h"
+#include "fileio/GedcomLineReader.h"
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "settings/Optionen.h"
@@ -11,6 +13,7 @@
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <charconv>
 
 namespace wzk {
@@ -25,40 +28,68 @@ const QString& CrLf()
     return s;
 }
 
+// The length of the unit of a line's value text that starts at i: what the
+// reader takes whole ("@@", an escape "@#Xhh@", a character of two halves);
+// a split falls only between units.
+qsizetype UnitLength(QStringView text, qsizetype i)
+{
+    const QChar c = text[i];
+    if (c == u'@') {
+        if (i + 1 < text.size() && text[i + 1] == u'@')
+            return 2;
+        if (ControlEscapeAt(text, i) >= 0)
+            return 6;
+    } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        return 2;
+    }
+    return 1;
+}
+
 // Appends one line text, split into CONC lines of at most
 // GedcomMaxLineLength units.  The text is head + body; head is short
 // (level, tag and spaces), body the value part, which may be long: the
-// split walks over it without copying it.
-void AppendSplitLine(QString& out, QString head, QStringView body, int level)
+// split walks over it without copying it.  A split falls in the value, never
+// in the level and tag (a long tag makes a longer line), and only between
+// the units the reader takes whole, each line on its own.
+void AppendSplitLine(QString& out, const QString& head, QStringView body, int level)
 {
-    QString holder;  // only when a split falls inside the head
-    while (head.size() + body.size() > GedcomMaxLineLength) {
-        const qsizetype hs = head.size();
+    QString conc;
+    QStringView lead = head;
+    for (;;) {
+        const qsizetype hs = lead.size();
+        const qsizetype total = hs + body.size();
+        // At least one unit of the value stays on the line.
+        const qsizetype low = std::max<qsizetype>(GedcomMinSplitLength, hs + 1);
+        const qsizetype high = std::max<qsizetype>(GedcomMaxLineLength, low);
+        if (total <= high)
+            break;
         // 1-based position k of the line text
-        auto at = [&](qsizetype k) { return k <= hs ? head[k - 1] : body[k - 1 - hs]; };
-        qsizetype p = GedcomMaxLineLength;
-        while (p > GedcomMinSplitLength && (at(p) == u' ' || at(p + 1) == u' ' || at(p).isHighSurrogate()))
-            --p;
-        if (p <= GedcomMinSplitLength) {
-            p = GedcomMinSplitLength;
-            if (at(p).isHighSurrogate())
-                ++p;  // never between the two halves of a character
+        auto at = [&](qsizetype k) { return k <= hs ? lead[k - 1] : body[k - 1 - hs]; };
+        // The last split after low and up to high that leaves no space at
+        // the end of the line nor at the start of the next; else the first
+        // one from low on.
+        qsizetype best = -1, first = -1;
+        for (qsizetype k = hs; k < total;) {
+            k += UnitLength(body, k - hs);
+            if (k >= total || (k > high && first >= 0))
+                break;
+            if (k >= low && first < 0)
+                first = k;
+            if (k > low && k <= high && at(k) != u' ' && at(k + 1) != u' ')
+                best = k;
         }
-        if (p <= hs) {
-            out += QStringView(head).left(p);
-            QString next = head.mid(p);  // body may view the old holder
-            next += body;
-            holder = std::move(next);
-            body = holder;
-        } else {
-            out += head;
-            out += body.left(p - hs);
-            body = body.mid(p - hs);
-        }
+        const qsizetype p = best >= 0 ? best : first;
+        if (p < 0)
+            break;
+        out += lead;
+        out += body.left(p - hs);
         out += CrLf();
-        head = QString::number(level + 1) + QStringLiteral(" CONC ");
+        body = body.mid(p - hs);
+        if (conc.isEmpty())
+            conc = QString::number(level + 1) + QStringLiteral(" CONC ");
+        lead = conc;
     }
-    out += head;
+    out += lead;
     out += body;
     out += CrLf();
 }
@@ -73,6 +104,13 @@ int DigitCount(int n)
     return d;
 }
 
+// CONT or CONC passed by the caller: a continuation of the line above,
+// written one level down.
+bool IsContinuationLine(const QString& tag)
+{
+    return tag.compare(u"CONT", Qt::CaseInsensitive) == 0 || tag.compare(u"CONC", Qt::CaseInsensitive) == 0;
+}
+
 void WriteGedcomSyntax(TGedcomFile& file, int level, const QString& tag, const QString& text, bool utf8)
 {
     static const QString kCont = QStringLiteral("CONT");
@@ -82,7 +120,7 @@ void WriteGedcomSyntax(TGedcomFile& file, int level, const QString& tag, const Q
     }
     // Most lines: one short line without breaks.
     if (!tag.isEmpty() && level >= 0 && DigitCount(level) + 2 + tag.size() + text.size() <= GedcomMaxLineLength &&
-        tag.compare(kCont, Qt::CaseInsensitive) != 0 && !HasLineBreak(text)) {
+        !IsContinuationLine(tag) && !HasLineBreak(text)) {
         file.WritePlainLine(level, tag, text, utf8);
         return;
     }
@@ -94,7 +132,7 @@ void WriteGedcomSyntax(TGedcomFile& file, int level, const QString& tag, const Q
     }
 
     QString lineTag = tag;
-    bool isCont = tag.compare(kCont, Qt::CaseInsensitive) == 0;
+    bool isCont = IsContinuationLine(tag);
     const qsizetype n = text.size();
     qsizetype pos = 0;
     bool more = true;  // a part follows (also the empty one after a final line break)
@@ -237,14 +275,65 @@ QString TextAsWritten(const QString& text, bool utf8)
     return FromAnsiBytes(ToAnsiBytes(text));
 }
 
+namespace {
+
+bool IsControlCode(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
+
+bool NamesARecord(const QString& id)
+{
+    if (!AllData)
+        return false;
+    if (AllData->GetPerson(id))
+        return true;
+    for (int t = 0; t < AllData->RecordTypeCount(); ++t)
+        if (AllData->RecordListAt(t)->Contains(id))
+            return true;
+    return false;
+}
+
+}  // namespace
+
 QString IdAsWritten(const QString& id)
 {
-    if (!HasLineBreak(id))
+    qsizetype first = 0;
+    while (first < id.size() && !IsControlCode(id[first]))
+        ++first;
+    if (first == id.size())
         return id;
-    QString clean = id;
-    clean.remove(u'\r');
-    clean.remove(u'\n');
+    QString clean = id.left(first);
+    for (qsizetype i = first + 1; i < id.size(); ++i)
+        if (!IsControlCode(id[i]))
+            clean += id[i];
     return clean;
+}
+
+QString GedcomLineValue(const QString& tag, const QString& value)
+{
+    // A pointer stays as it is; what only looks like one (an escape such as
+    // "@#DJULIAN@" at its start, a control code or a tab in it) is text,
+    // as the reader takes it.
+    const bool controls = std::any_of(value.begin(), value.end(), IsControlCode);
+    if (coretext::IsXref(value) && !value.startsWith(u"@#")) {
+        if (!controls)
+            return value;
+        // A link to a record whose id holds a control code (a damaged file's)
+        // names the record as its id is written.
+        if (NamesARecord(value))
+            return IdAsWritten(value);
+    }
+    const bool calendar = tag == u"DATE" && value.contains(u"@#");
+    QString text = calendar || !value.contains(u'@') ? value : QString(value).replace(u'@', QStringLiteral("@@"));
+    if (!controls)
+        return text;
+    QString out;
+    out.reserve(text.size() + 16);
+    for (QChar c : text) {
+        if (IsEscapedControl(c.unicode()))
+            out += QStringLiteral("@#X") + QString::number(c.unicode(), 16).rightJustified(2, u'0').toUpper() + u'@';
+        else
+            out += c;
+    }
+    return out;
 }
 
 void WriteGedcomLine(TGedcomFile& file, int syntax, int level, const QString& tag, const QString& value, bool utf8)
@@ -252,23 +341,17 @@ void WriteGedcomLine(TGedcomFile& file, int syntax, int level, const QString& ta
     if (file.HasError())
         return;
     // A tag or id cut by a line break would make lines no reader takes back.
-    QString cleanTag, cleanValue;
-    const bool tagBroken = HasLineBreak(tag);
-    const bool valueBroken = coretext::IsXref(value) && HasLineBreak(value);
-    if (tagBroken)
-        cleanTag = IdAsWritten(tag);
-    if (valueBroken)
-        cleanValue = IdAsWritten(value);
-    const QString& lineTag = tagBroken ? cleanTag : tag;
-    const QString text = TextAsWritten(EscapeGedcomValue(lineTag, valueBroken ? cleanValue : value), utf8);
+    const QString lineTag = IdAsWritten(tag);
     switch (syntax) {
     case gsGedcom:
-        WriteGedcomSyntax(file, level, lineTag, text, utf8);
+        WriteGedcomSyntax(file, level, lineTag, TextAsWritten(GedcomLineValue(lineTag, value), utf8), utf8);
         break;
     case gsGedml:
     case gsGedcomXml:
-        if (TGedcomLineSyntax* s = file.LineSyntax())
-            s->WriteLine(file, syntax, level, lineTag, text);
+        if (TGedcomLineSyntax* s = file.LineSyntax()) {
+            const QString lineValue = coretext::IsXref(value) && HasLineBreak(value) ? IdAsWritten(value) : value;
+            s->WriteLine(file, syntax, level, lineTag, TextAsWritten(EscapeGedcomValue(lineTag, lineValue), utf8));
+        }
         break;
     default:
         break;

@@ -11,7 +11,8 @@
 // UTF-8 that is the value itself; for ANSI it is the code page's reading of
 // the value's ANSI bytes, so characters the code page lacks are replaced
 // once, and bytes that happen to look like UTF-8 are never read as UTF-8.
-// Pieces are never cut inside a surrogate pair.
+// Pieces are never cut inside a surrogate pair or an escape ("@@", "@#Xhh@"):
+// the reader takes the escapes of each line on its own.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -23,8 +24,9 @@
 // GedcomLineWriter.h: TGedcomFile (64 KiB buffer over a device, first error
 // kept, nothing written after it, CR LF line ends) and WriteGedcomLine(file,
 // syntax, level, tag, value[, utf8]) for syntax 0 GEDCOM (escaping "@", CONT
-// per line break, CONC at 252 UTF-16 units, never inside a surrogate pair; a
-// final line break becomes an empty CONT) and 1/2 (GedML, GEDCOM-XML). Lines
+// per line break, CONC at 252 UTF-16 units, never inside a surrogate pair, an
+// escaped "@", a control escape or the level and tag; a final line break
+// becomes an empty CONT; control codes but tab as escapes "@#Xhh@") and 1/2 (GedML, GEDCOM-XML). Lines
 // are measured in the text the file carries (TextAsWritten: the value itself
 // for UTF-8, the code page's reading of its ANSI bytes otherwise). The XML
 // writer plugs in through TGedcomLineSyntax (file.SetLineSyntax), which
@@ -117,14 +119,24 @@ QString EscapeGedcomValue(const QString& tag, const QString& value);
 // what the code page reads back from the text's ANSI bytes.
 QString TextAsWritten(const QString& text, bool utf8);
 
-// An id or tag as the files carry it: without line breaks (CR and LF are
-// left out), so that it stays on its line.
+// An id or tag as the files carry it: without line breaks and other control
+// codes (left out), so that it stays one token on its line.
 QString IdAsWritten(const QString& id);
+// A value as a GEDCOM line carries it: a pointer (@I12@, no control code
+// in it, no escape "@#" at its start) as it is, one naming a record whose
+// id holds a control code as IdAsWritten gives it; any other value with every
+// "@" doubled (but a DATE's calendar escape, as EscapeGedcomValue), and each
+// control code but tab, CR and LF (which end its lines) as the escape
+// "@#Xhh@" (two upper-case hex digits), which the reader turns back
+// (UnescapeGedcomValue): no line carries a raw control code.
+QString GedcomLineValue(const QString& tag, const QString& value);
 
 // One logical line.  The level-0 line of a record passes the xref id as the
 // tag and the record type as the value.  utf8 false: the ANSI code page.
 // The tag, and a value that is a pointer, are written as IdAsWritten gives
-// them.
+// them; a GEDCOM line's value as GedcomLineValue gives it.  A CONT or CONC
+// tag passed by the caller continues the line above: written one level
+// down.
 void WriteGedcomLine(TGedcomFile& file, int syntax, int level, const QString& tag, const QString& value, bool utf8);
 void WriteGedcomLine(TGedcomFile& file, int syntax, int level, const QString& tag, const QString& value);
 void WriteGedcomLine(TGedcomFile& file, int syntax, int level, const QString& tag, bool utf8);

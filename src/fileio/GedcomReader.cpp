@@ -1,5 +1,6 @@
 #include "fileio/GedcomReader.h"
 
+#include "base/Product.h"
 #include "core/Places.h"
 #include "services/UiLocale.h"
 
@@ -1693,6 +1694,7 @@ bool GedcomImport::Run()
     for (const QString& l : m_info.OtherLines)
         m_report.SonstigesList.Add(l);
     m_dialect = SelectImportDialect(m_info.SourceId);
+    ImportFromThisVersion = m_info.SourceId == u"WZK" && m_info.SourceVersion.trimmed() == ProgramVersionText();
     m_pcAhnen = m_info.SourceId == u"PCAHNEN";
 
     // The header reader stops on the first record line (already stored).

@@ -20,7 +20,6 @@
 #include "services/UiService.h"
 #include "settings/Optionen.h"
 
-#include <QRegularExpression>
 #include <QDir>
 #include <QFileInfo>
 
@@ -160,28 +159,33 @@ void WriteRecordLine(WriteContext& ctx, TMyData* root)
     const QString& tag = root->GetOwner() ? kIndi : root->GetTag();
     const QString& value = root->GetValue();
     const QString& id = root->GetXrefId();
-    if (tag == u"NOTE" && !id.startsWith(u'@'))
+    if (tag == u"NOTE" && !id.startsWith(u'@')) {
         Line(ctx, 0, tag, id + value);  // a note without id: its text (older reads kept the start as id)
-    else if (!id.startsWith(u'@') && !(id + value).isEmpty() &&
-             (tag.compare(u"CONT", Qt::CaseInsensitive) == 0 || tag.compare(u"CONC", Qt::CaseInsensitive) == 0)) {
-        // A stray "0 CONT" record: the line writer would put a CONT text one
-        // level down, where the next read joins it to the record before.
-        const QString text = id + value;
-        static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
-        const QRegularExpressionMatch brk = lineBreak.match(text);
-        ctx.File.WritePlainLine(0, tag, TextAsWritten(brk.hasMatch() ? text.left(brk.capturedStart()) : text, ctx.Utf8), ctx.Utf8);
-        if (brk.hasMatch())
-            Line(ctx, 0, QStringLiteral("CONT"), text.mid(brk.capturedEnd()));
-    } else if (!id.isEmpty() && !id.startsWith(u'@'))
-        Line(ctx, 0, tag, id);  // "0 _EVENT_DEFN Census" was read as type and id
-    else if (tag == u"NOTE" && !value.isEmpty())
-        Line(ctx, 0, id, JoinWithSpace(tag, value));
-    else if (3 + id.size() + tag.size() > GedcomMaxLineLength)
-        // A type with a text ("SOUR" and a title) is read back only from the
-        // record line itself: split into CONC lines its end would be lost.
-        ctx.File.WritePlainLine(0, id, TextAsWritten(EscapeGedcomValue(id, tag), ctx.Utf8), ctx.Utf8);
-    else
-        Line(ctx, 0, id, tag);
+    } else if (!id.startsWith(u'@') && !(id + value).isEmpty()) {
+        // "0 _EVENT_DEFN Census" was read as type and id, a stray "0 CONC
+        // text" too: the text back on the record line, never split (a CONC
+        // line would go to the value), and what the lines below it added in
+        // continuation lines below it, as read.
+        ctx.File.WritePlainLine(0, IdAsWritten(tag), TextAsWritten(GedcomLineValue(tag, id), ctx.Utf8), ctx.Utf8);
+        if (!value.isEmpty())
+            Line(ctx, 0, QStringLiteral("CONC"), value);
+    } else if (tag == u"NOTE" && !value.isEmpty()) {
+        // The note as it stands: the reader keeps the blanks of a note's
+        // record line, and a first line break.
+        Line(ctx, 0, id, QStringLiteral("NOTE ") + value);
+    } else {
+        if (3 + id.size() + tag.size() > GedcomMaxLineLength)
+            // A type with a text ("SOUR" and a title) is read back only from
+            // the record line itself: split into CONC lines its end would be
+            // lost.
+            ctx.File.WritePlainLine(0, IdAsWritten(id), TextAsWritten(GedcomLineValue(id, tag), ctx.Utf8), ctx.Utf8);
+        else
+            Line(ctx, 0, id, tag);
+        // A text of the record itself (continuation lines below its line)
+        // goes on below it, as read.
+        if (!value.isEmpty())
+            Line(ctx, 0, QStringLiteral("CONC"), value);
+    }
 
     if (tag == u"OBJE" && !ctx.WritePath.isEmpty()) {
         const QString stored = GetMediaFileName(root);

@@ -416,6 +416,25 @@ quint32 NativeNumber(QByteArrayView data)
     return v;
 }
 
+bool HoldsSectionStart(QByteArrayView data)
+{
+    // The end byte, a person's or record's section code, and the level
+    // item of its record line: [1] [3|4] [191 1 0] [0].
+    const char* p = data.data();
+    const qsizetype n = data.size();
+    for (qsizetype from = 2; from + 3 < n;) {
+        const void* hit = std::memchr(p + from, native::kLevel, size_t(n - 3 - from));
+        if (!hit)
+            return false;
+        const qsizetype i = static_cast<const char*>(hit) - p;
+        if (p[i - 2] == native::kSectionEnd && (p[i - 1] == native::kSectionPerson || p[i - 1] == native::kSectionRecord) &&
+            p[i + 1] == 1 && p[i + 2] == 0 && p[i + 3] == 0)
+            return true;
+        from = i + 1;
+    }
+    return false;
+}
+
 quint8 NativeByte(QByteArrayView data) { return data.isEmpty() ? 0 : quint8(data.front()); }
 
 quint16 NativeWord(QByteArrayView data)

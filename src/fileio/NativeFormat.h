@@ -123,8 +123,12 @@ enum : quint8 {
     kSurnameMode = 219,
 };
 
-// The deepest level a tree may have: a GEDCOM line's level has two digits
-// (a native file's level byte would hold more).
+// Item tags run from 101 to 219; a file of this program holds no others.
+inline constexpr bool IsItemTag(quint8 tag) { return tag >= 101 && tag <= 219; }
+
+// The deepest level a tree may have.  GEDCOM lines of the level below it
+// carry only the CONT and CONC lines of the deepest lines (a native file's
+// level byte would hold more).
 inline constexpr int kMaxLevel = 99;
 
 // UTF-16 units of one text part, and the most data bytes of a part before
@@ -248,6 +252,10 @@ private:
 // Numbers of item data: 16 bits for 2 bytes, else the first 4 bytes (fewer
 // bytes are zero-extended).
 quint32 NativeNumber(QByteArrayView data);
+// Whether item data holds the start of a person's or a record's section
+// (the end byte, the section code, the level item of the record line): an
+// item whose length was damaged runs past its section into the next.
+bool HoldsSectionStart(QByteArrayView data);
 // The first byte (0 for no data) and a 16-bit word.
 quint8 NativeByte(QByteArrayView data);
 quint16 NativeWord(QByteArrayView data);

@@ -86,6 +86,14 @@ void AppendOrigin(QString& list, const QString& text)
     list = joined;
 }
 
+// The items of a record never stand in the header: a section code changed
+// to the header's would lose the record.
+bool IsHeaderItem(quint8 tag, QByteArrayView data)
+{
+    using namespace native;
+    return IsItemTag(tag) && !(tag >= kLevel && tag <= kWatchList && tag != kContinuation) && !HoldsSectionStart(data);
+}
+
 void ReadHeaderItem(TNativeRead& r, quint8 tag, const QByteArray& data, quint8& lastTag)
 {
     using namespace native;
@@ -103,6 +111,7 @@ void ReadHeaderItem(TNativeRead& r, quint8 tag, const QByteArray& data, quint8& 
     case kPersonCount: {
         // Only a number: persons are made as their sections come.
         r.PersonCount = NativeNumber(data);
+        r.AnnouncedPersons = r.PersonCount;
         if (r.PersonCount != 0)
             r.LargeFile = r.PersonCount > 65535;
         break;
@@ -475,7 +484,7 @@ namespace {
 
 // The slot of a value in a reader's own table, from the value's hash in the
 // shared store: bits apart from those the store picks its part and slot by.
-std::size_t ValueSlot(size_t hash) { return (hash >> 24) & (TNativeNodeReader::kValueSlots - 1); }
+std::size_t ValueSlot(size_t hash, std::size_t mask) { return (hash >> 24) & mask; }
 
 }  // namespace
 
@@ -492,7 +501,8 @@ const QString* TNativeNodeReader::Value(QByteArrayView bytes, const QString& tag
         return nullptr;
     }
     if (RecentValues.empty())
-        RecentValues.resize(kValueSlots);
+        RecentValues.resize(ValueSlotCount);
+    const std::size_t mask = RecentValues.size() - 1;
     if (n <= kShortValue && !HasHighByte(p, n)) {
         // 7-bit bytes read as Latin-1 whatever the code page; looked up
         // without making a string first.
@@ -516,7 +526,7 @@ const QString* TNativeNodeReader::Value(QByteArrayView bytes, const QString& tag
         // The shared copy met a moment ago is taken again without asking
         // the store the threads share (and waiting for its lock: sexes,
         // names and occupations come in nearly every record).
-        RecentValue& slot = RecentValues[ValueSlot(hash)];
+        RecentValue& slot = RecentValues[ValueSlot(hash, mask)];
         if (slot.Size != n || std::memcmp(slot.Bytes, p, size_t(n)) != 0) {
             slot.Text = SharedValueHashed(view, hash);
             slot.Tag = nullptr;
@@ -529,7 +539,7 @@ const QString* TNativeNodeReader::Value(QByteArrayView bytes, const QString& tag
     // without decoding it again.
     RecentValue* slot = nullptr;
     if (n <= kShortValue) {
-        slot = &RecentValues[ValueSlot(SharedValueHashOfBytes(p, n))];
+        slot = &RecentValues[ValueSlot(SharedValueHashOfBytes(p, n), mask)];
         if (slot->Tag == &tag && slot->Size == n && std::memcmp(slot->Bytes, p, size_t(n)) == 0)
             return slot->Text;
     }
@@ -592,7 +602,7 @@ void TNativeNodeReader::PrefetchValues(TNativeInput& in) const
                 // The hash Value takes for 7-bit bytes, for both places.
                 const size_t hash = SharedValueHashOfBytes(data, m);
                 if (ahead != Ahead::Store)
-                    __builtin_prefetch(&RecentValues[ValueSlot(hash)]);
+                    __builtin_prefetch(&RecentValues[ValueSlot(hash, RecentValues.size() - 1)]);
                 if (ahead != Ahead::Slot && !HasHighByte(data, m))
                     PrefetchSharedValue(hash);
             }
@@ -657,9 +667,22 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
     // A continuation part continues the text item right before it: the
     // node's value, or a summary for older readers that is not read.
     bool valueContinues = false;
+    // A node's items stand in the order the writer puts them: its level, its
+    // tag, its id, one value form.  Any other order, or an item tag no file
+    // holds, is a damaged byte (most often a length, which shifts every item
+    // after it): read on, the record's lines or the records after it would
+    // be lost without a word.
+    auto damaged = [&] { reader.Damaged = true; };
+    quint8 previous = 0;  // the item before, 0 at the start
     while (in.ReadItem(tag, data, spare)) {
         const bool continuing = valueContinues;
         valueContinues = false;
+        const quint8 before = previous;
+        previous = tag;
+        const bool afterTag = before == kTag || before == kXref;
+        if (!IsItemTag(tag) || HoldsSectionStart(data) || (before == 0 && tag != kLevel) ||
+            ((before == kLevel) != (tag == kTag)))
+            return damaged();
         switch (tag) {
         case kLevel:
             level = NativeByte(data);
@@ -718,6 +741,8 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             break;
         }
         case kXref: {
+            if (current != root)
+                return damaged();
             const QString id = coretext::TrimControl(text(data));
             current->SetXrefId(id);
             if (current->GetTag() == u"INDI" && !current->HasChild(u"RIN")) {
@@ -729,13 +754,20 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             break;
         }
         case kValue:
+            if (!afterTag)
+                return damaged();
             setValue(data);
             valueContinues = true;
             break;
         case kField: {
+            if (!afterTag)
+                return damaged();
             const quint8 field = NativeByte(data);
             if (!in.ReadItem(tag, data, spare))
                 return;
+            if (!IsItemTag(tag) || HoldsSectionStart(data))
+                return damaged();
+            previous = tag;
             if (tag == field) {
                 setValue(data);
                 valueContinues = true;
@@ -743,16 +775,23 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             break;
         }
         case kMediaValue: {
+            if (!afterTag)
+                return damaged();
             if (current == rinFromId.Node)
                 rinFromId.Give();  // the value is read below
             const quint8 first = data.size() >= 1 ? quint8(data.at(0)) : 0;
             const quint8 second = data.size() >= 2 ? quint8(data.at(1)) : 0;
             if (!in.ReadItem(tag, data, spare))
                 return;
+            if (!IsItemTag(tag) || HoldsSectionStart(data))
+                return damaged();
             if (tag == second)
                 current->SetValueRaw(prefixed(text(data)));
             if (!in.ReadItem(tag, data, spare))
                 return;
+            if (!IsItemTag(tag) || HoldsSectionStart(data))
+                return damaged();
+            previous = tag;
             if (tag == first) {
                 const QString part = text(data);
                 const QString combined =
@@ -777,6 +816,11 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
     }
     delete presetUid;
     delete presetCrea;
+    // A person's section holds a person, a record's section any record but
+    // a person: a changed section code would turn the one into the other.
+    const QString& type = root->GetTag();
+    if (root->GetOwner() ? type != u"INDI" : (type.isEmpty() || type == u"INDI"))
+        return damaged();
     // The record is whole: its lists keep no room grown ahead.
     root->FitChildLists();
 }
@@ -788,7 +832,7 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
 {
     using namespace native;
     r.FileCodePage = AnsiCodePage();
-    r.PersonCount = 0;
+    r.PersonCount = r.AnnouncedPersons = 0;
     r.StartMode = 0;
     r.StartIndex = r.SecondIndex = -1;
     r.SurnameMode = 0;
@@ -824,6 +868,7 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
     if (oldLayout)
         r.Old = std::make_unique<TOldLayoutState>();
     TNativeNodeReader nodes;
+    nodes.SizeValueSlotsFor(in.Size());
     nodes.Merging = r.Merging && !oldLayout;
     nodes.Padding = nodes.Merging ? r.IdPadding : 0;
     nodes.Watched = &r.Watched;
@@ -846,8 +891,10 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
     // The heap grows on large pages while a big file is read, as in the
     // GEDCOM import: fewer faults now, fewer address-cache misses in every
     // walk after, down to the freeing at the end.
+    // A small file makes little memory: large pages would only cost their
+    // clearing.
     std::optional<TLargePageHeap> largePages;
-    if (parallel)
+    if (parallel && in.Size() >= (qint64(1) << 22))
         largePages.emplace();
     unsigned passed = 0;
     auto readSections = [&] {
@@ -857,6 +904,10 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
                 break;
             if (code == kEndOfData) {
                 r.SawEnd = true;
+                // Bytes after the end: a damaged section code ended the
+                // file early, and the sections after it would be lost.
+                if (!oldLayout && !in.AtEnd())
+                    nodes.Damaged = true;
                 break;
             }
             Ui().ProgressSetPosition(in.Position());
@@ -866,6 +917,10 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
             }
             if (code == kSectionHeader) {
                 while (in.ReadItem(tag, data)) {
+                    if (!oldLayout && !IsHeaderItem(tag, data)) {
+                        nodes.Damaged = true;
+                        break;
+                    }
                     ReadHeaderItem(r, tag, data, lastHeaderTag);
                     Ui().ProgressSetPosition(in.Position());
                 }
@@ -886,7 +941,7 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
                         sections.ExpectPersons(r.PersonCount);
                     r.Persons.push_back(nullptr);  // made by a worker
                     sections.Take(in, true, r.FileCodePage);
-                    if ((++passed & 255) == 0)
+                    if ((++passed & 255) == 0 && largePages)
                         largePages->Advise();
                 } else {
                     auto* person = new TPerson(TPerson::Unfilled{});
@@ -907,6 +962,10 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
                 if (r.OtherFolder)
                     LocateMediaFiles(root, path);
                 AddReadRecord(root, nodes);
+            } else if (!oldLayout && version <= kFormatVersion) {
+                // No file of this format holds another section: a section
+                // code was changed, and what it held would be passed over.
+                nodes.Damaged = true;
             } else {
                 while (in.ReadItem(tag, data)) {
                 }
@@ -1075,6 +1134,12 @@ bool LoadNativeFile(const QString& path, int mode, bool quiet)
     }
     if (adding || r.SurnameMode != Options().FamilyNameMode)
         SortPersonListSilently();
+    // Fewer persons than the header counts: sections were lost.  What was
+    // read stays; the user learns it before the file can be saved over.
+    if (!quiet && r.Version >= native::kFirstTreeLayoutVersion && r.AnnouncedPersons > result) {
+        const QString key = QStringLiteral("WzkFilePersonsMissing");
+        ShowMessageBox(TranslateKeyInt2(key, result, r.AnnouncedPersons), MB_OK | MB_ICONWARNING, key);
+    }
     if (Options().Info) {
         UiMessage msg;
         msg.key = QStringLiteral("xPersonsLoaded");

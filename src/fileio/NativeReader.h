@@ -6,7 +6,13 @@
 //
 // The file is read into a store of its own; only a read that succeeded is
 // joined to the open data (opening replaces it, adding merges into it), so
-// a damaged file never loses or half-merges the data that is open.
+// a damaged file never loses or half-merges the data that is open.  Damage
+// is told by what no file of this program holds (an item tag outside 101 to
+// 219, a record's items out of their order, an item that runs into the next
+// section, a person's section without a person or a record's with one, an
+// unknown section code, bytes after the end): such a file is refused
+// ("CorruptWzkFile").  Fewer persons than the header counts are read and
+// reported ("WzkFilePersonsMissing") before the file can be saved over.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -69,7 +75,7 @@ enum TNativeReadResult : int {
     kNativeDeclinedNewer = -1,  // a newer format the user chose not to read (no message)
     kNativeOpenError = -2,      // "WzkFileOpenError"
     kNativeNotNative = -4,      // "NoWurzelkorbFile"
-    kNativeCorrupt = -5,        // "CorruptWzkFile": no end byte 99, or no person
+    kNativeCorrupt = -5,        // "CorruptWzkFile": no end byte 99, no person, or a damaged item or section
     kNativeWinAhnen = -7,       // "NoWurzelkorbFileWinAhnen"
     kNativeFamilienChronik = -8,  // "NoWurzelkorbFileFamilienChronik"
     kNativeJetDatabase = -9,    // "NoWurzelkorbFileAhnenCo"
@@ -134,6 +140,15 @@ struct TNativeNodeReader {
         char Bytes[kHeldBytes] = {};
     };
     std::vector<RecentValue> RecentValues;
+    // Slots for a file of the size: a small file does not clear the whole
+    // table (megabytes) for a few values.  Before the first value.
+    void SizeValueSlotsFor(qint64 fileBytes)
+    {
+        ValueSlotCount = kValueSlots;
+        while (ValueSlotCount > 64 && qint64(ValueSlotCount) * 64 > fileBytes)
+            ValueSlotCount /= 2;
+    }
+    std::size_t ValueSlotCount = kValueSlots;  // a power of two
     // The value's shared copy when it repeats; else null, and the text is
     // put in own.
     const QString* Value(QByteArrayView bytes, const QString& tag, QString* own);
@@ -169,6 +184,7 @@ struct TNativeRead {
     quint16 Version = 0;
     int FileCodePage = 0;
     qint64 PersonCount = 0;         // announced, grown by sections beyond it
+    qint64 AnnouncedPersons = 0;    // as the header counts them
     bool LargeFile = false;
     int StartMode = 0;
     qint64 StartIndex = -1;

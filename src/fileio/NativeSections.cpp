@@ -15,7 +15,7 @@
 namespace wzk {
 
 TNativeSections::TNativeSections(const QString& path, const TNodeBlockHelper* blocks, qint64 fileSize)
-    : m_path(path), m_nodeBlocks(blocks)
+    : m_path(path), m_fileSize(fileSize), m_nodeBlocks(blocks)
 {
     // A section takes at least its code byte and its end byte.
     m_blocks.resize(std::size_t(std::max<qint64>(fileSize, 0) / 2) / kChunk + 1);
@@ -35,8 +35,10 @@ std::size_t TNativeSections::ThreadSlot()
     if (run != m_run) {
         run = m_run;
         slot = std::min(m_nextReader.fetch_add(1), m_threadReaders.size());
-        if (slot < m_threadReaders.size())
+        if (slot < m_threadReaders.size()) {
             m_threadReaders[slot] = std::make_unique<TNativeNodeReader>();
+            m_threadReaders[slot]->SizeValueSlotsFor(m_fileSize);
+        }
     }
     return slot;
 }
@@ -150,6 +152,7 @@ void TNativeSections::Decode(std::size_t begin, std::size_t end)
     TNativeNodeReader* reader = kept ? m_threadReaders[slot].get() : nullptr;
     if (!reader) {
         own.emplace();
+        own->SizeValueSlotsFor(m_fileSize);
         reader = &*own;
     }
     TNativeNodeReader& local = *reader;

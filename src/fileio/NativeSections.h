@@ -78,6 +78,7 @@ private:
     void RegisterDecoded();
 
     QString m_path;
+    qint64 m_fileSize = 0;
     const TNodeBlockHelper* m_nodeBlocks = nullptr;
     // Blocks of kChunk sections; the list of blocks never grows, so that the
     // workers read it while the reading loop adds sections.

@@ -136,7 +136,10 @@ void WriteNode(TNativeWriter& w, TMyData* node, int path, bool useFieldNumbers)
         w.TooDeep = true;
         return;
     }
-    const QString& tag = node->GetTag();
+    // A person is INDI whatever its root was given: a person's section
+    // holding another record reads as damaged.
+    static const QString kIndi = QStringLiteral("INDI");
+    const QString& tag = node->Level == 0 && node->GetOwner() ? kIndi : node->GetTag();
     if (tag == u"_ALTPATH")
         return;
     if (w.MarkedOnly && !PassesExportFilter(w, node))

@@ -20,8 +20,12 @@ bool DanglingPlaceLink(TMyData* n)
            !AllData->GetRecord(QStringLiteral("_LOC"), n->GetValue());
 }
 
+// Older versions padded values with blanks; this version's files hold the
+// values as they were, and a save read back gives the data saved.
+bool PaddedValue(TMyData* n) { return !ImportFromThisVersion && HasValue(n); }
+
 const TDialectRule kOlderWzkRules[] = {
-    {nullptr, HasValue, TrimValue, 0},
+    {nullptr, PaddedValue, TrimValue, 0},
     {u"LATI LONG", nullptr, CoordinateInStoredForm, 0},
     {u"_LOC", DanglingPlaceLink, DeleteLine, 1},
 };

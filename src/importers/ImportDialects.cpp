@@ -16,6 +16,7 @@
 namespace wzk {
 
 thread_local qint32 ImportChangeCount = 0;
+bool ImportFromThisVersion = false;
 TNormalizerHooks NormalizerHooks;
 
 namespace {

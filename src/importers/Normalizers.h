@@ -37,6 +37,12 @@ struct TImportReportList;
 // what its worker threads counted to its own.
 extern thread_local qint32 ImportChangeCount;
 
+// Whether the file being read was written by this very version of the
+// program: its values are what the data held, blanks and control codes at
+// their ends included, so they are not trimmed as an older version's padded
+// values are.  Set by the reader before the normalisers run.
+extern bool ImportFromThisVersion;
+
 using TNormalizer = bool (TMyData::*)();
 
 // The import report's share of the rule tables (importers/DialectRules.h):

@@ -136,6 +136,7 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"NoWurzelkorbFile", u""},
     {u"$CONSTANTS", u"CorruptWzkFile", u""},
     {u"$CONSTANTS", u"OpenBackupFileInstead", u""},
+    {u"$CONSTANTS", u"WzkFilePersonsMissing", u"dd"},
     {u"$CONSTANTS", u"NoWurzelkorbFileWinAhnen", u""},
     {u"$CONSTANTS", u"NoWurzelkorbFileFamilienChronik", u""},
     {u"$CONSTANTS", u"NoWurzelkorbFileAhnenCo", u""},

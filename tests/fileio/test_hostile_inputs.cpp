@@ -8,9 +8,11 @@
 // live in bench/bench_hostile.
 
 #include "NativeTestSupport.h"
+#include "ScriptedUi.h"
 
 #include "core/Ages.h"
 #include "core/Family.h"
+#include "core/LinkCheck.h"
 #include "fileio/CsvFormat.h"
 #include "fileio/CsvReader.h"
 #include "fileio/CsvWriter.h"
@@ -44,10 +46,13 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
+#include <arpa/inet.h>
 #include <cstdio>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -921,6 +926,189 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
         ClearAllData();
         ImportReport().ClearReport();
         bound = c.bound;
+        EXPECT_EQ(RunBounded(c.check, c.bound), "") << c.name;
+    }
+}
+
+// A GEDCOM file without its header record (the day, time and file name of
+// the save differ from save to save).
+QByteArray WithoutHeaderRecord(const QByteArray& ged)
+{
+    QByteArray out;
+    bool header = false;
+    for (QByteArray line : ged.split('\n')) {
+        if (line.startsWith("\xEF\xBB\xBF"))
+            line.remove(0, 3);
+        if (line.startsWith("0 "))
+            header = line.startsWith("0 HEAD");
+        if (!header)
+            out += line + '\n';
+    }
+    return out;
+}
+
+// No raw control code in the lines (a tab is text), and every record line's
+// id one that reads back as it stands.
+bool HoldsOnlyWholeLines(const QByteArray& ged)
+{
+    for (const char c : ged)
+        if ((quint8(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F)
+            return false;
+    for (const QByteArray& line : ged.split('\n')) {
+        if (!line.startsWith("0 @"))
+            continue;
+        const qsizetype end = line.indexOf(' ', 2);
+        if (!coretext::IsXref(QString::fromUtf8(line.mid(2, end < 0 ? -1 : end - 2))))
+            return false;
+    }
+    return true;
+}
+
+// The files whose saves once changed what they held, a damaged native file
+// and the command-line driver offline, each under its bound.  A GEDCOM file
+// is saved and read three times: every read holds what the first held, the
+// three saves are alike, carry no raw control code and only valid ids.
+TEST_F(HostileInputs, SavesSettleDamageIsReportedAndTheDriverStaysOffline)
+{
+    auto fixture = [](const char* name) { return FixtureDir() + QStringLiteral("/hostile/") + QLatin1String(name); };
+    auto open = [&](const QString& path) {
+        if (!ImportGedcomFile(path, gimOpen, true))
+            return false;
+        RunAfterReadSteps(gimOpen);
+        return true;
+    };
+    auto settles = [&](const char* name, const std::function<bool()>& holds) {
+        if (!open(fixture(name)) || !holds())
+            return false;
+        QByteArray saves[3];
+        for (int i = 0; i < 3; ++i) {
+            const QString ged = m_dir.filePath(QStringLiteral("settle%1.ged").arg(i));
+            if (!WriteGedcomFile(ged, true, true))
+                return false;
+            saves[i] = ReadBytes(ged);
+            ClearAllData();
+            if (!HoldsOnlyWholeLines(saves[i]) || !open(ged) || !holds()) {
+                std::fprintf(stderr, "%s, save %d:\n%s\n", name, i + 1, WithoutHeaderRecord(saves[i]).left(3000).constData());
+                return false;
+            }
+        }
+        return WithoutHeaderRecord(saves[0]) == WithoutHeaderRecord(saves[1]) &&
+               WithoutHeaderRecord(saves[1]) == WithoutHeaderRecord(saves[2]);
+    };
+    auto person = [](const char* id) { return AllData->GetPerson(QString::fromLatin1(id)); };
+    // The first line of the fixture that starts so, without its start.
+    auto lineOf = [&](const char* name, const QByteArray& start) {
+        for (const QByteArray& line : ReadBytes(fixture(name)).split('\n'))
+            if (line.startsWith(start))
+                return QString::fromUtf8(line.mid(start.size())).trimmed();
+        return QString();
+    };
+    struct Case {
+        const char* name;
+        Bound bound;
+        std::function<bool()> check;
+    };
+    const Case cases[] = {
+        {"note-email-at-split-grows-each-save.ged", {5, 1024},
+         [&] {
+             // The escaped "@" stands at the end of the first line's room.
+             const QString note = lineOf("note-email-at-split-grows-each-save.ged", "1 NOTE ").replace(QStringLiteral("@@"), QStringLiteral("@"));
+             return note.size() > 260 && note.count(u'@') == 1 &&
+                    settles("note-email-at-split-grows-each-save.ged", [&] { return person("@I1@")->GetNote() == note; });
+         }},
+        {"roundtrip-tag-300-chars-grows.ged", {5, 1024},
+         [&] {
+             const QString line = lineOf("roundtrip-tag-300-chars-grows.ged", "1 _");
+             const QString tag = u'_' + line.section(u' ', 0, 0);
+             return tag.size() == 301 && settles("roundtrip-tag-300-chars-grows.ged", [&] {
+                        const TMyData* custom = person("@I1@")->Data->FindChild(tag);
+                        return custom && custom->GetValue() == u"value";
+                    });
+         }},
+        {"roundtrip-level-100-line-grows.ged", {5, 1024},
+         [&] {
+             // Lines of level 100 and deeper continue the text of the deepest
+             // line a tree may have.
+             return settles("roundtrip-level-100-line-grows.ged", [&] {
+                 const TMyData* node = person("@I1@")->Data;
+                 while (node->FindChild(u"EVEN"))
+                     node = node->FindChild(u"EVEN");
+                 return node->Level == native::kMaxLevel &&
+                        node->GetValue() == u"x99\r\n100 EVEN x100\r\n101 EVEN x101";
+             });
+         }},
+        {"gedcom-writer-malformed-xrefs.ged", {5, 1024},
+         [&] {
+             // Every person keeps its name under a valid id.
+             return settles("gedcom-writer-malformed-xrefs.ged", [&] {
+                 QStringList surnames;
+                 for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
+                     if (!coretext::IsXref(p->XrefId) || NeedsNewXrefId(p->XrefId))
+                         return false;
+                     surnames << p->GetValueByPath(u"NAME.SURN");
+                 }
+                 surnames.sort();
+                 return surnames == QStringList{"B", "D", "F", "H"};
+             });
+         }},
+        {"gedcom-writer-raw-nul.ged", {5, 1024},
+         [&] {
+             const QString note = QStringLiteral("x") + QChar(0) + u'y' + QChar(0);
+             return settles("gedcom-writer-raw-nul.ged", [&] { return person("@I1@")->GetNote() == note; });
+         }},
+        {"level0-conc-text-lost.ged", {5, 1024},
+         [&] {
+             // The stray sentence stays a record of its own, whole.
+             return settles("level0-conc-text-lost.ged", [&] {
+                 const TRecordList* stray = AllData->GetRecordList(QStringLiteral("CONC"));
+                 return stray && stray->Count() == 1 &&
+                        stray->IdAt(0) + stray->RecordAt(0)->GetValue() ==
+                            u"Grandmother was born in the old mill near the river.";
+             });
+         }},
+        {"wzk-one-byte-loses-5-of-6-persons.wzk", {5, 1024},
+         [&] {
+             // Reported before anything changes; the open data stays.
+             TestUi().Reset();
+             TestUi().answersByKey[QStringLiteral("OpenBackupFileInstead")] = IDNO;
+             if (!LoadNativeFile(fixture("wzk-one-byte-loses-5-of-6-persons.intact.wzk"), 0, false) ||
+                 AllData->PersonCount() != 6 || AllData->GetRecordList(QStringLiteral("FAM"))->Count() != 3 ||
+                 !TestUi().Keys().isEmpty())
+                 return false;
+             const QString before = DataDumpText(*AllData);
+             const bool read = LoadNativeFile(fixture("wzk-one-byte-loses-5-of-6-persons.wzk"), 0, false);
+             return !read && TestUi().Keys().contains(QStringLiteral("CorruptWzkFile")) && DataDumpText(*AllData) == before;
+         }},
+        {"wzk-out-fetches-links-stall-90s.ged", {5, 1024},
+         [&] {
+             // A listener that takes every connection and never answers.
+             const int listener = socket(AF_INET, SOCK_STREAM, 0);
+             sockaddr_in address{};
+             address.sin_family = AF_INET;
+             address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+             socklen_t size = sizeof address;
+             if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+                 listen(listener, 8) != 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+                 return false;
+             QByteArray ged = ReadBytes(fixture("wzk-out-fetches-links-stall-90s.ged"));
+             ged.replace("127.0.0.1:18766", "127.0.0.1:" + QByteArray::number(ntohs(address.sin_port)));
+             const QString file = Write(QStringLiteral("links.ged"), ged);
+             const QString out = m_dir.filePath(QStringLiteral("links.txt"));
+             const std::string problem = RunDriver({QStringLiteral("check"), file, out}, {5, 1024});
+             fcntl(listener, F_SETFL, O_NONBLOCK);
+             const int connection = accept(listener, nullptr, nullptr);
+             if (connection >= 0)
+                 close(connection);
+             close(listener);
+             if (!problem.empty())
+                 std::fprintf(stderr, "check: %s\n", problem.c_str());
+             return problem.empty() && connection < 0 && QFileInfo::exists(out) &&
+                    !QFileInfo::exists(m_dir.filePath(QStringLiteral("links.pics")));
+         }},
+    };
+    for (const Case& c : cases) {
+        ClearAllData();
+        ImportReport().ClearReport();
         EXPECT_EQ(RunBounded(c.check, c.bound), "") << c.name;
     }
 }

@@ -1,0 +1,89 @@
+// The command-line driver as a script calls it: a list is written under the
+// very name asked for, and the driver without a command names every command
+// it has.
+
+#include "TestEnv.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace wzk::test {
+namespace {
+
+struct DriverRun {
+    int status = -1;
+    QString errors;
+};
+
+DriverRun RunOutDriver(const QStringList& args)
+{
+    QProcess driver;
+    driver.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/wzk-out"));
+    driver.setArguments(args);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    driver.setProcessEnvironment(env);
+    driver.start();
+    if (!driver.waitForFinished(120000))
+        return {};
+    return {driver.exitStatus() == QProcess::NormalExit ? driver.exitCode() : -1,
+            QString::fromUtf8(driver.readAllStandardError())};
+}
+
+// A list goes to the file named, whatever extension of its format the name
+// has; the file the format's first extension would name is not made.
+TEST(DriverCommands, AListIsWrittenUnderTheNameAsked)
+{
+    QTemporaryDir dir;
+    const QString family = FixtureDir() + QStringLiteral("/lists/family.ged");
+    struct Row {
+        const char* asked;
+        const char* notMade;
+        const char* holds;  // what the file of this format starts with
+    };
+    const Row rows[] = {
+        {"family.html", "family.htm", "<"},
+        {"family.HTM", "family.htm", "<"},
+        {"family.txt", "family.text", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.asked);
+        const QString asked = dir.filePath(QString::fromLatin1(row.asked));
+        const DriverRun run = RunOutDriver({QStringLiteral("list"), QStringLiteral("family"), family, asked});
+        EXPECT_EQ(run.status, 0) << run.errors.toStdString();
+        EXPECT_TRUE(ReadBytes(asked).trimmed().startsWith(row.holds)) << run.errors.toStdString();
+        EXPECT_TRUE(ReadBytes(asked).contains("Meyer"));
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QString::fromLatin1(row.notMade))));
+    }
+}
+
+// Alone, or with a word that is no command, the driver lists the usage of
+// every command it runs, and fails.
+TEST(DriverCommands, WithoutACommandEveryCommandIsNamed)
+{
+    const QStringList commands = {QStringLiteral("list"),   QStringLiteral("chart"),      QStringLiteral("book"),
+                                  QStringLiteral("site"),   QStringLiteral("stats"),      QStringLiteral("check"),
+                                  QStringLiteral("repair"), QStringLiteral("duplicates"), QStringLiteral("islands")};
+    for (const QStringList& args : {QStringList(), QStringList{QStringLiteral("lists")}}) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const DriverRun run = RunOutDriver(args);
+        EXPECT_EQ(run.status, 2);
+        for (const QString& command : commands)
+            EXPECT_TRUE(run.errors.contains(QRegularExpression(QStringLiteral("(^|\\n)(usage:)? *wzk-out %1 ").arg(command))))
+                << command.toStdString() << "\n"
+                << run.errors.toStdString();
+    }
+    // A command given wrongly names only its own usage.
+    const DriverRun check = RunOutDriver({QStringLiteral("check")});
+    EXPECT_EQ(check.status, 2);
+    EXPECT_TRUE(check.errors.contains(QStringLiteral("wzk-out check ")));
+    EXPECT_FALSE(check.errors.contains(QStringLiteral("wzk-out list ")));
+}
+
+}  // namespace
+}  // namespace wzk::test
