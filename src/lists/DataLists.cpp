@@ -649,6 +649,8 @@ void GatherPlaceItems(int entry, const QString& name, const TOrteBackList& back,
             continue;
         if (o.OLOption == 1) {
             const QString s = RemoveInlineControls(p->GetSurname());
+            if (s.isEmpty())
+                continue;  // a person without surname names no family here
             const QString folded = LocaleLowerCase(s);
             const auto it = seen.constFind(folded);
             if (it == seen.constEnd()) {
@@ -736,9 +738,10 @@ void JoinFactLines(const QString& name, bool ready, TPlaceItems& items, const QS
     }
 }
 
+// The place as lists show places: without empty parts (",,,England").
 QString PlaceHeading(const QString& name, const TOrteBackList& back)
 {
-    return RemoveInlineControls(name) + QStringLiteral(" [") + QString::number(back.Count()) + u']';
+    return CleanPlaceParts(RemoveInlineControls(name)) + QStringLiteral(" [") + QString::number(back.Count()) + u']';
 }
 
 // A place's rows as one block: only for the facts of an HTML file, and not

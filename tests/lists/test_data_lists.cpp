@@ -741,6 +741,27 @@ TEST_F(DataListTest, PlacesListWithRecordsAndCoordinates)
     }
 }
 
+// A place is headed as lists show places, without its empty parts, and a
+// person without a surname adds no nameless family to the place's surnames.
+TEST_F(DataListTest, PlacesListWithEmptyPlacePartsAndPersonsWithoutSurname)
+{
+    ASSERT_TRUE(OpenFixture("place-parts.ged"));
+    FillLookupLists(true);
+    Options().OLOrtsDetails = false;
+    Options().OLOption = 1;
+    QStringList lines = TextLines([] { return WritePlacesList(ltFile); });
+    for (QString& l : lines)
+        l = l.trimmed();
+    const qsizetype england = lines.indexOf(QStringLiteral("England [4]"));
+    ASSERT_GE(england, 0) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.value(england + 1), QStringLiteral("Tudor [2]"));
+    EXPECT_GE(lines.indexOf(QStringLiteral("London,England [1]")), 0) << lines.join(u'\n').toStdString();
+    for (const QString& l : lines) {
+        EXPECT_FALSE(l.contains(QStringLiteral(",,"))) << l.toStdString();
+        EXPECT_FALSE(l.startsWith(QStringLiteral("[")) || l.contains(QStringLiteral(", ["))) << l.toStdString();
+    }
+}
+
 // The back lists usually share the persons' id texts; ids entered as texts
 // of their own (as edits may enter them) name the same persons.
 TEST_F(DataListTest, PlacesListWithEventsWhateverTextsTheIdsAre)

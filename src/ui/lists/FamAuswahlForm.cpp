@@ -1,5 +1,6 @@
 #include "ui/lists/FamAuswahlForm.h"
 
+#include "base/FileNames.h"
 #include "base/TextCompare.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
@@ -183,7 +184,7 @@ bool TFamAuswahlForm::FillFamilies(const QList<TMyData*>& families)
 void TFamAuswahlForm::UpdateFamiliesLabel()
 {
     const int n = m_tree->rowCount();
-    m_label->setText(QString::number(n) + u' ' +
+    m_label->setText(FormatIntGrouped(n) + u' ' +
                      TranslateKey(n == 1 ? QStringLiteral("Partnership") : QStringLiteral("Partnerships")));
     m_all->setEnabled(n > 0);
     m_none->setEnabled(n > 0);

@@ -327,8 +327,8 @@ TOptionenForm::TOptionenForm(QWidget* parent)
     bottom->addWidget(m_cancel);
     layout->addLayout(bottom);
 
-    // A click on a node switches the page; moving with the keyboard alone does not.
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { TabTreeViewClick(item); });
+    // The page follows the chosen node, by a click or by the arrow keys.
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { TabTreeViewClick(item); });
 
     ApplyFormFont(this);
     ApplyFormTexts(this);

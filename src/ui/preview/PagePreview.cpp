@@ -258,6 +258,12 @@ void TPagePreview::PaintPreview(QPainter& painter)
     painter.setBrush(Qt::white);
     painter.drawRect(QRect(l, t, w - 1, h - 1));
     const unsigned number = m_printer.PageNumber();
+    // A screen reader reads the texts of the page shown.
+    QString described;
+    if (number >= 1 && number <= m_printer.PageCount())
+        described = m_printer.GetPages(number).Texts().join(u'\n');
+    if (described != accessibleDescription())
+        setAccessibleDescription(described);
     if (number >= 1 && number <= m_printer.PageCount()) {
         const TRecordedPage& page = m_printer.GetPages(number);
         const double sx = double(w) / std::max(1, page.PaperPx.width());

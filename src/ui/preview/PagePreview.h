@@ -3,6 +3,7 @@
 // zoom in percent of its physical size on the screen, centred on a gradient
 // background with a drop shadow and the margins dotted.  The page shown is the
 // page printer's PageNumber; the widget follows the page printer's changes.
+// Its accessible description is the texts of the page shown.
 
 #include "render/PagePrinter.h"
 

@@ -329,12 +329,11 @@ QString TPagePreviewForm::PrintJobTitle() const
 
 bool TPagePreviewForm::PrintToPdfFile(bool allPages)
 {
-    FileDialogRequest request;
-    request.save = true;
-    request.title = m_toolBar->findChild<QToolButton*>(QStringLiteral("TBPPExport"))->text();
-    request.filters = {TranslateKey(QStringLiteral("PdfFilter"))};
-    request.defaultExtension = QStringLiteral("pdf");
-    request.fileName = DocumentTitle.isEmpty() ? ProductName() + QStringLiteral(".pdf") : DocumentTitle + QStringLiteral(".pdf");
+    FileDialogRequest request =
+        PrintIntoPdfRequest((DocumentTitle.isEmpty() ? ProductName() : DocumentTitle) + QStringLiteral(".pdf"));
+    // Saving names its own command; printing says that it goes into a file.
+    if (allPages)
+        request.title = m_toolBar->findChild<QToolButton*>(QStringLiteral("TBPPExport"))->text();
     FileDialogAnswer answer;
     if (!Ui().ChooseFile(request, answer))
         return false;

@@ -1,6 +1,7 @@
 // Every window in both languages: built offscreen in English and in German
 // (also the dialogs made anew each time they are shown), no text a user
-// reads belongs only to the other language's file, and no label is cut off.
+// reads belongs only to the other language's file or is an untranslated
+// key, and no label or tool bar button is cut off.
 
 #include "TestEnv.h"
 
@@ -27,6 +28,8 @@
 #include <QMenu>
 #include <QSet>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -114,6 +117,47 @@ void CollectClippedLabels(QWidget* window, QStringList& out)
     }
 }
 
+// A text that is the name of its own control: a key the language file does
+// not translate for this window ("TBPrintOptionen" on a tool bar).
+void CollectRawKeys(QWidget* window, QStringList& out)
+{
+    const QString form = window->objectName();
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        const QString name = b->objectName();
+        if (name.isEmpty())
+            continue;
+        if (QString(b->text()).remove(u'&') == name || b->toolTip() == name || b->toolTip() == name + QStringLiteral(".Hint"))
+            out << form + u'/' + name + QStringLiteral(": \"") + b->text() + QStringLiteral("\" / \"") + b->toolTip() + u'"';
+    }
+}
+
+// A tool bar button that is cut, or pushed behind the bar's end where it
+// cannot be read.
+void CollectClippedToolButtons(QWidget* window, QStringList& out)
+{
+    for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+        if (!bar->isVisibleTo(window))
+            continue;
+        for (QAction* a : bar->actions()) {
+            QWidget* w = bar->widgetForAction(a);
+            auto* b = qobject_cast<QToolButton*>(w);
+            if (!b || !a->isVisible() || b->text().isEmpty())
+                continue;
+            if (!b->isVisibleTo(window)) {
+                out << QStringLiteral("%1/%2: \"%3\" is behind the end of the tool bar")
+                           .arg(window->objectName(), b->objectName(), b->text());
+                continue;
+            }
+            const int need = b->fontMetrics().horizontalAdvance(QString(b->text()).remove(u'&'));
+            if (need > b->width())
+                out << QStringLiteral("%1/%2: \"%3\" needs %4 px, has %5")
+                           .arg(window->objectName(), b->objectName(), b->text())
+                           .arg(need)
+                           .arg(b->width());
+        }
+    }
+}
+
 class EveryWindowLanguage : public ::testing::Test {
 protected:
     void SetUp() override
@@ -149,6 +193,8 @@ protected:
         for (QWidget* w : std::as_const(windows))
             CollectTexts(w, shown);
         QStringList found;
+        for (QWidget* w : std::as_const(windows))
+            CollectRawKeys(w, found);
         for (const Shown& s : std::as_const(shown))
             if (WorthComparing(s.text) && foreign.contains(s.text) && !own.contains(s.text))
                 found << s.where + QStringLiteral(": \"") + s.text + u'"';
@@ -165,6 +211,7 @@ protected:
             w->show();
             QApplication::processEvents();
             CollectClippedLabels(w, found);
+            CollectClippedToolButtons(w, found);
             w->hide();
         }
         for (const TTemplateForm& f : PassingForms()) {
@@ -172,6 +219,7 @@ protected:
             w->show();
             QApplication::processEvents();
             CollectClippedLabels(w.get(), found);
+            CollectClippedToolButtons(w.get(), found);
         }
         return found;
     }

@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace wzk;
@@ -297,6 +298,25 @@ TEST_F(OptionsFormTest, PagesOpenWhereTheCallerAsks)
     });
     ImportReportForm().OptionenClick();
     EXPECT_EQ(shownPage, opGedcom);
+}
+
+// The arrow keys in the page tree change the page as a click does, also
+// into and out of the print branch.
+TEST_F(OptionsFormTest, ArrowKeysInThePageTreeChangeThePage)
+{
+    TOptionenForm& f = ShownForm(opSuche);
+    auto* tree = f.findChild<QTreeWidget*>(QStringLiteral("TabTreeView"));
+    tree->setFocus();
+    const struct {
+        Qt::Key key;
+        int page;
+    } steps[] = {{Qt::Key_Down, opDrucken}, {Qt::Key_Down, opDruckenAllgemein}, {Qt::Key_Up, opDrucken},
+                 {Qt::Key_Up, opSuche},     {Qt::Key_Up, opVerzeichnisse},      {Qt::Key_Home, opAllgemein}};
+    for (const auto& step : steps) {
+        QTest::keyClick(tree, step.key);
+        EXPECT_EQ(f.CurrentPage(), step.page) << "after key " << step.key;
+    }
+    f.reject();
 }
 
 TEST_F(OptionsFormTest, MaximumAgesOfPrivacyAndPlausibilityStayInStep)
