@@ -74,7 +74,9 @@ TDocumentPreviewForm::TDocumentPreviewForm(QWidget* parent) : QWidget(parent)
     connect(m_view3, &QToolButton::clicked, this, &TDocumentPreviewForm::PPView3Click);
     m_smaller = AddButton("TBSmaller");
     connect(m_smaller, &QToolButton::clicked, this, &TDocumentPreviewForm::TBSmallerClick);
-    connect(AddButton("TBBigger"), &QToolButton::clicked, this, &TDocumentPreviewForm::TBBiggerClick);
+    QToolButton* bigger = AddButton("TBBigger");
+    connect(bigger, &QToolButton::clicked, this, &TDocumentPreviewForm::TBBiggerClick);
+    ShowPreviewButtonPictures({m_first, m_prev, m_next, m_last, m_smaller, bigger});
     m_zoomList = AddZoomList(m_toolBar, this);
     connect(m_zoomList, &QComboBox::activated, this, &TDocumentPreviewForm::ZoomListClick);
     m_toolBar->addSeparator();

@@ -123,6 +123,7 @@ TPagePreviewForm::TPagePreviewForm(QWidget* parent)
     m_bigger = AddButton("TBBigger", QStringLiteral("Größer"), QStringLiteral("Vorschau vergrößern"));
     connect(m_smaller, &QToolButton::clicked, this, &TPagePreviewForm::TBSmallerClick);
     connect(m_bigger, &QToolButton::clicked, this, &TPagePreviewForm::TBBiggerClick);
+    ShowPreviewButtonPictures({m_first, m_prev, m_next, m_last, m_smaller, m_bigger});
     m_zoomList = AddZoomList(m_toolBar, this);
     connect(m_zoomList, &QComboBox::activated, this, &TPagePreviewForm::ZoomListClick);
     m_toolBar->addSeparator();

@@ -11,6 +11,7 @@
 #include "settings/OutputFiles.h"
 #include "settings/TextLines.h"
 #include "ui/preview/PagePercentageForm.h"
+#include "ui/preview/PagePreview.h"
 #include "ui/preview/PrinterSelectForm.h"
 #include "ui/preview/Printers.h"
 #include "ui/widgets/FormSupport.h"
@@ -209,6 +210,7 @@ TPosterPreviewForm::TPosterPreviewForm(QWidget* parent)
     m_bigger = AddButton("TBBigger2", QStringLiteral("Größer"), QStringLiteral("Vorschau vergrößern"));
     connect(m_smaller, &QToolButton::clicked, this, &TPosterPreviewForm::TBSmaller2Click);
     connect(m_bigger, &QToolButton::clicked, this, &TPosterPreviewForm::TBBigger2Click);
+    ShowPreviewButtonPictures({m_smaller, m_bigger});
     connect(AddButton("TBPercent2", QStringLiteral("Prozent"), QStringLiteral("Vorschaugröße eingeben")),
             &QToolButton::clicked, this, &TPosterPreviewForm::TBPercent2Click);
     m_zoomList = new QComboBox(m_toolBar);

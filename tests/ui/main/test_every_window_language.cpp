@@ -119,12 +119,13 @@ void CollectClippedLabels(QWidget* window, QStringList& out)
 
 // A text that is the name of its own control: a key the language file does
 // not translate for this window ("TBPrintOptionen" on a tool bar).
-void CollectRawKeys(QWidget* window, QStringList& out)
+void CollectRawKeys(QWidget* window, const QSet<QString>& texts, QStringList& out)
 {
     const QString form = window->objectName();
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
         const QString name = b->objectName();
-        if (name.isEmpty())
+        // "OK" or "Abbruch" may be a control's name and a word of the language.
+        if (name.isEmpty() || texts.contains(name) || texts.contains(b->text()))
             continue;
         if (QString(b->text()).remove(u'&') == name || b->toolTip() == name || b->toolTip() == name + QStringLiteral(".Hint"))
             out << form + u'/' + name + QStringLiteral(": \"") + b->text() + QStringLiteral("\" / \"") + b->toolTip() + u'"';
@@ -144,10 +145,14 @@ void CollectClippedToolButtons(QWidget* window, QStringList& out)
             if (!b || !a->isVisible() || b->text().isEmpty())
                 continue;
             if (!b->isVisibleTo(window)) {
-                out << QStringLiteral("%1/%2: \"%3\" is behind the end of the tool bar")
-                           .arg(window->objectName(), b->objectName(), b->text());
+                out << QStringLiteral("%1/%2: \"%3\" is behind the end of the tool bar (needs %4 px, has %5)")
+                           .arg(window->objectName(), b->objectName(), b->text())
+                           .arg(bar->sizeHint().width())
+                           .arg(bar->width());
                 continue;
             }
+            if (b->toolButtonStyle() == Qt::ToolButtonIconOnly)
+                continue;  // a picture, its caption the hint
             const int need = b->fontMetrics().horizontalAdvance(QString(b->text()).remove(u'&'));
             if (need > b->width())
                 out << QStringLiteral("%1/%2: \"%3\" needs %4 px, has %5")
@@ -194,7 +199,7 @@ protected:
             CollectTexts(w, shown);
         QStringList found;
         for (QWidget* w : std::as_const(windows))
-            CollectRawKeys(w, found);
+            CollectRawKeys(w, own, found);
         for (const Shown& s : std::as_const(shown))
             if (WorthComparing(s.text) && foreign.contains(s.text) && !own.contains(s.text))
                 found << s.where + QStringLiteral(": \"") + s.text + u'"';
@@ -216,6 +221,9 @@ protected:
         }
         for (const TTemplateForm& f : PassingForms()) {
             std::unique_ptr<QWidget> w(f.Make());
+            // The previews fill the main window: as wide as it opens.
+            if (w->objectName().endsWith(QLatin1String("PreviewForm")))
+                w->resize(m_form->width(), w->height());
             w->show();
             QApplication::processEvents();
             CollectClippedLabels(w.get(), found);

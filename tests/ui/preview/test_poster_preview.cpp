@@ -140,7 +140,7 @@ TEST_F(PosterPreviewTest, TheZoomBoxSaysTheZoomOfThePoster)
         }
         EXPECT_EQ(status->text(), QString::fromLatin1(language) == u"German" ? QStringLiteral("77,4%") : QStringLiteral("77.4%"));
         // A zoom with a thousands separator, typed back as the box shows it.
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < 9; ++i)  // 100 ... 800, 1200
             poster->TBBigger2Click();
         const QString big = box->currentText();
         EXPECT_EQ(big, QString::fromLatin1(language) == u"German" ? QStringLiteral("1.200%") : QStringLiteral("1,200%"));
