@@ -866,6 +866,27 @@ bool WritePlacesList(int target)
     for (int i = 0; i < PlaceLookupList.Count(); ++i)
         if (const TOrteBackList* back = PlaceEntryAt(i); back && !back->IsEmpty())
             places.push_back(i);
+    // In the order of the names as the headings show them: ",,,England"
+    // stands where "England" does.  Clean names keep their order.
+    {
+        std::vector<QString> shown(size_t(PlaceLookupList.Count()));
+        bool anyUnclean = false;
+        for (int i : places) {
+            const QString& name = PlaceLookupList.Get(i);
+            if (!IsCleanPlace(name)) {
+                shown[size_t(i)] = CleanPlaceParts(name);
+                anyUnclean = true;
+            }
+        }
+        if (anyUnclean) {
+            const auto nameOf = [&](int i) -> const QString& {
+                return shown[size_t(i)].isNull() ? PlaceLookupList.Get(i) : shown[size_t(i)];
+            };
+            std::stable_sort(places.begin(), places.end(), [&](int a, int b) {
+                return PlaceLookupList.CompareStrings(nameOf(a), nameOf(b)) < 0;
+            });
+        }
+    }
     // Each person's privacy level once, on the job threads: a family's
     // facts ask for both partners' levels.
     const TListPrivacyScope privacy;

@@ -70,6 +70,8 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"PrintingCancelled", u""},
     {u"$CONSTANTS", u"PrinterMustBeInstalled", u""},
     {u"$CONSTANTS", u"PrintIntoPdfFile", u""},
+    {u"$CONSTANTS", u"FrameSampleMan", u""},
+    {u"$CONSTANTS", u"FrameSampleWoman", u""},
     {u"$CONSTANTS", u"NoPrinterFound", u""},
     {u"$CONSTANTS", u"Printing", u""},
     {u"$CONSTANTS", u"OutOfMemory", u""},

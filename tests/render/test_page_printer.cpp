@@ -4,6 +4,7 @@
 
 #include "render/PagePrinter.h"
 #include "render/PrintPdf.h"
+#include "render/PrintSetup.h"
 
 #include "ScriptedUi.h"
 #include "TestHome.h"
@@ -23,6 +24,7 @@
 #include <set>
 
 #include <map>
+#include <optional>
 
 using namespace wzk;
 
@@ -255,6 +257,44 @@ TEST(PagePrinterText, WrappedTextOverThreePagesCarriesTheOffsetPageNumberInItsHe
     // The header sits above the top margin, the text below it.
     const TPageItem& header = pp.GetPages(1).Items.front();
     EXPECT_LT(header.p1.y(), pp.TopMarginPx());
+}
+
+// The rules of a list page stand apart from the text: a bold first line
+// does not touch the rule under the header, nor the last line the rule
+// above the footer; the header stays above its rule.
+TEST(PagePrinterText, ListRulesStandApartFromTheText)
+{
+    for (const TMeasureUnit unit : {muInches, muMillimeters}) {
+        SCOPED_TRACE(int(unit));
+        TPagePrinter pp;
+        pp.SetMeasureUnit(unit);
+        SetListPageBorders(&pp, true);
+        pp.SetHeader(QStringLiteral("List of names"));
+        pp.SetHeaderFormat(unit == muInches ? QStringLiteral("^6") : QStringLiteral("^150"));
+        pp.BeginDoc();
+        QFont bold = pp.Font();
+        bold.setBold(true);
+        pp.SetFont(bold);
+        pp.WriteLine(QStringLiteral("Albertin [1]"));
+        pp.EndDoc();
+        const TRecordedPage& page = pp.GetPages(1);
+        std::optional<double> rule, header, first;  // the top rule, the header's and the first line's top
+        for (const TPageItem& item : page.Items) {
+            if (item.kind == TPageItem::Line && item.p1.y() == item.p2.y() && !rule)
+                rule = item.p1.y();
+            else if (item.kind == TPageItem::Text && item.text == u"List of names")
+                header = item.p1.y();
+            else if (item.kind == TPageItem::Text && !first)
+                first = item.p1.y() - QFontMetricsF(item.font).ascent();
+        }
+        ASSERT_TRUE(rule && header && first);
+        const double mm = page.DpiY / 25.4;
+        EXPECT_GE(*first - *rule, 1.4 * mm) << "the first line's top " << *first << ", the rule " << *rule;
+        EXPECT_LT(*header, *rule);
+        SetListPageBorders(&pp, false);
+        EXPECT_EQ(pp.PageBorders(), 0);
+        EXPECT_EQ(pp.PageBorderOffset(), 0.0);
+    }
 }
 
 TEST(PagePrinterText, WrapTable)

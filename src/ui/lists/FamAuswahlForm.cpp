@@ -95,10 +95,16 @@ TFamAuswahlForm::TFamAuswahlForm(QWidget* parent) : QDialog(parent)
     m_tree->horizontalHeader()->setSectionsMovable(true);
     m_tree->horizontalHeader()->setSortIndicatorShown(true);
     m_tree->horizontalHeader()->setSectionsClickable(true);
-    m_tree->horizontalHeader()->setStretchLastSection(true);
+    // The names share the room; dates and children take what they show, so
+    // that every column, the last too, is read whole in the window.
+    QHeaderView* header = m_tree->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
     m_tree->setColumnWidth(0, 30);
-    m_tree->setColumnWidth(1, 180);
-    m_tree->setColumnWidth(3, 180);
+    for (int c : {1, 3})
+        header->setSectionResizeMode(c, QHeaderView::Stretch);
+    for (int c : {2, 4, 5})
+        header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     connect(m_tree->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFamAuswahlForm::TreeHeaderClick);
     m_all = new QToolButton(group);
     m_all->setObjectName(QStringLiteral("FamiliesAllButton"));
