@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTest>
@@ -454,6 +455,27 @@ TEST_F(OptionsFormTest, SwitchingOffTheOnlineSearchSetsEveryControlButStoresOnly
     EXPECT_EQ(Options().InternetPersonButton, 0);
     EXPECT_TRUE(Options().MyHeritageEmail.isEmpty());
     EXPECT_FALSE(Options().InternetSearchWhenOpen);
+}
+
+// The standard set the shown pictures come from stands chosen in its list;
+// pictures of the user's own leave the list without a choice.
+TEST_F(OptionsFormTest, TheStandardSetOfTheShownPicturesIsChosen)
+{
+    TOptionenForm& f = ShownForm(opBilder);
+    auto* sets = f.findChild<QComboBox*>(QStringLiteral("_DefProfwahl"));
+    ASSERT_GT(sets->count(), 0);
+    EXPECT_GE(sets->currentIndex(), 0);
+    EXPECT_FALSE(sets->currentText().isEmpty());
+    f.reject();
+    QTemporaryDir dir;
+    const QString own = dir.filePath(QStringLiteral("own.png"));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    ASSERT_TRUE(picture.save(own));
+    Options().MaleProfileFile = own;
+    ShownForm(opBilder);
+    EXPECT_EQ(sets->currentIndex(), -1);
+    f.reject();
 }
 
 TEST_F(OptionsFormTest, PicturesOfEveryPage)
