@@ -259,6 +259,40 @@ TEST(PagePrinterText, WrappedTextOverThreePagesCarriesTheOffsetPageNumberInItsHe
     EXPECT_LT(header.p1.y(), pp.TopMarginPx());
 }
 
+// Column widths as the lists write them ("^6.5") hold in every interface
+// language: a German one neither cuts the header into a column of no width
+// (one letter a line) nor reads the full stop as a thousands separator.
+TEST(PagePrinterText, ColumnWidthsReadTheSameInEveryLanguage)
+{
+    const struct {
+        QLocale::Language language;
+        const char* format;
+        const char* stored;
+    } cases[] = {{QLocale::English, "^6.5|>1.234", "^6.5|>1.234"},
+                 {QLocale::German, "^6.5|>1.234", "^6.5|>1.234"},
+                 {QLocale::German, "^6,5", "^6.5"},
+                 {QLocale::English, "^6,5", "^0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        QLocale::setDefault(QLocale(c.language));
+        TPagePrinter pp;
+        pp.SetHeaderFormat(QString::fromLatin1(c.format));
+        EXPECT_EQ(pp.HeaderFormat(), QString::fromLatin1(c.stored));
+    }
+    // The title over a German list page stays on one line.
+    QLocale::setDefault(QLocale(QLocale::German));
+    TPagePrinter pp;
+    pp.SetHeaderFormat(QStringLiteral("^") + QString::number(pp.PrintableWidth()));
+    pp.SetHeader(QStringLiteral("Namensliste"));
+    pp.BeginDoc();
+    pp.WriteLine(QStringLiteral("Albertin [1]"));
+    pp.EndDoc();
+    const auto lines = PageLines(pp.GetPages(1));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), QStringLiteral("Namensliste"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
 // The rules of a list page stand apart from the text: a bold first line
 // does not touch the rule under the header, nor the last line the rule
 // above the footer; the header stays above its rule.
