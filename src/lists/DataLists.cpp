@@ -98,6 +98,10 @@ void CloseNameGroup(const NameGroup& g, const TOptions& o, int target, TListFile
     if (g.Surname.isEmpty())
         return;
     ListEngine().ContinuationLine = false;
+    // Every surname at the left edge, its years and places under it indented
+    // (the line before leaves the cursor at its indent).
+    if (target == ltPrinter && ListPagePrinter)
+        ListPagePrinter->SetCurrentX(0);
     SetPrinterIndent(target, 0);
     const QString line = RemoveInlineControls(g.Surname) + QStringLiteral(" [") + QString::number(g.Count) + u']';
     if (o.NLYears || o.NLPlaces)

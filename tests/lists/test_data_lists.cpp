@@ -673,6 +673,30 @@ TEST_F(DataListTest, NamesListGroupsSurnameVariants)
 // A date names a year only at its end: a birth on "10 JAN" has none, and
 // the christening's year is taken instead; without one the person adds no
 // year.
+// On the page every surname stands at the left edge, the first as the
+// others, and its years and places are indented under it.
+TEST_F(DataListTest, NamesListOnThePageAlignsSurnamesAndIndentsTheirLines)
+{
+    TPagePrinter printer;
+    ListPagePrinter = &printer;
+    Options().NLYears = Options().NLPlaces = true;
+    ASSERT_TRUE(WriteNamesList(ltPrinter));
+    ListPagePrinter = nullptr;
+    ASSERT_GE(printer.PageCount(), 1u);
+    QList<double> surnames, details;
+    for (const TPageItem& item : printer.GetPages(1).Items) {
+        if (item.kind != TPageItem::Text || item.p1.y() < 0 || item.p1.y() > printer.TextAreaHeight())
+            continue;  // header and footer
+        (item.font.bold() ? surnames : details) << item.p1.x();
+    }
+    ASSERT_GE(surnames.size(), 3);
+    ASSERT_FALSE(details.isEmpty());
+    for (double x : surnames)
+        EXPECT_EQ(x, surnames.front());
+    for (double x : details)
+        EXPECT_GT(x, surnames.front());
+}
+
 TEST_F(DataListTest, NamesListTakesNoYearFromADayAndMonth)
 {
     Options().NLYears = true;

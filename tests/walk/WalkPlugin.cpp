@@ -723,7 +723,12 @@ private:
             if (!texts.isEmpty())
                 Fail(QStringLiteral("the navigator's page carries texts: \"%1\"").arg(texts.left(200)));
         } else if (!texts.isEmpty()) {
-            m_lastPageTitle = texts.section(u'\n', 0, 0);
+            // For the log: the first line that is a word (the header, mostly).
+            for (const QString& line : texts.split(u'\n'))
+                if (line.trimmed().size() >= 3) {
+                    m_lastPageTitle = line.trimmed();
+                    break;
+                }
         }
     }
 
