@@ -690,6 +690,7 @@ private:
         if (shown.isEmpty() || m_titlesSeen.contains(key))
             return;
         m_titlesSeen.insert(key);
+        Log(QStringLiteral("  title \"%1\"").arg(shown));
         if (shown.count(QStringLiteral("Wurzelkorb")) > 1)
             Fail(QStringLiteral("the title of %1 names the program twice: \"%2\"").arg(w->objectName(), shown));
     }
