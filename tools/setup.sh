@@ -7,7 +7,7 @@ WZK_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev qtkeychain-qt6-dev
   qt6-translations-l10n
-  libgl1-mesa-dev libxkbcommon-dev
+  libgl1-mesa-dev libxkbcommon-dev libxcb1-dev
   libgtest-dev libbenchmark-dev
   libxml2-utils
   qt6-image-formats-plugins libopenjp2-7-dev libtag1-dev libexiv2-dev libjpeg62-turbo-dev

@@ -18,8 +18,9 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // No display name: the desktop would append it to every window title,
+    // and the main window's title names the program already.
     QApplication::setApplicationName(wzk::ProductName());
-    QApplication::setApplicationDisplayName(wzk::ProductName());
 
     const QStringList arguments = QApplication::arguments().mid(1);
     if (wzk::HandleRegistrationSwitches(arguments))

@@ -139,9 +139,11 @@ QString BuildLifeSpanText(TPerson* person, bool withAge, bool withDates, TMyData
         const int n = person->ChildCount();
         if (n > 0) {
             const QString children = QString::number(n) + u' ' + (n == 1 ? singular : plural);
-            if (!text.isEmpty())
-                text += withAge ? u'\n' : u' ';
-            text += withAge ? children : u'(' + children + u')';
+            // In brackets only after dates: alone they would stand in two.
+            if (text.isEmpty())
+                text = children;
+            else
+                text += withAge ? u'\n' + children : QStringLiteral(" (") + children + u')';
         }
         if (family && IsMarriedFamily(family)) {
             QString date = ShownDateText(family->GetValueByPath(u"MARR.DATE"));

@@ -206,23 +206,34 @@ int TPerson::GetApproximateAge()
 
 namespace {
 
+// The GEDCOM date of a held date the program can read; empty for a phrase
+// ("about Easter 1850"), whose year is no date to count an age from.
+QString ReadableGedcomDate(const QString& held)
+{
+    const QString gedcom = DateKeywordsToGedcom(held);
+    return IsInParentheses(gedcom) ? QString() : gedcom;
+}
+
 int AgeFromTo(const QString& start, QString date)
 {
-    if (date.isEmpty() || start.isEmpty())
+    if (date.isEmpty() || start.isEmpty() || ReadableGedcomDate(start).isEmpty())
         return kUnknownAge;
     int sDay = 0, sMonth = 0, sYear = 0;
     ParseDate(start, sDay, sMonth, sYear);
     if (sYear == 0)
         return kUnknownAge;
-    // A period or range counts from its first date.
-    const QString gedcom = DateKeywordsToGedcom(date);
-    if (!gedcom.isEmpty() && !IsInParentheses(gedcom)) {
-        qsizetype k = gedcom.indexOf(QStringLiteral(" TO "));
-        if (k < 0)
-            k = gedcom.indexOf(QStringLiteral(" AND "));
-        if (k >= 0)
-            date = GedcomDateToDisplay(gedcom.left(k));
-    }
+    const QString gedcom = ReadableGedcomDate(date);
+    if (gedcom.isEmpty())
+        return kUnknownAge;
+    // A period or range counts from its first date, an interpreted date
+    // by its date without the words.
+    qsizetype k = gedcom.indexOf(QStringLiteral(" TO "));
+    if (k < 0)
+        k = gedcom.indexOf(QStringLiteral(" AND "));
+    if (k < 0 && gedcom.startsWith(QStringLiteral("INT ")))
+        k = gedcom.indexOf(QStringLiteral(" ("));
+    if (k >= 0)
+        date = GedcomDateToDisplay(gedcom.left(k));
     int day = 0, month = 0, year = 0;
     ParseDate(date, day, month, year);
     if (std::abs(year) <= 0)

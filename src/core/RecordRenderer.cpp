@@ -737,6 +737,11 @@ void EventLine(TMyData* node, const RenderTag& tag, QString& prefix, const Switc
             else
                 prefix += kCrLf + kCrLf + sw.partnerText + kCrLf;
         } else {
+            // A colon ends date and place, as in the short text: the
+            // partner's name must not read as part of the place
+            // ("Chapel Royal, St. James Palace: Mary of Teck").
+            if (!sw.partnerText.isEmpty() && !(placeText.isEmpty() && dateText.isEmpty()))
+                prefix += u':';
             AppendJoinedWithSpace(prefix, sw.partnerText);
         }
         if (sw.personList)

@@ -164,10 +164,75 @@ QString ConvertCore(const QString& text, const DateKeywordTable& words)
     return result;
 }
 
+// A year with its alternative, as dual dates write it: three or more
+// digits, a slash and digits ("1699/00", "1137/1138").
+bool IsShownDualYear(QStringView word)
+{
+    const qsizetype slash = word.indexOf(u'/');
+    if (slash < 3 || slash + 1 >= word.size() || word.indexOf(u'/', slash + 1) >= 0)
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i)
+        if (i != slash && !word.at(i).isDigit())
+            return false;
+    return true;
+}
+
+// A stored GEDCOM date with dual years stays as stored in memory (the held
+// form takes no alternative years): shown in the program's date format, the
+// alternative after each year ("8 MAR 1137/1138" as "08.03.1137/1138").
+// Any other text comes back unchanged.
+QString WithDualYearsShown(const QString& held)
+{
+    // Lists show every date through here: a look at the words before any copy.
+    bool any = false;
+    for (qsizetype start = 0; start < held.size() && !any;) {
+        qsizetype end = held.indexOf(u' ', start);
+        if (end < 0)
+            end = held.size();
+        any = IsShownDualYear(QStringView(held).mid(start, end - start));
+        start = end + 1;
+    }
+    if (!any)
+        return held;
+    QStringList words = held.split(u' ');
+    QList<QPair<QString, QString>> duals;  // the year alone, the year as written
+    for (QString& w : words) {
+        if (!IsShownDualYear(w))
+            continue;
+        const QString year = w.left(w.indexOf(u'/'));
+        duals.append({year, w});
+        w = year;
+    }
+    if (duals.isEmpty())
+        return held;
+    const QString plain = words.join(u' ');
+    QString shown = ConvertGedcomDateToDisplay(plain);
+    if (shown == plain || shown == Clean(plain))
+        return held;  // no date the program shows in its own form
+    // The years come out in their order, with four digits where the date
+    // has a day.
+    qsizetype from = 0;
+    for (const auto& [year, written] : duals) {
+        QString shownYear = QStringLiteral("%1").arg(year.toInt(), 4, 10, QChar(u'0'));
+        qsizetype at = shown.indexOf(shownYear, from);
+        if (at < 0) {
+            shownYear = QString::number(year.toInt());
+            at = shown.indexOf(shownYear, from);
+        }
+        if (at < 0)
+            return held;
+        const QString dual = shownYear + written.mid(written.indexOf(u'/'));
+        shown.replace(at, shownYear.size(), dual);
+        from = at + dual.size();
+    }
+    return shown;
+}
+
 }  // namespace
 
-QString ShownDateText(const QString& held)
+QString ShownDateText(const QString& heldText)
 {
+    const QString held = WithDualYearsShown(heldText);
     if (!held.contains(u"@#"))
         return held;
     QString text;

@@ -21,7 +21,9 @@ QString GedcomDateToDisplayIn(const QString& value, const DateKeywordTable& word
 
 // A held date as lists show it: the escapes of the Julian, Hebrew and French
 // calendars become the calendar's name after the date ("03.02.1806
-// (Julian)"); any other date as held.
+// (Julian)"); a GEDCOM date with dual years, which is held as stored, in the
+// program date format with the alternative years ("8 MAR 1137/1138" as
+// "08.03.1137/1138"); any other date as held.
 QString ShownDateText(const QString& held);
 
 // One date part ("5 MAR 1900", "MAR 1900", "1900") of a calendar in the

@@ -370,6 +370,14 @@ bool WriteAncestorList(TPerson* proband, int target, int kind)
     bool expandReferences = true;
     bool warned = false;
     bool pageLimit = false;
+    // The top ancestors list only some of a generation: its heading waits
+    // for the first of them, so that no generation stands there empty.
+    int headingDue = -1;
+    const auto writeHeading = [&](int index) {
+        EndListLine(1, target, file);
+        WriteListHeading(TranslateKeyInt(QStringLiteral("xAncestorGen"), index), target, file);
+        EndListLine(2, target, file);
+    };
     while (!queue.empty()) {
         if (run.PageLimitReached()) {
             pageLimit = true;
@@ -389,11 +397,12 @@ bool WriteAncestorList(TPerson* proband, int target, int kind)
             }
             ++generation;
             if (kind == 1) {
-                EndListLine(1, target, file);
-                if (o.Linie == 0) {
-                    WriteListHeading(TranslateKeyInt(QStringLiteral("xAncestorGen"), generation), target, file);
-                    EndListLine(2, target, file);
-                }
+                if (o.Linie != 0)
+                    EndListLine(1, target, file);
+                else if (o.GenArt >= 2)
+                    headingDue = generation;
+                else
+                    writeHeading(generation);
             }
             if (expandReferences && references > 256) {
                 if (!warned)
@@ -412,6 +421,10 @@ bool WriteAncestorList(TPerson* proband, int target, int kind)
         const bool sameNumber = qAbs(n) == qAbs(person->WorkNumber) && !repeatedOverflow;
         if (kind == 1) {
             if (listed) {
+                if (headingDue >= 0) {
+                    writeHeading(headingDue);
+                    headingDue = -1;
+                }
                 bool failed = false;
                 if (sameNumber) {
                     failed = WriteListPersonEntry(n, person, o.ListNotes, o.ListSources, false, target, file);

@@ -98,6 +98,10 @@ void CloseNameGroup(const NameGroup& g, const TOptions& o, int target, TListFile
     if (g.Surname.isEmpty())
         return;
     ListEngine().ContinuationLine = false;
+    // Every surname at the left edge, its years and places under it indented
+    // (the line before leaves the cursor at its indent).
+    if (target == ltPrinter && ListPagePrinter)
+        ListPagePrinter->SetCurrentX(0);
     SetPrinterIndent(target, 0);
     const QString line = RemoveInlineControls(g.Surname) + QStringLiteral(" [") + QString::number(g.Count) + u']';
     if (o.NLYears || o.NLPlaces)
@@ -653,6 +657,8 @@ void GatherPlaceItems(int entry, const QString& name, const TOrteBackList& back,
             continue;
         if (o.OLOption == 1) {
             const QString s = RemoveInlineControls(p->GetSurname());
+            if (s.isEmpty())
+                continue;  // a person without surname names no family here
             const QString folded = LocaleLowerCase(s);
             const auto it = seen.constFind(folded);
             if (it == seen.constEnd()) {
@@ -740,9 +746,10 @@ void JoinFactLines(const QString& name, bool ready, TPlaceItems& items, const QS
     }
 }
 
+// The place as lists show places: without empty parts (",,,England").
 QString PlaceHeading(const QString& name, const TOrteBackList& back)
 {
-    return RemoveInlineControls(name) + QStringLiteral(" [") + QString::number(back.Count()) + u']';
+    return CleanPlaceParts(RemoveInlineControls(name)) + QStringLiteral(" [") + QString::number(back.Count()) + u']';
 }
 
 // A place's rows as one block: only for the facts of an HTML file, and not
@@ -867,6 +874,27 @@ bool WritePlacesList(int target)
     for (int i = 0; i < PlaceLookupList.Count(); ++i)
         if (const TOrteBackList* back = PlaceEntryAt(i); back && !back->IsEmpty())
             places.push_back(i);
+    // In the order of the names as the headings show them: ",,,England"
+    // stands where "England" does.  Clean names keep their order.
+    {
+        std::vector<QString> shown(size_t(PlaceLookupList.Count()));
+        bool anyUnclean = false;
+        for (int i : places) {
+            const QString& name = PlaceLookupList.Get(i);
+            if (!IsCleanPlace(name)) {
+                shown[size_t(i)] = CleanPlaceParts(name);
+                anyUnclean = true;
+            }
+        }
+        if (anyUnclean) {
+            const auto nameOf = [&](int i) -> const QString& {
+                return shown[size_t(i)].isNull() ? PlaceLookupList.Get(i) : shown[size_t(i)];
+            };
+            std::stable_sort(places.begin(), places.end(), [&](int a, int b) {
+                return PlaceLookupList.CompareStrings(nameOf(a), nameOf(b)) < 0;
+            });
+        }
+    }
     // Each person's privacy level once, on the job threads: a family's
     // facts ask for both partners' levels.
     const TListPrivacyScope privacy;

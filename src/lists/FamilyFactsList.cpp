@@ -1,5 +1,6 @@
 #include "lists/FamilyFactsList.h"
 
+#include "base/Numbers.h"
 #include "base/Clock.h"
 #include "base/FileNames.h"
 #include "base/Markup.h"
@@ -339,9 +340,12 @@ public:
         AppendListText(value, m_target, m_file);
         FlushListLine(ends, m_target, m_file, true);
     }
+    // A label starts with a capital also where the language's word is the
+    // one for running text ("partnerships").
     void Labelled(const char* key, int number, const QString& share = QString(), int ends = 1)
     {
-        Line(TranslateKey(QString::fromLatin1(key)) + QStringLiteral(": "), FormatIntGrouped(number) + share, ends);
+        Line(CapitalizeFirst(TranslateKey(QString::fromLatin1(key))) + QStringLiteral(": "), FormatIntGrouped(number) + share,
+             ends);
     }
     void Sub(const char* key, int number, const QString& share)
     {
@@ -369,7 +373,8 @@ int LabelColumnWidth(int target)
     int width = 0;
     for (const char* key : {"Persons", "LivingPersons", "Partnerships", "Generations", "Islands", "Events", "places",
                             "Surnames", "Sources", "Addresses"})
-        width = std::max(width, ListTextWidth(target, TranslateKey(QString::fromLatin1(key)) + QStringLiteral(": ")));
+        width = std::max(width, ListTextWidth(target, CapitalizeFirst(TranslateKey(QString::fromLatin1(key))) +
+                                                          QStringLiteral(": ")));
     for (const char* key : {"WithPhoto", "WithNote", "WithSource", "WithAddress", "WithCoord", "WithFile"})
         width = std::max(width, ListTextWidth(target, QStringLiteral("    ") + TranslateKey(QString::fromLatin1(key)) +
                                                           QStringLiteral(": ")));
@@ -383,7 +388,7 @@ QString JoinLargestFirst(const QList<int>& ascending, const QString& separator)
     const int n = int(ascending.size());
     const int shown = n > 10 ? 9 : n;
     for (int i = 0; i < shown; ++i)
-        parts << QString::number(ascending[n - 1 - i]);
+        parts << FormatIntGrouped(ascending[n - 1 - i]);
     if (n > 10)
         parts << QStringLiteral("...");
     return parts.join(separator);

@@ -252,7 +252,11 @@ QString TPlausiFindings::MemoText(int i) const
     return text;
 }
 
-QString FindingsHeader(int count) { return TranslateKeyCount(QStringLiteral("XProblemsFound"), count); }
+QString FindingsHeader(int count)
+{
+    return count == 1 ? TranslateKey(QStringLiteral("OneProblemFound"))
+                      : TranslateKeyCount(QStringLiteral("XProblemsFound"), count);
+}
 
 QString PlausiProtocolText(const QString& caption, const QString& header, const TPlausiFindings& findings)
 {

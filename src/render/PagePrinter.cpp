@@ -797,19 +797,26 @@ void TPagePrinter::WriteLines(bool linesAsTable)
 void TPagePrinter::ParseColumn(const QString& specIn, TAlignment& alignment, double& width) const
 {
     QString spec = specIn;
-    const QLocale locale;
     if (spec.isEmpty())
-        spec = QStringLiteral("<") + locale.toString(m_defaultColWidth, 'g', QLocale::FloatingPointShortest);
+        spec = QStringLiteral("<") + QString::number(m_defaultColWidth, 'g', QLocale::FloatingPointShortest);
     else if (spec == QLatin1String("<") || spec == QLatin1String(">") || spec == QLatin1String("^"))
-        spec += locale.toString(m_defaultColWidth, 'g', QLocale::FloatingPointShortest);
+        spec += QString::number(m_defaultColWidth, 'g', QLocale::FloatingPointShortest);
     alignment = taLeftJustify;
     const QChar c = spec.front();
     if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('^')) {
         alignment = c == QLatin1Char('>') ? taRightJustify : c == QLatin1Char('^') ? taCenter : taLeftJustify;
         spec.remove(0, 1);
     }
+    // Widths are written with a full stop ("^6.5", as the lists make them);
+    // one typed with the decimal comma of the user's language reads too.
+    // A full stop is never read as a thousands separator: "6.5" is no 65.
     bool ok = false;
-    const double w = locale.toDouble(spec.trimmed(), &ok);
+    double w = spec.trimmed().toDouble(&ok);
+    if (!ok) {
+        QLocale locale;
+        locale.setNumberOptions(QLocale::RejectGroupSeparator);
+        w = locale.toDouble(spec.trimmed(), &ok);
+    }
     width = ok ? w : m_defaultColWidth;
 }
 
@@ -817,7 +824,6 @@ QString TPagePrinter::NormalizeFormat(const QString& format, bool convert) const
 {
     if (format.isEmpty())
         return {};
-    const QLocale locale;
     QStringList out;
     for (const QString& spec : format.split(m_tokenSeparator)) {
         TAlignment a;
@@ -826,7 +832,7 @@ QString TPagePrinter::NormalizeFormat(const QString& format, bool convert) const
         if (convert)
             w = m_measureUnit == muMillimeters ? w * 25.4 : w / 25.4;
         const QChar c = a == taRightJustify ? QLatin1Char('>') : a == taCenter ? QLatin1Char('^') : QLatin1Char('<');
-        out << QString(c) + locale.toString(w, 'g', QLocale::FloatingPointShortest).trimmed();
+        out << QString(c) + QString::number(w, 'g', QLocale::FloatingPointShortest);
     }
     return out.join(m_tokenSeparator);
 }
@@ -1068,7 +1074,7 @@ void TPagePrinter::ParseFriendlyText(const QString& text, bool header)
     }
     if (columns.isEmpty())
         columns = QStringLiteral("<");
-    const QString w = locale.toString(PrintableWidth() / columns.size(), 'f', 2).trimmed();
+    const QString w = QString::number(PrintableWidth() / columns.size(), 'f', 2);
     QStringList specs;
     for (QChar c : columns)
         specs << QString(c) + w;

@@ -9,6 +9,21 @@
 
 namespace wzk {
 
+namespace {
+
+// A picture page is the picture alone: no title, page number or rule that
+// the document recorded before it left in the printer.
+void ClearPageFrame(TPagePrinter& printer)
+{
+    printer.SetFriendlyHeader(QString());
+    printer.SetFriendlyFooter(QString());
+    printer.SetHeader(QString());
+    printer.SetFooter(QString());
+    printer.SetPageBorders(0);
+}
+
+}  // namespace
+
 bool PictureWantsLandscape(QSize picture)
 {
     return picture.width() >= picture.height();
@@ -32,6 +47,7 @@ bool RecordPictureOnPage(TPagePrinter& printer, const QImage& picture)
     if (picture.isNull())
         return false;
     printer.SetOrientation(PictureWantsLandscape(picture.size()) ? poLandscape : poPortrait);
+    ClearPageFrame(printer);
     printer.BeginDoc();
     const QSize page = printer.Canvas().Page()->SizePx;
     printer.Canvas().StretchDraw(PicturePlacement(picture.size(), page), picture);
@@ -44,6 +60,7 @@ bool RecordDrawingOnPage(TPagePrinter& printer, const TRecordedPage& drawing)
     if (drawing.SizePx.isEmpty())
         return false;
     printer.SetOrientation(PictureWantsLandscape(drawing.SizePx) ? poLandscape : poPortrait);
+    ClearPageFrame(printer);
     printer.BeginDoc();
     TRecordedPage* page = printer.Canvas().Page();
     const double scale = std::min(double(page->SizePx.width()) / drawing.SizePx.width(),

@@ -19,12 +19,13 @@ bool PictureWantsLandscape(QSize picture);
 // than the page is shrunk to fit instead (a whole-number scale would be 0).
 QRect PicturePlacement(QSize picture, QSize page);
 // One job of one page with the picture on it, in the orientation the
-// picture wants (the caller puts the printer's own back after printing).
-// False for an empty picture.
+// picture wants (the caller puts the printer's own back after printing);
+// without the header, footer and rules an earlier document set.  False for
+// an empty picture.
 bool RecordPictureOnPage(TPagePrinter& printer, const QImage& picture);
 // One job of one page with a recorded drawing (a chart) on it, fitted to the
-// printable area and centred, in the orientation the drawing wants.  False
-// for an empty drawing.
+// printable area and centred, in the orientation the drawing wants, without
+// header, footer and rules.  False for an empty drawing.
 bool RecordDrawingOnPage(TPagePrinter& printer, const TRecordedPage& drawing);
 
 }  // namespace wzk

@@ -33,6 +33,10 @@ void SetListPageBorders(TPagePrinter* printer, bool on)
     if (on)
         b |= pbTop | pbBottom;
     printer->SetPageBorders(b);
+    // The rules stand a little apart from the text: a page's first line,
+    // often a bold heading, does not touch the rule under the header.
+    const double gapMm = on ? 1.5 : 0.0;
+    printer->SetPageBorderOffset(printer->MeasureUnit() == muMillimeters ? gapMm : gapMm / 25.4);
 }
 
 }  // namespace wzk

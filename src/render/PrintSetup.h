@@ -15,8 +15,9 @@ class TPagePrinter;
 QFont SetPrintFontAndMargins(TPagePrinter& printer);
 
 // Adds (on) or removes (off) the top and bottom members of the page
-// printer's border set; the left and right members stay.  A null printer
-// does nothing.
+// printer's border set, the rules 1.5 mm apart from the text area (on) or
+// at its edge (off); the left and right members stay.  A null printer does
+// nothing.
 void SetListPageBorders(TPagePrinter* printer, bool on);
 
 }  // namespace wzk

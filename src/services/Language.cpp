@@ -216,7 +216,15 @@ void SetUiLangName(const QString& name)
 }
 
 int UiLangID() { return g_uiLangId.load(); }
-void SetUiLangID(int id) { g_uiLangId.store(id); }
+void SetUiLangID(int id)
+{
+    g_uiLangId.store(id);
+    // Every number, date and time the program shows follows the interface
+    // language, also where a text is made with the default locale.
+    bool known = false;
+    const QLocale locale = LocaleOfLanguageId(id, &known);
+    QLocale::setDefault(known ? locale : QLocale::system());
+}
 
 // --- Files ------------------------------------------------------------------------
 

@@ -5,7 +5,7 @@
 // ("*" takes index, width or precision from the arguments), and "%%".
 // It reads only the arguments it is given: a directive without a matching
 // argument, or whose type does not fit its argument, raises ConversionError.
-// Number texts follow the default QLocale (the user's regional settings).
+// Number texts follow the interface language (UiLocale).
 
 #include <QList>
 #include <QString>

@@ -262,8 +262,8 @@ TEST_F(BookBlockFamily, SheetRelativesRows)
               (QStringList{u"Anna Berg"_s, u"Sex: | female"_s, u"Birth: | 1880 Mainz"_s,
                            u"Father: | Otto Berg [birth, 1850 (2 Children)]"_s,
                            u"Mother: | Eva Kern [birth, 1852 (2 Children)]"_s,
-                           u"Father: | Hugo Stein [adopted, (1 Child)]"_s, u"Mother: | Frieda Stein [(1 Child)]"_s,
-                           u"Sibling: | Karl Berg"_s, u"Partner: | I. Max Roth [(1 Child)]"_s,
+                           u"Father: | Hugo Stein [adopted, 1 Child]"_s, u"Mother: | Frieda Stein [1 Child]"_s,
+                           u"Sibling: | Karl Berg"_s, u"Partner: | I. Max Roth [1 Child]"_s,
                            u"Marriage: | 1900 Köln"_s, u"Partner: | II. Paul Weiss [1875 (1 Child)]"_s,
                            u"Marriage: | 1920"_s, u"Children: | I. Lina Roth"_s, u" | II. Ida Weiss (adopted)"_s}));
 }
@@ -377,7 +377,7 @@ TEST_F(BookBlocks, LinksThatLeadNowhere)
     p->WorkNumber = 0;
     WritePersonFamilyBlock(&sheet, 0, QString(), p, nullptr, true, false, false, true, nullptr, -1, false);
     EXPECT_EQ(TableRows(LastTable(sheet)), (QStringList{u"Anna Berg"_s, u"Sex: | female"_s, u"Partner: | I. ..."_s,
-                                                        u"Partner: | II. Max Roth [(1 Child)]"_s, u"Child: | ..."_s}));
+                                                        u"Partner: | II. Max Roth [1 Child]"_s, u"Child: | ..."_s}));
 }
 
 // The family table: rows and columns by who is shown, the marriage signs

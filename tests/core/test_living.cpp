@@ -3,6 +3,7 @@
 #include "CoreFixture.h"
 
 #include "core/Ages.h"
+#include "dates/DateDisplay.h"
 #include "dates/DateFormat.h"
 #include "dates/DateValues.h"
 #include "core/Privacy.h"
@@ -98,6 +99,12 @@ TEST_F(LivingTest, LifeSpanTexts)
     EXPECT_EQ(GetLifeSpanTextAge(p, false), "12.03.1850 - 1920 (3 Children)");
     EXPECT_EQ(GetLifeSpanTextWords(p, false, true, QString(), QString()), "12.03.1850 - 1920");
     EXPECT_EQ(GetNameWithLifeSpan(nullptr), "");
+    // Without dates the children are not bracketed: a list that brackets
+    // the span shows "[1 Child]", not "[(1 Child)]".
+    TPerson* undated = Person();
+    Child(undated, Person());
+    EXPECT_EQ(GetLifeSpanTextAge(undated, false), "1 Child");
+    EXPECT_EQ(GetLifeSpanTextWords(undated, false, true, QStringLiteral("Kind"), QStringLiteral("Kinder")), "1 Kind");
 
     const struct {
         const char *birth, *death, *christening, *burial;
@@ -233,6 +240,40 @@ TEST_F(LivingTest, AgeAtDateAndCouldBeAlive)
     TPerson* died = Person("1700", "1860");
     EXPECT_TRUE(died->CouldBeAliveAt(QStringLiteral("1830")));
     EXPECT_TRUE(Person()->CouldBeAliveAt(QString()));
+}
+
+// An age counts only between dates the program can read: a date phrase
+// that happens to hold a year ("about Easter 1850") gives no age, also not a
+// negative one, whichever end of the span it stands at.
+TEST_F(LivingTest, NoAgeFromDatesThatCannotBeRead)
+{
+    const QString interpreted = GedcomDateToDisplay(QStringLiteral("INT 1950 (after the war)"));
+    const struct {
+        const char* birth;
+        const char* christening;
+        QString date;
+        int fromBirth, fromChristening;
+    } cases[] = {
+        // the event's date is a phrase
+        {"1926", "", QStringLiteral("about Easter 1850"), kUnknownAge, kUnknownAge},
+        {"12.03.1900", "", QStringLiteral("Easter 1950"), kUnknownAge, kUnknownAge},
+        {"12.03.1900", "", QStringLiteral("(1950)"), kUnknownAge, kUnknownAge},
+        {"12.03.1900", "", QStringLiteral("1950?"), kUnknownAge, kUnknownAge},
+        {"", "1901", QStringLiteral("spring of 1950"), kUnknownAge, kUnknownAge},
+        // the start is a phrase
+        {"about Easter 1900", "", QStringLiteral("1950"), kUnknownAge, kUnknownAge},
+        {"", "Whitsun 1901", QStringLiteral("1950"), kUnknownAge, kUnknownAge},
+        {"about Easter 1900", "1901", QStringLiteral("1950"), kUnknownAge, 49},
+        // readable dates still count, an interpreted one by its date
+        {"12.03.1900", "1901", interpreted, 50, 49},
+        {"12.03.1900", "", QStringLiteral("abt. 1950"), 50, kUnknownAge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 / %2 / %3").arg(QString::fromUtf8(c.birth), QString::fromUtf8(c.christening), c.date).toStdString());
+        TPerson* p = Person(c.birth, "", c.christening);
+        EXPECT_EQ(p->AgeAtDate(c.date), c.fromBirth);
+        EXPECT_EQ(p->AgeAtDateFromChristening(c.date), c.fromChristening);
+    }
 }
 
 TEST_F(LivingTest, Relations)

@@ -75,6 +75,8 @@ TEST_F(PersonFactModelTest, CellTextsOfEveryKindOfFact)
         {"1 DEAT\n2 AGE STILLBORN", "stillborn", "", ". . . . .", false},
         {"1 OCCU Baker\n2 DATE 1950\n1 BIRT\n2 DATE 1900", "Baker", "50", ". . . . .", false},
         {"1 OCCU Baker\n2 DATE 1950\n1 CHR\n2 DATE 1910", "Baker", "(40)", ". . . . .", false},
+        // a christening dated by a phrase says no age (not -76)
+        {"1 CHR\n2 DATE about Easter 1850\n1 BIRT\n2 DATE 1926", "", "", ". . . . .", false},
         {"1 RESI\n2 ADDR Hauptstr. 1\n2 NOTE a\n2 SOUR s\n2 SOUR t\n2 SOUR u\n2 OBJE o\n2 RESN privacy",
          "Hauptstr. 1", "", "X X 3 X X", false},
     };

@@ -73,7 +73,7 @@ TEST_F(PersonSummary, NamesEventsFactsAndPartnerships)
                                   "*`1850 in Mainz\n"
                                   "+`1920\n\n"
                                   "Education: 1864 Lehre\n\n"
-                                  "I. oo`1875 in Mainz Kern, Anna\n"
+                                  "I. oo`1875 in Mainz: Kern, Anna\n"
                                   "o|o`1880\n\n"
                                   "II. oo Lenz, Eva\n"
                                   "Zweite Ehe\n\n"

@@ -653,10 +653,11 @@ TEST_F(RecordRenderer, MarriagesWithPartnerTextAndWitnesses)
         EXPECT_EQ(list, QList<TPerson*>{nullptr});
         return text;
     };
-    EXPECT_EQ(marriage(false), RendererText("oo`1875 in Mainz Kern, Anna (Witnesses: Karl Lenz; Trauung)"));
+    // A colon between place and partner: "Mainz Kern" would read as one place.
+    EXPECT_EQ(marriage(false), RendererText("oo`1875 in Mainz: Kern, Anna (Witnesses: Karl Lenz; Trauung)"));
     EXPECT_EQ(marriage(true), RendererText("oo`1875 in Mainz\n\nKern, Anna\n (Witnesses: Karl Lenz; Trauung)"));
     SetPendingMarriageSign(QStringLiteral("II. oo"));
-    EXPECT_EQ(marriage(false), RendererText("II. oo`1875 in Mainz Kern, Anna (Witnesses: Karl Lenz; Trauung)"));
+    EXPECT_EQ(marriage(false), RendererText("II. oo`1875 in Mainz: Kern, Anna (Witnesses: Karl Lenz; Trauung)"));
     EXPECT_EQ(PendingMarriageSign(), "oo");
     SetMark(fam, 0);
     EXPECT_EQ(Subtree(fam, QStringLiteral("DIV")), RendererText("o|o`1890"));

@@ -4,6 +4,7 @@
 #include "DateTestSupport.h"
 
 #include "dates/DateDisplay.h"
+#include "dates/DateTexts.h"
 #include "dates/DateFormat.h"
 #include "dates/DateValues.h"
 #include "dates/DateWords.h"
@@ -146,6 +147,41 @@ TEST(DateDisplay, ShownFormOfStoredValues)
         test::DateScope scope(QString::fromLatin1(c.pattern), QChar(c.separator));
         EXPECT_EQ(GedcomDateToDisplay(QString::fromUtf8(c.stored)), QString::fromUtf8(c.shown))
             << c.pattern << ": " << c.stored;
+    }
+}
+
+// Dual dates are held as stored (the held form has no alternative years);
+// lists and choices show them in the program date format all the same.
+TEST(DateDisplay, DualDatesShownInTheProgramFormat)
+{
+    const struct {
+        const char* pattern;
+        char16_t separator;
+        int langId;
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {"dd.MM.yyyy", u'.', 1033, "8 MAR 1137/1138", "08.03.1137/1138"},
+        {"dd.MM.yyyy", u'.', 1033, "1 JAN 1699/00", "01.01.1699/00"},
+        {"MM/dd/yyyy", u'/', 1033, "8 MAR 1137/1138", "03/08/1137/1138"},
+        {"dd.MM.yyyy", u'.', 1033, "ABT    1103/1104", "abt. 1103/1104"},
+        {"dd.MM.yyyy", u'.', 1031, "ABT 1103/1104", "ca. 1103/1104"},
+        {"dd.MM.yyyy", u'.', 1033, "BET 1130/1131 AND 1140", "bet. 1130/1131 and 1140"},
+        {"dd.MM.yyyy", u'.', 1033, "MAR 800/801", "03.800/801"},
+        {"dd.MM.yyyy", u'.', 1033, "@#DJULIAN@ 1 JAN 1699/00", "01.01.1699/00 (Julian)"},
+        // what is no dual date stays as it is
+        {"dd.MM.yyyy", u'.', 1033, "05.03.1900", "05.03.1900"},
+        {"MM/dd/yyyy", u'/', 1033, "03/05/1900", "03/05/1900"},
+        {"MM/yyyy", u'/', 1033, "03/1900", "03/1900"},
+        {"dd.MM.yyyy", u'.', 1033, "about 1137/1138 or so", "about 1137/1138 or so"},
+        {"dd.MM.yyyy", u'.', 1033, "1137/1138", "1137/1138"},
+    };
+    for (const auto& c : cases) {
+        test::DateScope scope(QString::fromLatin1(c.pattern), QChar(c.separator), c.langId);
+        const QString held = GedcomDateToDisplay(QString::fromUtf8(c.stored));
+        QString shown = QString::fromUtf8(c.shown);
+        shown.replace(QStringLiteral("(Julian)"), u'(' + DateText(QStringLiteral("CalendarJulian")) + u')');
+        EXPECT_EQ(ShownDateText(held), shown) << c.pattern << ": " << c.stored;
     }
 }
 

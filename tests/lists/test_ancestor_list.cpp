@@ -238,6 +238,41 @@ TEST_F(AncestorListTest, StartNumberAndGenerationLimit)
     EXPECT_EQ(EntryNumbers(WriteList(ByXref("@I1@"), lfText, QStringLiteral("g.txt"))).keys(), (QList<qint64>{5}));
 }
 
+// The top ancestors list only the ancestors whose surname line ends within
+// the last generations: a generation without any of them gets no heading,
+// and every ancestor listed stands under the heading of its generation.
+TEST_F(AncestorListTest, TopAncestorsHaveNoEmptyGenerationHeadings)
+{
+    ASSERT_TRUE(Open(FixtureDir() + QStringLiteral("/real-gedcom/royal92.ged")));
+    Options().GenArt = 2;
+    Options().GenLetzt = 2;
+    const QByteArray text = WriteList(ByXref("@I115@"), lfText, QStringLiteral("top.txt"));
+    static const QRegularExpression heading(QStringLiteral("^Generation (\\d+)$"));
+    static const QRegularExpression entry(QStringLiteral("^(\\d[\\d ]*)\\. "));
+    int current = -1;
+    int entriesUnder = 0;
+    int headings = 0, entries = 0;
+    for (const QString& line : QString::fromUtf8(text).split(QStringLiteral("\r\n"))) {
+        if (const QRegularExpressionMatch h = heading.match(line.trimmed()); h.hasMatch()) {
+            EXPECT_TRUE(current < 0 || entriesUnder > 0) << "Generation " << current << " is empty";
+            current = h.captured(1).toInt();
+            entriesUnder = 0;
+            ++headings;
+        } else if (const QRegularExpressionMatch e = entry.match(line); e.hasMatch()) {
+            const int generation = GetBitLength(e.captured(1).remove(u' ').toLongLong()) - 1;
+            if (generation > 0)
+                EXPECT_EQ(generation, current) << line.toStdString();
+            ++entriesUnder;
+            ++entries;
+        } else if (!line.trimmed().isEmpty()) {
+            ++entriesUnder;  // an ancestor beyond the numbers, or an entry's lines
+        }
+    }
+    EXPECT_TRUE(current < 0 || entriesUnder > 0) << "Generation " << current << " is empty";
+    EXPECT_GT(headings, 0) << text.constData();
+    EXPECT_GT(entries, headings);
+}
+
 TEST_F(AncestorListTest, BitLength)
 {
     const struct {

@@ -673,6 +673,30 @@ TEST_F(DataListTest, NamesListGroupsSurnameVariants)
 // A date names a year only at its end: a birth on "10 JAN" has none, and
 // the christening's year is taken instead; without one the person adds no
 // year.
+// On the page every surname stands at the left edge, the first as the
+// others, and its years and places are indented under it.
+TEST_F(DataListTest, NamesListOnThePageAlignsSurnamesAndIndentsTheirLines)
+{
+    TPagePrinter printer;
+    ListPagePrinter = &printer;
+    Options().NLYears = Options().NLPlaces = true;
+    ASSERT_TRUE(WriteNamesList(ltPrinter));
+    ListPagePrinter = nullptr;
+    ASSERT_GE(printer.PageCount(), 1u);
+    QList<double> surnames, details;
+    for (const TPageItem& item : printer.GetPages(1).Items) {
+        if (item.kind != TPageItem::Text || item.p1.y() < 0 || item.p1.y() > printer.TextAreaHeight())
+            continue;  // header and footer
+        (item.font.bold() ? surnames : details) << item.p1.x();
+    }
+    ASSERT_GE(surnames.size(), 3);
+    ASSERT_FALSE(details.isEmpty());
+    for (double x : surnames)
+        EXPECT_EQ(x, surnames.front());
+    for (double x : details)
+        EXPECT_GT(x, surnames.front());
+}
+
 TEST_F(DataListTest, NamesListTakesNoYearFromADayAndMonth)
 {
     Options().NLYears = true;
@@ -738,6 +762,27 @@ TEST_F(DataListTest, PlacesListWithRecordsAndCoordinates)
         // A family's fact reached through both partners stands once.
         if (c.option == 3)
             EXPECT_EQ(lines.count(QStringLiteral("Heinrich Meyer / Anna Schulz [Marriage: 05.05.1875 Köln]")), 1);
+    }
+}
+
+// A place is headed as lists show places, without its empty parts, and a
+// person without a surname adds no nameless family to the place's surnames.
+TEST_F(DataListTest, PlacesListWithEmptyPlacePartsAndPersonsWithoutSurname)
+{
+    ASSERT_TRUE(OpenFixture("place-parts.ged"));
+    FillLookupLists(true);
+    Options().OLOrtsDetails = false;
+    Options().OLOption = 1;
+    QStringList lines = TextLines([] { return WritePlacesList(ltFile); });
+    for (QString& l : lines)
+        l = l.trimmed();
+    const qsizetype england = lines.indexOf(QStringLiteral("England [4]"));
+    ASSERT_GE(england, 0) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.value(england + 1), QStringLiteral("Tudor [2]"));
+    EXPECT_GE(lines.indexOf(QStringLiteral("London,England [1]")), 0) << lines.join(u'\n').toStdString();
+    for (const QString& l : lines) {
+        EXPECT_FALSE(l.contains(QStringLiteral(",,"))) << l.toStdString();
+        EXPECT_FALSE(l.startsWith(QStringLiteral("[")) || l.contains(QStringLiteral(", ["))) << l.toStdString();
     }
 }
 

@@ -247,7 +247,7 @@ TEST_F(SummaryListTest, CyclicFilesEnd)
 TEST_F(SummaryListTest, FamilyFactsCountsAndShares)
 {
     const QString text = WriteListText([&] { return WriteFamilyFactsList(ltFile, 2, false); });
-    for (const char* line : {"Persons: 9", "Living persons: 2", "with address: 2 / 100.0 %", "partnerships: 5",
+    for (const char* line : {"Persons: 9", "Living persons: 2", "with address: 2 / 100.0 %", "Partnerships: 5",
                              "Generations: 5 / 1", "Surnames: 5", "Sources: 1", "with file: 1 / 100.0 %"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
     // Peter Lang, godparent and witness only, is an island of his own.
@@ -262,6 +262,29 @@ TEST_F(SummaryListTest, FamilyFactsCountsAndShares)
         ++count;
     }
     EXPECT_GT(count, 5);
+}
+
+// Every number of the family facts in the interface language's one format,
+// the island sizes too; a label begins with a capital.
+TEST_F(SummaryListTest, FamilyFactsNumbersInTheFormatOfTheLanguage)
+{
+    ASSERT_TRUE(Open(FixtureDir() + QStringLiteral("/real-gedcom/royal92.ged")));
+    const struct {
+        const char* language;
+        QStringList lines;
+    } cases[] = {
+        {"English", {"Persons: 3,010", "Partnerships: 1,422", "Islands: 5 (2,939/68/1/1/1)", "Events: 4,194"}},
+        {"German", {"Personen: 3.010", "Partnerschaften: 1.422", "Inseln: 5 (2.939/68/1/1/1)", "Ereignisse: 4.194"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ShippedLanguage language{QString::fromLatin1(c.language)};
+        QStringList lines = WriteListText([] { return WriteFamilyFactsList(ltFile, 0, false); }).split(u'\n');
+        for (QString& line : lines)
+            line = line.trimmed();
+        for (const QString& line : c.lines)
+            EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << lines.join(u'\n').toStdString();
+    }
 }
 
 TEST_F(SummaryListTest, ALivingPersonInEveryListWithPrivacyOnAndOff)
@@ -468,7 +491,7 @@ TEST_F(SummaryListTest, FamilyFactsOfManyRecordsCountAsOnePassInListOrder)
     // generations; everybody else an island alone.
     const QStringList expected{
         QStringLiteral("Persons: 3,000"),
-        QStringLiteral("partnerships: 300"),
+        QStringLiteral("Partnerships: 300"),
         QStringLiteral("Generations: 2 / 2 / 2 / 2 / 2 / 2 / 2 / 2 / 2 / ..."),
         QStringLiteral("Islands: 2,400 (3/3/3/3/3/3/3/3/3/...)"),
         QStringLiteral("Events: 3,300"),

@@ -178,7 +178,23 @@ TEST_F(PlausiRun, TheDriverHasTheTagCatalogueAndTheDateWordsOfItsLanguage)
 TEST_F(PlausiRun, AnEmptyProtocolHoldsCaptionAndHeader)
 {
     EXPECT_EQ(ProtocolOf(TPlausiFindings{}),
-              QByteArray("\xEF\xBB\xBF" "Plausibility check\r\n\r\n0 problem(s) found\r\n\r\n"));
+              QByteArray("\xEF\xBB\xBF" "Plausibility check\r\n\r\n0 problems found\r\n\r\n"));
+}
+
+// The count line in singular and plural, with the interface's digit groups.
+TEST_F(PlausiRun, TheCountLineSaysOneProblemOrMany)
+{
+    const struct {
+        const char* language;
+        int count;
+        const char* line;
+    } cases[] = {{"English", 0, "0 problems found"}, {"English", 1, "1 problem found"},
+                 {"English", 2, "2 problems found"}, {"English", 3010, "3,010 problems found"},
+                 {"German", 1, "1 Problem gefunden"}, {"German", 3010, "3.010 Probleme gefunden"}};
+    for (const auto& c : cases) {
+        UseLanguage(QString::fromLatin1(c.language));
+        EXPECT_EQ(FindingsHeader(c.count), QString::fromUtf8(c.line));
+    }
 }
 
 TEST_F(PlausiRun, AProtocolThatCannotBeWrittenFailsAndKeepsTheOldFile)

@@ -4,6 +4,7 @@
 
 #include "render/PagePrinter.h"
 #include "render/PrintPdf.h"
+#include "render/PrintSetup.h"
 
 #include "ScriptedUi.h"
 #include "TestHome.h"
@@ -23,6 +24,7 @@
 #include <set>
 
 #include <map>
+#include <optional>
 
 using namespace wzk;
 
@@ -255,6 +257,78 @@ TEST(PagePrinterText, WrappedTextOverThreePagesCarriesTheOffsetPageNumberInItsHe
     // The header sits above the top margin, the text below it.
     const TPageItem& header = pp.GetPages(1).Items.front();
     EXPECT_LT(header.p1.y(), pp.TopMarginPx());
+}
+
+// Column widths as the lists write them ("^6.5") hold in every interface
+// language: a German one neither cuts the header into a column of no width
+// (one letter a line) nor reads the full stop as a thousands separator.
+TEST(PagePrinterText, ColumnWidthsReadTheSameInEveryLanguage)
+{
+    const struct {
+        QLocale::Language language;
+        const char* format;
+        const char* stored;
+    } cases[] = {{QLocale::English, "^6.5|>1.234", "^6.5|>1.234"},
+                 {QLocale::German, "^6.5|>1.234", "^6.5|>1.234"},
+                 {QLocale::German, "^6,5", "^6.5"},
+                 {QLocale::English, "^6,5", "^0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        QLocale::setDefault(QLocale(c.language));
+        TPagePrinter pp;
+        pp.SetHeaderFormat(QString::fromLatin1(c.format));
+        EXPECT_EQ(pp.HeaderFormat(), QString::fromLatin1(c.stored));
+    }
+    // The title over a German list page stays on one line.
+    QLocale::setDefault(QLocale(QLocale::German));
+    TPagePrinter pp;
+    pp.SetHeaderFormat(QStringLiteral("^") + QString::number(pp.PrintableWidth()));
+    pp.SetHeader(QStringLiteral("Namensliste"));
+    pp.BeginDoc();
+    pp.WriteLine(QStringLiteral("Albertin [1]"));
+    pp.EndDoc();
+    const auto lines = PageLines(pp.GetPages(1));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), QStringLiteral("Namensliste"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+// The rules of a list page stand apart from the text: a bold first line
+// does not touch the rule under the header, nor the last line the rule
+// above the footer; the header stays above its rule.
+TEST(PagePrinterText, ListRulesStandApartFromTheText)
+{
+    for (const TMeasureUnit unit : {muInches, muMillimeters}) {
+        SCOPED_TRACE(int(unit));
+        TPagePrinter pp;
+        pp.SetMeasureUnit(unit);
+        SetListPageBorders(&pp, true);
+        pp.SetHeader(QStringLiteral("List of names"));
+        pp.SetHeaderFormat(unit == muInches ? QStringLiteral("^6") : QStringLiteral("^150"));
+        pp.BeginDoc();
+        QFont bold = pp.Font();
+        bold.setBold(true);
+        pp.SetFont(bold);
+        pp.WriteLine(QStringLiteral("Albertin [1]"));
+        pp.EndDoc();
+        const TRecordedPage& page = pp.GetPages(1);
+        std::optional<double> rule, header, first;  // the top rule, the header's and the first line's top
+        for (const TPageItem& item : page.Items) {
+            if (item.kind == TPageItem::Line && item.p1.y() == item.p2.y() && !rule)
+                rule = item.p1.y();
+            else if (item.kind == TPageItem::Text && item.text == u"List of names")
+                header = item.p1.y();
+            else if (item.kind == TPageItem::Text && !first)
+                first = item.p1.y() - QFontMetricsF(item.font).ascent();
+        }
+        ASSERT_TRUE(rule && header && first);
+        const double mm = page.DpiY / 25.4;
+        EXPECT_GE(*first - *rule, 1.4 * mm) << "the first line's top " << *first << ", the rule " << *rule;
+        EXPECT_LT(*header, *rule);
+        SetListPageBorders(&pp, false);
+        EXPECT_EQ(pp.PageBorders(), 0);
+        EXPECT_EQ(pp.PageBorderOffset(), 0.0);
+    }
 }
 
 TEST(PagePrinterText, WrapTable)

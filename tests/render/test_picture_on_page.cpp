@@ -47,4 +47,37 @@ TEST(PictureOnPage, RecordsOnePageInThePicturesOrientation)
     EXPECT_FALSE(RecordPictureOnPage(printer, QImage()));
 }
 
+// A picture page printed after a list or a chart: the title, page number
+// and rules that document set on the printer are not on the picture's page.
+TEST(PictureOnPage, LeavesNothingOfTheDocumentBefore)
+{
+    QImage picture(90, 56, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    TRecordedPage drawing(QSize(600, 400), 300, 300);
+    TPageItem item;
+    item.kind = TPageItem::Picture;
+    item.rect = QRectF(0, 0, 600, 400);
+    item.picture = picture;
+    drawing.Items.push_back(item);
+    for (const bool asDrawing : {false, true}) {
+        SCOPED_TRACE(asDrawing ? "drawing" : "picture");
+        TPagePrinter printer;
+        printer.SetHeaderFormat(QStringLiteral("^100"));
+        printer.SetHeader(QStringLiteral("Ancestor list of Margaret Windsor"));
+        printer.SetFooterFormat(QStringLiteral("^100"));
+        printer.SetFooter(QStringLiteral("- {$PAGE} -"));
+        printer.SetPageBorders(pbTop | pbBottom);
+        printer.BeginDoc();
+        printer.EndDoc();
+        ASSERT_FALSE(printer.GetPages(1).Texts().isEmpty());  // the list's page has its title
+        ASSERT_TRUE(asDrawing ? RecordDrawingOnPage(printer, drawing) : RecordPictureOnPage(printer, picture));
+        ASSERT_EQ(printer.PageCount(), 1u);
+        const TRecordedPage& page = printer.GetPages(1);
+        EXPECT_TRUE(page.Texts().isEmpty()) << page.Texts().join(u'|').toStdString();
+        ASSERT_FALSE(page.Items.empty());
+        for (const TPageItem& shown : page.Items)
+            EXPECT_EQ(shown.kind, TPageItem::Picture);
+    }
+}
+
 }  // namespace

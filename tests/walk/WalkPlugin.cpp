@@ -13,7 +13,13 @@
 // was shown before it was saved.  Then it quits through File > Exit.
 //
 // It only uses Qt: actions, windows and buttons are found by object name
-// and class, as a person finds them on the screen.
+// and class, as a person finds them on the screen; the titles the window
+// manager shows are read from the X server.
+//
+// Besides the walk itself it checks what a person reads: every window's
+// title names the program at most once; the tool bars of the previews show
+// texts, never their keys; and the navigator's printed page, made again at
+// the end after the other documents, carries nothing of them.
 //
 // Environment:
 //   WZK_WALK_LOG      the log file (every command, message box and finding)
@@ -27,6 +33,11 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QAbstractScrollArea>
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <QToolButton>
+#include <QWindow>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QAction>
@@ -56,10 +67,12 @@
 #include <QTabWidget>
 #include <QTextStream>
 #include <QTimer>
-#include <QToolButton>
 
 #include <cstdio>
 #include <functional>
+#include <cstdlib>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -216,6 +229,7 @@ private:
         for (QAction* a : main->menuBar()->actions())
             if (QMenu* m = a->menu(); m && !kSkippedMenus.contains(m->objectName()))
                 CollectFrom(m, false);
+        PrintNavigatorAgainAtTheEnd();
         Log(QStringLiteral("walk: %1 commands").arg(m_commands.size()));
         for (const Command& c : m_commands)
             Log(QStringLiteral("walk: will run %1 \"%2\"%3").arg(c.name, c.text, c.output ? QStringLiteral(" (output)") : QString()));
@@ -246,7 +260,12 @@ private:
             m_closeTries = 0;
             m_confirmedShowing = false;
             m_shotTaken = false;
+            m_modalTitleChecked = false;
             Log(QStringLiteral("  window %1 (%2) \"%3\"").arg(modal->objectName(), modal->metaObject()->className(), modal->windowTitle()));
+        }
+        if (!m_modalTitleChecked && m_modalSince.elapsed() >= 400) {
+            m_modalTitleChecked = true;
+            CheckTitle(modal);
         }
         if (IsProgress(modal))
             return;  // long work: wait
@@ -551,6 +570,7 @@ private:
             if (w == main || !w->isVisible() || IsProgress(w) || w->inherits("QMenu") || w->windowType() == Qt::ToolTip)
                 continue;
             Log(QStringLiteral("  closes window %1 (%2)").arg(w->objectName(), w->metaObject()->className()));
+            CheckTitle(w);
             Shot(w, QStringLiteral("open"));
             Close(w);
         }
@@ -558,6 +578,8 @@ private:
         auto* views = main->findChild<QStackedWidget*>(QStringLiteral("_Views"));
         if (views && views->currentWidget() && views->currentWidget()->objectName() != QLatin1String("NavigatorPanel")) {
             Log(QStringLiteral("  preview %1 shown, back to the navigator").arg(views->currentWidget()->objectName()));
+            CheckPreviewToolBar(views->currentWidget());
+            CheckPagePreviewTexts(views->currentWidget());
             Shot(main, QStringLiteral("preview"));
             if (QAction* nav = main->findChild<QAction*>(QStringLiteral("Navigator1")))
                 QTimer::singleShot(0, nav, &QAction::trigger);
@@ -584,6 +606,7 @@ private:
             QTimer::singleShot(0, exit, &QAction::trigger);
             return;
         }
+        CheckTitle(Main());
         Command& c = m_commands[m_current];
         m_accepts = 0;
         m_acceptedWindows.clear();
@@ -902,6 +925,102 @@ private:
             return;
         }
     }
+
+    // ---- what a person reads ----------------------------------------------------
+
+    // The title the window manager shows (_NET_WM_NAME), as read from the X
+    // server; empty when it cannot be read.
+    static QString ShownTitle(QWidget* w)
+    {
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        QWindow* window = w->windowHandle();
+        if (!x11 || !window)
+            return {};
+        xcb_connection_t* c = x11->connection();
+        const auto atom = [c](const char* name) {
+            xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr);
+            const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+            free(r);
+            return a;
+        };
+        static const xcb_atom_t netName = atom("_NET_WM_NAME");
+        static const xcb_atom_t utf8 = atom("UTF8_STRING");
+        xcb_get_property_reply_t* r = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, xcb_window_t(window->winId()), netName, utf8, 0, 1024), nullptr);
+        QString title;
+        if (r) {
+            title = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
+            free(r);
+        }
+        return title;
+    }
+    // A title names the program once at most ("... [royal92.ged] — Wurzelkorb"
+    // names it twice).
+    void CheckTitle(QWidget* w)
+    {
+        if (!w || !w->isVisible())
+            return;
+        const QString shown = ShownTitle(w);
+        const QString key = w->objectName() + u'\n' + shown;
+        if (shown.isEmpty() || m_titlesSeen.contains(key))
+            return;
+        m_titlesSeen.insert(key);
+        Log(QStringLiteral("  title \"%1\"").arg(shown));
+        if (shown.count(QStringLiteral("Wurzelkorb")) > 1)
+            Fail(QStringLiteral("the title of %1 names the program twice: \"%2\"").arg(w->objectName(), shown));
+    }
+
+    // A preview's tool bar shows words: no button whose text or hint is its
+    // own name, the key the language file did not translate.
+    void CheckPreviewToolBar(QWidget* view)
+    {
+        for (QToolButton* b : view->findChildren<QToolButton*>()) {
+            const QString name = b->objectName();
+            if (name.isEmpty() || !b->isVisibleTo(view))
+                continue;
+            const QString text = b->text().remove(u'&');
+            if (text == name || b->toolTip() == name || b->toolTip() == name + QStringLiteral(".Hint"))
+                Fail(QStringLiteral("%1 shows its key on the tool bar of %2: \"%3\" / \"%4\"")
+                         .arg(name, view->objectName(), b->text(), b->toolTip()));
+        }
+    }
+
+    // The navigator's printed page is a picture: the page preview reads no
+    // text on it, above all not the title of the document shown before.
+    void CheckPagePreviewTexts(QWidget* view)
+    {
+        auto* page = view->findChild<QAbstractScrollArea*>(QStringLiteral("PagePrinter"));
+        if (!page || !page->isVisibleTo(view))
+            return;
+        const QString texts = page->accessibleDescription();
+        if (CurrentName() == QLatin1String("Navigatordrucken1")) {
+            if (!m_lastPageTitle.isEmpty())
+                Log(QStringLiteral("  navigator page after \"%1\"").arg(m_lastPageTitle));
+            if (!texts.isEmpty())
+                Fail(QStringLiteral("the navigator's page carries texts: \"%1\"").arg(texts.left(200)));
+        } else if (!texts.isEmpty()) {
+            // For the log: the first line that is a word (the header, mostly).
+            for (const QString& line : texts.split(u'\n'))
+                if (line.trimmed().size() >= 3) {
+                    m_lastPageTitle = line.trimmed();
+                    break;
+                }
+        }
+    }
+
+    // The navigator is printed once more at the end, after every document.
+    void PrintNavigatorAgainAtTheEnd()
+    {
+        for (const Command& c : std::as_const(m_commands))
+            if (c.name == QLatin1String("Navigatordrucken1")) {
+                m_commands.append(c);
+                return;
+            }
+    }
+
+    QSet<QString> m_titlesSeen;
+    bool m_modalTitleChecked = false;
+    QString m_lastPageTitle;
 
     QFile m_log;
     QTimer m_timer;

@@ -75,7 +75,9 @@ TDocumentPreviewForm::TDocumentPreviewForm(QWidget* parent) : QWidget(parent)
     connect(m_view3, &QToolButton::clicked, this, &TDocumentPreviewForm::PPView3Click);
     m_smaller = AddButton("TBSmaller");
     connect(m_smaller, &QToolButton::clicked, this, &TDocumentPreviewForm::TBSmallerClick);
-    connect(AddButton("TBBigger"), &QToolButton::clicked, this, &TDocumentPreviewForm::TBBiggerClick);
+    QToolButton* bigger = AddButton("TBBigger");
+    connect(bigger, &QToolButton::clicked, this, &TDocumentPreviewForm::TBBiggerClick);
+    ShowPreviewButtonPictures({m_first, m_prev, m_next, m_last, m_smaller, bigger});
     m_zoomList = AddZoomList(m_toolBar, this);
     connect(m_zoomList, &QComboBox::activated, this, &TDocumentPreviewForm::ZoomListClick);
     m_toolBar->addSeparator();
@@ -112,9 +114,35 @@ TDocumentPreviewForm::~TDocumentPreviewForm() = default;
 
 QToolButton* TDocumentPreviewForm::AddButton(const char* name)
 {
+    // The captions of the tool bar it shares with the page preview, until
+    // the language file gives its own.
+    static const struct {
+        const char* name;
+        const char* caption;
+        const char* hint;
+    } kCaptions[] = {
+        {"TBPPPrint", "Drucken", "Drucken"},
+        {"TBPrintOptionen", "Einrichten", "Drucker einrichten"},
+        {"TBOptionen", "Optionen", "Optionen aufrufen"},
+        {"TBPPExport", "Speichern", "Speichern"},
+        {"TBPPTLeft", "Erste", "Erste Seite"},
+        {"TBPPLeft", "Vorherige", "Vorherige Seite"},
+        {"TBPPRight", "Nächste", "Nächste Seite"},
+        {"TBPPTRight", "Letzte", "Letzte Seite"},
+        {"TBPPView2", "Ganze Seite", "Ganze Seite"},
+        {"TBPPView1", "Originalgröße", "Originalgröße"},
+        {"TBPPView3", "Fensterbreite", "Fensterbreite"},
+        {"TBSmaller", "Kleiner", "Vorschau verkleinern"},
+        {"TBBigger", "Größer", "Vorschau vergrößern"},
+        {"TBPPClose", "Schließen", "Vorschau schließen"},
+    };
     auto* button = new QToolButton(m_toolBar);
     button->setObjectName(QString::fromLatin1(name));
-    button->setText(QString::fromLatin1(name));
+    for (const auto& c : kCaptions)
+        if (qstrcmp(c.name, name) == 0) {
+            button->setText(QString::fromUtf8(c.caption));
+            button->setToolTip(QString::fromUtf8(c.hint));
+        }
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_toolBar->addWidget(button);
     return button;
@@ -319,12 +347,7 @@ void TDocumentPreviewForm::PPPrintClick()
         return;
     }
     // No printer installed: the chosen pages go into a PDF file.
-    FileDialogRequest request;
-    request.save = true;
-    request.title = Button(QStringLiteral("TBPPPrint"))->text();
-    request.filters = {TranslateKey(QStringLiteral("PdfFilter"))};
-    request.defaultExtension = QStringLiteral("pdf");
-    request.fileName = (m_title.isEmpty() ? ProductName() : m_title) + QStringLiteral(".pdf");
+    const FileDialogRequest request = PrintIntoPdfRequest((m_title.isEmpty() ? ProductName() : m_title) + QStringLiteral(".pdf"));
     FileDialogAnswer answer;
     if (!Ui().ChooseFile(request, answer))
         return;

@@ -745,7 +745,7 @@ void TTafelDruckForm::TabTreeViewClick(QTreeWidgetItem* item)
         PageControl1Change();  // a group node keeps the page and its node
 }
 
-void TTafelDruckForm::ShowDesignPreview(QLabel* box, QLabel* notFound, const QString& file)
+void TTafelDruckForm::ShowDesignPreview(QLabel* box, QLabel* notFound, const QString& file, const QString& sample)
 {
     notFound->hide();
     box->show();
@@ -767,7 +767,25 @@ void TTafelDruckForm::ShowDesignPreview(QLabel* box, QLabel* notFound, const QSt
     const int top = int((canvas.height() - picture.height() * s) / 2);
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(left, top, int(picture.width() * s), int(picture.height() * s)), picture);
+    const QRect drawn(left, top, int(picture.width() * s), int(picture.height() * s));
+    painter.drawImage(drawn, picture);
+    // A frame says what it is for with a person in it, in the frame font:
+    // the largest size up to 12 pixels at which the lines fit the text area.
+    const QRect area = drawn.adjusted(int(Design.BorderLeft * s), int(Design.DesignBorderTop * s),
+                                      -int(Design.BorderRight * s), -int(Design.DesignBorderBottom * s));
+    if (!sample.isEmpty() && area.width() > 8 && area.height() > 8) {
+        QFont font(Edit.FrameFont.isEmpty() ? box->font().family() : Edit.FrameFont);
+        for (int px = 12; px >= 6; --px) {
+            font.setPixelSize(px);
+            const QRect need = QFontMetrics(font).boundingRect(area, Qt::AlignCenter, sample);
+            if (need.width() <= area.width() && need.height() <= area.height())
+                break;
+        }
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(font);
+        painter.setPen(ColorFromValue(Edit.FrameFontColor));
+        painter.drawText(area, Qt::AlignCenter, sample);
+    }
     painter.end();
     box->setPixmap(QPixmap::fromImage(canvas));
 }
@@ -787,8 +805,12 @@ void TTafelDruckForm::KastenwahlChange()
     m_prev->setEnabled(i > 0);
     m_next->setEnabled(i < m_design->count() - 1);
     Design = ReadFrameDesign(Designs.Entries[i].file, Designs.Entries[i].section);
-    ShowDesignPreview(m_imageM, m_notFoundM, Design.MalePicture);
-    ShowDesignPreview(m_imageW, m_notFoundW, Design.FemalePicture);
+    const auto sample = [](const char* key, const char* german) {
+        const QString text = LookupTranslation(QString::fromLatin1(key), false);
+        return text.isEmpty() || text == QLatin1String(key) ? Text(german) : text;
+    };
+    ShowDesignPreview(m_imageM, m_notFoundM, Design.MalePicture, sample("FrameSampleMan", "Johann Meyer\n1850 - 1920"));
+    ShowDesignPreview(m_imageW, m_notFoundW, Design.FemalePicture, sample("FrameSampleWoman", "Anna Meyer\n1855 - 1931"));
 }
 
 void TTafelDruckForm::PRLinksClick()
@@ -840,9 +862,17 @@ void TTafelDruckForm::ChooseColourInto(int& colour, QPushButton* button)
 }
 
 void TTafelDruckForm::SelectHFClick() { ChooseFontInto(Edit.HeaderFont, m_headerFont); }
-void TTafelDruckForm::SelectFFClick() { ChooseFontInto(Edit.FrameFont, m_frameFont); }
+void TTafelDruckForm::SelectFFClick()
+{
+    ChooseFontInto(Edit.FrameFont, m_frameFont);
+    KastenwahlChange();  // the sample person in the chosen font
+}
 void TTafelDruckForm::SelectHCClick() { ChooseColourInto(Edit.HeaderColor, m_headerColour); }
-void TTafelDruckForm::SelectFCClick() { ChooseColourInto(Edit.FrameFontColor, m_frameColour); }
+void TTafelDruckForm::SelectFCClick()
+{
+    ChooseColourInto(Edit.FrameFontColor, m_frameColour);
+    KastenwahlChange();
+}
 
 void TTafelDruckForm::NichtAlleGenClick()
 {

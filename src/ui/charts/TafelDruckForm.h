@@ -123,7 +123,9 @@ private:
     QComboBox* StartPosCombo(QWidget* page, const char* name, const char* label);
     QCheckBox* Check(QWidget* page, const char* name, const char* caption);
     void BuildDesignGroup(QWidget* parent);
-    void ShowDesignPreview(QLabel* box, QLabel* notFound, const QString& file);
+    // The design's picture with a sample person in the frame font and
+    // colour inside the picture's text area.
+    void ShowDesignPreview(QLabel* box, QLabel* notFound, const QString& file, const QString& sample);
     void FillVariant(QComboBox* combo, int index, const QStringList& presets);
     // The font and colour dialogs (tests replace them through OptionsDialogHooks).
     void ChooseFontInto(QString& family, QLineEdit* edit);

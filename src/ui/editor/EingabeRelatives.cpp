@@ -227,7 +227,8 @@ void TEingabeForm::BuildRelativeMenus()
             else if (a->objectName() == u"PMMutterNeu")
                 a->setVisible(p && !p->GetMother());
             else if (a->objectName() == u"PMPartnerNeu")
-                a->setIcon(EditorTabIcon(p && p->GetSex() == 2 ? QStringLiteral("user_female") : QStringLiteral("user")));
+                // The figure of the partner to come: a woman's for a man.
+                a->setIcon(EditorTabIcon(p && p->GetSex() == 1 ? QStringLiteral("user_female") : QStringLiteral("user")));
         }
     });
     m_delRelativeMenu = new QMenu(this);

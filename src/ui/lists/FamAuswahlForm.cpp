@@ -1,5 +1,6 @@
 #include "ui/lists/FamAuswahlForm.h"
 
+#include "base/FileNames.h"
 #include "base/TextCompare.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
@@ -94,10 +95,16 @@ TFamAuswahlForm::TFamAuswahlForm(QWidget* parent) : QDialog(parent)
     m_tree->horizontalHeader()->setSectionsMovable(true);
     m_tree->horizontalHeader()->setSortIndicatorShown(true);
     m_tree->horizontalHeader()->setSectionsClickable(true);
-    m_tree->horizontalHeader()->setStretchLastSection(true);
+    // The names share the room; dates and children take what they show, so
+    // that every column, the last too, is read whole in the window.
+    QHeaderView* header = m_tree->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
     m_tree->setColumnWidth(0, 30);
-    m_tree->setColumnWidth(1, 180);
-    m_tree->setColumnWidth(3, 180);
+    for (int c : {1, 3})
+        header->setSectionResizeMode(c, QHeaderView::Stretch);
+    for (int c : {2, 4, 5})
+        header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     connect(m_tree->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFamAuswahlForm::TreeHeaderClick);
     m_all = new QToolButton(group);
     m_all->setObjectName(QStringLiteral("FamiliesAllButton"));
@@ -183,7 +190,7 @@ bool TFamAuswahlForm::FillFamilies(const QList<TMyData*>& families)
 void TFamAuswahlForm::UpdateFamiliesLabel()
 {
     const int n = m_tree->rowCount();
-    m_label->setText(QString::number(n) + u' ' +
+    m_label->setText(FormatIntGrouped(n) + u' ' +
                      TranslateKey(n == 1 ? QStringLiteral("Partnership") : QStringLiteral("Partnerships")));
     m_all->setEnabled(n > 0);
     m_none->setEnabled(n > 0);

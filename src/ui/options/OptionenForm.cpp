@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -327,8 +328,8 @@ TOptionenForm::TOptionenForm(QWidget* parent)
     bottom->addWidget(m_cancel);
     layout->addLayout(bottom);
 
-    // A click on a node switches the page; moving with the keyboard alone does not.
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { TabTreeViewClick(item); });
+    // The page follows the chosen node, by a click or by the arrow keys.
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { TabTreeViewClick(item); });
 
     ApplyFormFont(this);
     ApplyFormTexts(this);
@@ -606,8 +607,8 @@ void TOptionenForm::FillControls()
         combo->clear();
         for (const TProfileDesign& d : m_designs)
             combo->addItem(d.name);
-        combo->setCurrentIndex(-1);
     }
+    SelectDesignOfPictures();
     PaintNavigatorButtons();
 
     const auto& hooks = OptionsDialogHooks();
@@ -965,6 +966,25 @@ void TOptionenForm::DefProfwahlChange()
     SetPictureFile(QStringLiteral("ImageW"), pics.female);
     if (pics.transparent)
         findChild<QCheckBox*>(QStringLiteral("DefPicBgTransparentCB"))->setChecked(*pics.transparent);
+}
+
+void TOptionenForm::SelectDesignOfPictures()
+{
+    const auto same = [](const QString& a, const QString& b) {
+        if (a.isEmpty() || b.isEmpty())
+            return a.isEmpty() && b.isEmpty();
+        const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
+        return ca.isEmpty() || cb.isEmpty() ? QDir::cleanPath(a) == QDir::cleanPath(b) : ca == cb;
+    };
+    const QString male = findChild<QWidget*>(QStringLiteral("ImageM"))->property("value").toString();
+    const QString female = findChild<QWidget*>(QStringLiteral("ImageW"))->property("value").toString();
+    int chosen = -1;
+    for (int i = 0; i < m_designs.size() && chosen < 0; ++i) {
+        const TProfileDesignPictures pics = ReadProfileDesign(m_designs[i]);
+        if (!pics.male.isEmpty() && same(pics.male, male) && same(pics.female, female))
+            chosen = i;
+    }
+    findChild<QComboBox*>(QStringLiteral("_DefProfwahl"))->setCurrentIndex(chosen);
 }
 
 void TOptionenForm::StepDesign(int delta)

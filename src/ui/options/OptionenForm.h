@@ -103,6 +103,9 @@ public:
     void SelectDefaultPicture(bool male);
     void DefProfwahlChange();
     void StepDesign(int delta);
+    // Shows the set the two pictures come from as chosen; none when they
+    // come from no set.
+    void SelectDesignOfPictures();
     void FormatChange();
     void StandardDateClick();
     void LinkClick(bool gedcom);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QToolBar>
+#include <QToolButton>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -258,6 +259,12 @@ void TPagePreview::PaintPreview(QPainter& painter)
     painter.setBrush(Qt::white);
     painter.drawRect(QRect(l, t, w - 1, h - 1));
     const unsigned number = m_printer.PageNumber();
+    // A screen reader reads the texts of the page shown.
+    QString described;
+    if (number >= 1 && number <= m_printer.PageCount())
+        described = m_printer.GetPages(number).Texts().join(u'\n');
+    if (described != accessibleDescription())
+        setAccessibleDescription(described);
     if (number >= 1 && number <= m_printer.PageCount()) {
         const TRecordedPage& page = m_printer.GetPages(number);
         const double sx = double(w) / std::max(1, page.PaperPx.width());
@@ -279,6 +286,36 @@ void TPagePreview::PaintPreview(QPainter& painter)
         const QPoint bottomRight(r - ZoomedPixels(Qt::Horizontal, m_printer.MarginRight()) - 1,
                                  b - ZoomedPixels(Qt::Vertical, m_printer.MarginBottom()) - 1);
         painter.drawRect(QRect(topLeft, bottomRight));
+    }
+}
+
+void ShowPreviewButtonPictures(const QList<QToolButton*>& buttons)
+{
+    static const struct {
+        const char* suffix;  // the end of the button's name
+        const char* icon;
+        QStyle::StandardPixmap fallback;
+    } kPictures[] = {{"PPTLeft", "go-first", QStyle::SP_MediaSkipBackward},
+                     {"PPLeft", "go-previous", QStyle::SP_ArrowBack},
+                     {"PPRight", "go-next", QStyle::SP_ArrowForward},
+                     {"PPTRight", "go-last", QStyle::SP_MediaSkipForward},
+                     {"Smaller", "zoom-out", QStyle::SP_ArrowDown},
+                     {"Smaller2", "zoom-out", QStyle::SP_ArrowDown},
+                     {"Bigger", "zoom-in", QStyle::SP_ArrowUp},
+                     {"Bigger2", "zoom-in", QStyle::SP_ArrowUp}};
+    for (QToolButton* b : buttons) {
+        for (const auto& p : kPictures) {
+            if (!b->objectName().endsWith(QLatin1String(p.suffix)))
+                continue;
+            // The plain line drawing where the theme has one: it reads
+            // better than a coloured picture at tool bar size.
+            const QString name = QString::fromLatin1(p.icon);
+            QIcon icon = QIcon::fromTheme(name + QStringLiteral("-symbolic"));
+            if (icon.isNull())
+                icon = QIcon::fromTheme(name);
+            b->setIcon(icon.isNull() ? b->style()->standardIcon(p.fallback) : icon);
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
     }
 }
 

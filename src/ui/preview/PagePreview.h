@@ -3,6 +3,7 @@
 // zoom in percent of its physical size on the screen, centred on a gradient
 // background with a drop shadow and the margins dotted.  The page shown is the
 // page printer's PageNumber; the widget follows the page printer's changes.
+// Its accessible description is the texts of the page shown.
 
 #include "render/PagePrinter.h"
 
@@ -15,6 +16,7 @@
 class QComboBox;
 class QEvent;
 class QToolBar;
+class QToolButton;
 
 namespace wzk {
 
@@ -89,6 +91,12 @@ extern const unsigned kPreviewZoomSteps[21];
 // buttons go; the zoom itself when no step qualifies.
 unsigned SmallerZoomStep(unsigned zoom);
 unsigned BiggerZoomStep(unsigned zoom);
+
+// The paging and zoom-step buttons of a preview's tool bar show a picture
+// of what they do, their caption only as the hint: with every caption in
+// words the bar is wider than the main window in German.  The pictures by
+// meaning from the desktop's icon theme, else the style's own.
+void ShowPreviewButtonPictures(const QList<QToolButton*>& buttons);
 
 // The zoom box of a preview's tool bar ("_TBZoomList": editable, the steps
 // from 200% to 5%); `keyFilter` sees the keys typed into it.

@@ -126,6 +126,7 @@ TPagePreviewForm::TPagePreviewForm(QWidget* parent)
     m_bigger = AddButton("TBBigger", QStringLiteral("Größer"), QStringLiteral("Vorschau vergrößern"));
     connect(m_smaller, &QToolButton::clicked, this, &TPagePreviewForm::TBSmallerClick);
     connect(m_bigger, &QToolButton::clicked, this, &TPagePreviewForm::TBBiggerClick);
+    ShowPreviewButtonPictures({m_first, m_prev, m_next, m_last, m_smaller, m_bigger});
     m_zoomList = AddZoomList(m_toolBar, this);
     connect(m_zoomList, &QComboBox::activated, this, &TPagePreviewForm::ZoomListClick);
     m_toolBar->addSeparator();
@@ -362,12 +363,11 @@ QString TPagePreviewForm::PrintJobTitle() const
 
 bool TPagePreviewForm::PrintToPdfFile(bool allPages)
 {
-    FileDialogRequest request;
-    request.save = true;
-    request.title = m_toolBar->findChild<QToolButton*>(QStringLiteral("TBPPExport"))->text();
-    request.filters = {TranslateKey(QStringLiteral("PdfFilter"))};
-    request.defaultExtension = QStringLiteral("pdf");
-    request.fileName = DocumentTitle.isEmpty() ? ProductName() + QStringLiteral(".pdf") : DocumentTitle + QStringLiteral(".pdf");
+    FileDialogRequest request =
+        PrintIntoPdfRequest((DocumentTitle.isEmpty() ? ProductName() : DocumentTitle) + QStringLiteral(".pdf"));
+    // Saving names its own command; printing says that it goes into a file.
+    if (allPages)
+        request.title = m_toolBar->findChild<QToolButton*>(QStringLiteral("TBPPExport"))->text();
     FileDialogAnswer answer;
     if (!Ui().ChooseFile(request, answer))
         return false;

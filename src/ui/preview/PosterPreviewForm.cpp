@@ -12,6 +12,7 @@
 #include "settings/TextLines.h"
 #include "ui/preview/PagePercentageForm.h"
 #include "ui/preview/PrinterProbe.h"
+#include "ui/preview/PagePreview.h"
 #include "ui/preview/PrinterSelectForm.h"
 #include "ui/preview/Printers.h"
 #include "ui/widgets/FormSupport.h"
@@ -212,6 +213,7 @@ TPosterPreviewForm::TPosterPreviewForm(QWidget* parent)
     m_bigger = AddButton("TBBigger2", QStringLiteral("Größer"), QStringLiteral("Vorschau vergrößern"));
     connect(m_smaller, &QToolButton::clicked, this, &TPosterPreviewForm::TBSmaller2Click);
     connect(m_bigger, &QToolButton::clicked, this, &TPosterPreviewForm::TBBigger2Click);
+    ShowPreviewButtonPictures({m_smaller, m_bigger});
     connect(AddButton("TBPercent2", QStringLiteral("Prozent"), QStringLiteral("Vorschaugröße eingeben")),
             &QToolButton::clicked, this, &TPosterPreviewForm::TBPercent2Click);
     m_zoomList = new QComboBox(m_toolBar);
@@ -302,7 +304,9 @@ void TPosterPreviewForm::Repaint()
     h->setValue(int(fx * m_box->width() - m_scroll->viewport()->width() / 2.0));
     v->setValue(int(fy * m_box->height() - m_scroll->viewport()->height() / 2.0));
     m_box->update();
+    // The zoom box and the status line say the same zoom, whatever set it.
     m_zoomPanel->setText(ZoomText());
+    m_zoomList->setEditText(ZoomText());
 }
 
 void TPosterPreviewForm::SetViewButton(QToolButton* down)
@@ -314,7 +318,6 @@ void TPosterPreviewForm::SetViewButton(QToolButton* down)
 void TPosterPreviewForm::PPView4Click()
 {
     m_zoom = 100;
-    m_zoomList->setEditText(QLocale().toString(double(m_zoom)) + u'%');
     SetViewButton(m_view4);
     Repaint();
 }
@@ -323,7 +326,6 @@ void TPosterPreviewForm::PPView5Click()
 {
     if (m_chart)
         m_zoom = WholePosterZoom(m_scroll->viewport()->size(), m_chart->SizePx, m_box->logicalDpiX(), m_chart->DpiX);
-    m_zoomList->setEditText(QString::number(double(m_zoom)) + u'%');
     SetViewButton(m_view5);
     Repaint();
 }
@@ -395,12 +397,12 @@ void TPosterPreviewForm::ZoomList2KeyPress()
         text.chop(1);
         m_zoomList->setEditText(text);
     }
+    // Read as the box writes it: "1,200" in English, "1.200" in German.
     bool ok = false;
-    const int number = text.toInt(&ok);
-    if (!ok || number <= 0)
+    const double number = QLocale().toDouble(text, &ok);
+    if (!ok || number < 1)
         return;
-    m_zoom = float(number);
-    m_zoomList->setEditText(text + u'%');
+    m_zoom = float(std::trunc(number));
     SetViewButton(nullptr);
     Repaint();
 }
@@ -542,10 +544,7 @@ void TPosterPreviewForm::PPPrint2Click()
     };
     if (!printer) {
         // without a printer the tiles go into a PDF file
-        FileDialogRequest request;
-        request.save = true;
-        request.filters = {TranslateKey(QStringLiteral("PdfFilter"))};
-        request.defaultExtension = QStringLiteral("pdf");
+        FileDialogRequest request = PrintIntoPdfRequest(m_title.isEmpty() ? QString() : m_title + QStringLiteral(".pdf"));
         FileDialogAnswer answer;
         if (ChooseFileToWrite(request, answer, {QStringLiteral("pdf")})) {
             beginProgress();

@@ -100,17 +100,10 @@ void TPrinterSelectForm::OKClick()
 bool TPrinterSelectForm::EnsurePrinter()
 {
     const QStringList installed = PrinterSystem().InstalledPrinters();
-    // No printer at all: the pages go into a PDF file instead; the user is
-    // told why the first time, and again once printers came and went.
-    static bool told = false;
-    if (installed.isEmpty()) {
-        if (!told)
-            ShowInfoMessage(TranslateKey(QStringLiteral("PrinterMustBeInstalled")),
-                            QStringLiteral("PrinterMustBeInstalled"));
-        told = true;
+    // No printer at all: previews and saving need none, and printing goes
+    // into a PDF file, whose save dialog says so.
+    if (installed.isEmpty())
         return true;
-    }
-    told = false;
     const QString current = PrinterSystem().DefaultPrinter();
     if (!current.isEmpty() && installed.contains(current))
         return true;

@@ -38,6 +38,17 @@ QString GetPrinterName()
     return info.isNull() ? TranslateKey(QStringLiteral("NoPrinter")) : info.printerName();
 }
 
+FileDialogRequest PrintIntoPdfRequest(const QString& fileName)
+{
+    FileDialogRequest request;
+    request.save = true;
+    request.title = TranslateKey(QStringLiteral("PrintIntoPdfFile"));
+    request.filters = {TranslateKey(QStringLiteral("PdfFilter"))};
+    request.defaultExtension = QStringLiteral("pdf");
+    request.fileName = fileName;
+    return request;
+}
+
 QString PrintButtonHint()
 {
     return TranslateKey(QStringLiteral("Printing")) + QStringLiteral(" [") + GetPrinterName() + QStringLiteral("]");

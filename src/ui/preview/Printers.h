@@ -2,6 +2,8 @@
 // The current printer's name and a reference device for measuring and
 // recording drawings: the printer when one is installed, else the screen.
 
+#include "services/UiService.h"
+
 #include <QString>
 
 class QPaintDevice;
@@ -22,5 +24,8 @@ QPaintDevice* GetPrinterOrScreenDC();
 QPrinter* GetPrinter();
 // Makes the named printer the one the program prints on.
 void SetCurrentPrinterName(const QString& name);
+// Without a printer every preview prints into a PDF file: the save dialog
+// for it, whose title says so ("PrintIntoPdfFile"), proposing the name.
+FileDialogRequest PrintIntoPdfRequest(const QString& fileName);
 
 }  // namespace wzk

@@ -19,16 +19,19 @@
 #include "ui/widgets/FormSupport.h"
 
 #include <algorithm>
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringListModel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace wzk {
@@ -57,6 +60,8 @@ TGVAuswahlForm::TGVAuswahlForm(QWidget* parent) : QDialog(parent)
         pick->setObjectName(QString::fromLatin1(buttonName));
         pick->setToolTip(QStringLiteral("Personenauswahl"));
         pick->setMaximumWidth(32);
+        // Return means OK wherever the keyboard is; Space presses "...".
+        pick->setAutoDefault(false);
         row->addWidget(edit);
         row->addWidget(pick);
         layout->addWidget(box);
@@ -82,6 +87,22 @@ bool TGVAuswahlForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_edit1 && event->type() == QEvent::FocusIn && !m_filling)
         ChosenPerson1 = nullptr;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        for (QLineEdit* edit : {m_edit1, m_edit2}) {
+            if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !edit->completer() ||
+                watched != edit->completer()->popup())
+                continue;
+            QLineEdit* other = edit == m_edit1 ? m_edit2 : m_edit1;
+            // After the list has put the name into its box.
+            QTimer::singleShot(0, this, [this, other] {
+                if (other->text().trimmed().isEmpty())
+                    other->setFocus();
+                else
+                    OKClick();
+            });
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -146,6 +167,9 @@ void TGVAuswahlForm::showEvent(QShowEvent* event)
     for (QLineEdit* edit : {m_edit1, m_edit2}) {
         auto* completer = new QCompleter(names, edit);
         completer->setCaseSensitivity(Qt::CaseInsensitive);
+        // Return in the list of names takes the name and goes on: to the
+        // other box while that is empty, else OK (the list keeps the key).
+        completer->popup()->installEventFilter(this);
         if (QCompleter* old = edit->completer())
             old->deleteLater();
         edit->setCompleter(completer);

@@ -1,5 +1,6 @@
 #include "ui/research/StatistikForm.h"
 
+#include "base/FileNames.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "services/Language.h"
@@ -126,9 +127,9 @@ bool TStatistikForm::Fill(int number, const QString& title, const QString& colum
               [](const TStatEntry& a, const TStatEntry& b) { return a.text.localeAwareCompare(b.text) < 0; });
     const char* colours[] = {"#000000", "#0000FF", "#FF8000", "#FF0000"};
     for (int k = 0; k < Entries.size(); ++k) {
-        StringGrid1->setItem(k, 0, new QTableWidgetItem(QString::number(k + 1)));
+        StringGrid1->setItem(k, 0, new QTableWidgetItem(FormatIntGrouped(k + 1)));
         StringGrid1->setItem(k, 1, new QTableWidgetItem(Entries[k].text));
-        StringGrid1->setItem(k, 2, new QTableWidgetItem(QString::number(Entries[k].count)));
+        StringGrid1->setItem(k, 2, new QTableWidgetItem(FormatIntGrouped(Entries[k].count)));
     }
     for (const TStatEntry& e : byText) {
         const int size = 8 + (9 * e.count) / maxCount;

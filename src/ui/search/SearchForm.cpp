@@ -185,7 +185,8 @@ int TSuchlisteForm::exec()
             item->setData(kNodeRole, QVariant::fromValue(static_cast<void*>(node)));
         }
     }
-    setWindowTitle(TranslateKeyCount(QStringLiteral("HitListXPersons"), m_list->count()));
+    setWindowTitle(m_list->count() == 1 ? TranslateKey(QStringLiteral("HitListOnePerson"))
+                                        : TranslateKeyCount(QStringLiteral("HitListXPersons"), m_list->count()));
     if (m_list->count() > 0)
         m_list->setCurrentRow(0);
     m_list->setFocus();
@@ -438,14 +439,23 @@ void TSuchNachForm::accept()
         const QString text = ActivePage() == m_replacePage ? m_find->text()
                            : ActivePage() == m_idPage      ? m_identifier->text()
                                                            : m_search->text();
-        // An empty field gives no word at all, so the search says
-        // "NoSearchWords" and search again asks for words anew.
         if (m_exact->isChecked()) {
             for (const QString& line : text.split(u'\n'))
                 if (!line.trimmed().isEmpty())
                     words << line;
         } else
             words = text.split(u' ', Qt::SkipEmptyParts);
+    }
+    if (words.isEmpty()) {
+        // Nothing to search for: the dialog stays open for the words.
+        ShowMessageBox(TranslateKey(QStringLiteral("NoSearchWords")), MB_OK | MB_ICONWARNING,
+                       QStringLiteral("NoSearchWords"));
+        QWidget* edit = ActivePage() == m_listPage      ? static_cast<QWidget*>(m_words)
+                      : ActivePage() == m_replacePage ? m_find
+                      : ActivePage() == m_idPage      ? m_identifier
+                                                      : m_search;
+        edit->setFocus();
+        return;
     }
     SetSearchWords(words);
     TOptions& o = Options();

@@ -235,6 +235,10 @@ TEST_F(DocumentPreviewFixture, PrintWithoutPrinterGoesIntoAPdfFile)
     AnswerPrintDialog(2, 4, 1);
     form.Button(QStringLiteral("TBPPPrint"))->click();
     ASSERT_EQ(test::TestUi().fileRequests.size(), 1);
+    // Said the way the page preview says it: where the file is chosen, no
+    // message before.
+    EXPECT_EQ(test::TestUi().fileRequests.front().title, TranslateKey(QStringLiteral("PrintIntoPdfFile")));
+    EXPECT_EQ(test::TestUi().Keys(), QStringList());
     const QStringList pages = PdfPageTexts(path);
     ASSERT_EQ(pages.size(), 3);
     EXPECT_TRUE(PageNumbered(pages[0], 2));

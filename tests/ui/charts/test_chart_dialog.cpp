@@ -13,6 +13,7 @@
 #include "render/PageRecording.h"
 #include "platform/SettingsFile.h"
 #include "services/Language.h"
+#include "settings/Drawing.h"
 #include "settings/Optionen.h"
 #include "ui/charts/ChartCommands.h"
 #include "ui/charts/FormatForm.h"
@@ -446,6 +447,32 @@ TEST_F(ChartDialogTest, DesignListAndArrows)
     const QString chosen = designs->currentText();
     m_form->accept();
     EXPECT_EQ(ChartOptions().FrameDesign, chosen);
+}
+
+// Each design's two pictures show a sample person in the frame colour
+// inside the frame, not an empty frame.
+TEST_F(ChartDialogTest, DesignPicturesShowASamplePersonInTheFrameColour)
+{
+    QComboBox* designs = m_form->DesignCombo();
+    ASSERT_GE(designs->count(), 1);
+    m_form->Edit.FrameFontColor = 0x0000FF;  // red, far from every frame's colours
+    const QColor red = ColorFromValue(m_form->Edit.FrameFontColor);
+    for (int i = 0; i < designs->count(); ++i) {
+        SCOPED_TRACE(designs->itemText(i).toStdString());
+        designs->setCurrentIndex(i);
+        m_form->KastenwahlChange();
+        for (const char* name : {"_ImageM", "_ImageW"}) {
+            const QImage shown = Find<QLabel>(name)->pixmap().toImage();
+            ASSERT_FALSE(shown.isNull()) << name;
+            int inked = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QColor c = shown.pixelColor(x, y);
+                    inked += c.red() > 180 && c.green() < 90 && c.blue() < 90 ? 1 : 0;
+                }
+            EXPECT_GT(inked, 20) << name << " shows no sample in " << red.name().toStdString();
+        }
+    }
 }
 
 TEST_F(ChartDialogTest, FontsAndColoursFromTheirDialogs)

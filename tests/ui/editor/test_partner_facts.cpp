@@ -13,6 +13,7 @@
 #include "core/NodeUtils.h"
 #include "core/RelativeLinks.h"
 #include "core/SpouseFactStore.h"
+#include "ui/editor/EditorIcons.h"
 #include "ui/editor/EingabeForm.h"
 #include "ui/editor/RelativeLists.h"
 
@@ -354,6 +355,12 @@ TEST_F(PartnerFactsTest, ThePanelUnlinksARelative)
     emit addMenu->aboutToShow();
     EXPECT_TRUE(addMenu->actions().at(0)->isVisible());
     EXPECT_EQ(addMenu->actions().at(0)->text(), QStringLiteral("Father"));
+    // The partner item shows the partner to come: a woman's figure for Johann.
+    const auto figure = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    auto* partner = addMenu->findChild<QAction*>(QStringLiteral("PMPartnerNeu"));
+    ASSERT_NE(partner, nullptr);
+    ASSERT_NE(figure(EditorTabIcon(QStringLiteral("user_female"))), figure(EditorTabIcon(QStringLiteral("user"))));
+    EXPECT_EQ(figure(partner->icon()), figure(EditorTabIcon(QStringLiteral("user_female"))));
     TMyData* marr = Family("@F2@")->FindChild(u"MARR");
     e.Click(marr);
     e.Type("_SpouseFaktPlace", QStringLiteral("Dresden, Saxony, Germany"));

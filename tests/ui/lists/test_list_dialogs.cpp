@@ -35,7 +35,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -282,6 +284,31 @@ TEST_F(ListDialogsTest, FamilySelectionSortsChecksAndRefusesNone)
     EXPECT_TRUE(form.FillOneFamily(first));
     EXPECT_EQ(form.CheckedFamilies(), QList<TMyData*>{first});
     EXPECT_FALSE(form.FillOneFamily(nullptr));
+}
+
+// Every column of the partnership choice is read whole, the last one
+// ("Children") too, in both languages, also in a window narrower than it
+// opens.
+TEST_F(ListDialogsTest, FamilySelectionShowsEveryColumnWhole)
+{
+    TFamAuswahlForm& form = FamAuswahlForm();
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        ShippedLanguage shipped(QString::fromLatin1(language));
+        TranslateForm(&form);
+        ASSERT_TRUE(form.FillAllFamilies());
+        form.resize(600, form.height());
+        form.show();
+        QApplication::processEvents();
+        QTableWidget* table = form.Tree();
+        QHeaderView* header = table->horizontalHeader();
+        EXPECT_LE(header->length(), table->viewport()->width());
+        for (int c = 1; c < table->columnCount(); ++c) {
+            const QString text = table->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+        }
+        form.hide();
+    }
 }
 
 TEST_F(ListDialogsTest, ListDialogKeepsTheRunChoices)

@@ -1,6 +1,7 @@
 // Every window in both languages: built offscreen in English and in German
 // (also the dialogs made anew each time they are shown), no text a user
-// reads belongs only to the other language's file, and no label is cut off.
+// reads belongs only to the other language's file or is an untranslated
+// key, and no label or tool bar button is cut off.
 
 #include "TestEnv.h"
 
@@ -27,6 +28,8 @@
 #include <QMenu>
 #include <QSet>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -114,6 +117,52 @@ void CollectClippedLabels(QWidget* window, QStringList& out)
     }
 }
 
+// A text that is the name of its own control: a key the language file does
+// not translate for this window ("TBPrintOptionen" on a tool bar).
+void CollectRawKeys(QWidget* window, const QSet<QString>& texts, QStringList& out)
+{
+    const QString form = window->objectName();
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        const QString name = b->objectName();
+        // "OK" or "Abbruch" may be a control's name and a word of the language.
+        if (name.isEmpty() || texts.contains(name) || texts.contains(b->text()))
+            continue;
+        if (QString(b->text()).remove(u'&') == name || b->toolTip() == name || b->toolTip() == name + QStringLiteral(".Hint"))
+            out << form + u'/' + name + QStringLiteral(": \"") + b->text() + QStringLiteral("\" / \"") + b->toolTip() + u'"';
+    }
+}
+
+// A tool bar button that is cut, or pushed behind the bar's end where it
+// cannot be read.
+void CollectClippedToolButtons(QWidget* window, QStringList& out)
+{
+    for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+        if (!bar->isVisibleTo(window))
+            continue;
+        for (QAction* a : bar->actions()) {
+            QWidget* w = bar->widgetForAction(a);
+            auto* b = qobject_cast<QToolButton*>(w);
+            if (!b || !a->isVisible() || b->text().isEmpty())
+                continue;
+            if (!b->isVisibleTo(window)) {
+                out << QStringLiteral("%1/%2: \"%3\" is behind the end of the tool bar (needs %4 px, has %5)")
+                           .arg(window->objectName(), b->objectName(), b->text())
+                           .arg(bar->sizeHint().width())
+                           .arg(bar->width());
+                continue;
+            }
+            if (b->toolButtonStyle() == Qt::ToolButtonIconOnly)
+                continue;  // a picture, its caption the hint
+            const int need = b->fontMetrics().horizontalAdvance(QString(b->text()).remove(u'&'));
+            if (need > b->width())
+                out << QStringLiteral("%1/%2: \"%3\" needs %4 px, has %5")
+                           .arg(window->objectName(), b->objectName(), b->text())
+                           .arg(need)
+                           .arg(b->width());
+        }
+    }
+}
+
 class EveryWindowLanguage : public ::testing::Test {
 protected:
     void SetUp() override
@@ -149,6 +198,8 @@ protected:
         for (QWidget* w : std::as_const(windows))
             CollectTexts(w, shown);
         QStringList found;
+        for (QWidget* w : std::as_const(windows))
+            CollectRawKeys(w, own, found);
         for (const Shown& s : std::as_const(shown))
             if (WorthComparing(s.text) && foreign.contains(s.text) && !own.contains(s.text))
                 found << s.where + QStringLiteral(": \"") + s.text + u'"';
@@ -165,13 +216,18 @@ protected:
             w->show();
             QApplication::processEvents();
             CollectClippedLabels(w, found);
+            CollectClippedToolButtons(w, found);
             w->hide();
         }
         for (const TTemplateForm& f : PassingForms()) {
             std::unique_ptr<QWidget> w(f.Make());
+            // The previews fill the main window: as wide as it opens.
+            if (w->objectName().endsWith(QLatin1String("PreviewForm")))
+                w->resize(m_form->width(), w->height());
             w->show();
             QApplication::processEvents();
             CollectClippedLabels(w.get(), found);
+            CollectClippedToolButtons(w.get(), found);
         }
         return found;
     }

@@ -28,8 +28,10 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace wzk;
@@ -299,6 +301,25 @@ TEST_F(OptionsFormTest, PagesOpenWhereTheCallerAsks)
     EXPECT_EQ(shownPage, opGedcom);
 }
 
+// The arrow keys in the page tree change the page as a click does, also
+// into and out of the print branch.
+TEST_F(OptionsFormTest, ArrowKeysInThePageTreeChangeThePage)
+{
+    TOptionenForm& f = ShownForm(opSuche);
+    auto* tree = f.findChild<QTreeWidget*>(QStringLiteral("TabTreeView"));
+    tree->setFocus();
+    const struct {
+        Qt::Key key;
+        int page;
+    } steps[] = {{Qt::Key_Down, opDrucken}, {Qt::Key_Down, opDruckenAllgemein}, {Qt::Key_Up, opDrucken},
+                 {Qt::Key_Up, opSuche},     {Qt::Key_Up, opVerzeichnisse},      {Qt::Key_Home, opAllgemein}};
+    for (const auto& step : steps) {
+        QTest::keyClick(tree, step.key);
+        EXPECT_EQ(f.CurrentPage(), step.page) << "after key " << step.key;
+    }
+    f.reject();
+}
+
 TEST_F(OptionsFormTest, MaximumAgesOfPrivacyAndPlausibilityStayInStep)
 {
     TOptionenForm& f = ShownForm(opPlausi);
@@ -434,6 +455,27 @@ TEST_F(OptionsFormTest, SwitchingOffTheOnlineSearchSetsEveryControlButStoresOnly
     EXPECT_EQ(Options().InternetPersonButton, 0);
     EXPECT_TRUE(Options().MyHeritageEmail.isEmpty());
     EXPECT_FALSE(Options().InternetSearchWhenOpen);
+}
+
+// The standard set the shown pictures come from stands chosen in its list;
+// pictures of the user's own leave the list without a choice.
+TEST_F(OptionsFormTest, TheStandardSetOfTheShownPicturesIsChosen)
+{
+    TOptionenForm& f = ShownForm(opBilder);
+    auto* sets = f.findChild<QComboBox*>(QStringLiteral("_DefProfwahl"));
+    ASSERT_GT(sets->count(), 0);
+    EXPECT_GE(sets->currentIndex(), 0);
+    EXPECT_FALSE(sets->currentText().isEmpty());
+    f.reject();
+    QTemporaryDir dir;
+    const QString own = dir.filePath(QStringLiteral("own.png"));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    ASSERT_TRUE(picture.save(own));
+    Options().MaleProfileFile = own;
+    ShownForm(opBilder);
+    EXPECT_EQ(sets->currentIndex(), -1);
+    f.reject();
 }
 
 TEST_F(OptionsFormTest, PicturesOfEveryPage)

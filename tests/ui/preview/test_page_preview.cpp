@@ -167,22 +167,23 @@ TEST_F(PreviewFixture, PrintingWithoutPrinterWritesAPdfAndNothingRecordedIsSaid)
     if (GetPrinter())
         GTEST_SKIP() << "a printer is installed here";
     form.PPPrintClick();
-    // The missing printer is told once per run, by whichever test prints first.
-    QStringList keys = test::TestUi().Keys();
-    keys.removeAll(QStringLiteral("PrinterMustBeInstalled"));
-    EXPECT_EQ(keys, QStringList{QStringLiteral("NothingToPrint")});
+    EXPECT_EQ(test::TestUi().Keys(), QStringList{QStringLiteral("NothingToPrint")});
     RecordTestJob(form.PagePrinter(), 60);
     form.ShowPages();
     QTemporaryDir dir;
-    test::TestUi().fileAnswers << FileDialogAnswer{dir.filePath(QStringLiteral("list.pdf")), 1};
     form.DocumentTitle = QStringLiteral("Ancestor list");
     form.ChoosePrintSettings = [](TPagePrinter& pp) {
         pp.SetCopies(2);
         return true;
     };
+    test::TestUi().Reset();
+    test::TestUi().fileAnswers << FileDialogAnswer{dir.filePath(QStringLiteral("list.pdf")), 1};
     form.PPPrintClick();
+    // Printing into a file is said once, where the file is chosen.
+    EXPECT_EQ(test::TestUi().Keys(), QStringList());
     ASSERT_EQ(test::TestUi().fileRequests.size(), 1);
     EXPECT_TRUE(test::TestUi().fileRequests.front().save);
+    EXPECT_EQ(test::TestUi().fileRequests.front().title, TranslateKey(QStringLiteral("PrintIntoPdfFile")));
     const QByteArray pdf = test::ReadBytes(dir.filePath(QStringLiteral("list.pdf")));
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(form.PagePrinter().Title(), QStringLiteral("Wurzelkorb 4.34 - Ancestor list"));
@@ -246,14 +247,14 @@ TEST(PrinterSelect, EnsurePrinterAsksOnlyWhenNoDefaultPrinterIsSet)
     installed = {QStringLiteral("Office"), QStringLiteral("Cellar")};
     defaultPrinter = QStringLiteral("Cellar");
     EXPECT_TRUE(TPrinterSelectForm::EnsurePrinter());
-    // No printer at all: printing goes into PDF files; the user is told why
-    // once, not at every print.
+    // No printer at all: previews need none and printing goes into PDF
+    // files, whose save dialog says so; nothing is asked here.
     const QStringList printers = installed;
     installed.clear();
     wzk::test::TestUi().Reset();
     EXPECT_TRUE(TPrinterSelectForm::EnsurePrinter());
     EXPECT_TRUE(TPrinterSelectForm::EnsurePrinter());
-    EXPECT_EQ(wzk::test::TestUi().Keys(), QStringList{QStringLiteral("PrinterMustBeInstalled")});
+    EXPECT_EQ(wzk::test::TestUi().Keys(), QStringList());
     installed = printers;
     EXPECT_TRUE(TPrinterSelectForm::EnsurePrinter());
     // Printers but no default: the dialog lists them, none chosen, OK off.

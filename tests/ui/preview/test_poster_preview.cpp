@@ -12,8 +12,10 @@
 #include "Screenshots.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -108,6 +110,46 @@ TEST_F(PosterPreviewTest, APosterShowsInThePosterPanelAndClosesToTheNavigator)
     poster->PPCloseClick();
     EXPECT_EQ(m_form->Views()->currentWidget(), m_form->NavigatorPanel());
     EXPECT_TRUE(m_form->menuBar()->isEnabled());
+}
+
+// Whatever sets the poster's zoom, the zoom box shows the zoom the status
+// line shows, in the number format of the interface language.
+TEST_F(PosterPreviewTest, TheZoomBoxSaysTheZoomOfThePoster)
+{
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        ShippedLanguage lang(QString::fromLatin1(language));
+        TPosterPreviewForm* poster = ShowAncestorPoster();
+        ASSERT_NE(poster, nullptr);
+        auto* box = poster->findChild<QComboBox*>(QStringLiteral("_TBZoomList2"));
+        auto* status = poster->findChild<QLabel*>(QStringLiteral("PosterZoomPanel"));
+        ASSERT_TRUE(box && status);
+        const struct {
+            const char* what;
+            void (TPosterPreviewForm::*command)();
+        } commands[] = {{"whole chart", &TPosterPreviewForm::PPView5Click},
+                        {"window width", &TPosterPreviewForm::PPView6Click},
+                        {"smaller", &TPosterPreviewForm::TBSmaller2Click},
+                        {"window height", &TPosterPreviewForm::TBPPView7Click},
+                        {"bigger", &TPosterPreviewForm::TBBigger2Click},
+                        {"actual size", &TPosterPreviewForm::PPView4Click},
+                        {"smaller", &TPosterPreviewForm::TBSmaller2Click}};
+        for (const auto& c : commands) {
+            (poster->*c.command)();
+            EXPECT_EQ(box->currentText(), status->text()) << c.what;
+        }
+        EXPECT_EQ(status->text(), QString::fromLatin1(language) == u"German" ? QStringLiteral("77,4%") : QStringLiteral("77.4%"));
+        // A zoom with a thousands separator, typed back as the box shows it.
+        for (int i = 0; i < 9; ++i)  // 100 ... 800, 1200
+            poster->TBBigger2Click();
+        const QString big = box->currentText();
+        EXPECT_EQ(big, QString::fromLatin1(language) == u"German" ? QStringLiteral("1.200%") : QStringLiteral("1,200%"));
+        poster->PPView4Click();
+        box->setEditText(big);
+        poster->ZoomList2KeyPress();
+        EXPECT_EQ(poster->PosterZoom(), 1200.f);
+        EXPECT_EQ(box->currentText(), big);
+    }
 }
 
 TEST_F(PosterPreviewTest, TheHourglassShowsThePartnersKinAndTheHalfSiblingsLines)

@@ -20,13 +20,17 @@
 #include "ui/quality/VerschmelzlisteForm.h"
 #include "ui/widgets/FormSupport.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace wzk::test {
@@ -290,6 +294,60 @@ TEST_F(GroupWindows, TwoPersonChartsAskForBothPersons)
         ASSERT_TRUE(ShowChart(page, Person("@I5@"), true));
         EXPECT_EQ(asked, 1);
         ASSERT_TRUE(LastChart());
+    }
+}
+
+// Return in the choice of two persons presses OK wherever the keyboard is:
+// in a box, on a "..." button, and in the list of names a box offers while
+// typing (there it takes the name and goes on: to the other box while that
+// is empty, else OK); for the common ancestor and the relationship line alike.
+TEST_F(GroupWindows, ReturnPressesOkInTheChoiceOfTwoPersons)
+{
+    Person("@I1@")->AddChildByPath(u"FAMS", QStringLiteral("@F1@"));
+    Person("@I2@")->AddChildByPath(u"FAMS", QStringLiteral("@F1@"));
+    Person("@I3@")->AddChildByPath(u"FAMC", QStringLiteral("@F1@"));
+    Person("@I4@")->AddChildByPath(u"FAMC", QStringLiteral("@F1@"));
+    const QString second = GetPersonListName(Person("@I4@"));
+    const struct {
+        int page;
+        const char* focus;  // where the keyboard is when Return comes
+        bool typed;         // the second name typed, taken from the list
+    } cases[] = {{cpCommonAncestor, "LEPerson2", false}, {cpRelationship, "LEPerson1", false},
+                 {cpCommonAncestor, "Button1", false},   {cpRelationship, "Button2", false},
+                 {cpCommonAncestor, "LEPerson2", true},  {cpRelationship, "LEPerson2", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.focus) + (c.typed ? " typed " : " ") + std::to_string(c.page));
+        bool answered = false;
+        ModalScript script({{QStringLiteral("GVAuswahlForm"), [&](QWidget* w) {
+                                 auto* form = static_cast<TGVAuswahlForm*>(w);
+                                 form->Person1()->setText(GetPersonListName(Person("@I3@")));
+                                 form->Person2()->clear();
+                                 QWidget* at = form->findChild<QWidget*>(QString::fromLatin1(c.focus));
+                                 ASSERT_NE(at, nullptr);
+                                 at->activateWindow();
+                                 at->setFocus();
+                                 if (c.typed) {
+                                     QTest::keyClicks(form->Person2(), second.left(second.size() - 2));
+                                     QAbstractItemView* names = form->Person2()->completer()->popup();
+                                     ASSERT_TRUE(names->isVisible());
+                                     names->setCurrentIndex(names->model()->index(0, 0));
+                                     QTest::keyClick(names, Qt::Key_Return);
+                                     EXPECT_EQ(form->Person2()->text(), second);
+                                 } else {
+                                     form->Person2()->setText(second);
+                                     QTest::keyClick(at, Qt::Key_Return);
+                                 }
+                                 answered = true;
+                                 // No hanging on a fault: what Return opened instead closes too.
+                                 QTimer::singleShot(2000, form, [form] {
+                                     if (QWidget* m = QApplication::activeModalWidget(); m && m != form)
+                                         m->close();
+                                     form->reject();
+                                 });
+                             }}});
+        ShowChart(c.page, Person("@I5@"), true);
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(GVAuswahlForm().result(), QDialog::Accepted);
     }
 }
 

@@ -55,7 +55,7 @@ TEST_F(PlausiWindows, TheCommandListsTheFindingsAndGoToOpensTheEditorThere)
                              form.findChild<QPushButton*>(QStringLiteral("_OK"))->click();
                          }}});
     Trigger("BearbeitenFehlendeVerbindungen");
-    EXPECT_TRUE(header.endsWith(u"problem(s) found")) << header.toStdString();
+    EXPECT_TRUE((header.endsWith(u"problems found") || header == u"1 problem found")) << header.toStdString();
     EXPECT_TRUE(memo.startsWith(u"Invalid date: ")) << memo.toStdString();
     EXPECT_TRUE(openedAt);
     OtherCommandWindows().OpenEditorAtRecord = nullptr;

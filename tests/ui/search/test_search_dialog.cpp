@@ -110,8 +110,9 @@ TEST_F(SearchDialog, SearchOpensTheEditorAtTheFirstHit)
     EXPECT_EQ(TestUi().Keys(), QStringList{"NoMatchFound"});
 }
 
-// OK on an empty field gives no search word: the user is asked for words,
-// and search again then opens the dialog instead of searching nothing.
+// OK on an empty field gives no search word: the user is asked for words
+// and the dialog stays open for them; search again then opens the dialog
+// instead of searching nothing.
 TEST_F(SearchDialog, EmptySearchAsksForWordsAndSearchAgainOpensTheDialog)
 {
     TSuchNachForm form;
@@ -127,10 +128,17 @@ TEST_F(SearchDialog, EmptySearchAsksForWordsAndSearchAgainOpensTheDialog)
         Options().MinOneTerm = true;
         TestUi().Reset();
         edited = nullptr;
+        bool stayedOpen = false;
         {
-            ModalScript script({Search("SuchSeite", "Suchbegriff", QString::fromLatin1(r.text), false)});
+            ModalScript script({Search("SuchSeite", "Suchbegriff", QString::fromLatin1(r.text), false),
+                                {QStringLiteral("SuchNachForm"), [&](QWidget* d) {
+                                     stayedOpen = d->isVisible() && TestUi().Keys() == QStringList{"NoSearchWords"}
+                                                  && d->focusWidget() == d->findChild<QLineEdit*>(QStringLiteral("Suchbegriff"));
+                                     Click(d, "Abbruch");
+                                 }}});
             form.RunSearch(1);
         }
+        EXPECT_TRUE(stayedOpen) << r.exact << '"' << r.text << '"';
         EXPECT_EQ(TestUi().Keys(), QStringList{"NoSearchWords"}) << r.exact << '"' << r.text << '"';
         EXPECT_TRUE(AllData->SearchWords.IsEmpty());
         EXPECT_EQ(edited, nullptr);
