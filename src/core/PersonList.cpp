@@ -229,8 +229,6 @@ int ComparePersonsByNameAndDate(const QString& name1, TPerson* p1, const QString
     return r;
 }
 
-namespace {
-
 // The listed persons in list order, for the binary search of an insertion:
 // taken from the sort or gathered by a walk, and kept in step by the
 // insertions.  Used only while no person was freed since and while the
@@ -241,6 +239,9 @@ struct TInsertIndex {
     int Removals = 0;  // since the index was gathered
     bool Valid = false;
 };
+
+namespace {
+
 TInsertIndex InsertIndex;
 
 // Beyond this many single removals (each a scan of the index) the index is

@@ -89,7 +89,7 @@ struct AddressEntry {
     TPerson* Person = nullptr;
     TMyData* Residence = nullptr;
     // What the line shows, made with the key on the job threads.
-    QString Place, Address, Date, Name;
+    QString Place{}, Address{}, Date{}, Name{};
 };
 
 QString AddressText(const TMyData* residence)

@@ -46,8 +46,6 @@
 
 namespace wzk {
 
-namespace {
-
 // A date line read once: its triple (ParseDate: 0 missing, negative year
 // uncertain) and calendar.  The text is taken from the line only where a
 // message shows it: most dates are only compared.
@@ -59,6 +57,14 @@ struct TDateTriple {
     // for messages: calendar escapes as the calendar's name
     QString Shown() const { return ShownDateText(Text()); }
 };
+
+const QString& TDateTriple::Text() const
+{
+    static const QString none;
+    return Line ? Line->GetValue() : none;
+}
+
+namespace {
 
 // The family record of a person's family line (null for a missing one, as
 // FindFamily and GetParentFamilyN give); the lines themselves are read in
@@ -87,11 +93,6 @@ private:
     QSet<TPerson*> m_set;
 };
 
-const QString& TDateTriple::Text() const
-{
-    static const QString none;
-    return Line ? Line->GetValue() : none;
-}
 
 // The line's first DATE line.
 const TMyData* DateLineOf(const TMyData* line) { return line ? line->FindChild(u"DATE") : nullptr; }
@@ -135,8 +136,6 @@ bool IsBirthRelation(const QString& value, bool emptyCounts)
 
 }  // namespace
 
-namespace {
-
 // A person's own dates as the rules read them.
 struct TOwnDates {
     TDateTriple Birth, Chr, Conf, Death, Burial;
@@ -150,6 +149,9 @@ struct TOwnDates {
         return nullptr;
     }
 };
+
+namespace {
+
 
 TOwnDates ReadOwnDates(const TPerson* p)
 {

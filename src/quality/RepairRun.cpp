@@ -1974,8 +1974,9 @@ void TRepairRun::SweepPass()
                 roots[k] = p->Data;
                 const std::vector<TMyData*> own = RrOwnFamilies(p);
                 // A person with a contradicting couple is counted by its step.
-                needs[k] = (RrSwapVerdict(p, own) != 0 ? kNeedSwap : 0) | (RrPartnerLinesSound(p, own) ? 0 : kNeedPartnerLines) |
-                           (RrChildrenAndParentsSound(p, own) ? 0 : kNeedChildrenParents);
+                needs[k] = (RrSwapVerdict(p, own) != 0 ? unsigned(kNeedSwap) : 0u) |
+                           (RrPartnerLinesSound(p, own) ? 0u : unsigned(kNeedPartnerLines)) |
+                           (RrChildrenAndParentsSound(p, own) ? 0u : unsigned(kNeedChildrenParents));
             }
         },
         256);

@@ -169,8 +169,8 @@ TTasksForm::TTasksForm(QWidget* parent) : QDialog(parent)
         SetStatusFilter(7);
     });
     auto popup = [this](QToolButton* b) { TaskView->popup(b->mapToGlobal(QPoint(0, b->height() + 3))); };
-    connect(TasksDoneShow, &QToolButton::clicked, this, [=] { popup(TasksDoneShow); });
-    connect(TasksDoneHide, &QToolButton::clicked, this, [=] { popup(TasksDoneHide); });
+    connect(TasksDoneShow, &QToolButton::clicked, this, [this, popup] { popup(TasksDoneShow); });
+    connect(TasksDoneHide, &QToolButton::clicked, this, [this, popup] { popup(TasksDoneHide); });
     TasksDoneHide->hide();
 
     connect(TaskTitle, &QLineEdit::textEdited, this, [this] { m_nameEdited = true; });
