@@ -64,9 +64,9 @@ struct FileDialogRequest {
     bool multiple = false;     // open: several files at once
 };
 struct FileDialogAnswer {
-    QString path;              // the chosen file, full path
+    QString path{};            // the chosen file, full path
     int filterIndex = 1;       // the chosen type
-    QStringList paths;         // with multiple: every chosen file
+    QStringList paths{};       // with multiple: every chosen file
 };
 
 class IUserInterface {

@@ -26,10 +26,10 @@ struct StandInRequest {
 
 struct StandInReply {
     int status = 200;
-    QByteArray body;
+    QByteArray body{};
     QByteArray contentType = "application/json";
     bool hang = false;  // never answer (time-outs)
-    QByteArray headers;  // further header lines, each ending in CR LF
+    QByteArray headers{};  // further header lines, each ending in CR LF
 };
 
 class HttpsStandIn : public QObject {
