@@ -112,8 +112,9 @@ TEST(SharedValueStore, BytesAndTheirLatin1TextHashAlike)
         const QString text = QString::fromLatin1(bytes);
         const size_t hash = SharedValueHashOfBytes(bytes.constData(), bytes.size());
         EXPECT_EQ(hash, SharedValueHash(text));
-        if (!text.isEmpty())
+        if (!text.isEmpty()) {
             EXPECT_EQ(SharedValueHashed(text, hash), SharedValue(QString(text.constData(), text.size())));
+        }
     }
 }
 

@@ -554,8 +554,9 @@ TEST_F(BookBlocks, ProfilePictureAndPictureRows)
             return true;
         });
         EXPECT_EQ(pictures, (c.profile ? 1 : 0) + (c.showPics > 1 ? (c.notDoubled ? 2 : 3) : 0));
-        if (c.pictureRows == 2)
+        if (c.pictureRows == 2) {
             EXPECT_EQ(TableRows(table).last(), u" | \nBild c | "_s);  // the right cell stays empty
+        }
     }
 }
 

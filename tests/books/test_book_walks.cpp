@@ -438,8 +438,9 @@ TEST_F(BookWalkTest, FamilyBookHasEveryFamilyOnceInSurnameOrder)
     }
     // Husbands head their families.
     for (const TFamilyBookFamily& f : book.Families)
-        if (f.Family && GetHusband(f.Family))
+        if (f.Family && GetHusband(f.Family)) {
             EXPECT_TRUE(heads.contains(GetHusband(f.Family)));
+        }
     EXPECT_FALSE(book.StartYear.isEmpty());
     EXPECT_LE(book.StartYear.toInt(), book.EndYear.toInt());
 }

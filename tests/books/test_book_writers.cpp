@@ -277,8 +277,9 @@ TEST_F(BookWriters, LongPageListsWrapInsideTheMargins)
                 EXPECT_FALSE(overlaps) << qPrintable(w.Text) << " over " << qPrintable(t.Text) << half;
                 besideText = besideText || (w.Y0 < t.Y1 && t.Y0 < w.Y1);
             }
-            if (!besideText)
+            if (!besideText) {
                 EXPECT_GT(w.X0, textLeft + 10) << qPrintable(w.Text) << half;
+            }
         }
     }
 }

@@ -103,8 +103,9 @@ TEST_F(BookOutputTest, DescendantBookInEachSystemAsDocxAndPdf)
         ASSERT_TRUE(CreatePedigreeBook(120, &m_doc, ByXref("@I1@")));
         EXPECT_EQ(Headings().mid(0, 3), (QStringList{u"1. Generation"_qs, u"2. Generation"_qs, u"3. Generation"_qs}));
         const QString text = WriteBoth(QStringLiteral("descendants-%1").arg(system));
-        if (!text.isEmpty())
+        if (!text.isEmpty()) {
             EXPECT_TRUE(text.contains(u"3. Generation"_qs));
+        }
     }
 }
 
@@ -120,8 +121,9 @@ TEST_F(BookOutputTest, FamilyBookWithIndexesAsDocxAndPdf)
     EXPECT_TRUE(Headings().contains(TranslateKey(QStringLiteral("NameIndex")))) << Headings().join(u'|').toStdString();
     EXPECT_EQ(OutputTitle, TranslateKey(QStringLiteral("FamilyBook")) + QStringLiteral(" Windsor"));
     const QString text = WriteBoth(QStringLiteral("family"));
-    if (!text.isEmpty())
+    if (!text.isEmpty()) {
         EXPECT_TRUE(text.contains(u"Windsor"_qs));
+    }
     o.FBName = QStringLiteral("Nobody-of-that-name");
     TestUi().Reset();
     EXPECT_FALSE(CreateFamilyBook(120, &m_doc));
@@ -278,8 +280,9 @@ TEST_F(BookOutputTest, SheetPagesAreNumberedFromTheListStartPage)
             if (const std::shared_ptr<QTextLayout> text = layout.TextLayout(item))
                 footer = text->text();
         EXPECT_EQ(footer.contains(QString::fromLatin1(c.firstFooter)), true) << footer.toStdString();
-        if (!c.pageCount)
+        if (!c.pageCount) {
             EXPECT_FALSE(footer.contains(u" - "_qs)) << footer.toStdString();
+        }
         // The word processor numbers the pages from the same start.
         const QString docx = m_dir.filePath(QStringLiteral("sheets.docx"));
         ASSERT_TRUE(WriteBookDocumentFile(m_doc, docx));
@@ -287,8 +290,9 @@ TEST_F(BookOutputTest, SheetPagesAreNumberedFromTheListStartPage)
         unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), docx, QStringLiteral("word/document.xml")});
         unzip.waitForFinished(30000);
         const QByteArray xml = unzip.readAllStandardOutput();
-        if (!xml.isEmpty())
+        if (!xml.isEmpty()) {
             EXPECT_EQ(xml.contains("<w:pgNumType w:start=\"5\"/>"), c.pageCount && c.startPage == 5);
+        }
     }
 }
 
@@ -304,9 +308,10 @@ TEST_F(BookOutputTest, EveryBookOfTheLoopedFileEnds)
         for (int type : {bkAncestorBook, bkDescendantBook, bkFamilyBook}) {
             SCOPED_TRACE(type);
             ASSERT_TRUE(CreateBookOfType(type, 120, &m_doc, paul));
-            if (type == bkAncestorBook)
+            if (type == bkAncestorBook) {
                 EXPECT_EQ(Headings().mid(0, 4), (QStringList{u"Proband"_qs, u"Generation 1"_qs, u"Generation 2"_qs,
                                                              u"Generation 3"_qs}));
+            }
             WriteBoth(QStringLiteral("loop-%1-%2").arg(type).arg(implex));
         }
     }

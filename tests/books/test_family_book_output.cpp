@@ -91,8 +91,9 @@ TEST_F(FamilyBookOutputTest, NoTableWithoutRows)
     ASSERT_TRUE(CreateFamilyBook(120, &m_doc));
     const TAXWLogParas& body = m_doc.Editor.Paras;
     for (int i = 0; i < body.Count(); ++i)
-        if (body.ItemAt(i)->IsTable())
+        if (body.ItemAt(i)->IsTable()) {
             EXPECT_GT(static_cast<const TAXWTable*>(body.ItemAt(i))->RowCount(), 0) << i;
+        }
     // python-docx reads every table of the file.
     const QString docx = m_dir.filePath(QStringLiteral("herzog.docx"));
     QString error;

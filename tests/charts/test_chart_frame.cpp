@@ -156,8 +156,9 @@ TEST_F(ChartFrameTest, SiblingListsOfAFamilyReadAsIfEachFrameKeptItsOwn)
             QString names;
             for (const TRahmenData* s : frames[i]->Siblings) {
                 names += s->Person->GetGivenNames().left(1);
-                if (c.mutual)
+                if (c.mutual) {
                     EXPECT_TRUE(s->HasSibling(frames[i])) << names.toStdString();
+                }
                 EXPECT_TRUE(frames[i]->HasSibling(s));
                 EXPECT_EQ(frames[i]->FindSibling(s->Person), s);
             }

@@ -156,8 +156,9 @@ TEST_F(ChartGeneratorTest, PedigreeCollapseOfRoyal92IsShownOnceExpanded)
     for (const QString& line : lines) {
         const int row = line.section(u' ', 0, 0).toInt();
         const int x = line.section(u' ', 3, 3).mid(2).toInt();
-        if (row == lastRow)
+        if (row == lastRow) {
             EXPECT_GT(x, lastX) << line.toStdString();
+        }
         lastRow = row;
         lastX = x;
     }

@@ -54,8 +54,9 @@ TEST_F(ExpansionTest, WhichChildrenAppear)
             EXPECT_EQ(g.GetFrame(2, i)->Row, 2);
             EXPECT_EQ(g.GetFrame(2, i)->Parents, TFrameList{g.GetFrame(1, 0)});
         }
-        if (g.RowSize(2) == 2)
+        if (g.RowSize(2) == 2) {
             EXPECT_TRUE(g.GetFrame(2, 0)->HasSibling(g.GetFrame(2, 1)));
+        }
     }
 }
 

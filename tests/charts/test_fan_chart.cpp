@@ -114,8 +114,9 @@ TEST(FanGeometry, SegmentsOfEightGenerations)
         EXPECT_EQ(ring.rout, int(pu * outer[n])) << n;
         EXPECT_DOUBLE_EQ(ring.span, 200.0);
         const double gap = (W - 2 * m) / 600.0;
-        if (n > 0)
+        if (n > 0) {
             EXPECT_NEAR(ring.gIn, gap / (2 * kPi * ring.rin) * 360, 1e-9);
+        }
         EXPECT_NEAR(ring.gOut, gap / (2 * kPi * ring.rout) * 360, 1e-9);
         const double corner = (kPi / 180) * (200.0 / std::max(N, 64)) * r7 / 4;
         EXPECT_NEAR(ring.corner, corner, 1e-9);
@@ -252,9 +253,10 @@ TEST_F(FanChartTest, FontsFitTheirSegments)
         QFont f = painter.font();
         f.setBold(true);
         f.setPointSize(size);
-        if (size > 3)
+        if (size > 3) {
             EXPECT_LE(QFontMetricsF(f, &device).horizontalAdvance(QStringLiteral("Elizabeth Windsor")), width * 1.05)
                 << width;
+        }
     }
     EXPECT_EQ(FitFanFontSize(painter, QStringLiteral("Elizabeth Windsor"), false, 1, 0), 3);  // never below 3
 }

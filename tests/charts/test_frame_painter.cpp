@@ -314,8 +314,9 @@ TEST_F(FramePainterTest, PosterBandsAndFirstRowFollowTheirRules)
             if (width > sizes.ContentWidth)
                 size = int(double(size) * sizes.ContentWidth / width);
             EXPECT_EQ(geo.titlePointSize, size);
-            if (!c.title)
+            if (!c.title) {
                 EXPECT_LT(geo.titlePointSize, 20);
+            }
             font.setPointSize(geo.titlePointSize);
             EXPECT_EQ(geo.titleBand, int(f0 * 0.2 * s + DeviceFontMetrics(font, &device).height()));
         }

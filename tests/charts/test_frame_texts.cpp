@@ -196,8 +196,9 @@ TEST_F(FrameTextTest, LongLinesAreFittedToTheirBoxOnTheDevice)
                 EXPECT_LE(line.width, w);
                 EXPECT_LE(line.height, std::max(h, line.height));
             }
-            if (c.what == std::string("short name keeps the size"))
+            if (c.what == std::string("short name keeps the size")) {
                 EXPECT_EQ(line.pointSize, c.size);
+            }
         }
     }
     // the same box in inches gives the same size on screen and printer

@@ -191,8 +191,9 @@ TEST_F(NodeSearch, MarkWalksReachTheirLinesAndNoMore)
         const auto inverse = [](const char* s) {
             return std::string(s) == "all" ? std::string("none") : std::string(s) == "none" ? std::string("all") : std::string("?");
         };
-        if (std::string(c.man) == "all" || std::string(c.man) == "none")
+        if (std::string(c.man) == "all" || std::string(c.man) == "none") {
             EXPECT_EQ(state(man), inverse(c.man));
+        }
         EXPECT_EQ(state(family_), inverse(c.family));
         EXPECT_EQ(state(second), inverse(c.second));
         EXPECT_EQ(state(third), inverse(c.third));
@@ -238,8 +239,9 @@ TEST_F(NodeSearch, MarksOfSeveralTagsAsOneTagAfterTheOther)
             else
                 SetMarkByTags(start, {}, 1);
             EXPECT_EQ(marks(), oneByOne) << start->GetTag().toStdString() << " " << tags.size();
-            if (start == citation && tags.size() > 1)
+            if (start == citation && tags.size() > 1) {
                 EXPECT_NE(oneByOne.find('1'), std::string::npos);
+            }
         }
     }
 }

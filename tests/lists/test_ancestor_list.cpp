@@ -260,8 +260,9 @@ TEST_F(AncestorListTest, TopAncestorsHaveNoEmptyGenerationHeadings)
             ++headings;
         } else if (const QRegularExpressionMatch e = entry.match(line); e.hasMatch()) {
             const int generation = GetBitLength(e.captured(1).remove(u' ').toLongLong()) - 1;
-            if (generation > 0)
+            if (generation > 0) {
                 EXPECT_EQ(generation, current) << line.toStdString();
+            }
             ++entriesUnder;
             ++entries;
         } else if (!line.trimmed().isEmpty()) {

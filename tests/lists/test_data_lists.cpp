@@ -760,8 +760,9 @@ TEST_F(DataListTest, PlacesListWithRecordsAndCoordinates)
                 at = found + 1;
         }
         // A family's fact reached through both partners stands once.
-        if (c.option == 3)
+        if (c.option == 3) {
             EXPECT_EQ(lines.count(QStringLiteral("Heinrich Meyer / Anna Schulz [Marriage: 05.05.1875 Köln]")), 1);
+        }
     }
 }
 

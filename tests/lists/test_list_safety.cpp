@@ -280,8 +280,9 @@ TEST_F(ListSafetyTest, HostileValuesStayTextInEveryListAndFormat)
                 EXPECT_TRUE(out.contains("Subfirst"));
                 EXPECT_TRUE(out.contains("Sublast"));
             }
-            if (format != lfRtf && format != lfWordDoc)
+            if (format != lfRtf && format != lfWordDoc) {
                 EXPECT_TRUE(out.contains("Subfirst")) << "the creator line in the title";
+            }
             ExpectNoControlCodes(out, where.c_str());
             if (format == lfHtml) {
                 ExpectOnlyOwnElements(QString::fromUtf8(out), where.c_str());
@@ -443,17 +444,21 @@ TEST_F(ListSafetyTest, LivingPersonsStayPrivateInEveryList)
             for (const QString& secret : secrets)
                 EXPECT_FALSE(out.contains(secret)) << qPrintable(secret) << "\n" << qPrintable(out);
             const QByteArray name(c.name);
-            if (name.startsWith("places") || name.startsWith("sources"))
+            if (name.startsWith("places") || name.startsWith("sources")) {
                 for (const QString& secret : tiedSecrets)
                     EXPECT_FALSE(out.contains(secret)) << qPrintable(secret) << "\n" << qPrintable(out);
-            if (!name.startsWith("places"))
+            }
+            if (!name.startsWith("places")) {
                 EXPECT_FALSE(out.contains(placeOnlyOfTheLiving)) << qPrintable(out);
+            }
             // Sorted by sources, the list shows every source record.
-            if (name != "sources-by-sources")
+            if (name != "sources-by-sources") {
                 for (const QString& secret : citedOnlyWithTheLiving)
                     EXPECT_FALSE(out.contains(secret)) << qPrintable(secret) << "\n" << qPrintable(out);
-            if (name.startsWith("sources"))
+            }
+            if (name.startsWith("sources")) {
                 EXPECT_FALSE(out.contains(citingOnlyWithTheLiving)) << qPrintable(out);
+            }
         }
     }
     // Shown in full, the same lists carry each of these texts: the fixture

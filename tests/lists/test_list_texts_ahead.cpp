@@ -71,8 +71,9 @@ TEST(ListTextsAhead, ItemsReachTheWriterInOrderWhoeverMadeThem)
             ASSERT_EQ(made[i].load(), 1) << i;
         for (std::size_t i = c.listed; i < c.capacity; ++i)
             ASSERT_EQ(made[i].load(), 0) << i;
-        if (c.workers == 0)
+        if (c.workers == 0) {
             EXPECT_FALSE(madeElsewhere.load());
+        }
     }
 }
 

@@ -101,8 +101,9 @@ protected:
                     continue;  // the optional background the user may add
                 ASSERT_FALSE(target.startsWith(u"..")) << qPrintable(it.key()) << ": " << qPrintable(href);
                 ASSERT_TRUE(QFileInfo::exists(QDir(folder).filePath(target))) << qPrintable(it.key()) << ": " << qPrintable(href);
-                if (!fragment.isEmpty())
+                if (!fragment.isEmpty()) {
                     EXPECT_TRUE(anchors.value(target).contains(fragment)) << qPrintable(it.key()) << ": " << qPrintable(href);
+                }
                 ++checked;
             }
         }
@@ -364,8 +365,9 @@ TEST_F(PersonPagesTest, LivingPersonsFollowThePrivacyOptions)
         EXPECT_TRUE(all.contains(QStringLiteral(":</b></td><td>...</td></tr>")) ||
                     all.contains(QStringLiteral(":</b></td><td>&nbsp;&nbsp;&nbsp;&nbsp;...</td></tr>")))
             << kind;
-        if (kind != ppSinglePage)
+        if (kind != ppSinglePage) {
             EXPECT_EQ(FilesBelow(folder).size(), 2) << kind;
+        }
     }
 
     // Nobody dead long enough: the message, and no file.

@@ -168,8 +168,9 @@ TEST_F(PersonGroups, DeletingAnIslandLeavesNoDanglingLinkAndTheOthersUnchanged)
             before[QStringLiteral("@I3@")].removeIf([](const QString& l) { return l.contains(u"@I9@") || l == u"3 RELA Godparent"; });
         EXPECT_EQ(PersonRecords(), before) << c.member;
         EXPECT_EQ(Sizes(NumberIslands()), c.sizesAfter) << c.member;
-        if (QString::fromLatin1(c.member) == u"@I7@")
+        if (QString::fromLatin1(c.member) == u"@I7@") {
             EXPECT_TRUE(P("@I1@")->WitnessRefs.isEmpty());
+        }
         // Written and read again: the same persons, nothing dangling.
         const QString saved = m_dir.filePath(QStringLiteral("after.ged"));
         ASSERT_TRUE(WriteGedcomFile(saved, true, true));
@@ -212,8 +213,9 @@ TEST_F(PersonGroups, EachCriterionChoosesItsGroup)
     for (const auto& c : cases) {
         const QList<TPerson*> chosen = ChoosePersonGroup(c.flags, c.start ? P(c.start) : nullptr, c.depth);
         EXPECT_EQ(chosen.size(), c.count) << c.flags << ' ' << (c.start ? c.start : "");
-        if (!c.chosen.isEmpty())
+        if (!c.chosen.isEmpty()) {
             EXPECT_EQ(Ids(chosen), c.chosen) << c.flags << ' ' << c.start;
+        }
     }
     // The list keeps the person-list order.
     const QList<TPerson*> all = ChoosePersonGroup(glEverybody, nullptr, 0);
@@ -246,8 +248,9 @@ TEST_F(PersonGroups, CommonAncestorsOfCousinsInTheRoyalFile)
             ASSERT_NE(found.Ancestor, nullptr);
             // Under pedigree collapse a nearer one may exist; never a farther one.
             EXPECT_LE(found.Distance1 + found.Distance2, 4) << a->XrefId.toStdString();
-            if (found.Distance1 + found.Distance2 == 4 && found.Ancestor != g)
+            if (found.Distance1 + found.Distance2 == 4 && found.Ancestor != g) {
                 EXPECT_EQ(found.Ancestor->GetFather(), nullptr) << "unexpected tie";
+            }
             ++pairs;
             break;
         }

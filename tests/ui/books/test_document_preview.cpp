@@ -140,8 +140,9 @@ TEST_F(DocumentPreviewFixture, PrintHintNamesThePrinter)
     test::ShippedLanguage english(QStringLiteral("English"));
     form.ShowDocument(&doc, QStringLiteral("Sample"));
     EXPECT_EQ(form.Button(QStringLiteral("TBPPPrint"))->toolTip(), QStringLiteral("Print [%1]").arg(GetPrinterName()));
-    if (!GetPrinter())
+    if (!GetPrinter()) {
         EXPECT_EQ(form.Button(QStringLiteral("TBPPPrint"))->toolTip(), QStringLiteral("Print [No printer]"));
+    }
 }
 
 // The text of each page of a PDF, by pdftotext.
@@ -405,8 +406,9 @@ TEST_F(MainDocumentPreview, GoesToActualSizeAndLetsGoOfItsPagesBeforeTheDocument
         EXPECT_EQ(g_previewAtRebuild.zoom, 100);
         EXPECT_EQ(g_previewAtRebuild.pages, 0);
         EXPECT_GT(g_previewAtRebuild.oldParas, 0);
-        if (kind == 0)
+        if (kind == 0) {
             EXPECT_EQ(g_previewAtRebuild.oldParas, sampleParas);
+        }
         ShowMainDocumentPreview(OutputTitle);
         BookPreviewActualSize = RecordPreviewAtRebuild;
         EXPECT_GT(preview->PageCount(), 0);

@@ -437,8 +437,9 @@ TEST_F(EditorMediaPageTest, TheTaskListKeepsItsSortDirectionOnEveryColumn)
         click(step.column);
         EXPECT_EQ(header->sortIndicatorSection(), step.column);
         EXPECT_EQ(header->sortIndicatorOrder(), step.order) << step.column;
-        if (!step.names.isEmpty())
+        if (!step.names.isEmpty()) {
             EXPECT_EQ(names(), step.names) << step.column;
+        }
     }
     form.accept();
 }

@@ -245,8 +245,9 @@ TEST_F(FactListTest, TheHighlightedRowIsTheFactShownAfterAResort)
         e.Click(birth);
         TMyData* shown = e.form.State().SelectedFact;
         EXPECT_EQ(shown, c.refuse ? left : birth);
-        if (!c.refuse)
+        if (!c.refuse) {
             EXPECT_GT(e.form.FactModel()->RowOf(left), e.form.FactModel()->RowOf(birth));
+        }
         const QModelIndexList selected = e.tree->selectionModel()->selectedRows();
         ASSERT_EQ(selected.size(), 1);
         EXPECT_EQ(e.form.FactModel()->NodeAt(selected.first().row()), shown);

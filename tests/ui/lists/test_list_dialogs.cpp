@@ -260,8 +260,9 @@ TEST_F(ListDialogsTest, FamilySelectionSortsChecksAndRefusesNone)
     for (int r = 1; r < rows; ++r) {
         const int c = CompareLocaleNoCase(table->item(r - 1, 1)->text(), table->item(r, 1)->text());
         EXPECT_LE(c, 0) << r;
-        if (c == 0)
+        if (c == 0) {
             EXPECT_LE(CompareLocaleNoCase(table->item(r - 1, 3)->text(), table->item(r, 3)->text()), 0) << r;
+        }
     }
     // A click on "Kinder" sorts numerically; a second click reverses.
     form.TreeHeaderClick(5);

@@ -78,8 +78,9 @@ TEST_F(OutputDispatchTest, EveryOutputCommandReachesTheDispatch)
         QAction* action = c.Action.startsWith(u"TB") ? m_form->findChild<QAction*>(c.Action) : FirstItem(c.Action);
         if (!runnable) {
             EXPECT_EQ(c.Kind, TOutputKind::Book) << c.Action.toStdString();
-            if (action)
+            if (action) {
                 EXPECT_FALSE(action->isEnabled()) << c.Action.toStdString();
+            }
             continue;
         }
         ASSERT_NE(action, nullptr) << c.Action.toStdString();

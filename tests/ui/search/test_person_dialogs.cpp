@@ -90,8 +90,9 @@ TEST_F(PersonDialogs, ChoosingOnePersonByTyping)
             form.Prepare(cpSelection);
             form.exec();
         }
-        if (c.rowsShown >= 0)
+        if (c.rowsShown >= 0) {
             EXPECT_EQ(rows, c.rowsShown);
+        }
         EXPECT_EQ(form.ChosenPerson ? form.ChosenPerson->GetGivenNames() : QString(), QString::fromUtf8(c.chosen));
         EXPECT_EQ(TestUi().Keys(), c.messages);
     }
