@@ -549,7 +549,7 @@ TEST(DatedFactSortTest, PartsSortByTheirOwnKeyAndNameTheirRecords)
     // key's text, and each record with taken facts is named once.
     const auto swapped = [](const QString& key) { return key.mid(2) + key.left(2); };
     const auto pack = [&](const QString& key, quint64& code) { return PackShortDateKey(swapped(key), code); };
-    for (const QString odd : {QString(), QString::fromUtf8("zz\u00e4")}) {
+    for (const QString& odd : {QString(), QString::fromUtf8("zz\u00e4")}) {
         std::vector<TMyData> nodes(1);
         std::vector<std::vector<TDatedFact>> parts(7);
         std::vector<TDatedFact> all;

@@ -65,7 +65,7 @@ protected:
                     d->findChild<QCheckBox*>(QStringLiteral("Suchliste"))->setChecked(hitList);
                     if (shot)
                         SaveScreenshot(d, QString::fromLatin1(shot));
-                        EXPECT_EQ(ClippedTexts(d), QStringList());
+                    EXPECT_EQ(ClippedTexts(d), QStringList());
                     Click(d, "OK");
                 }};
     }
