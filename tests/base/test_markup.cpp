@@ -16,8 +16,6 @@ protected:
     void TearDown() override { ListIndent = ListNoIndent = false; }
 };
 
-}  // namespace
-
 TEST_F(NoIndentState, TextToRtfMapsCodesAndCharacters)
 {
     struct Case {
@@ -96,3 +94,5 @@ TEST(Markup, NamesThatSortAlike)
     EXPECT_EQ(JoinSameNameEntries({u"AxB"_s, u"A,B"_s}, u"AxB"_s, 0), u"A,B/AxB"_s);
     QLocale::setDefault(savedLocale);
 }
+
+}  // namespace

@@ -43,8 +43,6 @@ protected:
     QString m_fileName;
 };
 
-}  // namespace
-
 // Every event kind of the tag catalogue has a name in both languages, and
 // the sentence built with it reads as the record texts show it.
 TEST_F(FactTitles, EveryEventKindHasItsNameInEnglishAndGerman)
@@ -287,3 +285,5 @@ TEST_F(FactTitles, SurnamesThatSortAsOne)
     EXPECT_EQ(JoinSameSurnames(persons, 0, u"Nobody"_s), QString());
     QLocale::setDefault(savedLocale);
 }
+
+}  // namespace

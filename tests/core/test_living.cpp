@@ -62,8 +62,6 @@ protected:
     ScopedDateSettings m_dates{QStringLiteral("dd.MM.yyyy"), u'.', 1033, {}};
 };
 
-}  // namespace
-
 TEST_F(LivingTest, AgesOfLivingAndDeadPersons)
 {
     const struct {
@@ -343,3 +341,5 @@ TEST_F(LivingTest, ChangeDateText)
     p->SetValueByPath(QStringLiteral("CHAN.DATE"), QStringLiteral("5 MAR 2024"));
     EXPECT_EQ(p->GetChangeDateText(), "05.03.2024, 10:30:00");
 }
+
+}  // namespace

@@ -346,8 +346,6 @@ TEST_F(GedcomWriterTest, MediaFilesAreWrittenWhereTheyAre)
     EXPECT_TRUE(buffer.data().contains(("1 FILE " + outFolder + "rec.jpg\r\n").toUtf8()));
 }
 
-}  // namespace
-
 // Many records are encoded in blocks on worker threads: the file holds them
 // one after the other exactly as each alone is written, also where a
 // change date in a later block must be stamped anew (which the data keeps).
@@ -379,3 +377,5 @@ TEST_F(GedcomWriterTest, ManyRecordsAreWrittenInOrderAndTheirChangesStay)
     ASSERT_GT(records, 0);
     ExpectSameBytes(all.mid(records), oneByOne.data(), "records");
 }
+
+}  // namespace

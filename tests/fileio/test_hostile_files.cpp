@@ -66,8 +66,6 @@ protected:
 
 };
 
-}  // namespace
-
 // A tree deeper than a level byte holds is refused on the way in and on the
 // way out; a damaged level byte that falls back to the record's own level
 // refuses the file; and a person is written as INDI whatever its root says.
@@ -326,3 +324,5 @@ TEST_F(HostileFiles, ASecondCsvOrGedmlSaveIsTheFirst)
     }
     EXPECT_GE(checked, 10);
 }
+
+}  // namespace

@@ -136,8 +136,6 @@ QString RecordOf(const QString& dump, const QString& firstLine)
     return record.join(u'\n');
 }
 
-}  // namespace
-
 // Every GEDCOM file that imports is saved as a native file; that file read
 // back gives exactly the data that was saved, and saved again the same
 // bytes.
@@ -239,3 +237,5 @@ TEST_F(NativeRoundTrip, LiteralLineBreakMarksInTextsStay)
     ASSERT_TRUE(Open(native));
     EXPECT_EQ(AllData->GetPerson(QStringLiteral("@I1@"))->GetValueByPath(u"NOTE"), read);
 }
+
+}  // namespace

@@ -39,8 +39,6 @@ private:
     std::unique_ptr<TGedcomTagInfo> m_info;
 };
 
-}  // namespace
-
 TEST_F(RepairTest, OverlongValuesAreCutAtACharacterAndTheRestIsKept)
 {
     struct Row {
@@ -232,3 +230,5 @@ TEST_F(RepairTest, ReformattingDatesChangesOnlyWhatReadsAsADate)
     EXPECT_EQ(p->GetValueByPath(u"EVEN._DATE"), QStringLiteral("12/31/1999"));
     EXPECT_EQ(p->GetValueByPath(u"EVEN.NOTE"), QStringLiteral("01.02.1900"));
 }
+
+}  // namespace

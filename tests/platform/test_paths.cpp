@@ -73,8 +73,6 @@ protected:
     QString userFolder;
 };
 
-}  // namespace
-
 TEST(Paths, JoinSplitAndCompare)
 {
     struct Join { const char* folder; const char* name; const char* expected; };
@@ -276,3 +274,5 @@ TEST_F(Folders, FileListsNamesAndCommandLineFiles)
     Options() = saved;
     CurrentFileName = savedFile;
 }
+
+}  // namespace

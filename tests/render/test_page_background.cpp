@@ -34,8 +34,6 @@ struct BackgroundTest : ::testing::Test {
     }
 };
 
-}  // namespace
-
 TEST_F(BackgroundTest, ColourGradientOnEveryChartPageAndNothingOnLists)
 {
     Options().UseBackgroundPicture = false;
@@ -107,3 +105,5 @@ TEST(PictureInRect, StretchedFittedOrCropped)
     PlacePictureInRect(rect, QSize(), true, false, target, source);
     EXPECT_TRUE(target.isEmpty());
 }
+
+}  // namespace

@@ -70,8 +70,6 @@ protected:
     QTemporaryDir m_dir;
 };
 
-}  // namespace
-
 TEST_F(LanguageFiles, LookupUsesTheLanguageThenItsFallback)
 {
     struct Case {
@@ -294,3 +292,5 @@ TEST(ShippedLanguageFiles, ActivationLoadsTextsAndMonthNames)
     EXPECT_TRUE(MonthNameList().isEmpty());
     SetUiLangID(kDefaultLangId);
 }
+
+}  // namespace

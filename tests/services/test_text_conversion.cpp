@@ -35,8 +35,6 @@ protected:
     QTemporaryDir m_dir;
 };
 
-}  // namespace
-
 TEST_F(EntityTable, HtmlReadAsPlainText)
 {
     const Case cases[] = {
@@ -118,3 +116,5 @@ TEST(CommaLists, SplitAndTranslated)
         EXPECT_EQ(TranslateWordList(u"Words=Contact  Zyxwv, In,"_s), contact + u" Zyxwv\r\nin"_s);
     }
 }
+
+}  // namespace

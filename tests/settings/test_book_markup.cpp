@@ -29,8 +29,6 @@ protected:
     QString m_name, m_size;
 };
 
-}  // namespace
-
 TEST_F(PrintFont, RtfParagraphsInThePrintFontSize)
 {
     EXPECT_EQ(TextToRtf(u"Riro\u0005Maria\u0006\r\nM\u00FCller"_s),
@@ -84,3 +82,5 @@ TEST_F(PrintFont, FontCodesGetThePrintFontBack)
     const QString big = ApplyFontMarkupSized(other, 250);
     EXPECT_TRUE(big.endsWith(u"\\s99"_s) || big.endsWith(u'"')) << big.toStdString();
 }
+
+}  // namespace

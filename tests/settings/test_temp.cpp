@@ -56,8 +56,6 @@ protected:
     QString folder;
 };
 
-}  // namespace
-
 TEST_F(TempRegister, NewNamesSkipRegisteredAndReservedNames)
 {
     EXPECT_EQ(NewNativeTempFileName(), "~temp1.wzk");
@@ -226,3 +224,5 @@ TEST(TempFiles, ListLookupsAndTimeTexts)
     EXPECT_EQ(GetFileCreationTimeText(file, QChar()), t.toString("yyyyMMddHHmm"));
     EXPECT_EQ(GetFileCreationTimeText(dir.filePath("missing"), QLatin1Char('-')), "");
 }
+
+}  // namespace

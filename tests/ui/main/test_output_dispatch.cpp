@@ -66,8 +66,6 @@ protected:
     TOutputRunner m_saved[5];
 };
 
-}  // namespace
-
 TEST_F(OutputDispatchTest, EveryOutputCommandReachesTheDispatch)
 {
     // command -> the product it starts; a product without its runner (the
@@ -110,8 +108,6 @@ TEST_F(OutputDispatchTest, ARerunMakesTheLastProductForTheNewTargetWithoutQuesti
     EXPECT_EQ(OutputDispatch().Last().Target, TOutputTarget::Preview);
 }
 
-namespace {
-
 class ListExportTest : public MainCommandsTest {
 protected:
     void SetUp() override
@@ -127,8 +123,6 @@ protected:
         MainCommandsTest::TearDown();
     }
 };
-
-}  // namespace
 
 // A list shown in the preview is saved in every list format (made again for
 // the file on the dispatch's road) and as PDF from its pages; each file reads
@@ -194,5 +188,7 @@ TEST_F(ListExportTest, AShownListIsSavedInEveryFormat)
     EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(surname));
     preview->PPCloseClick();
 }
+
+}  // namespace
 
 }  // namespace wzk::test

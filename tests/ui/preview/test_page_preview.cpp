@@ -76,8 +76,6 @@ struct PreviewFixture : ::testing::Test {
     }
 };
 
-}  // namespace
-
 TEST_F(PreviewFixture, PagingMovesThroughThePagesAndSetsTheButtons)
 {
     test::ShippedLanguage english{QStringLiteral("English")};
@@ -401,3 +399,5 @@ TEST(PercentageWindow, EnterConfirmsWithinTheLimitsAndEscapeCancels)
         }
     }
 }
+
+}  // namespace

@@ -79,8 +79,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(PosterPreviewTest, APosterShowsInThePosterPanelAndClosesToTheNavigator)
 {
     TPosterPreviewForm* poster = ShowAncestorPoster();
@@ -459,5 +457,7 @@ TEST_F(PosterPreviewTest, ADroppedPictureIsCheckedBeforeItBecomesTheBackground)
     Options().UseBackgroundColor = false;
     Options().BackgroundPictureName.clear();
 }
+
+}  // namespace
 
 }  // namespace wzk::test
