@@ -27,6 +27,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <vector>
 
 // TPerson (Person.h, the chief header of the core, includes the other two):
@@ -554,6 +555,11 @@ private:
 // useTypedName, when still empty, the prefix and surname of the first NAME
 // line of TYPE "married".
 QString GetMarriedNameEx(const TMyData* nameNode, bool useTypedName);
+
+// The lines TPerson::CollectSiblings reads for a child of the parent family,
+// in its order, each with the person it names (lines naming none are passed
+// over): a child's siblings are these lines but those naming the child.
+void WalkSiblingLines(const TMyData* parentFamily, const std::function<void(TMyData* line, TPerson* person)>& visit);
 
 // Services of the place index and of the godparent and witness links that a
 // person uses.  Each may be null; the part that provides the service
