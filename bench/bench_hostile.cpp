@@ -351,10 +351,19 @@ int main(int argc, char** argv)
         RunDriver("family lines: family list", n * scale, ged, lines,
                   {QStringLiteral("list"), QStringLiteral("family-stems")}, out("family.txt"));
     }
+    for (int n : {10000, 20000, 40000}) {
+        const QByteArray lines = RepeatedFamilyLines(n * scale);
+        RunDriver("family lines: descendant book", n * scale, ged, lines,
+                  QStringList{QStringLiteral("book"), QStringLiteral("descendant")} << first, out("descendants.docx"));
+        RunDriver("family lines: personal sheet", n * scale, ged, lines,
+                  QStringList{QStringLiteral("book"), QStringLiteral("sheets")} << first, out("sheet.docx"));
+        RunDriver("family lines: family sheets", n * scale, ged, lines,
+                  QStringList{QStringLiteral("book"), QStringLiteral("familysheets")} << first, out("families.docx"));
+    }
     for (int n : {4000, 8000, 16000})
         RunDriver("children: family facts", n * scale, ged, ManyChildren(n * scale),
                   {QStringLiteral("list"), QStringLiteral("family-facts")}, out("facts.txt"));
-    for (int n : {1000, 2000, 4000, 10000})
+    for (int n : {1000, 2000, 4000, 10000, 20000})
         RunDriver("children: web site", n * scale, ged, ManyChildren(n * scale), {QStringLiteral("site")}, out("site"));
     for (int n : {250000, 500000, 1000000})
         RunDriver("given name: family book", n * scale, ged, LongGivenName(n * scale),

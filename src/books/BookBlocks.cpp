@@ -994,6 +994,27 @@ void BlockWriter::Children()
     }
     table->AddRows(6 - k, n);
     const bool fromFamily = childrenHere && family;
+    // The family of each child, each read once: asked by the child's
+    // position or parents, a walk over all families for every child.
+    std::vector<int> familyOfLine;
+    bool linesRead = false;
+    QHash<const TMyData*, int> familyOfParents;
+    const auto familyIndex = [&](int i, TPerson* child) {
+        if (!fromFamily) {
+            if (!linesRead) {
+                familyOfLine = person->FamilyIndexesOfChildren();
+                linesRead = true;
+            }
+            return i < int(familyOfLine.size()) ? familyOfLine[size_t(i)] : person->FamilyIndexOfChild(i);
+        }
+        const TMyData* parents = child ? child->GetParentFamily() : nullptr;
+        if (!parents)
+            return -1;
+        auto it = familyOfParents.constFind(parents);
+        if (it == familyOfParents.constEnd())
+            it = familyOfParents.insert(parents, person->IndexOfChildFamily(child));
+        return it.value();
+    };
     for (int i = 0; i < n; ++i) {
         const int row = r + i;
         if (!numbered) {
@@ -1007,7 +1028,7 @@ void BlockWriter::Children()
         int y = -1;
         QString rom;
         if (allOwnChildren && person->FamilyCount() > 1) {
-            y = fromFamily ? person->IndexOfChildFamily(child) : person->FamilyIndexOfChild(i);
+            y = familyIndex(i, child);
             if (numbered)
                 rom = Parenthesize(IntToRoman(y + 1) + u'.');
         }
@@ -1041,7 +1062,7 @@ void BlockWriter::Children()
             u = GetPersonParagraphText(para, child);
         } else {
             u = LifeSpanInBrackets(child);
-            const int b = fromFamily ? person->IndexOfChildFamily(child) : person->FamilyIndexOfChild(i);
+            const int b = familyIndex(i, child);
             const QString id = person->GetFactValue(u"FAMS", b);
             QString rel;
             if (const TMyData* famc = child->FindChildWithValue(u"FAMC", id)) {

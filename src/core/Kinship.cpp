@@ -514,6 +514,20 @@ int TPerson::FamilyIndexOfChild(int n) const
     return index;
 }
 
+std::vector<int> TPerson::FamilyIndexesOfChildren() const
+{
+    std::vector<int> indexes;
+    int index = -1;
+    WalkFamilies(Data, [&](TMyData* family) {
+        ++index;
+        for (const auto& c : family->Children())
+            if (c.Node && IsText(c.Node->GetTag(), u"CHIL"))
+                indexes.push_back(index);
+        return true;
+    });
+    return indexes;
+}
+
 int TPerson::ChildIndex(const TPerson* child) const
 {
     if (!child)

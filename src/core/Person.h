@@ -340,6 +340,8 @@ public:
     QString GetChildName(int n) const;
     TMyData* GetFamilyOfChild(int n) const;
     int FamilyIndexOfChild(int n) const;
+    // FamilyIndexOfChild(n) for every child line n in one walk.
+    std::vector<int> FamilyIndexesOfChildren() const;
     int ChildIndex(const TPerson* child) const;
     bool IsParentOf(const TPerson* child) const { return ChildIndex(child) >= 0; }
     int ChildIndexExcept(const TPerson* child, const TMyData* skipFamily, const TPerson* skipChild) const;
