@@ -891,6 +891,23 @@ void BlockWriter::Partnerships()
         for (int i = 0; i < person->FamilyCount(); ++i)
             families.append(person->FindFamily(i));
     int familyNumber = families.size() < 2 ? -1 : 0;
+    // The first family of each partner, each family asked once (by the
+    // partner, a walk from the first family for every family).
+    QHash<const TPerson*, int> firstFamilyOf;
+    int asked = 0;
+    const auto indexOfSpouse = [&](TPerson* partner) {
+        if (const auto it = firstFamilyOf.constFind(partner); it != firstFamilyOf.constEnd())
+            return it.value();
+        for (const int n = person->FamilyCount(); asked < n;) {
+            const int i = asked++;
+            TPerson* spouse = person->GetSpouse(i);
+            if (!firstFamilyOf.contains(spouse))
+                firstFamilyOf.insert(spouse, i);
+            if (spouse == partner)
+                return i;
+        }
+        return -1;
+    };
     for (TMyData* f : families) {
         if (familyNumber != -1)
             ++familyNumber;
@@ -927,7 +944,7 @@ void BlockWriter::Partnerships()
                                                  : o.GenSignUnmarried;
                 sign = ApplyFontMarkup(sign);
                 if (person->FamilyCount() > 1)
-                    sign = JoinWithSpace(sign, IntToRoman(person->IndexOfSpouse(person == h ? w : h) + 1) + u'.');
+                    sign = JoinWithSpace(sign, IntToRoman(indexOfSpouse(person == h ? w : h) + 1) + u'.');
                 signPara->AppendFormattedText(sign);
                 TAXWTableCell* nameCell = Cell(1 - k, r);
                 SetBorderlessCell(nameCell, c - L);

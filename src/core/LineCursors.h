@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace wzk::linecursor {
@@ -152,7 +153,8 @@ struct TTagLines {
 constexpr std::size_t kMinIndexedLines = 256;
 
 // The index of the node's lines; null for a short list, and until the
-// list has been asked for a few times unchanged.
-const TTagLines* TagLinesOf(const TMyData* node);
+// list has been asked for a few times unchanged.  Shared: a walk that
+// looks up other lists on its way keeps it while those take its place.
+std::shared_ptr<const TTagLines> TagLinesOf(const TMyData* node);
 
 }  // namespace wzk::linecursor

@@ -690,8 +690,7 @@ struct TTagIndexSlot {
     const void* list = nullptr;
     std::uint64_t generation = 0;
     int asks = 0;
-    bool built = false;
-    TTagLines lines;
+    std::shared_ptr<const TTagLines> lines;
 };
 thread_local TTagIndexSlot t_tagIndexes[4];
 thread_local unsigned t_nextTagIndex = 0;
@@ -700,8 +699,10 @@ thread_local unsigned t_nextTagIndex = 0;
 // few walks over the list.
 constexpr int kAsksBeforeIndex = 4;
 
-void BuildTagLines(const TMyData* node, TTagLines& index)
+std::shared_ptr<const TTagLines> BuildTagLines(const TMyData* node)
 {
+    auto made = std::make_shared<TTagLines>();
+    TTagLines& index = *made;
     const auto& children = node->Children();
     index.Tags.clear();
     index.Lines.assign(children.size(), 0);
@@ -730,11 +731,12 @@ void BuildTagLines(const TMyData* node, TTagLines& index)
     }
     for (std::size_t i = 0; i < children.size(); ++i)
         index.Lines[index.Tags[tagAt[i]].End++] = std::uint32_t(i);
+    return made;
 }
 
 }  // namespace
 
-const TTagLines* TagLinesOf(const TMyData* node)
+std::shared_ptr<const TTagLines> TagLinesOf(const TMyData* node)
 {
     if (!node || node->Children().size() < kMinIndexedLines)
         return nullptr;
@@ -743,13 +745,9 @@ const TTagLines* TagLinesOf(const TMyData* node)
         if (s.list == node)
             slot = &s;
     if (slot && slot->generation == g_generation.load(std::memory_order_seq_cst)) {
-        if (!slot->built) {
-            if (++slot->asks < kAsksBeforeIndex)
-                return nullptr;
-            BuildTagLines(node, slot->lines);
-            slot->built = true;
-        }
-        return &slot->lines;
+        if (!slot->lines && ++slot->asks >= kAsksBeforeIndex)
+            slot->lines = BuildTagLines(node);
+        return slot->lines;
     }
     if (!slot)
         slot = &t_tagIndexes[t_nextTagIndex++ % std::size(t_tagIndexes)];
@@ -758,8 +756,7 @@ const TTagLines* TagLinesOf(const TMyData* node)
     slot->list = node;
     slot->generation = g_generation.load(std::memory_order_seq_cst);
     slot->asks = 1;
-    slot->built = false;
-    slot->lines = TTagLines();
+    slot->lines.reset();
     return nullptr;
 }
 
@@ -1202,7 +1199,7 @@ TMyData* TMyData::FindChild(const TTagMatch& match) const
     // A long list asked again and again: the first line of its first tag
     // that matches.
     if (children_.size() >= linecursor::kMinIndexedLines)
-        if (const linecursor::TTagLines* index = linecursor::TagLinesOf(this)) {
+        if (const auto index = linecursor::TagLinesOf(this)) {
             for (const linecursor::TTagLines::Tag& tag : index->Tags)
                 if (match.Matches(tag.Text))
                     return children_[index->Lines[tag.Begin]].Node.get();

@@ -55,7 +55,7 @@ QString GetMarriedNameEx(const TMyData* name, bool useTypedName)
             return true;
         };
         const auto& lines = parent->Children();
-        if (const linecursor::TTagLines* index = linecursor::TagLinesOf(parent)) {
+        if (const auto index = linecursor::TagLinesOf(parent)) {
             // A long record asked again and again: its NAME lines only.
             index->ForLines([](const TTagText& tag) { return IsText(tag.Text(), u"NAME"); }, [&](std::size_t k) {
                 const TMyData* n = lines[k].Node.get();

@@ -49,7 +49,7 @@ NameParts ReadParts(const TPerson* p, bool withTitleAndMarried)
     NameParts n;
     const TMyData* name = nullptr;
     const auto& lines = p->Data->Children();
-    if (const linecursor::TTagLines* index = linecursor::TagLinesOf(p->Data)) {
+    if (const auto index = linecursor::TagLinesOf(p->Data)) {
         // A long record asked again and again: the lines of the two tags only.
         const auto sameText = [](const TTagMatch& wanted) {
             return [&wanted](const TTagText& tag) { return tag.Text().size() == wanted.Tag().size() && wanted.Matches(tag); };
