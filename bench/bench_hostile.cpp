@@ -178,6 +178,20 @@ QByteArray RepeatedFamilyLines(int lines)
            "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n0 @I2@ INDI\n1 NAME C /B/\n1 FAMC @F1@\n0 TRLR\n";
 }
 
+// One man married many times: a wife and a child in each family.
+QByteArray ManyMarriages(int families)
+{
+    QByteArray b = GedcomHead() + "0 @I1@ INDI\n1 NAME A /B/\n1 SEX M\n";
+    for (int k = 0; k < families; ++k)
+        b += "1 FAMS @F" + QByteArray::number(k) + "@\n";
+    for (int k = 0; k < families; ++k) {
+        const QByteArray n = QByteArray::number(k);
+        b += "0 @F" + n + "@ FAM\n1 HUSB @I1@\n1 WIFE @W" + n + "@\n1 CHIL @C" + n + "@\n0 @W" + n + "@ INDI\n1 NAME W" + n +
+             " /F/\n1 SEX F\n1 FAMS @F" + n + "@\n0 @C" + n + "@ INDI\n1 NAME C" + n + " /B/\n1 FAMC @F" + n + "@\n";
+    }
+    return b + "0 TRLR\n";
+}
+
 // A family without partners and with many named children.
 QByteArray ManyChildren(int children)
 {
@@ -351,10 +365,22 @@ int main(int argc, char** argv)
         RunDriver("family lines: family list", n * scale, ged, lines,
                   {QStringLiteral("list"), QStringLiteral("family-stems")}, out("family.txt"));
     }
+    for (int n : {10000, 20000, 40000}) {
+        const QByteArray lines = RepeatedFamilyLines(n * scale);
+        RunDriver("family lines: descendant book", n * scale, ged, lines,
+                  QStringList{QStringLiteral("book"), QStringLiteral("descendant")} << first, out("descendants.docx"));
+        RunDriver("family lines: personal sheet", n * scale, ged, lines,
+                  QStringList{QStringLiteral("book"), QStringLiteral("sheets")} << first, out("sheet.docx"));
+        RunDriver("family lines: family sheets", n * scale, ged, lines,
+                  QStringList{QStringLiteral("book"), QStringLiteral("familysheets")} << first, out("families.docx"));
+    }
+    for (int n : {2500, 5000, 10000})
+        RunDriver("marriages: descendant book", n * scale, ged, ManyMarriages(n * scale),
+                  QStringList{QStringLiteral("book"), QStringLiteral("descendant")} << first, out("descendants.docx"));
     for (int n : {4000, 8000, 16000})
         RunDriver("children: family facts", n * scale, ged, ManyChildren(n * scale),
                   {QStringLiteral("list"), QStringLiteral("family-facts")}, out("facts.txt"));
-    for (int n : {1000, 2000, 4000, 10000})
+    for (int n : {1000, 2000, 4000, 10000, 20000})
         RunDriver("children: web site", n * scale, ged, ManyChildren(n * scale), {QStringLiteral("site")}, out("site"));
     for (int n : {250000, 500000, 1000000})
         RunDriver("given name: family book", n * scale, ged, LongGivenName(n * scale),

@@ -87,6 +87,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
+#include <QSet>
 
 #include <cstdio>
 #include <cstdlib>
@@ -554,11 +555,17 @@ bool BuildPersonalSheetsOut(TDOCXReadWrite* document, TPerson* person)
 {
     return CreatePersonalSheets(119, document, {person});
 }
+// One sheet for each family record of the person, as the family choice
+// lists each once (however many lines name it).
 bool BuildFamilySheetsOut(TDOCXReadWrite* document, TPerson* person)
 {
     QList<TMyData*> families;
+    QSet<const TMyData*> listed;
     for (int i = 0; i < person->FamilyCount(); ++i)
-        families << person->GetFamily(i);
+        if (TMyData* family = person->GetFamily(i); !listed.contains(family)) {
+            listed.insert(family);
+            families << family;
+        }
     return CreateFamilySheets(119, document, families);
 }
 

@@ -891,6 +891,23 @@ void BlockWriter::Partnerships()
         for (int i = 0; i < person->FamilyCount(); ++i)
             families.append(person->FindFamily(i));
     int familyNumber = families.size() < 2 ? -1 : 0;
+    // The first family of each partner, each family asked once (by the
+    // partner, a walk from the first family for every family).
+    QHash<const TPerson*, int> firstFamilyOf;
+    int asked = 0;
+    const auto indexOfSpouse = [&](TPerson* partner) {
+        if (const auto it = firstFamilyOf.constFind(partner); it != firstFamilyOf.constEnd())
+            return it.value();
+        for (const int n = person->FamilyCount(); asked < n;) {
+            const int i = asked++;
+            TPerson* spouse = person->GetSpouse(i);
+            if (!firstFamilyOf.contains(spouse))
+                firstFamilyOf.insert(spouse, i);
+            if (spouse == partner)
+                return i;
+        }
+        return -1;
+    };
     for (TMyData* f : families) {
         if (familyNumber != -1)
             ++familyNumber;
@@ -927,7 +944,7 @@ void BlockWriter::Partnerships()
                                                  : o.GenSignUnmarried;
                 sign = ApplyFontMarkup(sign);
                 if (person->FamilyCount() > 1)
-                    sign = JoinWithSpace(sign, IntToRoman(person->IndexOfSpouse(person == h ? w : h) + 1) + u'.');
+                    sign = JoinWithSpace(sign, IntToRoman(indexOfSpouse(person == h ? w : h) + 1) + u'.');
                 signPara->AppendFormattedText(sign);
                 TAXWTableCell* nameCell = Cell(1 - k, r);
                 SetBorderlessCell(nameCell, c - L);
@@ -994,6 +1011,27 @@ void BlockWriter::Children()
     }
     table->AddRows(6 - k, n);
     const bool fromFamily = childrenHere && family;
+    // The family of each child, each read once: asked by the child's
+    // position or parents, a walk over all families for every child.
+    std::vector<int> familyOfLine;
+    bool linesRead = false;
+    QHash<const TMyData*, int> familyOfParents;
+    const auto familyIndex = [&](int i, TPerson* child) {
+        if (!fromFamily) {
+            if (!linesRead) {
+                familyOfLine = person->FamilyIndexesOfChildren();
+                linesRead = true;
+            }
+            return i < int(familyOfLine.size()) ? familyOfLine[size_t(i)] : person->FamilyIndexOfChild(i);
+        }
+        const TMyData* parents = child ? child->GetParentFamily() : nullptr;
+        if (!parents)
+            return -1;
+        auto it = familyOfParents.constFind(parents);
+        if (it == familyOfParents.constEnd())
+            it = familyOfParents.insert(parents, person->IndexOfChildFamily(child));
+        return it.value();
+    };
     for (int i = 0; i < n; ++i) {
         const int row = r + i;
         if (!numbered) {
@@ -1007,7 +1045,7 @@ void BlockWriter::Children()
         int y = -1;
         QString rom;
         if (allOwnChildren && person->FamilyCount() > 1) {
-            y = fromFamily ? person->IndexOfChildFamily(child) : person->FamilyIndexOfChild(i);
+            y = familyIndex(i, child);
             if (numbered)
                 rom = Parenthesize(IntToRoman(y + 1) + u'.');
         }
@@ -1041,7 +1079,7 @@ void BlockWriter::Children()
             u = GetPersonParagraphText(para, child);
         } else {
             u = LifeSpanInBrackets(child);
-            const int b = fromFamily ? person->IndexOfChildFamily(child) : person->FamilyIndexOfChild(i);
+            const int b = familyIndex(i, child);
             const QString id = person->GetFactValue(u"FAMS", b);
             QString rel;
             if (const TMyData* famc = child->FindChildWithValue(u"FAMC", id)) {

@@ -514,6 +514,20 @@ int TPerson::FamilyIndexOfChild(int n) const
     return index;
 }
 
+std::vector<int> TPerson::FamilyIndexesOfChildren() const
+{
+    std::vector<int> indexes;
+    int index = -1;
+    WalkFamilies(Data, [&](TMyData* family) {
+        ++index;
+        for (const auto& c : family->Children())
+            if (c.Node && IsText(c.Node->GetTag(), u"CHIL"))
+                indexes.push_back(index);
+        return true;
+    });
+    return indexes;
+}
+
 int TPerson::ChildIndex(const TPerson* child) const
 {
     if (!child)
@@ -689,9 +703,8 @@ int TPerson::ChildIndexOfNthWith(int n, TPerson* otherParent) const
 
 // ---- siblings -----------------------------------------------------------------------------
 
-void TPerson::CollectSiblings(QList<TPerson*>& list) const
+void WalkSiblingLines(const TMyData* family, const std::function<void(TMyData* line, TPerson* person)>& visit)
 {
-    const TMyData* family = GetParentFamily();
     if (!family)
         return;
     TPerson* h = nullptr;
@@ -699,10 +712,9 @@ void TPerson::CollectSiblings(QList<TPerson*>& list) const
     GetPartners(family, h, w);
     auto addChildrenOf = [&](const TPerson* parent, const TMyData* skipFamily) {
         WalkChildLines(parent->Data, [&](TMyData* f, TMyData* line) {
-            if (f == skipFamily || line->GetValue() == XrefId)
-                return true;
-            if (TPerson* c = GetLinkedPerson(line))
-                list.append(c);
+            if (f != skipFamily)
+                if (TPerson* c = GetLinkedPerson(line))
+                    visit(line, c);
             return true;
         });
     };
@@ -712,9 +724,17 @@ void TPerson::CollectSiblings(QList<TPerson*>& list) const
         addChildrenOf(w, h ? family : nullptr);
     if (!h && !w)
         for (const auto& c : family->Children())
-            if (c.Node && IsText(c.Node->GetTag(), u"CHIL") && c.Node->GetValue() != XrefId)
+            if (c.Node && IsText(c.Node->GetTag(), u"CHIL"))
                 if (TPerson* p = GetLinkedPerson(c.Node.get()))
-                    list.append(p);
+                    visit(c.Node.get(), p);
+}
+
+void TPerson::CollectSiblings(QList<TPerson*>& list) const
+{
+    WalkSiblingLines(GetParentFamily(), [&](TMyData* line, TPerson* p) {
+        if (line->GetValue() != XrefId)
+            list.append(p);
+    });
 }
 
 int TPerson::SiblingCount() const

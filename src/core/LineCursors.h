@@ -13,12 +13,17 @@
 // load of a flag otherwise).  Only long lists get cursors (kMinCursorLines),
 // so ordinary data never sets the flag.
 
+#include "core/MyData.h"
+
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace wzk::linecursor {
 
@@ -104,5 +109,52 @@ std::ptrdiff_t NthEntry(TCursor& c, std::size_t size, int n, Match match)
     c.pos = pos;
     return pos;
 }
+
+// The lines of a long list by tag, for code that looks one record up by
+// tag again and again (a person's name for each of 40,000 family lines):
+// where a walk over the list finds the first line of a tag, the index
+// finds it among the list's few tags.  It is made only when a list that
+// has not changed is asked a few times, so that code which changes the
+// list between lookups never pays for it, and is valid as the cursors are.
+struct TTagLines {
+    struct Tag {
+        TTagText Text;
+        std::uint32_t Begin = 0, End = 0;  // its lines: Lines[Begin, End)
+    };
+    std::vector<Tag> Tags;              // in the order of their first lines
+    std::vector<std::uint32_t> Lines;   // positions, ascending within a tag
+
+    // visit(position) for the lines whose tag passes test(tag), in list
+    // order, until visit returns false.
+    template <class Test, class Visit>
+    void ForLines(Test test, Visit visit) const
+    {
+        std::vector<const Tag*> passed;
+        for (const Tag& tag : Tags)
+            if (test(tag.Text))
+                passed.push_back(&tag);
+        if (passed.size() == 1) {
+            for (std::uint32_t k = passed[0]->Begin; k < passed[0]->End; ++k)
+                if (!visit(std::size_t(Lines[k])))
+                    return;
+            return;
+        }
+        std::vector<std::uint32_t> merged;
+        for (const Tag* tag : passed)
+            merged.insert(merged.end(), Lines.begin() + tag->Begin, Lines.begin() + tag->End);
+        std::sort(merged.begin(), merged.end());
+        for (std::uint32_t position : merged)
+            if (!visit(std::size_t(position)))
+                return;
+    }
+};
+
+// Lists shorter than this are walked as before.
+constexpr std::size_t kMinIndexedLines = 256;
+
+// The index of the node's lines; null for a short list, and until the
+// list has been asked for a few times unchanged.  Shared: a walk that
+// looks up other lists on its way keeps it while those take its place.
+std::shared_ptr<const TTagLines> TagLinesOf(const TMyData* node);
 
 }  // namespace wzk::linecursor

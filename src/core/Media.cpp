@@ -5,6 +5,7 @@
 #include "settings/TextLines.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
+#include "core/LineCursors.h"
 #include "core/MyData.h"
 #include "core/Person.h"
 
@@ -37,13 +38,23 @@ template <typename F> void ForEachEntry(const TMyData* node, F&& f)
     if (!node)
         return;
     int position = 0;
-    for (const auto& e : node->Children()) {
+    const auto visit = [&](const TMyData::Entry& e) {
         if (!e.Node || !IsMediaEntryTag(e.Node->GetTag()))
-            continue;
+            return true;
         TMyData* link = e.Node->GetTag() == u"OBJE" ? e.Node.get() : const_cast<TMyData*>(node);
-        if (!f(position++, MediaEntry{link, Followed(link)}))
-            return;
+        return bool(f(position++, MediaEntry{link, Followed(link)}));
+    };
+    const auto& lines = node->Children();
+    if (const auto index = linecursor::TagLinesOf(node)) {
+        // A long record asked again and again (a person's picture for each
+        // of thousands of families): its media lines only.
+        index->ForLines([](const TTagText& tag) { return IsMediaEntryTag(tag.Text()); },
+                        [&](std::size_t k) { return visit(lines[k]); });
+        return;
     }
+    for (const auto& e : lines)
+        if (!visit(e))
+            return;
 }
 
 MediaEntry EntryAt(const TMyData* node, int i)

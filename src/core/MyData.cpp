@@ -683,6 +683,83 @@ TCursor& NewCursor(const void* list, int kind, QStringView tag, const void* extr
     return *slot;
 }
 
+namespace {
+
+// An index of one list and how often the list was asked for it unchanged.
+struct TTagIndexSlot {
+    const void* list = nullptr;
+    std::uint64_t generation = 0;
+    int asks = 0;
+    std::shared_ptr<const TTagLines> lines;
+};
+thread_local TTagIndexSlot t_tagIndexes[4];
+thread_local unsigned t_nextTagIndex = 0;
+
+// Lookups a list takes unchanged before it is indexed: the index costs a
+// few walks over the list.
+constexpr int kAsksBeforeIndex = 4;
+
+std::shared_ptr<const TTagLines> BuildTagLines(const TMyData* node)
+{
+    auto made = std::make_shared<TTagLines>();
+    TTagLines& index = *made;
+    const auto& children = node->Children();
+    index.Tags.clear();
+    index.Lines.assign(children.size(), 0);
+    // Tags are shared texts: one per text, so their addresses tell them apart.
+    std::unordered_map<const QString*, std::uint32_t> tagOf;
+    std::vector<std::uint32_t> tagAt(children.size());
+    const QString* lastText = nullptr;
+    std::uint32_t lastTag = 0;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const QString* text = &static_cast<const QString&>(children[i].Tag);
+        if (text != lastText || index.Tags.empty()) {
+            const auto [it, added] = tagOf.try_emplace(text, std::uint32_t(index.Tags.size()));
+            if (added)
+                index.Tags.push_back(TTagLines::Tag{children[i].Tag, 0, 0});
+            lastText = text;
+            lastTag = it->second;
+        }
+        tagAt[i] = lastTag;
+        ++index.Tags[lastTag].End;
+    }
+    std::uint32_t begin = 0;
+    for (TTagLines::Tag& tag : index.Tags) {
+        const std::uint32_t count = tag.End;
+        tag.Begin = tag.End = begin;
+        begin += count;
+    }
+    for (std::size_t i = 0; i < children.size(); ++i)
+        index.Lines[index.Tags[tagAt[i]].End++] = std::uint32_t(i);
+    return made;
+}
+
+}  // namespace
+
+std::shared_ptr<const TTagLines> TagLinesOf(const TMyData* node)
+{
+    if (!node || node->Children().size() < kMinIndexedLines)
+        return nullptr;
+    TTagIndexSlot* slot = nullptr;
+    for (TTagIndexSlot& s : t_tagIndexes)
+        if (s.list == node)
+            slot = &s;
+    if (slot && slot->generation == g_generation.load(std::memory_order_seq_cst)) {
+        if (!slot->lines && ++slot->asks >= kAsksBeforeIndex)
+            slot->lines = BuildTagLines(node);
+        return slot->lines;
+    }
+    if (!slot)
+        slot = &t_tagIndexes[t_nextTagIndex++ % std::size(t_tagIndexes)];
+    // The flag first: a change after it moves the generation on.
+    g_live.store(true, std::memory_order_seq_cst);
+    slot->list = node;
+    slot->generation = g_generation.load(std::memory_order_seq_cst);
+    slot->asks = 1;
+    slot->lines.reset();
+    return nullptr;
+}
+
 }  // namespace linecursor
 
 // ---------------------------------------------------------------- life cycle
@@ -1119,6 +1196,15 @@ TMyData* TMyData::FindChild(QStringView tag) const
 
 TMyData* TMyData::FindChild(const TTagMatch& match) const
 {
+    // A long list asked again and again: the first line of its first tag
+    // that matches.
+    if (children_.size() >= linecursor::kMinIndexedLines)
+        if (const auto index = linecursor::TagLinesOf(this)) {
+            for (const linecursor::TTagLines::Tag& tag : index->Tags)
+                if (match.Matches(tag.Text))
+                    return children_[index->Lines[tag.Begin]].Node.get();
+            return nullptr;
+        }
     for (const Entry& e : children_)
         if (match.Matches(e.Tag))
             return e.Node.get();

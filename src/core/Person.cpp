@@ -47,14 +47,25 @@ QString GetMarriedNameEx(const TMyData* name, bool useTypedName)
         text = b >= 0 ? text.mid(a + 1, b - a - 1) : text.mid(a + 1);
     }
     if (useTypedName && parent && text.isEmpty()) {
-        for (const auto& e : parent->Children()) {
-            const TMyData* n = e.Node.get();
-            if (!n || !IsText(n->GetTag(), u"NAME"))
-                continue;
+        const auto married = [&](const TMyData* n) {
             const TMyData* type = n->FindChild(u"TYPE");
-            if (type && type->GetValue().compare(u"married", Qt::CaseInsensitive) == 0) {
-                text = JoinWithSpace(n->GetValueByPath(u"SPFX"), n->GetValueByPath(u"SURN"));
-                break;
+            if (!type || type->GetValue().compare(u"married", Qt::CaseInsensitive) != 0)
+                return false;
+            text = JoinWithSpace(n->GetValueByPath(u"SPFX"), n->GetValueByPath(u"SURN"));
+            return true;
+        };
+        const auto& lines = parent->Children();
+        if (const auto index = linecursor::TagLinesOf(parent)) {
+            // A long record asked again and again: its NAME lines only.
+            index->ForLines([](const TTagText& tag) { return IsText(tag.Text(), u"NAME"); }, [&](std::size_t k) {
+                const TMyData* n = lines[k].Node.get();
+                return !n || !IsText(n->GetTag(), u"NAME") || !married(n);
+            });
+        } else {
+            for (const auto& e : lines) {
+                const TMyData* n = e.Node.get();
+                if (n && IsText(n->GetTag(), u"NAME") && married(n))
+                    break;
             }
         }
     }

@@ -27,6 +27,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <vector>
 
 // TPerson (Person.h, the chief header of the core, includes the other two):
@@ -339,6 +340,8 @@ public:
     QString GetChildName(int n) const;
     TMyData* GetFamilyOfChild(int n) const;
     int FamilyIndexOfChild(int n) const;
+    // FamilyIndexOfChild(n) for every child line n in one walk.
+    std::vector<int> FamilyIndexesOfChildren() const;
     int ChildIndex(const TPerson* child) const;
     bool IsParentOf(const TPerson* child) const { return ChildIndex(child) >= 0; }
     int ChildIndexExcept(const TPerson* child, const TMyData* skipFamily, const TPerson* skipChild) const;
@@ -554,6 +557,11 @@ private:
 // useTypedName, when still empty, the prefix and surname of the first NAME
 // line of TYPE "married".
 QString GetMarriedNameEx(const TMyData* nameNode, bool useTypedName);
+
+// The lines TPerson::CollectSiblings reads for a child of the parent family,
+// in its order, each with the person it names (lines naming none are passed
+// over): a child's siblings are these lines but those naming the child.
+void WalkSiblingLines(const TMyData* parentFamily, const std::function<void(TMyData* line, TPerson* person)>& visit);
 
 // Services of the place index and of the godparent and witness links that a
 // person uses.  Each may be null; the part that provides the service

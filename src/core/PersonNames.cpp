@@ -2,6 +2,7 @@
 
 #include "core/CoreGlobals.h"
 #include "core/Family.h"
+#include "core/LineCursors.h"
 #include "core/Names.h"
 #include "core/Person.h"
 #include "settings/Optionen.h"
@@ -47,14 +48,32 @@ NameParts ReadParts(const TPerson* p, bool withTitleAndMarried)
         kSurnamePrefix(u"SPFX"), kPrefix(u"NPFX"), kSuffix(u"NSFX");
     NameParts n;
     const TMyData* name = nullptr;
-    for (const auto& e : p->Data->Children()) {
-        const TMyData* line = e.Node.get();
-        if (!line)
-            continue;
-        if (!name && TagIsSameText(line, kName))
-            name = line;
-        else if (withTitleAndMarried && n.title.isNull() && TagIsSameText(line, kTitle))
-            n.title = line->GetValue();
+    const auto& lines = p->Data->Children();
+    if (const auto index = linecursor::TagLinesOf(p->Data)) {
+        // A long record asked again and again: the lines of the two tags only.
+        const auto sameText = [](const TTagMatch& wanted) {
+            return [&wanted](const TTagText& tag) { return tag.Text().size() == wanted.Tag().size() && wanted.Matches(tag); };
+        };
+        index->ForLines(sameText(kName), [&](std::size_t k) {
+            name = lines[k].Node.get();
+            return !name;
+        });
+        if (withTitleAndMarried)
+            index->ForLines(sameText(kTitle), [&](std::size_t k) {
+                if (const TMyData* line = lines[k].Node.get())
+                    n.title = line->GetValue();
+                return n.title.isNull();
+            });
+    } else {
+        for (const auto& e : lines) {
+            const TMyData* line = e.Node.get();
+            if (!line)
+                continue;
+            if (!name && TagIsSameText(line, kName))
+                name = line;
+            else if (withTitleAndMarried && n.title.isNull() && TagIsSameText(line, kTitle))
+                n.title = line->GetValue();
+        }
     }
     if (!name)
         return n;

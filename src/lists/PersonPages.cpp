@@ -53,6 +53,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include <fcntl.h>
@@ -182,6 +183,118 @@ private:
     }
     std::vector<Slot> m_slots;
     size_t m_mask = 0;
+};
+
+// The sibling rows of every page, read once for each parent family: a child
+// of a family of thousands would otherwise walk all the others for its own
+// page.  Cell: what a row shows of a sibling, empty when it has no row.
+// Each family keeps its rows only as far as every page of it needs them
+// (the first `limit` rows that name another person than the page's own),
+// and counts the rest.
+template <class Cell>
+class SiblingRows {
+public:
+    struct Row {
+        QString Id;  // the value of the line
+        TPerson* Person = nullptr;
+        Cell Text;
+    };
+
+    // cellOf(relative) is called on job threads.
+    template <class CellOf>
+    void Build(const std::vector<PageEntry>& entries, qsizetype limit, CellOf cellOf)
+    {
+        const size_t n = entries.size();
+        std::vector<const TMyData*> parents(n);
+        ForRanges(
+            n,
+            [&](size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i)
+                    parents[i] = entries[i].Person->GetParentFamily();
+            },
+            1024);
+        // The pages of each family, by family in order of first use.
+        std::unordered_map<const TMyData*, int> index;
+        std::vector<const TMyData*> families;
+        m_familyOf.assign(n, -1);
+        std::vector<size_t> count;
+        for (size_t i = 0; i < n; ++i) {
+            if (!parents[i])
+                continue;
+            const auto [it, added] = index.try_emplace(parents[i], int(families.size()));
+            if (added) {
+                families.push_back(parents[i]);
+                count.push_back(0);
+            }
+            m_familyOf[i] = it->second;
+            ++count[size_t(it->second)];
+        }
+        std::vector<size_t> start(families.size() + 1, 0);
+        for (size_t f = 0; f < families.size(); ++f)
+            start[f + 1] = start[f] + count[f];
+        std::vector<size_t> pages(start.back());
+        std::vector<size_t> fill(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < n; ++i)
+            if (m_familyOf[i] >= 0)
+                pages[fill[size_t(m_familyOf[i])]++] = i;
+        m_families.assign(families.size(), Family{});
+        m_ownRows.assign(n, 0);
+        ForRanges(
+            families.size(),
+            [&](size_t begin, size_t end) {
+                for (size_t f = begin; f < end; ++f) {
+                    Family& family = m_families[f];
+                    QHash<QString, qsizetype> rowsOf;
+                    qsizetype most = 0;  // rows kept of the id kept most often
+                    bool keep = true;
+                    WalkSiblingLines(families[f], [&](TMyData* line, TPerson* relative) {
+                        Cell text = cellOf(relative);
+                        if (text.isEmpty())
+                            return;
+                        QString id = line->GetValue();
+                        const qsizetype rows = ++rowsOf[id];
+                        ++family.Rows;
+                        if (!keep)
+                            return;
+                        family.First.push_back(Row{std::move(id), relative, std::move(text)});
+                        most = std::max(most, rows);
+                        keep = qsizetype(family.First.size()) - most < limit;
+                    });
+                    for (size_t k = start[f]; k < start[f + 1]; ++k)
+                        m_ownRows[pages[k]] = rowsOf.value(entries[pages[k]].Person->XrefId);
+                }
+            },
+            64);
+    }
+
+    // visit(row) for the first `limit` sibling rows of the page at the
+    // position; returns how many rows follow them.
+    template <class Visit>
+    qsizetype Rows(size_t position, const TPerson* p, qsizetype limit, Visit visit) const
+    {
+        if (position >= m_familyOf.size() || m_familyOf[position] < 0)
+            return 0;
+        const Family& family = m_families[size_t(m_familyOf[position])];
+        qsizetype written = 0;
+        for (const Row& row : family.First) {
+            if (written == limit)
+                break;
+            if (row.Id == p->XrefId)
+                continue;
+            visit(row);
+            ++written;
+        }
+        return family.Rows - m_ownRows[position] - written;
+    }
+
+private:
+    struct Family {
+        std::vector<Row> First;
+        qsizetype Rows = 0;  // of all its lines
+    };
+    std::vector<Family> m_families;
+    std::vector<int> m_familyOf;         // by page position, -1 for none
+    std::vector<qsizetype> m_ownRows;    // rows naming the page's own person
 };
 
 class PageText {
@@ -427,7 +540,7 @@ private:
     void WriteSinglePageAnchors(PageText& out, const PageEntry& e);
     QString IndexEntryLine(const PageEntry& e) const;
     void WritePictures(PageText& out, TPerson* p);
-    void WriteRelatives(PageText& out, TPerson* p) const;
+    void WriteRelatives(PageText& out, size_t position) const;
     void WriteFooter(PageText& out) const;
     bool FlushStart(PageText& start, bool force);
     TReadyListEntry MakePersonPage(size_t position) const;
@@ -461,6 +574,7 @@ private:
     // parent and as a sibling or child: made once, since a person stands on
     // the pages of all parents, siblings and children.
     std::vector<QByteArray> m_parentCells, m_siblingCells;
+    SiblingRows<QByteArray> m_siblings;
     QString m_folderHref;
     std::vector<QByteArray> m_pictureLines;
 };
@@ -778,8 +892,9 @@ void PersonPagesExport::MakeRelativeCells()
         1024);
 }
 
-void PersonPagesExport::WriteRelatives(PageText& out, TPerson* p) const
+void PersonPagesExport::WriteRelatives(PageText& out, size_t position) const
 {
+    TPerson* p = m_entries[position].Person;
     bool table = false;
     const auto row = [&](const QByteArray& label, const QByteArray& cell) {
         out.Put(label);
@@ -805,42 +920,35 @@ void PersonPagesExport::WriteRelatives(PageText& out, TPerson* p) const
     // children: the parents' names read no record-number option.
     parent(p->GetFather(), m_fatherCell, false);
     parent(p->GetMother(), m_motherCell, true);
-    // Each list of relatives is collected once: asked by position, every
-    // sibling or child would walk the families again.
-    // rows: how many are written before the rest is only counted.
-    const auto group = [&](const QList<TPerson*>& relatives, const QByteArray& label, qsizetype rows) {
-        bool first = true;
-        qsizetype written = 0, more = 0;
-        for (TPerson* relative : relatives) {
-            const int page = PageOf(relative);
-            const QByteArray cell = page ? m_siblingCells[size_t(page - 1)] : SiblingCell(relative);
-            if (cell.isEmpty())
-                continue;
-            if (written == rows) {
-                ++more;
-                continue;
+    bool first = true;
+    const auto relativeRow = [&](const QByteArray& label, const QByteArray& cell) {
+        if (first) {
+            if (!table) {
+                out.Line("<table border=\"0\" summary=\"\">");
+                table = true;
+            } else {
+                out.Line("<tr><td><br /></td></tr>");
             }
-            ++written;
-            if (first) {
-                if (!table) {
-                    out.Line("<table border=\"0\" summary=\"\">");
-                    table = true;
-                } else {
-                    out.Line("<tr><td><br /></td></tr>");
-                }
-            }
-            row(first ? label : m_noLabelCell, cell);
-            first = false;
         }
-        if (more > 0)
-            row(m_noLabelCell, DataHtml(TranslateKeyCount(QStringLiteral("FurtherSiblings"), more)).toUtf8());
+        row(first ? label : m_noLabelCell, cell);
+        first = false;
     };
-    QList<TPerson*> relatives;
-    p->CollectSiblings(relatives);
-    group(relatives, m_siblingsCell, kSiblingRows);
-    relatives.clear();
-    p->CollectChildren(relatives);
-    group(relatives, m_childrenCell, relatives.size());
+    const qsizetype more = m_siblings.Rows(position, p, kSiblingRows, [&](const SiblingRows<QByteArray>::Row& sibling) {
+        relativeRow(m_siblingsCell, sibling.Text);
+    });
+    if (more > 0)
+        row(m_noLabelCell, DataHtml(TranslateKeyCount(QStringLiteral("FurtherSiblings"), more)).toUtf8());
+    // The children are read once, by their position each would walk the
+    // families again.
+    first = true;
+    QList<TPerson*> children;
+    p->CollectChildren(children);
+    for (TPerson* child : std::as_const(children)) {
+        const int page = PageOf(child);
+        const QByteArray cell = page ? m_siblingCells[size_t(page - 1)] : SiblingCell(child);
+        if (!cell.isEmpty())
+            relativeRow(m_childrenCell, cell);
+    }
     if (table)
         out.Line("</table>");
 }
@@ -911,7 +1019,7 @@ TReadyListEntry PersonPagesExport::MakePersonPage(size_t position) const
             out.Put("<br /><br />");
         out.Put("\r\n");
     }
-    WriteRelatives(out, p);
+    WriteRelatives(out, position);
     if (Indented())
         out.Line("<br /><hr />");
     if (Site())
@@ -971,6 +1079,10 @@ bool PersonPagesExport::WritePages(PageText& start)
     const TListNumbersScope numbers;
     const TRenderLabelScope labels;
     MakeRelativeCells();
+    m_siblings.Build(m_entries, kSiblingRows, [this](TPerson* relative) {
+        const int page = PageOf(relative);
+        return page ? m_siblingCells[size_t(page - 1)] : SiblingCell(relative);
+    });
     const size_t n = m_entries.size();
     return TListTextsAhead::Run(
         n, JobThreadCount() - 1, [this](size_t j) { return MakePersonPage(j); },
@@ -1242,6 +1354,13 @@ bool PersonPagesExport::WriteHelpSource()
                topicId(page) + u'}';
     };
 
+    // The siblings of each parent family are read once, not for each child.
+    SiblingRows<QString> siblings;
+    {
+        const TListNumbersScope numberOption;
+        siblings.Build(m_entries, kSiblingRows,
+                       [](TPerson* relative) { return RemoveCallNameMarks(GetPersonShortName(relative)); });
+    }
     Ui().ProgressSetTotal(qint64(m_entries.size()));
     for (size_t j = 0; j < m_entries.size(); ++j) {
         TPerson* p = m_entries[j].Person;
@@ -1303,34 +1422,23 @@ bool PersonPagesExport::WriteHelpSource()
                        .arg(st.S1, HelpRtf(TranslateKey(QString::fromLatin1(key))), hot(parentPerson, parentName));
         }
         const TListNumbersScope numberOption;
-        // Siblings and children read once each (per index would be quadratic
-        // in a family of thousands); a missing person has no name and no entry.
-        QList<TPerson*> relatives;
-        p->CollectSiblings(relatives);
+        // A missing person has no name and no entry.
         bool written = false;
-        qsizetype rows = 0, more = 0;
-        for (TPerson* sib : std::as_const(relatives)) {
-            const QString sibling = RemoveCallNameMarks(GetPersonShortName(sib));
-            if (sibling.isEmpty())
-                continue;
-            if (rows == kSiblingRows) {
-                ++more;
-                continue;
-            }
-            ++rows;
+        const qsizetype more = siblings.Rows(j, p, kSiblingRows, [&](const SiblingRows<QString>::Row& sibling) {
             out += QStringLiteral("\\par\n%1\\tx2880 ").arg(st.S1);
             if (!written)
                 out += QStringLiteral("{\\b ") + HelpRtf(TranslateKey(QStringLiteral("BroSis"))) + QStringLiteral(":}");
-            out += QStringLiteral("\\tab ") + hot(sib, sibling);
+            out += QStringLiteral("\\tab ") + hot(sibling.Person, sibling.Text);
             written = true;
-        }
+        });
         if (more > 0)
             out += QStringLiteral("\\par\n%1\\tx2880 \\tab ").arg(st.S1) +
                    HelpRtf(TranslateKeyCount(QStringLiteral("FurtherSiblings"), more));
         if (written)
             out += QStringLiteral("\\par\n");
         written = false;
-        relatives.clear();
+        // Read once: by their position each would walk the families again.
+        QList<TPerson*> relatives;
         p->CollectChildren(relatives);
         for (TPerson* ch : std::as_const(relatives)) {
             const QString child = RemoveCallNameMarks(GetPersonShortName(ch));

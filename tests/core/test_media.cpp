@@ -184,6 +184,30 @@ TEST_F(Media, ThePersonsPictureAndImageNumbers)
     EXPECT_EQ(p.ImageIndexOfMedia(3), 1);
     EXPECT_EQ(p.ImageIndexOfMedia(0), -1);
     EXPECT_EQ(p.ImageIndexOfMedia(2), -1);
+
+    // The same after hundreds of other lines, asked again and again (as a
+    // book asks for the picture of a person of thousands of families).
+    const QString before = QStringLiteral("1 NOTE n\n").repeated(300);
+    for (const Row& row : rows) {
+        BarePerson q;
+        BuildTree(q.Data, before + QString::fromUtf8(row.lines));
+        for (int ask = 0; ask < 5; ++ask)
+            EXPECT_EQ(q.PrimaryPictureIndex(), row.primary) << row.lines;
+    }
+    BarePerson q;
+    BuildTree(q.Data, before + "1 OBJE\n2 FILE notes.txt\n1 OBJE\n2 FILE a.JPG\n1 NOTE m\n1 FILE direct.png\n1 OBJE @O9@\n"
+                               "1 OBJE\n2 FILE b.webp");
+    for (int ask = 0; ask < 5; ++ask) {
+        EXPECT_EQ(q.CountImageMedia(), 3);
+        EXPECT_EQ(q.MediaIndexOfImage(0), 1);
+        EXPECT_EQ(q.MediaIndexOfImage(1), 2);
+        EXPECT_EQ(q.MediaIndexOfImage(2), 4);
+        EXPECT_EQ(q.MediaIndexOfImage(3), -1);
+        EXPECT_EQ(q.ImageIndexOfMedia(1), 0);
+        EXPECT_EQ(q.ImageIndexOfMedia(4), 2);
+        EXPECT_EQ(q.ImageIndexOfMedia(0), -1);
+        EXPECT_EQ(q.ImageIndexOfMedia(3), -1);
+    }
 }
 
 TEST_F(Media, StoredWindowsPathsResolveBesideTheFamilyFile)

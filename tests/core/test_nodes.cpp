@@ -57,18 +57,39 @@ TEST_F(TagNodes, TagLookupsFindTheFirstLineTheLocaleCallsEqual)
     const QString tags[] = {u"BIRT"_s, u"Birt"_s,  u"BIRTH"_s, u"BIR"_s,     u"BÍRT"_s,     u"ändr"_s,
                             u"ÄNDR"_s, u"B\tRT"_s, u""_s,      u"_RUFNAME"_s, u"_rufnamex"_s, u"_RUFNAMEX"_s,
                             u"BI\u00ADRT"_s, u"_uid"_s, u"ß"_s, u"SS"_s};
-    for (int first = 0; first < int(std::size(tags)); ++first) {
-        // Each tag leads once, so that every line is the first match of some probe.
-        TMyData root;
-        for (int k = 0; k < int(std::size(tags)); ++k)
-            root.NewChild(tags[(first + k) % std::size(tags)]);
+    const auto expectFirstMatches = [&](const TMyData& root) {
         for (const QString& probe : tags) {
             int expected = -1;
             for (int i = 0; i < root.ChildCount() && expected < 0; ++i)
                 if (SameLocaleNoCase(root.ChildTag(i), probe))
                     expected = i;
             EXPECT_EQ(root.IndexOfChildTag(probe), expected) << probe.toStdString();
-            EXPECT_EQ(root.FindChild(probe), root.GetChild(expected)) << probe.toStdString();
+            // Asked again and again: a long list answers from its index of tags.
+            for (int ask = 0; ask < 6; ++ask)
+                EXPECT_EQ(root.FindChild(probe), root.GetChild(expected)) << probe.toStdString();
+        }
+    };
+    // Short lists, and long ones with the tags between many lines of others.
+    for (const int padding : {0, 200}) {
+        SCOPED_TRACE(padding);
+        for (int first = 0; first < int(std::size(tags)); ++first) {
+            // Each tag leads once, so that every line is the first match of some probe.
+            TMyData root;
+            for (int k = 0; k < padding; ++k)
+                root.NewChild(k % 2 ? u"_PAD"_s : u"NOTE"_s);
+            for (int k = 0; k < int(std::size(tags)); ++k) {
+                root.NewChild(tags[(first + k) % std::size(tags)]);
+                for (int pad = 0; pad < padding / 20; ++pad)
+                    root.NewChild(u"_PAD"_s);
+            }
+            expectFirstMatches(root);
+            // The index follows every change of the list.
+            root.GetChild(padding)->SetTag(u"_PAD"_s);
+            expectFirstMatches(root);
+            root.DeleteChildByTag(tags[(first + 1) % std::size(tags)], 0);
+            expectFirstMatches(root);
+            root.AdoptChild(tags[(first + 2) % std::size(tags)], std::make_unique<TMyData>(), 0);
+            expectFirstMatches(root);
         }
     }
 }

@@ -79,16 +79,27 @@ TEST_F(PersonNames, FormsFollowTheOptions)
          "Riro van VAN dijk", "VAN dijk, van, Riro", "VAN dijk, Riro"},
         {"1 NAME\n2 GIVN Riro\n2 SURN Berg\n1 _HEIRATNAME x/Schmidt/y\n", 0, false, 2, false,
          "Riro Schmidt geb. Berg", "Schmidt geb. Berg, Riro", "Schmidt geb. Berg, Riro"},
+        // The first title with a text; the married name of a NAME line of that type.
+        {"1 TITL\n1 NAME\n2 GIVN Riro\n2 SURN Berg\n1 TITL Graf\n1 TITL Fürst\n", 0, false, 0, false, "Graf Riro Berg",
+         "Berg, Riro", "Berg, Riro"},
+        {"1 NAME\n2 GIVN Riro\n2 SURN Müller\n1 NAME Riro /Wolf/\n2 SURN Wolf\n1 NAME\n2 TYPE married\n2 SURN Schmidt\n", 0,
+         false, 1, false, "Riro Schmidt", "Schmidt, Riro", "Schmidt, Riro"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.display);
-        auto p = Person(c.lines);
-        Options().NoAfterName2 = c.identifier;
-        Options().ShortenRINs = c.shortenRins;
-        Options().FamilyNameMode = c.familyNameMode;
-        EXPECT_EQ(GetPersonDisplayNameOpt(p.get(), c.callNameOnly), QString::fromUtf8(c.display));
-        EXPECT_EQ(GetPersonListNameOpt(p.get(), c.callNameOnly), QString::fromUtf8(c.list));
-        EXPECT_EQ(BuildPersonListName(p.get(), nullptr, c.callNameOnly, true), QString::fromUtf8(c.sort));
+    // Each also in a record of hundreds of lines (a person of as many family
+    // lines), asked again and again, as books ask for every family.
+    for (const int familyLines : {0, 300}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.display);
+            auto p = Person((QByteArray("1 FAMS @F1@\n").repeated(familyLines) + c.lines).constData());
+            Options().NoAfterName2 = c.identifier;
+            Options().ShortenRINs = c.shortenRins;
+            Options().FamilyNameMode = c.familyNameMode;
+            for (int ask = 0; ask < 3; ++ask) {
+                EXPECT_EQ(GetPersonDisplayNameOpt(p.get(), c.callNameOnly), QString::fromUtf8(c.display));
+                EXPECT_EQ(GetPersonListNameOpt(p.get(), c.callNameOnly), QString::fromUtf8(c.list));
+                EXPECT_EQ(BuildPersonListName(p.get(), nullptr, c.callNameOnly, true), QString::fromUtf8(c.sort));
+            }
+        }
     }
 }
 

@@ -921,6 +921,67 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              return pages == 2001 && bytes < 40'000'000 && page.count("<tr>") == 101 &&
                     page.contains("1,899 further siblings") && page.contains(">K0 X<");
          }},
+        {"one family of 10,000 children: web site", {5, 1024},
+         [&] {
+             // Every page names the first hundred siblings, read once for the
+             // family (every child's page walked all siblings again: 15.7 s).
+             QByteArray ged = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @F1@ FAM\n";
+             for (int k = 0; k < 10000; ++k)
+                 ged += "1 CHIL @C" + QByteArray::number(k) + "@\n";
+             for (int k = 0; k < 10000; ++k)
+                 ged += "0 @C" + QByteArray::number(k) + "@ INDI\n1 NAME K" + QByteArray::number(k) + " /X/\n1 FAMC @F1@\n";
+             const QString file = Write(QStringLiteral("children-10000.ged"), ged + "0 TRLR\n");
+             const QString site = m_dir.filePath(QStringLiteral("children-10000-site"));
+             if (const std::string problem = RunDriver({QStringLiteral("site"), file, site}, bound); !problem.empty()) {
+                 std::fprintf(stderr, "site: %s\n", problem.c_str());
+                 return false;
+             }
+             qint64 bytes = 0;
+             int pages = 0;
+             for (QDirIterator it(site, {QStringLiteral("*.htm")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+                 bytes += QFileInfo(it.next()).size();
+                 ++pages;
+             }
+             const auto page = [&](const char* id) { return ReadBytes(site + QStringLiteral("/index/zq_%1.htm").arg(QLatin1String(id))); };
+             for (const char* id : {"C0", "C5000", "C9999"})
+                 if (!OnlyProgramElements(page(id)) || page(id).count("<tr>") != 101 || !page(id).contains("9,899 further siblings"))
+                     return false;
+             return pages == 10001 && bytes < 100'000'000 && OnlyProgramElements(ReadBytes(site + QStringLiteral("/index.htm"))) &&
+                    page("C0").contains(">K1 X<") && !page("C0").contains(">K0 X<") && page("C9999").contains(">K0 X<") &&
+                    page("C5000").contains(">K99 X<") && !page("C5000").contains(">K100 X<");
+         }},
+        {"hang-40000-duplicate-fams-lines.ged: descendant book", {8, 1024},
+         [&] {
+             // One person of 40,000 lines naming one family: the name and the
+             // family of each of its rows are found without walking the person's
+             // lines each time (12 s).
+             const QString docx = QStringLiteral("lines-descendants.docx");
+             if (!driver("hang-40000-duplicate-fams-lines.ged",
+                         {QStringLiteral("book"), QStringLiteral("descendant"), QStringLiteral("--person"), QStringLiteral("I1")}, docx) ||
+                 !DocxPartsWellFormed(m_dir.filePath(docx)))
+                 return false;
+             const QByteArray document = DocxPart(m_dir.filePath(docx), QStringLiteral("word/document.xml"));
+             return document.count("A B / ...") == 40000 && document.contains(">B1.1.<") && document.contains(">B, C<");
+         }},
+        {"hang-40000-duplicate-fams-lines.ged: personal and family sheets", {15, 1536},
+         [&] {
+             // The personal sheet lists the 40,000 partnerships and children,
+             // each child's family found in one walk (past 60 s); the family
+             // sheets write the one family once.
+             const char* name = "hang-40000-duplicate-fams-lines.ged";
+             const QStringList person{QStringLiteral("--person"), QStringLiteral("I1")};
+             const QString sheet = QStringLiteral("lines-sheet.docx");
+             const QString families = QStringLiteral("lines-family-sheets.docx");
+             if (!driver(name, QStringList{QStringLiteral("book"), QStringLiteral("sheets")} << person, sheet) ||
+                 !DocxPartsWellFormed(m_dir.filePath(sheet)) ||
+                 !driver(name, QStringList{QStringLiteral("book"), QStringLiteral("familysheets")} << person, families) ||
+                 !DocxPartsWellFormed(m_dir.filePath(families)))
+                 return false;
+             const QByteArray document = DocxPart(m_dir.filePath(sheet), QStringLiteral("word/document.xml"));
+             const QByteArray familySheet = DocxPart(m_dir.filePath(families), QStringLiteral("word/document.xml"));
+             return document.count(">Partner:<") == 40000 && document.count("C B") == 40000 &&
+                    familySheet.count(">Child:<") == 1 && familySheet.count("C B") == 2;
+         }},
     };
     for (const Case& c : cases) {
         ClearAllData();
