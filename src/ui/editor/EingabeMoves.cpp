@@ -108,6 +108,9 @@ void TEingabeForm::BuildMoveCommands()
                        [this] {
                            m_state.PersonHistory.clear();
                            m_state.CurrentPerson = nullptr;
+                           // Its rows name persons of the data just freed.
+                           if (m_relativesTree)
+                               m_relativesTree->clear();
                        }});
     connect(this, &QObject::destroyed, [observer] { RemovePersonObserver(observer); });
 }
