@@ -77,7 +77,8 @@
 namespace {
 
 // Commands that leave the machine, start other programs, or end or replace
-// the open data: the walk never runs them (Exit comes last, on purpose).
+// the open data: the window walk never runs them (Exit comes last, on
+// purpose; New and the recent files come in the file commands at the end).
 const QSet<QString> kSkipped = {
     QStringLiteral("DateiNeu"), QStringLiteral("DateiBeenden"), QStringLiteral("ToolButton2"),
     QStringLiteral("DateiSpeichern"), QStringLiteral("TBDateiSpeichern"), QStringLiteral("SendenperMail"),
@@ -88,9 +89,12 @@ const QSet<QString> kSkipped = {
     QStringLiteral("TBAngleichen"), QStringLiteral("BearbeitenFamiliesortieren"), QStringLiteral("TBSortieren"),
     QStringLiteral("Bildersuchen1"), QStringLiteral("HTML1"),
 };
-// Menus whose items replace the open data or the language mid-walk.
-const QSet<QString> kSkippedMenus = {QStringLiteral("Dateiffnen1"), QStringLiteral("DateiSpeichernunter"),
-                                     QStringLiteral("Sprache"), QStringLiteral("Tools")};
+// Menus whose items change the language or run plug-ins mid-walk.
+const QSet<QString> kSkippedMenus = {QStringLiteral("Sprache"), QStringLiteral("Tools")};
+// Open and Save as replace or rename the open data: they are walked after
+// the windows, as the file commands, each followed by the main windows.
+const QSet<QString> kFileCommandMenus = {QStringLiteral("Dateiffnen1"), QStringLiteral("DateiSpeichernunter")};
+bool LeftToItsOwnPart(const QString& menu) { return kSkippedMenus.contains(menu) || kFileCommandMenus.contains(menu); }
 // Menus whose items make output: their dialogs are confirmed.
 const QSet<QString> kOutputMenus = {QStringLiteral("Erstellen1"), QStringLiteral("Tafel1"), QStringLiteral("Buch1")};
 const QSet<QString> kOutputCommands = {QStringLiteral("Navigatordrucken1"), QStringLiteral("Statistik")};
@@ -206,7 +210,7 @@ private:
                 continue;
             if (QMenu* sub = a->menu()) {
                 const QString subName = sub->objectName();
-                if (!kSkippedMenus.contains(subName))
+                if (!LeftToItsOwnPart(subName))
                     CollectFrom(sub, output || kOutputMenus.contains(subName));
                 continue;
             }
@@ -227,7 +231,7 @@ private:
     void Collect(QMainWindow* main)
     {
         for (QAction* a : main->menuBar()->actions())
-            if (QMenu* m = a->menu(); m && !kSkippedMenus.contains(m->objectName()))
+            if (QMenu* m = a->menu(); m && !LeftToItsOwnPart(m->objectName()))
                 CollectFrom(m, false);
         PrintNavigatorAgainAtTheEnd();
         Log(QStringLiteral("walk: %1 commands").arg(m_commands.size()));
