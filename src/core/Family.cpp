@@ -207,24 +207,22 @@ void GetPartners(const TMyData* family, TPerson*& husband, TPerson*& wife)
 
 TPerson* GetHusband(const TMyData* family)
 {
+    if (!TFamilyReadScope::Current())
+        return PersonOfFirst(family, kHusb);
     TPerson* husband = nullptr;
     TPerson* wife = nullptr;
-    if (TFamilyReadScope* scope = TFamilyReadScope::Current()) {
-        scope->Partners(family, husband, wife);
-        return husband;
-    }
-    return PersonOfFirst(family, kHusb);
+    GetPartners(family, husband, wife);
+    return husband;
 }
 
 TPerson* GetWife(const TMyData* family)
 {
+    if (!TFamilyReadScope::Current())
+        return PersonOfFirst(family, kWife);
     TPerson* husband = nullptr;
     TPerson* wife = nullptr;
-    if (TFamilyReadScope* scope = TFamilyReadScope::Current()) {
-        scope->Partners(family, husband, wife);
-        return wife;
-    }
-    return PersonOfFirst(family, kWife);
+    GetPartners(family, husband, wife);
+    return wife;
 }
 
 bool IsPartner(const TMyData* family, const TPerson* person)

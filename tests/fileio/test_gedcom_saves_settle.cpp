@@ -8,6 +8,7 @@
 // as other programs' files have them.
 
 #include "../core/CoreFixture.h"
+#include "GedcomSaves.h"
 #include "ScriptedUi.h"
 #include "TestEnv.h"
 
@@ -178,28 +179,12 @@ QString MissingValue(const QHash<QString, int>& a, const QHash<QString, int>& b)
     return {};
 }
 
-QByteArray WithoutHeaderLines(const QByteArray& ged)
-{
-    QByteArray out;
-    bool header = false;
-    for (QByteArray line : ged.split('\n')) {
-        if (line.startsWith("\xEF\xBB\xBF"))
-            line.remove(0, 3);
-        if (line.startsWith("0 "))
-            header = line.startsWith("0 HEAD");
-        if (!header)
-            out += line + '\n';
-    }
-    return out;
-}
-
 // What no line of a GEDCOM save may hold: a raw control code (a tab is
 // text), an id the next read would take otherwise.
 QString FaultOfLines(const QByteArray& ged)
 {
-    for (const char c : ged)
-        if ((quint8(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F)
-            return QStringLiteral("raw control code %1").arg(int(quint8(c)));
+    if (const int c = RawControlCode(ged); c >= 0)
+        return QStringLiteral("raw control code %1").arg(c);
     for (const QByteArray& line : ged.split('\n')) {
         if (!line.startsWith("0 @"))
             continue;
@@ -249,7 +234,7 @@ TEST_F(SavesSettle, GeneratedAndDamagedFilesSettleAfterTheFirstSave)
             ASSERT_TRUE(Open(path));
             EXPECT_EQ(MissingValue(first, ValuesOfTheData()), QString());
         }
-        EXPECT_TRUE(WithoutHeaderLines(saves[1]) == WithoutHeaderLines(saves[2]));
+        EXPECT_TRUE(WithoutHeaderRecord(saves[1]) == WithoutHeaderRecord(saves[2]));
     }
 }
 

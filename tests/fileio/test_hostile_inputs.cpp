@@ -7,6 +7,7 @@
 // does not fail it; the clock only ends a case that hangs.  The figures
 // live in bench/bench_hostile.
 
+#include "GedcomSaves.h"
 #include "NativeTestSupport.h"
 #include "ScriptedUi.h"
 
@@ -991,30 +992,12 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
     }
 }
 
-// A GEDCOM file without its header record (the day, time and file name of
-// the save differ from save to save).
-QByteArray WithoutHeaderRecord(const QByteArray& ged)
-{
-    QByteArray out;
-    bool header = false;
-    for (QByteArray line : ged.split('\n')) {
-        if (line.startsWith("\xEF\xBB\xBF"))
-            line.remove(0, 3);
-        if (line.startsWith("0 "))
-            header = line.startsWith("0 HEAD");
-        if (!header)
-            out += line + '\n';
-    }
-    return out;
-}
-
 // No raw control code in the lines (a tab is text), and every record line's
 // id one that reads back as it stands.
 bool HoldsOnlyWholeLines(const QByteArray& ged)
 {
-    for (const char c : ged)
-        if ((quint8(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F)
-            return false;
+    if (RawControlCode(ged) >= 0)
+        return false;
     for (const QByteArray& line : ged.split('\n')) {
         if (!line.startsWith("0 @"))
             continue;
