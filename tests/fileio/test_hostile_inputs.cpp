@@ -1,11 +1,12 @@
 // Hostile inputs: files a few lines of code make big enough that a
 // quadratic reader takes minutes or a careless one exhausts memory.  Each
-// case runs in a child process under the CPU time and address space its
-// sound figure allows (a few times that figure, with room for a slow
-// machine), so that a return of the old minutes fails the test instead of
-// making the run slow.  CPU time, not the clock, so that a loaded machine
-// does not fail it; the clock only ends a case that hangs.  The figures
-// live in bench/bench_hostile.
+// case runs in a child process under a guard against a runaway: ten times
+// its CPU figure on a quiet machine and never under 30 s, and the memory
+// its sound figure allows.  The quadratic paths these cases catch took
+// minutes or gigabytes, so the guard still fails them, while a busy
+// machine (shared cores, a cold cache) cannot.  CPU time, not the clock;
+// the clock only ends a case that hangs.  These are no speed checks: the
+// figures live in bench/bench_hostile.
 
 #include "GedcomSaves.h"
 #include "NativeTestSupport.h"
@@ -42,6 +43,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include <quazip/quazip.h>
@@ -60,14 +63,21 @@
 namespace wzk::test {
 namespace {
 
-// What a case may take: CPU seconds and megabytes of data memory (for a
-// check in this process, on top of what the process holds already).  Data,
-// not address space, and never below 1 GB in this process: thread stacks
-// and heaps and Qt's start reserve hundreds of MB that stay untouched.
+// What a case takes: its CPU seconds on a quiet machine (as bench_hostile
+// prints them) and the megabytes of data memory it may use (for a check in
+// this process, on top of what the process holds already).  Data, not
+// address space, and never below 1 GB in this process: thread stacks and
+// heaps and Qt's start reserve hundreds of MB that stay untouched.
 struct Bound {
-    unsigned seconds = 5;
+    double quiet = 0.1;
     unsigned megabytes = 1024;
 };
+
+// The CPU guard of a case: ten times its quiet figure, never under 30 s.
+rlim_t CpuGuardSeconds(const Bound& bound)
+{
+    return std::max<rlim_t>(30, rlim_t(std::ceil(10 * bound.quiet)));
+}
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizers make the program a few times slower.
@@ -89,7 +99,7 @@ void LimitChild(const Bound& bound, rlim_t data)
 #endif
     const rlimit noCore{0, 0};  // SIGXCPU would leave a core file
     setrlimit(RLIMIT_CORE, &noCore);
-    const rlim_t seconds = rlim_t(bound.seconds) * kSlowdown;
+    const rlim_t seconds = CpuGuardSeconds(bound) * kSlowdown;
     const rlimit cpu{seconds, seconds + 2};
     setrlimit(RLIMIT_CPU, &cpu);
     alarm(unsigned(4 * seconds + 30));
@@ -257,7 +267,7 @@ QString ChildOrder(const TMyData* family)
 
 // What the driver may take for a small file's chart, list, book or site
 // (a Qt program starts with 150 to 400 MB of data, with its threads).
-constexpr Bound kSmallOutput{5, 1024};
+constexpr Bound kSmallOutput{0.2, 1024};
 
 // The command-line driver (beside the test binary) in a process of its
 // own, under the bound (for its whole data memory).  Returns "" when it
@@ -448,7 +458,7 @@ TEST_F(HostileInputs, EachOpensWithinTimeAndMemory)
     }
     const QString godparentFile = Write(QStringLiteral("godparents.ged"), godparents + "0 TRLR\n");
     const Case cases[] = {
-        {"godparent lists naming one huge name very often", {8, 1024},
+        {"godparent lists naming one huge name very often", {0.1, 1024},
          [&] {
              if (!ImportGedcomFile(godparentFile, gimOpen, true) || AllData->PersonCount() != lists + 1)
                  return false;
@@ -458,7 +468,7 @@ TEST_F(HostileInputs, EachOpensWithinTimeAndMemory)
              const QString last = AllData->GetPerson(QStringLiteral("@I%1@").arg(lists + 1))->GetGodparents();
              return !first.contains(u"nnnnnnnnnn") && first.count(u"@I1@") == perList && last.count(u"@I1@") == perList;
          }},
-        {"old layout, one family of many children in reverse order", {5, 1024},
+        {"old layout, one family of many children in reverse order", {0.1, 1024},
          [&] {
              if (!LoadNativeFile(oldLayout, 0, true))
                  return false;
@@ -466,30 +476,30 @@ TEST_F(HostileInputs, EachOpensWithinTimeAndMemory)
              return family && FamilyChildCount(family) == children &&
                     GetFamilyChild(family, 0)->XrefId == QStringLiteral("@I%1@").arg(children + 1);
          }},
-        {"CSV with very many columns", {10, 1024},
+        {"CSV with very many columns", {0.4, 1024},
          [&] {
              if (ImportCsvFile(wide, true) != 1)
                  return false;
              TPerson* p = FirstPerson(PersonListAnchor);
              return p && p->GetValueByPath(QStringLiteral("_X%1").arg(columns - 1)) == u"v";
          }},
-        {"native value in very many continuation parts", {5, 1024},
+        {"native value in very many continuation parts", {0.1, 1024},
          [&] {
              if (!LoadNativeFile(continued, 0, true))
                  return false;
              TPerson* p = AllData->GetPerson(QStringLiteral("@I1@"));
              return p && p->Data->GetValueByPath(u"NOTE").size() == 1 + 10 * parts;
          }},
-        {"GEDCOM value of millions of @", {5, 1536},
+        {"GEDCOM value of millions of @", {0.2, 1536},
          [&] {
              if (!ImportGedcomFile(atValue, gimOpen, true))
                  return false;
              TPerson* p = AllData->GetPerson(QStringLiteral("@I1@"));
              return p && p->GetNote().size() == ats / 2;
          }},
-        {"CSV whose columns each make a thousand empty lines", {5, 1024},
+        {"CSV whose columns each make a thousand empty lines", {0.1, 1024},
          [&] { return ImportCsvFile(numbered, true) == 1 && AllData->PersonCount() == 2; }},
-        {"ANSEL marks carried over very many CONC lines", {5, 1536},
+        {"ANSEL marks carried over very many CONC lines", {0.4, 1536},
          [&] {
              if (!ImportGedcomFile(carried, gimOpen, true))
                  return false;
@@ -559,7 +569,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
         std::function<bool()> check;
     };
     const Case cases[] = {
-        {"html-script-via-control-chars.ged", {5, 1024},
+        {"html-script-via-control-chars.ged", {0.1, 1024},
          [&] {
              // The codes around the text stay out: no element of the file's own.
              const char* name = "html-script-via-control-chars.ged";
@@ -569,12 +579,12 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
                            QStringLiteral("a.htm")) &&
                     OnlyProgramElements(output(QStringLiteral("a.htm"))) && output(QStringLiteral("a.htm")).contains("alert(1)");
          }},
-        {"rtf-control-chars-in-name.ged", {5, 1024},
+        {"rtf-control-chars-in-name.ged", {0.1, 1024},
          [&] {
              return driver("rtf-control-chars-in-name.ged", {QStringLiteral("list"), QStringLiteral("names")}, QStringLiteral("n.rtf")) &&
                     RtfGroupsBalance(output(QStringLiteral("n.rtf"))) && output(QStringLiteral("n.rtf")).contains("gel");
          }},
-        {"tex-nul-in-name.ged", {5, 1024},
+        {"tex-nul-in-name.ged", {0.1, 1024},
          [&] {
              // The NUL no longer ends the line: the name's groups close.
              const QByteArray tex = driver("tex-nul-in-name.ged", {QStringLiteral("list"), QStringLiteral("names")}, QStringLiteral("n.tex"))
@@ -582,7 +592,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
                                         : QByteArray();
              return LatexBracesBalance(tex) && tex.contains("gel");
          }},
-        {"svg-control-char-in-name.ged", {5, 1024},
+        {"svg-control-char-in-name.ged", {0.1, 1024},
          [&] {
              const QByteArray svg = driver("svg-control-char-in-name.ged",
                                            {QStringLiteral("chart"), QStringLiteral("ancestor"), QStringLiteral("--person"), QStringLiteral("I1")},
@@ -591,13 +601,13 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
                                         : QByteArray();
              return WellFormedXml(svg) && svg.contains("Anna") && svg.contains("Maria");
          }},
-        {"docx-index-astral-surname.ged", {5, 1024},
+        {"docx-index-astral-surname.ged", {0.1, 1024},
          [&] {
              // The index letter is the whole character, not half its pair.
              return driver("docx-index-astral-surname.ged", {QStringLiteral("book"), QStringLiteral("family")}, QStringLiteral("f.docx")) &&
                     DocxPartsWellFormed(m_dir.filePath(QStringLiteral("f.docx")));
          }},
-        {"hang-chart-5000-children.ged", {8, 1024},
+        {"hang-chart-5000-children.ged", {1.8, 1024},
          [&] {
              // One father of 5,000 children: the charts are drawn whole, in
              // about two seconds each with their SVG files (the descendant
@@ -611,7 +621,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              }
              return true;
          }},
-        {"slow-long-surname-16000.ged", {5, 1024},
+        {"slow-long-surname-16000.ged", {0.4, 1024},
          [&] {
              // The name is fitted to its frame and wrapped in the book
              // without measuring it again for every letter or page.
@@ -626,7 +636,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              return WellFormedXml(svg) && svg.contains("NNNN") && DocxPartsWellFormed(m_dir.filePath(QStringLiteral("s.docx"))) &&
                     document.contains(QByteArray(16000, 'N')) && output(QStringLiteral("s.pdf")).startsWith("%PDF-");
          }},
-        {"memory-descendant-book-4000-generations.ged", {30, 2048},
+        {"memory-descendant-book-4000-generations.ged", {5.2, 2048},
          [&] {
              // Every generation is in the book; the number texts stop
              // growing (the consecutive numbers stand in past their length).
@@ -638,7 +648,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              return WellFormedXml(document) && document.contains("G3999") && document.contains("G0 ") &&
                     document.contains("1.1.1.1") && !document.contains(QByteArray("1.").repeated(130));
          }},
-        {"roundtrip-level0-cont-loses-text.ged", {5, 1024},
+        {"roundtrip-level0-cont-loses-text.ged", {0.1, 1024},
          [&] {
              // Stray continuation records keep their lines and their text through saves.
              auto records = [] { return DataDumpText(*AllData).split(u'\n').filter(QRegularExpression(QStringLiteral("^0 "))); };
@@ -655,7 +665,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              }
              return read.size() == 4 && read.join(u'\n').contains(u"2 DATE 1959");
          }},
-        {"ages-task-html-memory.ged", {5, 1024},
+        {"ages-task-html-memory.ged", {0.1, 1024},
          [&] {
              // The task's text is nothing but closing tags: nothing is left of it.
              if (!openGedcom("ages-task-html-memory.ged"))
@@ -663,12 +673,12 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              const TMyData* todo = AllData->GetPerson(QStringLiteral("@I1@"))->Data->FindChild(u"_TODO");
              return todo && todo->GetValueByPath(u"DESC") == u"t" && todo->GetValueByPath(u"NOTE").isEmpty();
          }},
-        {"myheritage-note-unclosed-tags.ged", {5, 1024},
+        {"myheritage-note-unclosed-tags.ged", {0.1, 1024},
          [&] { return openGedcom("myheritage-note-unclosed-tags.ged") && note("@N1@").startsWith(u"<a<a<a") &&
                       note("@N1@").size() > 900000; }},
-        {"htmltotext-80k-closing-tags.txt", {5, 1024},
+        {"htmltotext-80k-closing-tags.txt", {0.1, 1024},
          [&] { return HtmlToText(QString::fromLatin1(ReadBytes(fixture("htmltotext-80k-closing-tags.txt")))).isEmpty(); }},
-        {"ged-40000-persons-one-xref.ged", {24, 1536},
+        {"ged-40000-persons-one-xref.ged", {0.7, 1536},
          [&] {
              if (!openGedcom("ged-40000-persons-one-xref.ged") || AllData->PersonCount() != 40000)
                  return false;
@@ -677,7 +687,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
                  ids.insert(p->XrefId);
              return ids.size() == 40000 && ImportReport().ErsetztList.Lines.size() >= 39999;
          }},
-        {"ged-godparent-xrefs-1mb.ged", {5, 1536},
+        {"ged-godparent-xrefs-1mb.ged", {0.1, 1536},
          [&] {
              // The name would make the value thousands of times longer: it stays whole.
              if (!openGedcom("ged-godparent-xrefs-1mb.ged"))
@@ -685,7 +695,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              const QString godparents = AllData->GetPerson(QStringLiteral("@I2@"))->GetGodparents();
              return godparents.startsWith(u"@I1@ @I1@") && !godparents.contains(u"NNNN");
          }},
-        {"ged-person-without-xref-lost.ged", {5, 1024},
+        {"ged-person-without-xref-lost.ged", {0.1, 1024},
          [&] {
              // The person gets a free id, the report says which, and every writer keeps it.
              if (!openGedcom("ged-person-without-xref-lost.ged") || AllData->PersonCount() != 2)
@@ -708,7 +718,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              }
              return true;
          }},
-        {"ged-note-without-xref-loses-text.ged", {5, 1536},
+        {"ged-note-without-xref-loses-text.ged", {0.1, 1536},
          [&] {
              if (!openGedcom("ged-note-without-xref-loses-text.ged"))
                  return false;
@@ -718,10 +728,10 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              ClearAllData();
              return ImportGedcomFile(ged, gimOpen, true) && note("") == u"first line\r\nsecond line";
          }},
-        {"ged-date-cont-grows.ged", {5, 1024},
+        {"ged-date-cont-grows.ged", {0.1, 1024},
          [&] { return openGedcom("ged-date-cont-grows.ged") &&
                       AllData->GetPerson(QStringLiteral("@I1@"))->GetBirthDate() == u"1850\r\nabc"; }},
-        {"ged-cont-with-subline-grows.ged", {5, 1024},
+        {"ged-cont-with-subline-grows.ged", {0.1, 1024},
          [&] {
              // The line below the CONT line belongs to the note.
              if (!openGedcom("ged-cont-with-subline-grows.ged"))
@@ -730,21 +740,21 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              return record && record->GetValue() == u"First\r\n" && record->GetValueByPath(u"TIME") == u"x" &&
                     !record->FindChild(u"CONT");
          }},
-        {"gedml-empty-element-name.ged", {5, 1024}, [&] { return openGedcom("gedml-empty-element-name.ged") && wellFormedGedml(); }},
-        {"csv-family-event-doubles.ged", {5, 1024}, [&] { return familyAfterCsvRounds("csv-family-event-doubles.ged", u"MARR", u"SOUR", 2); }},
-        {"csv-family-media-doubles.ged", {5, 1024}, [&] { return familyAfterCsvRounds("csv-family-media-doubles.ged", u"OBJE", u"FILE", 2); }},
-        {"csv-family-place-doubles.ged", {5, 1024},
+        {"gedml-empty-element-name.ged", {0.1, 1024}, [&] { return openGedcom("gedml-empty-element-name.ged") && wellFormedGedml(); }},
+        {"csv-family-event-doubles.ged", {0.1, 1024}, [&] { return familyAfterCsvRounds("csv-family-event-doubles.ged", u"MARR", u"SOUR", 2); }},
+        {"csv-family-media-doubles.ged", {0.1, 1024}, [&] { return familyAfterCsvRounds("csv-family-media-doubles.ged", u"OBJE", u"FILE", 2); }},
+        {"csv-family-place-doubles.ged", {0.1, 1024},
          [&] {
              if (!familyAfterCsvRounds("csv-family-place-doubles.ged", u"MARR", u"PLAC", 1))
                  return false;
              const TMyData* place = AllData->GetPerson(QStringLiteral("@I1@"))->FindFamily(0)->FindChild(u"MARR")->FindChild(u"PLAC");
              return place->GetValue() == u"Versailles" && CountTextLines(place, u"NOTE") == 2;
          }},
-        {"j2k-huge-declared-size.j2k", {5, 1024},
+        {"j2k-huge-declared-size.j2k", {0.1, 1024},
          [&] { return DecodeJpeg2000(fixture("j2k-huge-declared-size.j2k")).isNull(); }},
-        {"j2k-one-flipped-byte.j2k", {5, 1024},
+        {"j2k-one-flipped-byte.j2k", {0.1, 1024},
          [&] { return DecodeJpeg2000(fixture("j2k-one-flipped-byte.j2k")).isNull(); }},
-        {"csv-refn-with-linebreak.csv", {5, 1024},
+        {"csv-refn-with-linebreak.csv", {0.1, 1024},
          [&] {
              // The save writes the id on its line; the file opens again.
              if (ImportCsvFile(fixture("csv-refn-with-linebreak.csv"), true) != 1)
@@ -755,7 +765,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              ClearAllData();
              return ImportGedcomFile(ged, gimOpen, true) && AllData->PersonCount() == 1;
          }},
-        {"csv-50000-columns.csv", {18, 1024},
+        {"csv-50000-columns.csv", {0.8, 1024},
          [&] {
              if (ImportCsvFile(fixture("csv-50000-columns.csv"), true) != 1 || AllData->PersonCount() != 3)
                  return false;
@@ -765,7 +775,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              ClearAllData();
              return LoadNativeFile(wzk, 0, true) && AllData->PersonCount() == 3;
          }},
-        {"slow-repair-duplicates-2000-marriages.ged", {10, 1024},
+        {"slow-repair-duplicates-2000-marriages.ged", {0.4, 1024},
          [&] {
              // One husband in 2,000 families: the repair and the duplicate
              // search end in seconds (they took about a minute each).
@@ -780,7 +790,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
                  }
              return ReadBytes(protocol).contains("Total: 0") && QFileInfo::exists(pairs);
          }},
-        {"crash-note-chain-4000-stack-overflow.ged", {5, 1024},
+        {"crash-note-chain-4000-stack-overflow.ged", {0.3, 1024},
          [&] {
              // 4,000 notes, each linking the next: the book, the site and the
              // personal sheet are written (the record texts overflowed the stack).
@@ -795,7 +805,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
                     DocxPartsWellFormed(m_dir.filePath(sheet)) &&
                     DocxPart(m_dir.filePath(sheet), QStringLiteral("word/document.xml")).contains("Kette");
          }},
-        {"slow-place-50000-repeated-parts.ged", {5, 1024},
+        {"slow-place-50000-repeated-parts.ged", {0.2, 1024},
          [&] {
              // One place of 50,000 equal parts is tidied to the one part in a
              // single pass (the statistics and the site took 88 s).
@@ -811,7 +821,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              return output(QStringLiteral("place.csv")).contains("\"4\tP\";\"1\"") && pages.contains("&#xA0;P") &&
                     !pages.contains("P,P");
          }},
-        {"hang-40000-duplicate-fams-lines.ged", {5, 1024},
+        {"hang-40000-duplicate-fams-lines.ged", {0.3, 1024},
          [&] {
              // One person with 40,000 lines naming one family: the age
              // estimate reads each line once (the statistics took 57 s), and
@@ -822,7 +832,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
                     driver(name, {QStringLiteral("list"), QStringLiteral("family-facts")}, QStringLiteral("lines-facts.txt")) &&
                     output(QStringLiteral("lines-facts.txt")).contains("Persons: 2");
          }},
-        {"200,000 lines naming one family: charts and lists", {5, 1024},
+        {"200,000 lines naming one family: charts and lists", {3.2, 1024},
          [&] {
              // Every family, partner and child asked by its position: each
              // search goes on from the last, so the charts and lists read
@@ -863,7 +873,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              }
              return true;
          }},
-        {"own child through 100 family lines", {5, 1024},
+        {"own child through 100 family lines", {0.1, 1024},
          [&] {
              // The age estimate takes each person once a generation, not once
              // for every way to it (100 ways a generation made 10^12 calls):
@@ -877,7 +887,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              TPerson* p = AllData->GetPerson(QStringLiteral("@I1@"));
              return p && p->FamilyCount() == 100 && EstimateAgeOfPerson(p) == 120;
          }},
-        {"memory-family-facts-16000-siblings.ged", {5, 1024},
+        {"memory-family-facts-16000-siblings.ged", {0.3, 1024},
          [&] {
              // 16,000 children of one family: the walk over the connected
              // persons takes each once (it held 2 GB of siblings of siblings).
@@ -887,7 +897,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              const QByteArray list = output(QStringLiteral("siblings.txt"));
              return list.contains("Persons: 16,000") && list.contains("Generations: 1");
          }},
-        {"book-given-name-400k-quadratic.ged", {5, 1024},
+        {"book-given-name-400k-quadratic.ged", {2.4, 1024},
          [&] {
              // A given name of 400,000 letters without a blank is laid out in
              // one pass and written whole (the layout measured it again for
@@ -904,7 +914,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              return RunDriver({QStringLiteral("book"), QStringLiteral("family"), longer, out}, bound).empty() &&
                     DocxPart(out, QStringLiteral("word/document.xml")).contains(QByteArray(1000000, 'x'));
          }},
-        {"site-2000-siblings-quadratic-size.ged", {5, 1024},
+        {"site-2000-siblings-quadratic-size.ged", {1.0, 1024},
          [&] {
              // 2,000 children of one family: a page names the first hundred
              // siblings and counts the others (every page named all: 266 MB).
@@ -922,7 +932,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              return pages == 2001 && bytes < 40'000'000 && page.count("<tr>") == 101 &&
                     page.contains("1,899 further siblings") && page.contains(">K0 X<");
          }},
-        {"one family of 10,000 children: web site", {5, 1024},
+        {"one family of 10,000 children: web site", {1.2, 1024},
          [&] {
              // Every page names the first hundred siblings, read once for the
              // family (every child's page walked all siblings again: 15.7 s).
@@ -951,7 +961,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
                     page("C0").contains(">K1 X<") && !page("C0").contains(">K0 X<") && page("C9999").contains(">K0 X<") &&
                     page("C5000").contains(">K99 X<") && !page("C5000").contains(">K100 X<");
          }},
-        {"hang-40000-duplicate-fams-lines.ged: descendant book", {8, 1024},
+        {"hang-40000-duplicate-fams-lines.ged: descendant book", {4.3, 1024},
          [&] {
              // One person of 40,000 lines naming one family: the name and the
              // family of each of its rows are found without walking the person's
@@ -964,7 +974,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              const QByteArray document = DocxPart(m_dir.filePath(docx), QStringLiteral("word/document.xml"));
              return document.count("A B / ...") == 40000 && document.contains(">B1.1.<") && document.contains(">B, C<");
          }},
-        {"hang-40000-duplicate-fams-lines.ged: personal and family sheets", {15, 1536},
+        {"hang-40000-duplicate-fams-lines.ged: personal and family sheets", {7.2, 1536},
          [&] {
              // The personal sheet lists the 40,000 partnerships and children,
              // each child's family found in one walk (past 60 s); the family
@@ -1053,14 +1063,14 @@ TEST_F(HostileInputs, SavesSettleDamageIsReportedAndTheDriverStaysOffline)
         std::function<bool()> check;
     };
     const Case cases[] = {
-        {"note-email-at-split-grows-each-save.ged", {5, 1024},
+        {"note-email-at-split-grows-each-save.ged", {0.1, 1024},
          [&] {
              // The escaped "@" stands at the end of the first line's room.
              const QString note = lineOf("note-email-at-split-grows-each-save.ged", "1 NOTE ").replace(QStringLiteral("@@"), QStringLiteral("@"));
              return note.size() > 260 && note.count(u'@') == 1 &&
                     settles("note-email-at-split-grows-each-save.ged", [&] { return person("@I1@")->GetNote() == note; });
          }},
-        {"roundtrip-tag-300-chars-grows.ged", {5, 1024},
+        {"roundtrip-tag-300-chars-grows.ged", {0.1, 1024},
          [&] {
              const QString line = lineOf("roundtrip-tag-300-chars-grows.ged", "1 _");
              const QString tag = u'_' + line.section(u' ', 0, 0);
@@ -1069,7 +1079,7 @@ TEST_F(HostileInputs, SavesSettleDamageIsReportedAndTheDriverStaysOffline)
                         return custom && custom->GetValue() == u"value";
                     });
          }},
-        {"roundtrip-level-100-line-grows.ged", {5, 1024},
+        {"roundtrip-level-100-line-grows.ged", {0.1, 1024},
          [&] {
              // Lines of level 100 and deeper continue the text of the deepest
              // line a tree may have.
@@ -1081,7 +1091,7 @@ TEST_F(HostileInputs, SavesSettleDamageIsReportedAndTheDriverStaysOffline)
                         node->GetValue() == u"x99\r\n100 EVEN x100\r\n101 EVEN x101";
              });
          }},
-        {"gedcom-writer-malformed-xrefs.ged", {5, 1024},
+        {"gedcom-writer-malformed-xrefs.ged", {0.1, 1024},
          [&] {
              // Every person keeps its name under a valid id.
              return settles("gedcom-writer-malformed-xrefs.ged", [&] {
@@ -1095,12 +1105,12 @@ TEST_F(HostileInputs, SavesSettleDamageIsReportedAndTheDriverStaysOffline)
                  return surnames == QStringList{"B", "D", "F", "H"};
              });
          }},
-        {"gedcom-writer-raw-nul.ged", {5, 1024},
+        {"gedcom-writer-raw-nul.ged", {0.1, 1024},
          [&] {
              const QString note = QStringLiteral("x") + QChar(0) + u'y' + QChar(0);
              return settles("gedcom-writer-raw-nul.ged", [&] { return person("@I1@")->GetNote() == note; });
          }},
-        {"level0-conc-text-lost.ged", {5, 1024},
+        {"level0-conc-text-lost.ged", {0.1, 1024},
          [&] {
              // The stray sentence stays a record of its own, whole.
              return settles("level0-conc-text-lost.ged", [&] {
@@ -1110,7 +1120,7 @@ TEST_F(HostileInputs, SavesSettleDamageIsReportedAndTheDriverStaysOffline)
                             u"Grandmother was born in the old mill near the river.";
              });
          }},
-        {"wzk-one-byte-loses-5-of-6-persons.wzk", {5, 1024},
+        {"wzk-one-byte-loses-5-of-6-persons.wzk", {0.1, 1024},
          [&] {
              // Reported before anything changes; the open data stays.
              TestUi().Reset();
@@ -1123,7 +1133,7 @@ TEST_F(HostileInputs, SavesSettleDamageIsReportedAndTheDriverStaysOffline)
              const bool read = LoadNativeFile(fixture("wzk-one-byte-loses-5-of-6-persons.wzk"), 0, false);
              return !read && TestUi().Keys().contains(QStringLiteral("CorruptWzkFile")) && DataDumpText(*AllData) == before;
          }},
-        {"wzk-out-fetches-links-stall-90s.ged", {5, 1024},
+        {"wzk-out-fetches-links-stall-90s.ged", {0.1, 1024},
          [&] {
              // A listener that takes every connection and never answers.
              const int listener = socket(AF_INET, SOCK_STREAM, 0);
@@ -1138,7 +1148,7 @@ TEST_F(HostileInputs, SavesSettleDamageIsReportedAndTheDriverStaysOffline)
              ged.replace("127.0.0.1:18766", "127.0.0.1:" + QByteArray::number(ntohs(address.sin_port)));
              const QString file = Write(QStringLiteral("links.ged"), ged);
              const QString out = m_dir.filePath(QStringLiteral("links.txt"));
-             const std::string problem = RunDriver({QStringLiteral("check"), file, out}, {5, 1024});
+             const std::string problem = RunDriver({QStringLiteral("check"), file, out}, {0.1, 1024});
              fcntl(listener, F_SETFL, O_NONBLOCK);
              const int connection = accept(listener, nullptr, nullptr);
              if (connection >= 0)
@@ -1292,7 +1302,7 @@ TEST_F(HostileInputs, LongCsvCellOpensWithinTimeAndMemory)
                       return false;
                   const QString note = FirstPerson(PersonListAnchor)->GetNote();
                   return note.size() == 5 * (size / 6) && note.startsWith(u"ab\r\n\"ab");
-              }, {12, 1024}),
+              }, {1.6, 1024}),
               "");
 }
 

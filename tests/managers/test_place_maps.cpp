@@ -77,10 +77,10 @@ TEST(Geocoding, RequestsKeepTheirDistanceAndLateAnswersAreDropped)
     geocoder.SetMinimumInterval(300);
     QSignalSpy answered(&geocoder, &TGeocoder::Answered);
     ASSERT_TRUE(geocoder.Search(QStringLiteral("Erste")));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 1; }, 60000));
+    // The second search drops the first, whose answer is still held back.
     ASSERT_TRUE(geocoder.Search(QStringLiteral("Zweite")));
     ASSERT_TRUE(answered.wait(60000));
-    QTest::qWait(800);
     EXPECT_EQ(answered.size(), 1);
     ASSERT_EQ(server.requests.size(), 2);
     EXPECT_TRUE(server.requests[1].query.contains("q=Zweite"));
@@ -109,7 +109,7 @@ TEST(Geocoding, UnreachableServiceIsToldApartFromNoResults)
             empty = r.isEmpty();
         });
         ASSERT_TRUE(geocoder.Search(QStringLiteral("Nirgendwo")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return answers > 0; }, 10000)) << c.url.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answers > 0; }, 60000)) << c.url.toStdString();
         EXPECT_TRUE(empty);
         EXPECT_EQ(geocoder.LastReached(), c.reached) << c.url.toStdString();
     }

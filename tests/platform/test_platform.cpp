@@ -164,7 +164,7 @@ TEST(Desktop, OpenerThatFindsNothingIsReported)
         g_notOpened.clear();
         const QString target = QString::fromLatin1(c.target) == "report.pdf" ? doc.fileName() : QString::fromLatin1(c.target);
         EXPECT_TRUE(OpenUrlOrFile(target)) << c.target;
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(60000);
         while (!deadline.hasExpired() && g_notOpened.isEmpty() && c.reported)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 200);

@@ -107,7 +107,7 @@ protected:
             result = r;
             done = true;
         });
-        EXPECT_TRUE(WaitFor([&] { return done; }, 20000));
+        EXPECT_TRUE(WaitFor([&] { return done; }));
         return result;
     }
     TestClock clock;
@@ -503,7 +503,7 @@ TEST_F(OnlineServicesTest, BackgroundSearchAsksAncestorsFirstAndStoresResults)
     bool finished = false;
     QObject::connect(&search, &TInternetSearchThread::Finished, [&] { finished = true; });
     search.Execute();
-    ASSERT_TRUE(WaitFor([&] { return finished; }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return finished; }));
     // Maria's counts are fresh; Karl lacks his smart count; the living are
     // never sent.  The start person's remotest ancestors come first, each
     // asked once.
@@ -569,7 +569,7 @@ TEST_F(OnlineServicesTest, FailuresPauseOnTheClockAndEnd)
         bool finished = false;
         QObject::connect(&search, &TInternetSearchThread::Finished, [&] { finished = true; });
         search.Execute();
-        ASSERT_TRUE(WaitFor([&] { return finished; }, 30000));
+        ASSERT_TRUE(WaitFor([&] { return finished; }));
         // the three persons asked (not the living, not the fresh) three times each
         EXPECT_EQ(server.requests.size(), 3 * TInternetSearchThread::kMaxTries);
         EXPECT_EQ(search.Searched(), CountListedPersons(PersonListAnchor));
@@ -601,7 +601,7 @@ TEST_F(OnlineServicesTest, SavingHoldsTheAnswerUntilTheFileIsWritten)
     EXPECT_EQ(search.Searched(), before);
     server.answer = [](const StandInRequest&) { return StandInReply{200, ReplyWith(1, 0)}; };
     OnlineSearchPaused = false;
-    ASSERT_TRUE(WaitFor([&] { return finished; }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return finished; }));
     EXPECT_EQ(search.Searched(), CountListedPersons(PersonListAnchor));
     EXPECT_EQ(InternetHitList().size(), server.requests.size());
 }
@@ -629,7 +629,7 @@ TEST_F(OnlineServicesTest, DeletedPersonIsNotTouchedWhenItsAnswerComes)
     bool finished = false;
     QObject::connect(&search, &TInternetSearchThread::Finished, [&] { finished = true; });
     search.Execute();
-    ASSERT_TRUE(WaitFor([&] { return finished; }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return finished; }));
     ASSERT_TRUE(asked);
     EXPECT_EQ(IndexOfInternetHit(asked), -1);
     EXPECT_EQ(asked->GetValueByPath(u"_INET._SDATE"), QString());
@@ -668,7 +668,7 @@ TEST_F(OnlineServicesTest, BackgroundSearchWithoutServiceSaysWhy)
         bool finished = false;
         QObject::connect(InternetSearchThread(), &TInternetSearchThread::Finished, [&] { finished = true; });
         InternetSearchThread()->Execute();
-        ASSERT_TRUE(WaitFor([&] { return finished && !TestUi().messages.isEmpty(); }, 30000));
+        ASSERT_TRUE(WaitFor([&] { return finished && !TestUi().messages.isEmpty(); }));
         EXPECT_EQ(InternetSearchThread()->EndStatus(), c.key[0] == 'O' ? kMatchNotSetUp : -1);
         EXPECT_FALSE(images.contains(QStringLiteral("internet_search_found")));
         EXPECT_EQ(TestUi().Keys(), QStringList{QString::fromLatin1(c.key)});

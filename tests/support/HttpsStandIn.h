@@ -5,6 +5,8 @@
 // chosen by the test.  It runs on the test's thread: wait with QTRY_* or
 // WaitFor while the event loop turns.
 
+#include "TestEnv.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -46,8 +48,5 @@ private:
     void Serve(QSslSocket* socket);
     std::unique_ptr<QSslServer> server_;
 };
-
-// Turns the event loop until the condition holds or the time is up.
-bool WaitFor(const std::function<bool()>& condition, int ms = 60000);
 
 }  // namespace wzk::test

@@ -3,8 +3,11 @@
 #include "base/IniFile.h"
 #include "services/Language.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -88,6 +91,18 @@ ShippedLanguage::~ShippedLanguage()
         SetUiLangID(SavedLangIds().back());
         SavedLangIds().pop_back();
     }
+}
+
+bool WaitFor(const std::function<bool()>& condition, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
 }
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 namespace wzk::test {
@@ -21,8 +22,10 @@ QByteArray ReadBytes(const QString& path);  // empty when it cannot be read
 // Replaces the file's content; a file that cannot be opened fails the test.
 void WriteBytes(const QString& path, const QByteArray& bytes);
 
-// While it lives, no file of this process may grow beyond the given size (a
-// write past it fails as on a full disk instead of raising a signal).
+// Turns the event loop until the condition holds or the time is up (a
+// guard against a hang, not a speed check: keep it at a minute).
+bool WaitFor(const std::function<bool()>& condition, int ms = 60000);
+
 // While it lives, the texts of one shipped language file are loaded and it
 // is the interface language; afterwards none is.
 class ShippedLanguage {
@@ -33,6 +36,8 @@ public:
     ShippedLanguage& operator=(const ShippedLanguage&) = delete;
 };
 
+// While it lives, no file of this process may grow beyond the given size (a
+// write past it fails as on a full disk instead of raising a signal).
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes);

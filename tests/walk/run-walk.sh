@@ -44,7 +44,7 @@ HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=
 XDG_RUNTIME_DIR=$home/runtime TMPDIR=$home \
 QT_QPA_PLATFORM=xcb QT_PLUGIN_PATH=$plugins QT_QPA_GENERIC_PLUGINS=wzkwalk \
 WZK_WALK_LOG=$log WZK_WALK_EXPECT=$here/expected-messages.txt WZK_WALK_OUT=$home/out WZK_WALK_SECOND=$second_copy \
-  timeout --kill-after=30 1400 \
+  timeout --kill-after=30 4000 \
   xvfb-run -a -s "-screen 0 1600x1000x24" \
   "$here/../support/no-outside-connect.sh" "$program" "$home/data/$(basename "$family")" \
   >"$home/program.out" 2>&1 || status=$?

@@ -270,6 +270,11 @@ TSearchFilesForm::~TSearchFilesForm()
 {
     StopWorker();
     // The window ends with the program's run: no walk outlives it.
+    JoinStoppedWorkers();
+}
+
+void TSearchFilesForm::JoinStoppedWorkers()
+{
     for (const std::shared_ptr<Worker>& worker : FinishingWorkers()) {
         if (worker->Thread.joinable())
             worker->Thread.join();

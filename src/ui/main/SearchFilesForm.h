@@ -70,6 +70,9 @@ public:
     void StartClick();
     // Back to idle; a running worker is told to stop and forgotten.
     void StopClick();
+    // Waits for the walks told to stop to end; what they sent is then
+    // among the posted events.
+    static void JoinStoppedWorkers();
     void OpenFileClick();
     void OpenDirClick();
     void FileListDblClick();

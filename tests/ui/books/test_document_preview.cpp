@@ -48,7 +48,7 @@ struct DocumentPreviewFixture : ::testing::Test {
         ASSERT_TRUE(BuildSampleBook(&doc, QStringLiteral("Sample"), 4));
         form.resize(900, 700);
         form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, 60000));
         form.ShowDocument(&doc, QStringLiteral("Sample"));
     }
     void TearDown() override { ResetOptionsToDefaults(); }

@@ -119,7 +119,7 @@ TEST_F(ChartPageOrientationTest, TheOptionsButtonOfChartPagesOpensTheChartPopup)
         });
         watch.start(20);
         QTest::mouseClick(options, Qt::LeftButton, Qt::NoModifier, QPoint(4, options->height() / 2));
-        QTest::qWait(100);
+        EXPECT_TRUE(WaitFor([&] { return !popupName.isEmpty() || !other.isEmpty(); }));
         watch.stop();
         EXPECT_EQ(other, QString());
         EXPECT_EQ(popupName, QStringLiteral("PaintBoxPopupMenu"));

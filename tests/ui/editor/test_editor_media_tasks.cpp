@@ -110,7 +110,7 @@ TEST_F(EditorMediaPageTest, AFilledListTakesItsPicturesInShownOrNot)
         FillMediaThumbnails(&view, second);
         if (shown)
             view.show();
-        QTRY_COMPARE_WITH_TIMEOUT(PendingThumbnails(&view), 0, 10000);
+        ASSERT_TRUE(WaitFor([&] { return PendingThumbnails(&view) == 0; }));
         ASSERT_EQ(view.count(), 2);
         const QColor blue = CentreOf(view.item(0), view.iconSize());
         EXPECT_GT(blue.blue(), blue.red() + 60);
@@ -145,7 +145,7 @@ TEST_F(EditorMediaPageTest, DroppedFilesShowInOrderWithTheirThumbnails)
     EXPECT_EQ(page->PicFormat->text(), QStringLiteral("16 x 12"));
     EXPECT_FALSE(page->PrimPic->isHidden());
     // The pictures arrive: the JPEG is blue, the PNG's middle green.
-    QTRY_COMPARE_WITH_TIMEOUT(PendingThumbnails(view), 0, 60000);
+    ASSERT_TRUE(WaitFor([&] { return PendingThumbnails(view) == 0; }));
     const QColor blue = CentreOf(view->item(before + 1), view->iconSize());
     EXPECT_GT(blue.blue(), blue.red() + 60);
     const QColor green = CentreOf(view->item(before), view->iconSize());
@@ -538,7 +538,7 @@ TEST_F(EditorMediaPageTest, ScreenshotsOfMediaTasksAndCopy)
         form.show();
         auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"));
         pages->setCurrentIndex(epMedia);
-        QTRY_COMPARE_WITH_TIMEOUT(PendingThumbnails(form.MediaPage()->PicView), 0, 60000);
+        ASSERT_TRUE(WaitFor([&] { return PendingThumbnails(form.MediaPage()->PicView) == 0; }));
         SaveScreenshot(&form, QStringLiteral("editor-media-%1").arg(l));
         pages->setCurrentIndex(epTasks);
         SaveScreenshot(&form, QStringLiteral("editor-tasks-%1").arg(l));

@@ -127,7 +127,7 @@ TEST_F(FactReplaceButtonsTest, TheFactTypeChooserCountsChoosesAndKeepsFavourites
     TFactSelectForm form(nullptr, false);
     form.Setup(Johann()->Data);
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, 60000));
     auto* all = form.findChild<QTreeView*>(QStringLiteral("FactListTree"));
     auto* favTree = form.findChild<QTreeView*>(QStringLiteral("FavoritListTree"));
     auto* ok = form.findChild<QPushButton*>(QStringLiteral("ButtonOK"));
@@ -168,7 +168,7 @@ TEST_F(FactReplaceButtonsTest, TheFactTypeChooserCountsChoosesAndKeepsFavourites
     TFactSelectForm again(nullptr, false);
     again.Setup(Johann()->Data);
     again.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again, 60000));
     auto* tree = again.findChild<QTreeView*>(QStringLiteral("FactListTree"));
     const QModelIndex deat = again.AllModel()->index(again.AllModel()->RowOfKey(QStringLiteral("DEAT")), 0);
     tree->scrollTo(deat);
@@ -210,7 +210,7 @@ TEST_F(FactReplaceButtonsTest, OwnFactTypesAreEditedAndDeletedInTheChooser)
     TFactSelectForm form(nullptr, false);
     form.Setup(Johann()->Data);
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, 60000));
     auto* tree = form.findChild<QTreeView*>(QStringLiteral("FactListTree"));
     auto* edit = form.findChild<QPushButton*>(QStringLiteral("EditButton"));
     auto* remove = form.findChild<QPushButton*>(QStringLiteral("DeleteButton"));

@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -248,10 +247,7 @@ TEST_F(PersonEditorFrameFormTest, AModeChangeAskedDuringAStoreWaitsWithoutBlocki
     QTest::keyClick(&form, Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(asked, 0);
     form.State().Navigating = false;
-    QElapsedTimer clock;
-    clock.start();
-    while (asked == 0 && clock.elapsed() < 30000)
-        QTest::qWait(20);
+    EXPECT_TRUE(WaitFor([&] { return asked != 0; }));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Options().InputMode, int(imSimple));
     EXPECT_EQ(ActivePage(form)->objectName(), QStringLiteral("TSBasics"));

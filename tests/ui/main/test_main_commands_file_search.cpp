@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -87,7 +86,7 @@ protected:
             finished = true;
             loop.quit();
         });
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);  // against a hang only
         form.findChild<QPushButton*>(QStringLiteral("Start"))->click();
         loop.exec();
         return finished;
@@ -203,10 +202,9 @@ TEST_F(SearchFilesWindow, CloseStopsTheWalk)
     form.reject();
     EXPECT_FALSE(form.Searching());
     EXPECT_TRUE(form.ChosenFile.isEmpty());
-    for (int i = 0; i < 30; ++i) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(10);
-    }
+    // Whatever the stopped walk still sent arrives, and is dropped.
+    TSearchFilesForm::JoinStoppedWorkers();
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(form.Files()->rowCount(), 0);
     form.show();
     EXPECT_TRUE(form.findChild<QPushButton*>(QStringLiteral("Start"))->isEnabled());

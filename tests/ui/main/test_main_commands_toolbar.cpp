@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTcpServer>
@@ -373,9 +372,13 @@ TEST_F(ToolBarTest, MailCommandSavesFirstAndAttachesTheFile)
     const QString bin = m_dir.filePath(QStringLiteral("bin"));
     ASSERT_TRUE(QDir().mkpath(bin));
     const QString record = m_dir.filePath(QStringLiteral("mail-args.txt"));
+    // Each start adds a line to the runs, after its arguments are whole.
+    const QString runs = m_dir.filePath(QStringLiteral("mail-runs.txt"));
     QFile script(bin + QStringLiteral("/xdg-email"));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record + "'\n").toUtf8());
+    script.write(("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record + "'\necho run >> '" + runs +
+                  "'\n")
+                     .toUtf8());
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray oldPath = qgetenv("PATH");
@@ -386,19 +389,17 @@ TEST_F(ToolBarTest, MailCommandSavesFirstAndAttachesTheFile)
     SetDataModified(true);
     TestUi().answersByKey.insert(QStringLiteral("SaveChangedFileAndSend"), IDNO);
     Trigger("SendenperMail");
-    QTest::qWait(300);
     EXPECT_FALSE(QFile::exists(record));
     EXPECT_TRUE(DataModified);
 
     TestUi().answersByKey.insert(QStringLiteral("SaveChangedFileAndSend"), IDYES);
     Trigger("SendenperMail");
     EXPECT_FALSE(DataModified);
-    QElapsedTimer wait;
-    wait.start();
-    while (!QFile::exists(record) && wait.elapsed() < 5000)
-        QTest::qWait(20);
+    const bool ran = WaitFor([&] { return QFile::exists(runs); });
     qputenv("PATH", oldPath);
-    ASSERT_TRUE(QFile::exists(record));
+    ASSERT_TRUE(ran);
+    // One start: the answer No started nothing.
+    EXPECT_EQ(ReadBytes(runs), "run\n");
     EXPECT_EQ(QString::fromUtf8(ReadBytes(record)), QStringLiteral("--attach\n") + GetDataFilePath() + u'\n');
     // What was sent is what was saved.
     EXPECT_TRUE(ReadBytes(GetDataFilePath()).contains("rm -rf"));

@@ -299,7 +299,7 @@ TEST_F(NavigatorTest, KeyboardWalksTheFamily)
     // Keys reach the active window only (on a real X server too): activate
     // it; showing a person gives the centre box the focus.
     m_form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get(), 60000));
     Show("Karl");
     ASSERT_EQ(QApplication::focusWidget(), Box("_Person1"));
     // The main window's keys: Ctrl+Up to the father, Ctrl+1 to the first child.

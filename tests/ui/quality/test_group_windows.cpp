@@ -6,6 +6,7 @@
 #include "MainCommandsFixture.h"
 #include "ModalScript.h"
 #include "Screenshots.h"
+#include "TestEnv.h"
 
 #include "core/AllData.h"
 #include "core/PersonList.h"
@@ -327,27 +328,39 @@ TEST_F(GroupWindows, ReturnPressesOkInTheChoiceOfTwoPersons)
                                  at->activateWindow();
                                  at->setFocus();
                                  if (c.typed) {
-                                     QTest::keyClicks(form->Person2(), second.left(second.size() - 2));
+                                     const QString typed = second.left(second.size() - 2);
+                                     QTest::keyClicks(form->Person2(), typed);
+                                     // The list follows the keys through the event loop: take the
+                                     // name's row only once the list is filtered for all of them.
                                      QAbstractItemView* names = form->Person2()->completer()->popup();
-                                     ASSERT_TRUE(names->isVisible());
-                                     names->setCurrentIndex(names->model()->index(0, 0));
+                                     int row = -1;
+                                     ASSERT_TRUE(WaitFor([&] {
+                                         row = -1;
+                                         const QAbstractItemModel* m = names->model();
+                                         for (int r = 0; r < m->rowCount(); ++r) {
+                                             const QString name = m->index(r, 0).data().toString();
+                                             if (!name.startsWith(typed, Qt::CaseInsensitive))
+                                                 return false;
+                                             if (name == second)
+                                                 row = r;
+                                         }
+                                         return names->isVisible() && row >= 0;
+                                     }));
+                                     names->setCurrentIndex(names->model()->index(row, 0));
                                      QTest::keyClick(names, Qt::Key_Return);
-                                     EXPECT_EQ(form->Person2()->text(), second);
                                  } else {
                                      form->Person2()->setText(second);
                                      QTest::keyClick(at, Qt::Key_Return);
                                  }
                                  answered = true;
-                                 // No hanging on a fault: what Return opened instead closes too.
-                                 QTimer::singleShot(2000, form, [form] {
-                                     if (QWidget* m = QApplication::activeModalWidget(); m && m != form)
-                                         m->close();
-                                     form->reject();
-                                 });
+                                 // A dialog Return failed to accept, or one it opened
+                                 // instead, is closed by the script at its deadline.
                              }}});
         ShowChart(c.page, Person("@I5@"), true);
         EXPECT_TRUE(answered);
         EXPECT_EQ(GVAuswahlForm().result(), QDialog::Accepted);
+        if (c.typed)
+            EXPECT_EQ(GVAuswahlForm().Person2()->text(), second);
     }
 }
 

@@ -175,7 +175,7 @@ TEST_F(OnlineWindowsTest, SinglePersonSearchOpensTheServicePageOrTells)
         urls.opened.clear();
         bool done = false;
         SearchPersonOnline(p, false, [&] { done = true; });
-        ASSERT_TRUE(WaitFor([&] { return done; }, 20000));
+        ASSERT_TRUE(WaitFor([&] { return done; }));
         EXPECT_EQ(TestUi().Keys(), r.notice ? QStringList{QString::fromLatin1(r.notice)} : QStringList()) << r.reply.body.toStdString();
         EXPECT_EQ(urls.opened.size(), r.opens ? 1 : 0) << r.reply.body.toStdString();
     }
