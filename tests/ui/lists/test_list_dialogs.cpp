@@ -148,6 +148,25 @@ TEST_F(ListDialogsTest, ListDialogPagesTreeAndMenu)
                                      QStringLiteral("Addresses..."), QStringLiteral("Sources..."),
                                      QStringLiteral("Religions..."), QStringLiteral("Godparents..."),
                                      QStringLiteral("Marriage witnesses..."), QStringLiteral("Causes of death...")}));
+    // The pages that say what their list holds, in bold navy.
+    const struct {
+        int page;
+        const char* label;
+        const char* text;
+    } infos[] = {{7, "FFInfo", "Summarising facts of the family."},
+                 {13, "TPInfo", "Makes a list of all baptisms and the godparents taking part."},
+                 {14, "TZInfo", "Makes a list of marriages with their witnesses."}};
+    for (const auto& info : infos) {
+        form.SetActivePage(info.page);
+        auto* label = form.findChild<QLabel*>(QString::fromLatin1(info.label));
+        ASSERT_NE(label, nullptr) << info.label;
+        EXPECT_TRUE(label->isVisibleTo(&form));
+        EXPECT_EQ(label->text(), QString::fromLatin1(info.text));
+        EXPECT_TRUE(label->font().bold());
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    }
+    form.SetActivePage(12);
+    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("VAMaxAnzGenLabel"))->text(), QStringLiteral("Maximum:"));
 }
 
 TEST_F(ListDialogsTest, StyleSheetChoice)
