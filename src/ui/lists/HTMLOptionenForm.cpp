@@ -170,6 +170,7 @@ THTMLOptionenForm::THTMLOptionenForm(QWidget* parent) : QDialog(parent)
     };
     ApplyFormFont(this);
     ApplyFormTexts(this);
+    setProperty("HelpContext", 607);
 }
 
 void THTMLOptionenForm::SetWebControlsVisible(bool pictures, bool privacy)

@@ -10,7 +10,9 @@
 
 #include "base/TextCompare.h"
 #include "core/AllData.h"
+#include "core/Family.h"
 #include "core/MyData.h"
+#include "core/Person.h"
 #include "core/PlaceIndex.h"
 #include "lists/ListChoices.h"
 #include "lists/ListEngine.h"
@@ -299,10 +301,14 @@ TEST_F(ListDialogsTest, FamilySelectionSortsChecksAndRefusesNone)
     EXPECT_NE(form.result(), QDialog::Accepted);
     form.findChild<QToolButton*>(QStringLiteral("FamiliesAllButton"))->click();
     EXPECT_EQ(form.CheckedFamilies().size(), rows);
-    // One family alone.
+    // One family alone; the partners' dates are their years.
     TMyData* first = form.CheckedFamilies().first();
+    TPerson* husband = GetHusband(first);
+    ASSERT_NE(husband, nullptr);
+    husband->Data->AddChildByPath(u"DEAT.DATE", QStringLiteral("3 APR 1921"));
     EXPECT_TRUE(form.FillOneFamily(first));
     EXPECT_EQ(form.CheckedFamilies(), QList<TMyData*>{first});
+    EXPECT_TRUE(table->item(0, 2)->text().endsWith(QStringLiteral(" - 1921"))) << qPrintable(table->item(0, 2)->text());
     EXPECT_FALSE(form.FillOneFamily(nullptr));
 }
 
