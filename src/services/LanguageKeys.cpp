@@ -2672,6 +2672,7 @@ const LanguageKey kKeys[] = {
     {u"HTMLOptionenForm", u"$CAPTION", u""},
     {u"HTMLOptionenForm", u"UeberschriftGroup", u""},
     {u"HTMLOptionenForm", u"Benutzerdefiniert", u""},
+    {u"HTMLOptionenForm", u"Vorlagen", u""},
     {u"HTMLOptionenForm", u"SeitenfarbenGroup", u""},
     {u"HTMLOptionenForm", u"HTMLCol1", u""},
     {u"HTMLOptionenForm", u"HTMLCol2", u""},

@@ -727,6 +727,7 @@ TEST_F(ListDialogsTest, ScreenshotsInEnglishAndGerman)
                                          std::pair{3, "list-dialog-events"}, std::pair{5, "list-dialog-places"},
                                          std::pair{6, "list-dialog-names"}, std::pair{8, "list-dialog-tasks"},
                                          std::pair{17, "list-dialog-sources"}, std::pair{12, "list-dialog-completeness"},
+                                         std::pair{7, "list-dialog-family-facts"}, std::pair{14, "list-dialog-witnesses"},
                                          std::pair{16, "list-dialog-addresses"}}) {
             ListDruckForm().SetActivePage(page);
             shoot(&ListDruckForm(), name);
