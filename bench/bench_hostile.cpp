@@ -381,7 +381,7 @@ int main(int argc, char** argv)
         RunDriver("children: family facts", n * scale, ged, ManyChildren(n * scale),
                   {QStringLiteral("list"), QStringLiteral("family-facts")}, out("facts.txt"));
     for (int n : {1000, 2000, 4000, 10000, 20000})
-        RunDriver("children: web site", n * scale, ged, ManyChildren(n * scale), {QStringLiteral("site")}, out("site"));
+        RunDriver("children: web site", n * scale, ged, ManyChildren(n * scale), {QStringLiteral("site"), QStringLiteral("--show-living")}, out("site"));
     for (int n : {250000, 500000, 1000000})
         RunDriver("given name: family book", n * scale, ged, LongGivenName(n * scale),
                   {QStringLiteral("book"), QStringLiteral("family")}, out("book.docx"));

@@ -5,7 +5,7 @@
 // wzk-out duplicates FILE OUT.txt
 // wzk-out repair FILE OUT.txt [--save REPAIRED.ged]
 // wzk-out islands FILE OUT.txt [--delete XREF --save OUT.ged]
-// wzk-out site [--lang en|de] [--hide-living] FILE OUTDIR
+// wzk-out site [--lang en|de] [--show-living] FILE OUTDIR
 // wzk-out stats [--lang en|de] FILE OUT.csv   (every statistic, one CSV file)
 // wzk-out book KIND [--person XREF] [--place NAME] [--generations N] [--numbering N] [--lang en|de] FILE OUT
 //   (OUT .docx or .pdf; KIND "village": the village family book of the place
@@ -29,8 +29,9 @@
 // their defaults; OUT is its saved protocol.  Exit status 0 whatever it
 // finds; 1 when FILE cannot be read or OUT not written.
 // site: the web site of FILE, OUTDIR/index.htm with one page per person in
-// OUTDIR/index/ (the options at their defaults; --hide-living leaves out
-// the persons not dead long enough).
+// OUTDIR/index/ (the options at their defaults: the persons not dead long
+// enough are left out, as the program leaves them out; only --show-living
+// publishes them.  --hide-living, the default, is still understood).
 // "duplicates" runs the duplicate search over FILE and writes one candidate
 // pair a line: both xrefs and the pair's duplicate grade, separated by
 // blanks ("@I1@ @I7@ 1"); pairs proposed by their identifier alone may
@@ -237,18 +238,18 @@ void PrepareSession(const QString& lang)
                                  QString(), UiLangID());
 }
 
-// wzk-out site [--lang en|de] [--hide-living] FILE OUTDIR
+// wzk-out site [--lang en|de] [--show-living] FILE OUTDIR
 int SiteCommand(const QStringList& args)
 {
     QString lang = QStringLiteral("en");
-    bool hideLiving = false;
+    bool showLiving = false;
     QStringList files;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == u"--lang" && i + 1 < args.size())
             lang = args[++i];
-        else if (args[i] == u"--hide-living")
-            hideLiving = true;
-        else
+        else if (args[i] == u"--show-living")
+            showLiving = true;
+        else if (args[i] != u"--hide-living")
             files << args[i];
     }
     if (files.size() != 2 || (lang != u"en" && lang != u"de")) {
@@ -262,7 +263,9 @@ int SiteCommand(const QStringList& args)
     PendingFileName = QFileInfo(files[0]).absoluteFilePath();
     if (!OpenDataFileEx(omOpenByName, QString()))
         return Fail(ui.lastKey.isEmpty() ? QStringLiteral("CouldNotOpenFile") : ui.lastKey);
-    Options().HTMLDatenschutz = hideLiving;
+    // The program's default leaves the living out; publishing them is asked.
+    if (showLiving)
+        Options().HTMLDatenschutz = false;
     const QString folder = QFileInfo(files[1]).absoluteFilePath();
     if (!QDir().mkpath(folder))
         return Fail(QStringLiteral("ProblemWhileSaving"));
@@ -662,7 +665,7 @@ int Usage(QStringView command)
         {"book", QStringLiteral("wzk-out book %1 [--person XREF] [--place NAME] [--generations N] [--numbering 0-4] "
                                 "[--lang en|de] FILE OUT.docx|OUT.pdf")
                      .arg(books.join(u'|'))},
-        {"site", QStringLiteral("wzk-out site [--lang en|de] [--hide-living] FILE OUTDIR")},
+        {"site", QStringLiteral("wzk-out site [--lang en|de] [--show-living] FILE OUTDIR")},
         {"stats", QStringLiteral("wzk-out stats [--lang en|de] FILE OUT.csv")},
         {"check", QStringLiteral("wzk-out check [--lang en|de] FILE OUT.txt")},
         {"repair", QStringLiteral("wzk-out repair FILE OUT.txt [--save REPAIRED.ged]")},

@@ -203,13 +203,14 @@ QString LifeDatesForIndex(TPerson* p)
                                                               : QString();
 }
 
-// The dated events of a record in date order, private ones left out.
+// The dated events of a record in date order, private ones left out; a
+// dated "DIV N" tells of no divorce and is no event.
 QList<TMyData*> DatedEvents(TMyData* record, bool familySheet)
 {
     TStringList list;
     for (int i = 0, n = CountDatedEvents(record); i < n; ++i) {
         TMyData* e = GetDatedEvent(record, i);
-        if (!e || LineHidden(e))
+        if (!e || LineHidden(e) || (e->GetTag() == u"DIV" && !IsDivorceLine(e)))
             continue;
         if (familySheet && !QStringLiteral("BIRT CHR BAPM DEAT BURI").split(u' ').contains(e->GetTag()))
             continue;

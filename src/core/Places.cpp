@@ -140,8 +140,8 @@ std::vector<TMyData*> FamiliesOf(const TPerson* p)
     return out;
 }
 
-// A "PLAC" line with exactly the value somewhere in the person's data or its
-// families' data.
+}  // namespace
+
 bool TreeUsesPlace(const TMyData* root, const QString& value)
 {
     return WalkTree(root, [&](TMyData* n) {
@@ -149,6 +149,10 @@ bool TreeUsesPlace(const TMyData* root, const QString& value)
     });
 }
 
+namespace {
+
+// A "PLAC" line with exactly the value somewhere in the person's data or its
+// families' data.
 bool PersonUsesPlace(const TPerson* p, const QString& value)
 {
     if (TreeUsesPlace(p->Data, value))

@@ -71,6 +71,8 @@ void PlaceValueChanged(TMyData* placeLine, const QString& oldValue, const QStrin
 QString FindPlaceLocId(const TMyData* node, const QString& name);
 // No "PLAC" line with a value in the subtree (the node included).
 bool HasNoPlace(const TMyData* node);
+// A "PLAC" line with exactly the value in the subtree (not following "FAMS").
+bool TreeUsesPlace(const TMyData* root, const QString& value);
 // A "PLAC" value of the subtree passes the family-book place filter
 // (PlaceIndexHooks.MatchesFilterText; false while none is installed).
 bool HasPlaceMatchingFilter(const TMyData* node);

@@ -45,7 +45,8 @@ void AppendFactsWithDate(const TMyData* record, const QString& tag, std::vector<
         if (t.startsWith(u'_') || t == u"CHAN" || (!tag.isEmpty() && t != tag))
             continue;
         const TMyData* date = f->FindChild(u"DATE");
-        if (!date || f->IsSkippedTag(false))
+        // A dated "DIV N" tells of no divorce.
+        if (!date || f->IsSkippedTag(false) || (t == u"DIV" && !IsDivorceLine(f)))
             continue;
         const TMyData* place = f->FindChild(u"PLAC");
         out.push_back(

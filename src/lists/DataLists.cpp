@@ -17,6 +17,7 @@
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
 #include "core/PlaceIndex.h"
+#include "core/Places.h"
 #include "core/Privacy.h"
 #include "core/Family.h"
 #include "core/PlaceTexts.h"
@@ -636,6 +637,26 @@ void GatherPlaceFacts(int entry, const TOrteBackList& back, const TPlacedFactsOf
 }
 
 // Reads only: runs on the job threads.
+// Whether a person may be named under a place: the privacy options show the
+// person's facts, and the place is not given only by the facts of families
+// whose stricter level (the other partner's) hides them.
+bool NamedAtPlace(TPerson* p, const QString& name)
+{
+    if (ListPrivacyLevelOnThread(p) < 2)
+        return false;
+    bool hiddenFamily = false;
+    for (int k = 0; k < p->FamilyCount() && !hiddenFamily; ++k)
+        if (const TMyData* family = p->FindFamily(k))
+            hiddenFamily = ListFamilyPrivacyLevelOnThread(family) < 2;
+    if (!hiddenFamily || TreeUsesPlace(p->Data, name))
+        return true;
+    for (int k = 0; k < p->FamilyCount(); ++k)
+        if (const TMyData* family = p->FindFamily(k);
+            family && ListFamilyPrivacyLevelOnThread(family) >= 2 && TreeUsesPlace(family, name))
+            return true;
+    return false;
+}
+
 void GatherPlaceItems(int entry, const QString& name, const TOrteBackList& back, const TOptions& o,
                       const TPlacedFactsOfPersons& placed, TPlaceItems& items)
 {
@@ -653,7 +674,7 @@ void GatherPlaceItems(int entry, const QString& name, const TOrteBackList& back,
             continue;
         // A person's places are facts of the person: a living person is
         // tied to a place only where the privacy options show facts.
-        if (o.OLOption != 3 && ListPrivacyLevelOnThread(p) < 2)
+        if (o.OLOption != 3 && !NamedAtPlace(p, name))
             continue;
         if (o.OLOption == 1) {
             const QString s = RemoveInlineControls(p->GetSurname());

@@ -5,6 +5,7 @@
 #include "base/FileNames.h"
 #include "base/ParallelJobs.h"
 #include "base/HtmlText.h"
+#include "base/Numbers.h"
 #include "base/Markup.h"
 #include "base/Product.h"
 #include "base/TextUtils.h"
@@ -65,6 +66,10 @@ namespace {
 
 // A value of the file as HTML text: its codes are text, never tags.
 QString DataHtml(const QString& text) { return TextToHtml(RemoveInlineControls(text)); }
+
+// A relative's label begins with a capital, also where the translation is
+// the word of the running text (English "father").
+QString RelativeLabel(const char* key) { return CapitalizeFirst(TranslateKey(QString::fromLatin1(key))); }
 
 // The siblings a page names, the rest counted in one row: every child of a
 // family lists all the others, so a family of thousands of children would
@@ -874,10 +879,10 @@ QByteArray PersonPagesExport::LabelCell(const QString& label) const
 // The caller holds the scopes the names read (record numbers).
 void PersonPagesExport::MakeRelativeCells()
 {
-    m_fatherCell = LabelCell(TranslateKey(QStringLiteral("Father")));
-    m_motherCell = LabelCell(TranslateKey(QStringLiteral("Mother")));
-    m_siblingsCell = LabelCell(TranslateKey(QStringLiteral("BroSis")));
-    m_childrenCell = LabelCell(TranslateKey(QStringLiteral("Children")));
+    m_fatherCell = LabelCell(RelativeLabel("Father"));
+    m_motherCell = LabelCell(RelativeLabel("Mother"));
+    m_siblingsCell = LabelCell(RelativeLabel("BroSis"));
+    m_childrenCell = LabelCell(RelativeLabel("Children"));
     m_noLabelCell = LabelCell(QString());
     m_parentCells.resize(m_entries.size());
     m_siblingCells.resize(m_entries.size());
@@ -1419,7 +1424,7 @@ bool PersonPagesExport::WriteHelpSource()
             if (parentName.isEmpty())
                 continue;
             out += QStringLiteral("\\par\n%1\\tx2880 {\\b %2:}\\tab %3\\par\n")
-                       .arg(st.S1, HelpRtf(TranslateKey(QString::fromLatin1(key))), hot(parentPerson, parentName));
+                       .arg(st.S1, HelpRtf(RelativeLabel(key)), hot(parentPerson, parentName));
         }
         const TListNumbersScope numberOption;
         // A missing person has no name and no entry.
@@ -1427,7 +1432,7 @@ bool PersonPagesExport::WriteHelpSource()
         const qsizetype more = siblings.Rows(j, p, kSiblingRows, [&](const SiblingRows<QString>::Row& sibling) {
             out += QStringLiteral("\\par\n%1\\tx2880 ").arg(st.S1);
             if (!written)
-                out += QStringLiteral("{\\b ") + HelpRtf(TranslateKey(QStringLiteral("BroSis"))) + QStringLiteral(":}");
+                out += QStringLiteral("{\\b ") + HelpRtf(RelativeLabel("BroSis")) + QStringLiteral(":}");
             out += QStringLiteral("\\tab ") + hot(sibling.Person, sibling.Text);
             written = true;
         });
@@ -1446,7 +1451,7 @@ bool PersonPagesExport::WriteHelpSource()
                 continue;
             out += QStringLiteral("\\par\n%1\\tx2880 ").arg(st.S1);
             if (!written)
-                out += QStringLiteral("{\\b ") + HelpRtf(TranslateKey(QStringLiteral("Children"))) + QStringLiteral(":}");
+                out += QStringLiteral("{\\b ") + HelpRtf(RelativeLabel("Children")) + QStringLiteral(":}");
             out += QStringLiteral("\\tab ") + hot(ch, child);
             written = true;
         }

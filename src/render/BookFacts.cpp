@@ -316,10 +316,11 @@ QString BuildFamilyBookFacts(TMyData* family, TParaIndexReferences* paragraph, T
         t = AddNotesAndSources(c, t, line);
     }
 
-    // Dated events in date order; equal dates keep the record's order.
+    // Dated events in date order; equal dates keep the record's order.  A
+    // dated "DIV N" is no divorce.
     std::vector<std::pair<QString, TMyData*>> events;
     for (int i = 0, n = CountDatedEvents(family); i < n; ++i)
-        if (TMyData* e = GetDatedEvent(family, i); e && !e->IsMarked())
+        if (TMyData* e = GetDatedEvent(family, i); e && !e->IsMarked() && !(e->GetTag() == u"DIV" && IsDeniedFact(e)))
             events.emplace_back(GetDateSortKey(e->GetValueByPath(u"DATE")), e);
     std::stable_sort(events.begin(), events.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

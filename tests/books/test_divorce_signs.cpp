@@ -2,16 +2,19 @@
 // family and descendant books, and the navigator's info text (short and
 // whole).  "DIV N" says that the
 // couple was not divorced and shows no sign (in any letter case); "DIV Y"
-// and a dated DIV are divorces.
+// and a dated DIV are divorces; a dated "DIV N" is none either.
 
 #include "../lists/ListFixture.h"
 #include "BookTestTools.h"
 
 #include "books/BookDocument.h"
+#include "books/BookSheets.h"
 #include "books/DescendantBook.h"
 #include "books/FamilyBook.h"
 #include "core/PersonSummary.h"
 #include "lists/DescendantList.h"
+#include "lists/EventList.h"
+#include "lists/ListChoices.h"
 #include "lists/PersonClipboard.h"
 #include "lists/PersonPages.h"
 
@@ -102,6 +105,7 @@ TEST_F(DivorceSignTest, OnlyADivorceShowsTheSign)
         {"1 DIV\n2 DATE 1845", true},
         {"1 DIV N", false},
         {"1 DIV n", false},
+        {"1 DIV N\n2 DATE 1850", false},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(OpenWith(c.lines)) << c.lines;
@@ -112,26 +116,56 @@ TEST_F(DivorceSignTest, OnlyADivorceShowsTheSign)
             const TFullPersonText whole;
             full = BuildPersonClipboardText(husband);
         }
-        const std::pair<const char*, QString> texts[] = {
-            {"family list", WriteListText([] { return WriteDescendantFamilyList(nullptr, ltFile, 4, 0, false); })},
-            {"family list by stems", WriteListText([] { return WriteDescendantFamilyList(nullptr, ltFile, 5, 0, false); })},
-            {"descendant list", WriteListText([&] { return WriteDescendantListEntry(husband, ltFile, Options().Partner + 1, 0); })},
-            {"ancestor list", WriteListText([&] { return WriteAncestorList(ByXref("@I3@"), ltFile, 1); })},
-            {"web site", Site()},
-            {"family book", Book([](TDOCXReadWrite* d) { return CreateFamilyBook(ltFile, d); })},
+        // The texts that mark a divorce with the sign, and those that name
+        // dated events only (the sheets, the event list).
+        const struct {
+            const char* what;
+            QString text;
+            bool sign;
+        } texts[] = {
+            {"family list", WriteListText([] { return WriteDescendantFamilyList(nullptr, ltFile, 4, 0, false); }), true},
+            {"family list by stems", WriteListText([] { return WriteDescendantFamilyList(nullptr, ltFile, 5, 0, false); }),
+             true},
+            {"descendant list",
+             WriteListText([&] { return WriteDescendantListEntry(husband, ltFile, Options().Partner + 1, 0); }), true},
+            {"ancestor list", WriteListText([&] { return WriteAncestorList(ByXref("@I3@"), ltFile, 1); }), true},
+            {"web site", Site(), true},
+            {"family book", Book([](TDOCXReadWrite* d) { return CreateFamilyBook(ltFile, d); }), true},
             {"descendant book",
              Book([&](TDOCXReadWrite* d) {
                  Options().NFBPartner = true;
                  return CreatePedigreeBook(ltFile, d, husband);
-             })},
-            {"navigator short text", BuildPersonShortText(husband)},
-            {"navigator full text", full},
+             }),
+             true},
+            {"personal sheets", Book([&](TDOCXReadWrite* d) { return CreatePersonalSheets(ltFile, d, {husband}); }), false},
+            {"family sheets",
+             Book([&](TDOCXReadWrite* d) { return CreateFamilySheets(ltFile, d, {husband->FindFamily(0)}); }), false},
+            {"events by years",
+             WriteListText([] {
+                 ListRunChoices().AllEvents = true;
+                 ListRunChoices().EventGrouping = 0;
+                 const bool written = WriteEventList(ltFile);
+                 ListRunChoices() = TListRunChoices{};
+                 return written;
+             }),
+             false},
+            {"navigator short text", BuildPersonShortText(husband), true},
+            {"navigator full text", full, true},
         };
-        for (const auto& [what, text] : texts) {
+        const bool dated = QString::fromLatin1(c.lines).contains(QStringLiteral("DATE"));
+        for (const auto& [what, text, sign] : texts) {
             EXPECT_FALSE(text.isEmpty()) << what << ": " << c.lines;
-            EXPECT_EQ(text.contains(QStringLiteral("o|o")), c.divorced) << what << ": " << c.lines << "\n" << text.toStdString();
+            if (sign) {
+                EXPECT_EQ(text.contains(QStringLiteral("o|o")), c.divorced) << what << ": " << c.lines << "\n"
+                                                                            << text.toStdString();
+            }
             // Nor is the value shown as if it were a divorce's.
             EXPECT_FALSE(text.contains(QStringLiteral("(N)")) || text.contains(QStringLiteral("(n)"))) << what << ": " << c.lines;
+            // A dated divorce is named as one everywhere; what is none nowhere.
+            if (!c.divorced || (dated && !sign)) {
+                EXPECT_EQ(text.contains(QStringLiteral("Divorce")), c.divorced) << what << ": " << c.lines << "\n"
+                                                                                << text.toStdString();
+            }
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "TestEnv.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -59,6 +60,39 @@ TEST(DriverCommands, AListIsWrittenUnderTheNameAsked)
         EXPECT_TRUE(ReadBytes(asked).trimmed().startsWith(row.holds)) << run.errors.toStdString();
         EXPECT_TRUE(ReadBytes(asked).contains("Meyer"));
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(QString::fromLatin1(row.notMade))));
+    }
+}
+
+// The web site leaves the living out, as the program does by default;
+// only the explicit option publishes them.  Lena lives, Otto is long dead
+// and was her husband.
+TEST(DriverCommands, TheSiteKeepsTheLivingPrivateUnlessAsked)
+{
+    QTemporaryDir dir;
+    const QString widow = FixtureDir() + QStringLiteral("/lists/living-widow-privacy.ged");
+    const QStringList secrets{QStringLiteral("LIVNOTE"), QStringLiteral("LIVSOURCE"), QStringLiteral("LIVADDR"),
+                              QStringLiteral("Secret Street"), QStringLiteral("1990"), QStringLiteral("FAMNOTE"),
+                              QStringLiteral("Wedplacesecret"), QStringLiteral("Livingston")};
+    const struct {
+        const char* option;
+        bool published;
+    } rows[] = {{nullptr, false}, {"--hide-living", false}, {"--show-living", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.option ? row.option : "no option");
+        const QString site = dir.filePath(QStringLiteral("site-%1").arg(QLatin1String(row.option ? row.option : "none")));
+        QStringList args{QStringLiteral("site")};
+        if (row.option)
+            args << QString::fromLatin1(row.option);
+        const DriverRun run = RunOutDriver(args << widow << site);
+        ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+        QString pages;
+        for (QDirIterator it(site, {QStringLiteral("*.htm")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            pages += QString::fromUtf8(ReadBytes(it.next()));
+        EXPECT_EQ(QFileInfo::exists(site + QStringLiteral("/index/zq_I1.htm")), row.published);
+        // The dead husband has his page either way.
+        EXPECT_TRUE(ReadBytes(site + QStringLiteral("/index/zq_I2.htm")).contains("DEADNOTE"));
+        for (const QString& secret : secrets)
+            EXPECT_EQ(pages.contains(secret), row.published) << secret.toStdString();
     }
 }
 

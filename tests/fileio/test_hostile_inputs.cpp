@@ -573,7 +573,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
          [&] {
              // The codes around the text stay out: no element of the file's own.
              const char* name = "html-script-via-control-chars.ged";
-             return driver(name, {QStringLiteral("site")}, QStringLiteral("site")) &&
+             return driver(name, {QStringLiteral("site"), QStringLiteral("--show-living")}, QStringLiteral("site")) &&
                     SiteHasOnlyProgramElements(m_dir.filePath(QStringLiteral("site"))) &&
                     driver(name, {QStringLiteral("list"), QStringLiteral("ancestors"), QStringLiteral("--person"), QStringLiteral("I1")},
                            QStringLiteral("a.htm")) &&
@@ -799,7 +799,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              const QString sheet = QStringLiteral("chain-sheet.docx");
              return driver(name, {QStringLiteral("book"), QStringLiteral("family")}, QStringLiteral("chain-book.docx")) &&
                     DocxPartsWellFormed(m_dir.filePath(QStringLiteral("chain-book.docx"))) &&
-                    driver(name, {QStringLiteral("site")}, QStringLiteral("chain-site")) &&
+                    driver(name, {QStringLiteral("site"), QStringLiteral("--show-living")}, QStringLiteral("chain-site")) &&
                     SiteHasOnlyProgramElements(m_dir.filePath(QStringLiteral("chain-site"))) &&
                     driver(name, QStringList{QStringLiteral("book"), QStringLiteral("sheets")} << person, sheet) &&
                     DocxPartsWellFormed(m_dir.filePath(sheet)) &&
@@ -811,7 +811,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              // single pass (the statistics and the site took 88 s).
              const char* name = "slow-place-50000-repeated-parts.ged";
              if (!driver(name, {QStringLiteral("stats")}, QStringLiteral("place.csv")) ||
-                 !driver(name, {QStringLiteral("site")}, QStringLiteral("place-site")))
+                 !driver(name, {QStringLiteral("site"), QStringLiteral("--show-living")}, QStringLiteral("place-site")))
                  return false;
              QByteArray pages;
              for (QDirIterator it(m_dir.filePath(QStringLiteral("place-site")), {QStringLiteral("*.htm")}, QDir::Files,
@@ -919,7 +919,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              // 2,000 children of one family: a page names the first hundred
              // siblings and counts the others (every page named all: 266 MB).
              const QString site = m_dir.filePath(QStringLiteral("children-site"));
-             if (!driver("site-2000-siblings-quadratic-size.ged", {QStringLiteral("site")}, QStringLiteral("children-site")) ||
+             if (!driver("site-2000-siblings-quadratic-size.ged", {QStringLiteral("site"), QStringLiteral("--show-living")}, QStringLiteral("children-site")) ||
                  !SiteHasOnlyProgramElements(site))
                  return false;
              qint64 bytes = 0;
@@ -943,7 +943,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
                  ged += "0 @C" + QByteArray::number(k) + "@ INDI\n1 NAME K" + QByteArray::number(k) + " /X/\n1 FAMC @F1@\n";
              const QString file = Write(QStringLiteral("children-10000.ged"), ged + "0 TRLR\n");
              const QString site = m_dir.filePath(QStringLiteral("children-10000-site"));
-             if (const std::string problem = RunDriver({QStringLiteral("site"), file, site}, bound); !problem.empty()) {
+             if (const std::string problem = RunDriver({QStringLiteral("site"), QStringLiteral("--show-living"), file, site}, bound); !problem.empty()) {
                  std::fprintf(stderr, "site: %s\n", problem.c_str());
                  return false;
              }
@@ -1242,7 +1242,7 @@ TEST_F(HostileInputs, MarkupAndControlCharactersKeepEveryOutputWellFormed)
     }
     EXPECT_GE(written, int(runs.size()) - 10);
     const QString site = m_dir.filePath(QStringLiteral("site"));
-    ASSERT_EQ(RunDriver({QStringLiteral("site"), file, site}, kSmallOutput), "");
+    ASSERT_EQ(RunDriver({QStringLiteral("site"), QStringLiteral("--show-living"), file, site}, kSmallOutput), "");
     EXPECT_TRUE(SiteHasOnlyProgramElements(site));
     EXPECT_FALSE(ReadBytes(site + QStringLiteral("/index.htm")).contains("<script"));
     EXPECT_TRUE(ReadBytes(site + QStringLiteral("/index.htm")).contains("&lt;script&gt;"));

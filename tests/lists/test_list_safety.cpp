@@ -511,5 +511,62 @@ TEST_F(ListSafetyTest, LivingPersonsStayPrivateInEveryList)
     }
 }
 
+// The lines below a place's heading in the text form of the places list.
+QStringList SafetyLinesUnderPlace(const QString& list, const QString& heading)
+{
+    QStringList below;
+    bool in = false;
+    for (const QString& line : list.split(u'\n')) {
+        if (!line.startsWith(u' ') && !line.trimmed().isEmpty())
+            in = line.trimmed() == heading;
+        else if (in && !line.trimmed().isEmpty())
+            below << line.trimmed();
+    }
+    return below;
+}
+
+// A dead partner is named under the place of his marriage with a living
+// partner only where the family's stricter privacy shows its facts; under
+// his own places he stays named.
+TEST_F(ListSafetyTest, APlaceOfAFamilyWithTheLivingNamesNoPartner)
+{
+    const struct {
+        const char* file;
+        int option;
+        const char* heading;
+        const char* named;  // "|"-joined lines below the heading
+        bool full;          // the living shown in full
+    } cases[] = {
+        {"living-widow-privacy.ged", 1, "Wedplacesecret [2]", "", false},
+        {"living-widow-privacy.ged", 2, "Wedplacesecret [2]", "", false},
+        {"living-widow-privacy.ged", 3, "Wedplacesecret [2]", "", false},
+        {"living-widow-privacy.ged", 1, "Oldtown [1]", "Olden [1]", false},
+        {"living-widow-privacy.ged", 2, "Oldtown [1]", "Olden, Otto [1820 - 1900 (1 Child)]", false},
+        {"living-mother-places.ged", 1, "Wedtown [2]", "", false},
+        {"living-mother-places.ged", 2, "Wedtown [2]", "", false},
+        {"living-mother-places.ged", 3, "Wedtown [2]", "", false},
+        {"living-mother-places.ged", 1, "Mumtown [1]", "", false},
+        // Shown in full, the family's place names both partners.
+        {"living-widow-privacy.ged", 1, "Wedplacesecret [2]", "Livingston [1], Olden [1]", true},
+        {"living-widow-privacy.ged", 2, "Wedplacesecret [2]",
+         "Livingston, Lena Elfriede [14.06.1990]|Olden, Otto [1820 - 1900 (1 Child)]", true},
+        {"living-mother-places.ged", 1, "Wedtown [2]", "Dead [1], Mum [1]", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " option " + std::to_string(c.option) + " " + c.heading);
+        ASSERT_TRUE(OpenFixture(c.file));
+        FillLookupLists(true);
+        if (c.full)
+            ShowLivingPersonsInFull();
+        Options().OLOrtsDetails = false;
+        Options().OLOption = c.option;
+        const QString list = WriteListText([] { return WritePlacesList(ltFile); });
+        ASSERT_TRUE(list.contains(QStringLiteral("\n") + QString::fromLatin1(c.heading))) << qPrintable(list);
+        EXPECT_EQ(SafetyLinesUnderPlace(list, QString::fromLatin1(c.heading)).join(u'|'), QString::fromUtf8(c.named))
+            << qPrintable(list);
+        ResetOptionsToDefaults();
+    }
+}
+
 }  // namespace
 }  // namespace wzk::test

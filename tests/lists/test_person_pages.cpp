@@ -480,7 +480,7 @@ TEST_F(PersonPagesTest, HelpSourceListsSiblingsAndChildren)
         const auto match = m.next();
         entries << (match.captured(1).isEmpty() ? match.captured(2) : match.captured(1) + u':');
     }
-    EXPECT_EQ(entries.join(u'|'), QStringLiteral("father:|Vater Bild|Sibling:|Hans Bild|father:|Vater Bild|Sibling:|Grete Bild|"
+    EXPECT_EQ(entries.join(u'|'), QStringLiteral("Father:|Vater Bild|Sibling:|Hans Bild|Father:|Vater Bild|Sibling:|Grete Bild|"
                                              "Children:|Hans Bild|Grete Bild"))
         << qPrintable(rtf);
 }

@@ -85,6 +85,7 @@ TALOptionenForm::TALOptionenForm(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     ApplyFormFont(this);
     ApplyFormTexts(this);
+    setProperty("HelpContext", 618);
 }
 
 void TALOptionenForm::FormShow()

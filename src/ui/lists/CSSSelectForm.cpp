@@ -40,6 +40,7 @@ TCSSSelectForm::TCSSSelectForm(QWidget* parent) : QDialog(parent)
     layout->addWidget(ok, 0, Qt::AlignRight);
     ApplyFormFont(this);
     ApplyFormTexts(this);
+    setProperty("HelpContext", 620);
 }
 
 QString TCSSSelectForm::SelectCssFile(const QString& targetPath)

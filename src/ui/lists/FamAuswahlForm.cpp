@@ -74,8 +74,8 @@ QStringList FamilyRowTexts(TMyData* family)
     for (int i = 0; i < family->ChildCount(); ++i)
         if (TMyData* c = family->GetChild(i); c && c->GetTag() == u"CHIL")
             ++children;
-    return {PartnerName(husband), husband ? GetLifeDatesText(husband, false) : QString(), PartnerName(wife),
-            wife ? GetLifeDatesText(wife, false) : QString(), QString::number(children)};
+    return {PartnerName(husband), husband ? GetLifeDatesText(husband, true) : QString(), PartnerName(wife),
+            wife ? GetLifeDatesText(wife, true) : QString(), QString::number(children)};
 }
 
 TFamAuswahlForm::TFamAuswahlForm(QWidget* parent) : QDialog(parent)
@@ -131,6 +131,7 @@ TFamAuswahlForm::TFamAuswahlForm(QWidget* parent) : QDialog(parent)
     layout->addLayout(NewOkCancelRow(this, [this] { OKClick(); }));
     ApplyFormFont(this);
     ApplyFormTexts(this);
+    setProperty("HelpContext", 442);
     resize(720, 460);
     if (const int w = GetMonitorWidth(this); w > 0 && width() > w)
         resize(w, height());

@@ -63,6 +63,10 @@ THTMLOptionenForm::THTMLOptionenForm(QWidget* parent) : QDialog(parent)
     auto* custom = new QWidget(pages);
     custom->setObjectName(QStringLiteral("Benutzerdefiniert"));
     pages->addTab(custom, QStringLiteral("Benutzerdefiniert"));
+    // The page of templates has no function: its tab stays hidden.
+    auto* templates = new QWidget(pages);
+    templates->setObjectName(QStringLiteral("Vorlagen"));
+    pages->setTabVisible(pages->addTab(templates, QStringLiteral("Vorlagen")), false);
     auto* colours = new QGroupBox(QStringLiteral("Seitenfarben"), custom);
     colours->setObjectName(QStringLiteral("SeitenfarbenGroup"));
     const struct {
@@ -170,6 +174,7 @@ THTMLOptionenForm::THTMLOptionenForm(QWidget* parent) : QDialog(parent)
     };
     ApplyFormFont(this);
     ApplyFormTexts(this);
+    setProperty("HelpContext", 607);
 }
 
 void THTMLOptionenForm::SetWebControlsVisible(bool pictures, bool privacy)

@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -101,6 +102,36 @@ QCheckBox* TListDruckForm::Check(QWidget* page, const char* name, const char* te
     b->setObjectName(QString::fromLatin1(name));
     page->layout()->addWidget(b);
     return b;
+}
+
+QLabel* TListDruckForm::InfoLabel(QWidget* page, const char* name, const char* text)
+{
+    auto* label = new QLabel(QString::fromUtf8(text), page);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    page->layout()->addWidget(label);
+    m_infoLabels << label;
+    return label;
+}
+
+void TListDruckForm::ColourInfoLabels()
+{
+    for (QLabel* label : std::as_const(m_infoLabels)) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, IsHighContrast() ? this->palette().color(QPalette::WindowText)
+                                                                : QColor(0, 0, 128));
+        label->setPalette(palette);
+    }
+}
+
+void TListDruckForm::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        ColourInfoLabels();
 }
 
 QComboBox* TListDruckForm::Combo(QWidget* page, const char* name, const QStringList& items)
@@ -223,6 +254,7 @@ TListDruckForm::TListDruckForm(QWidget* parent) : QDialog(parent)
     Check(p, "NameListYears", "mit Jahreszahlen");
     Check(p, "NameListPlaces", "frühester/spätester Ort");
     p = NewPage(7, "FamilienfaktenTab", "Familienfakten");
+    InfoLabel(p, "FFInfo", "Zusammenfassende Fakten der Familie.");
     Combo(p, "FFList", {QStringLiteral("nur Fakten"), QStringLiteral("Fakten und Details"),
                         QStringLiteral("Fakten, Details und Vollständigkeit")});
     Check(p, "FFGraphic", "grafisch");
@@ -265,16 +297,25 @@ TListDruckForm::TListDruckForm(QWidget* parent) : QDialog(parent)
     p = NewPage(12, "VollstaendigkeitTab", "Ahnenwertung");
     Combo(p, "gbVAPersonen", {QStringLiteral("jede Generation separat"), QStringLiteral("summiert")});
     Check(p, "cgbVAGenerationen", "Begrenzung der Generationen");
+    auto* maxGenRow = new QHBoxLayout;
+    auto* maxGenLabel = new QLabel(QStringLiteral("Maximal:"), p);
+    maxGenLabel->setObjectName(QStringLiteral("VAMaxAnzGenLabel"));
     auto* maxGen = new QSpinBox(p);
     maxGen->setObjectName(QStringLiteral("seVAMaxAnzGen"));
     maxGen->setRange(1, 99);
-    p->layout()->addWidget(maxGen);
+    maxGenLabel->setBuddy(maxGen);
+    maxGenRow->addWidget(maxGenLabel);
+    maxGenRow->addWidget(maxGen);
+    maxGenRow->addStretch();
+    static_cast<QVBoxLayout*>(p->layout())->addLayout(maxGenRow);
     Check(p, "cbVAFarben", "farbig");
     Combo(p, "gbVADoppelte", {QStringLiteral("nie"), QStringLiteral("wenn vorhanden"), QStringLiteral("immer")});
     p = NewPage(13, "TaufpatenTab", "Taufpaten");
+    InfoLabel(p, "TPInfo", "Erstellung einer Liste aller Taufen und der beteiligten Paten.");
     Combo(p, "rgTPSort", {QStringLiteral("chronologisch (Taufen)"), QStringLiteral("alphabetisch (Täuflinge)"),
                           QStringLiteral("alphabetisch (Taufpaten)")});
     p = NewPage(14, "TrauzeugenTab", "Trauzeugen");
+    InfoLabel(p, "TZInfo", "Erstellung einer Liste von Trauungen mit Trauzeugen.");
     Combo(p, "rgTZSort", {QStringLiteral("chronologisch (Trauungen)"), QStringLiteral("alphabetisch (Bräutigam)"),
                           QStringLiteral("alphabetisch (Braut)"), QStringLiteral("alphabetisch (Trauzeugen)")});
     p = NewPage(15, "TodesursachenTab", "Todesursachen");
@@ -362,6 +403,8 @@ TListDruckForm::TListDruckForm(QWidget* parent) : QDialog(parent)
     layout->addLayout(right, 1);
     ApplyFormFont(this);
     ApplyFormTexts(this);
+    ColourInfoLabels();
+    setProperty("HelpContext", 441);
     resize(760, 480);
 }
 

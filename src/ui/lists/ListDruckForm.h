@@ -61,8 +61,15 @@ public:
     // the page index + 1, triggered() running onList(page).
     void BuildListMenu(QMenu* menu, const std::function<void(int page)>& onList);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void UpdateFilterHints();
+    // The bold information labels: navy, or the window text colour under
+    // high contrast.
+    void ColourInfoLabels();
+    QLabel* InfoLabel(QWidget* page, const char* name, const char* text);
     QWidget* NewPage(int index, const char* name, const char* caption);
     QRadioButton* Radio(QWidget* page, const char* name, const char* text);
     QCheckBox* Check(QWidget* page, const char* name, const char* text);
@@ -74,6 +81,7 @@ private:
     QList<QWidget*> m_pageList;
     QGroupBox* m_including = nullptr;
     QGroupBox* m_picOptions = nullptr;
+    QList<QLabel*> m_infoLabels;
 };
 
 TListDruckForm& ListDruckForm();

@@ -88,6 +88,7 @@ TPrintDialogForm::TPrintDialogForm(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     ApplyFormFont(this);
     ApplyFormTexts(this);
+    setProperty("HelpContext", 608);
 }
 
 void TPrintDialogForm::FormShow(const QString& printerName, int pageCount, bool documentPreview)

@@ -64,6 +64,7 @@ TPrinterSelectForm::TPrinterSelectForm(QWidget* parent)
     layout->addLayout(buttons);
     ApplyFormFont(this);
     ApplyFormTexts(this);
+    setProperty("HelpContext", 615);
     resize(374, 112);
 }
 

@@ -10,7 +10,9 @@
 
 #include "base/TextCompare.h"
 #include "core/AllData.h"
+#include "core/Family.h"
 #include "core/MyData.h"
+#include "core/Person.h"
 #include "core/PlaceIndex.h"
 #include "lists/ListChoices.h"
 #include "lists/ListEngine.h"
@@ -148,6 +150,25 @@ TEST_F(ListDialogsTest, ListDialogPagesTreeAndMenu)
                                      QStringLiteral("Addresses..."), QStringLiteral("Sources..."),
                                      QStringLiteral("Religions..."), QStringLiteral("Godparents..."),
                                      QStringLiteral("Marriage witnesses..."), QStringLiteral("Causes of death...")}));
+    // The pages that say what their list holds, in bold navy.
+    const struct {
+        int page;
+        const char* label;
+        const char* text;
+    } infos[] = {{7, "FFInfo", "Summarising facts of the family."},
+                 {13, "TPInfo", "Makes a list of all baptisms and the godparents taking part."},
+                 {14, "TZInfo", "Makes a list of marriages with their witnesses."}};
+    for (const auto& info : infos) {
+        form.SetActivePage(info.page);
+        auto* label = form.findChild<QLabel*>(QString::fromLatin1(info.label));
+        ASSERT_NE(label, nullptr) << info.label;
+        EXPECT_TRUE(label->isVisibleTo(&form));
+        EXPECT_EQ(label->text(), QString::fromLatin1(info.text));
+        EXPECT_TRUE(label->font().bold());
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    }
+    form.SetActivePage(12);
+    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("VAMaxAnzGenLabel"))->text(), QStringLiteral("Maximum:"));
 }
 
 TEST_F(ListDialogsTest, StyleSheetChoice)
@@ -280,10 +301,14 @@ TEST_F(ListDialogsTest, FamilySelectionSortsChecksAndRefusesNone)
     EXPECT_NE(form.result(), QDialog::Accepted);
     form.findChild<QToolButton*>(QStringLiteral("FamiliesAllButton"))->click();
     EXPECT_EQ(form.CheckedFamilies().size(), rows);
-    // One family alone.
+    // One family alone; the partners' dates are their years.
     TMyData* first = form.CheckedFamilies().first();
+    TPerson* husband = GetHusband(first);
+    ASSERT_NE(husband, nullptr);
+    husband->Data->AddChildByPath(u"DEAT.DATE", QStringLiteral("3 APR 1921"));
     EXPECT_TRUE(form.FillOneFamily(first));
     EXPECT_EQ(form.CheckedFamilies(), QList<TMyData*>{first});
+    EXPECT_TRUE(table->item(0, 2)->text().endsWith(QStringLiteral(" - 1921"))) << qPrintable(table->item(0, 2)->text());
     EXPECT_FALSE(form.FillOneFamily(nullptr));
 }
 
@@ -702,6 +727,7 @@ TEST_F(ListDialogsTest, ScreenshotsInEnglishAndGerman)
                                          std::pair{3, "list-dialog-events"}, std::pair{5, "list-dialog-places"},
                                          std::pair{6, "list-dialog-names"}, std::pair{8, "list-dialog-tasks"},
                                          std::pair{17, "list-dialog-sources"}, std::pair{12, "list-dialog-completeness"},
+                                         std::pair{7, "list-dialog-family-facts"}, std::pair{14, "list-dialog-witnesses"},
                                          std::pair{16, "list-dialog-addresses"}}) {
             ListDruckForm().SetActivePage(page);
             shoot(&ListDruckForm(), name);
