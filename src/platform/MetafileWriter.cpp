@@ -11,7 +11,9 @@
 #include <QHash>
 #include <QMutex>
 #include <QImage>
+#include <QGradient>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QTransform>
@@ -208,7 +210,33 @@ public:
     void drawPath(const QPainterPath& path) override
     {
         const QTransform toUnits = m_transform * QTransform::fromScale(m_scale, m_scale);
-        if (m_brush.style() != Qt::NoBrush && m_brush.color().alpha() > 0)
+        // A gradient or a pattern has no record here: a rectangle of it is
+        // written as a picture (at a resolution enough for a smooth fill),
+        // any other shape in the mean colour of the fill.
+        if (m_brush.style() != Qt::NoBrush && m_brush.style() != Qt::SolidPattern && path.elementCount() <= 5 &&
+            m_transform.type() <= QTransform::TxScale) {
+            const QRectF box = path.boundingRect();
+            QPainterPath rectangle;
+            rectangle.addRect(box);
+            if (path.simplified() == rectangle.simplified() && !box.isEmpty()) {
+                const QSizeF device = m_transform.mapRect(box).size();
+                const double fit = std::min(1.0, 1024.0 / std::max(device.width(), device.height()));
+                QImage fill(std::max(1, int(std::ceil(device.width() * fit))),
+                            std::max(1, int(std::ceil(device.height() * fit))), QImage::Format_ARGB32_Premultiplied);
+                fill.fill(Qt::transparent);
+                {
+                    QPainter p(&fill);
+                    p.scale(fill.width() / box.width(), fill.height() / box.height());
+                    p.translate(-box.topLeft());
+                    p.fillRect(box, m_brush);
+                }
+                drawImage(box, fill, QRectF(fill.rect()), Qt::AutoColor);
+                if (m_pen.style() != Qt::NoPen)
+                    WritePolygons(path.toSubpathPolygons(toUnits), false, false);
+                return;
+            }
+        }
+        if (m_brush.style() != Qt::NoBrush && FillColour().alpha() > 0)
             WritePolygons(path.toFillPolygons(toUnits), true, path.fillRule() == Qt::WindingFill);
         if (m_pen.style() != Qt::NoPen && m_pen.brush().style() != Qt::NoBrush && m_pen.color().alpha() > 0)
             WritePolygons(path.toSubpathPolygons(toUnits), false, false);
@@ -355,7 +383,7 @@ private:
             uint32_t pen = 0, brush = 0;
             if (fill) {
                 Emit(Uemf().createpen_set(&pen, m_emfHandles, Uemf().logpen_set(U_PS_NULL, Uemf().point32_set(0, 0), Colour(Qt::black))));
-                Emit(Uemf().createbrushindirect_set(&brush, m_emfHandles, Uemf().logbrush_set(U_BS_SOLID, Colour(m_brush.color()), 0)));
+                Emit(Uemf().createbrushindirect_set(&brush, m_emfHandles, Uemf().logbrush_set(U_BS_SOLID, Colour(FillColour()), 0)));
                 Emit(Uemf().U_EMRSETPOLYFILLMODE_set(winding ? U_WINDING : U_ALTERNATE));
             } else {
                 PU_EXTLOGPEN style = Uemf().extlogpen_set(U_PS_GEOMETRIC | PenStyle() | PenCap() | PenJoin(),
@@ -382,7 +410,7 @@ private:
             uint32_t pen = 0, brush = 0;
             if (fill) {
                 Emit(Uemf().wcreatepenindirect_set(&pen, m_wmfHandles, Uemf().U_PEN_set(U_PS_NULL, 0, Colour(Qt::black))));
-                Emit(Uemf().wcreatebrushindirect_set(&brush, m_wmfHandles, Uemf().U_WLOGBRUSH_set(U_BS_SOLID, Colour(m_brush.color()), 0)));
+                Emit(Uemf().wcreatebrushindirect_set(&brush, m_wmfHandles, Uemf().U_WLOGBRUSH_set(U_BS_SOLID, Colour(FillColour()), 0)));
                 Emit(Uemf().U_WMRSETPOLYFILLMODE_set(winding ? U_WINDING : U_ALTERNATE));
             } else {
                 Emit(Uemf().wcreatepenindirect_set(&pen, m_wmfHandles,
@@ -418,6 +446,25 @@ private:
             Emit(Uemf().wdeleteobject_set(&pen, m_wmfHandles));
             Emit(Uemf().wdeleteobject_set(&brush, m_wmfHandles));
         }
+    }
+
+    // The brush's colour; of a gradient the mean of its stops, of a pattern
+    // picture its mean colour.
+    QColor FillColour() const
+    {
+        if (const QGradient* gradient = m_brush.gradient(); gradient && !gradient->stops().isEmpty()) {
+            double r = 0, g = 0, b = 0;
+            for (const QGradientStop& stop : gradient->stops()) {
+                r += stop.second.redF();
+                g += stop.second.greenF();
+                b += stop.second.blueF();
+            }
+            const double n = double(gradient->stops().size());
+            return QColor::fromRgbF(float(r / n), float(g / n), float(b / n));
+        }
+        if (m_brush.style() == Qt::TexturePattern && !m_brush.textureImage().isNull())
+            return m_brush.textureImage().scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
+        return m_brush.color();
     }
 
     uint32_t PenStyle() const
