@@ -111,6 +111,8 @@ QImage DecodeWithQt(const QString& path, int width, int height, bool turn, bool 
 
 QImage Placeholder(const QString& fileName, int width, int height, const QColor& background)
 {
+    if (width <= 0 || height <= 0)
+        return {};
     const QImage icon = FileTypeIcon(fileName);
     QImage out(width, height, QImage::Format_RGB32);
     out.fill(icon.isNull() ? Color3DLight() : background);
@@ -381,7 +383,7 @@ bool LoadPictureWith(QImage& picture, const QString& fileName, const PictureLoad
     }
     if (picture.isNull()) {
         picture = Placeholder(fileName, width, height, how.Background);
-        result = true;
+        result = !picture.isNull();
     }
     return result;
 }
