@@ -303,6 +303,14 @@ bool IsReadablePictureFile(const QString& path)
     return PictureKindOf(path) != TPictureKind::None;
 }
 
+bool IsWebPictureFile(const QString& path)
+{
+    using K = TPictureKind;
+    const TPictureKind kind = PictureKindOf(path);
+    return kind == K::Jpeg || kind == K::Png || kind == K::Gif || kind == K::WebP || kind == K::Svg || kind == K::Bmp ||
+           kind == K::Icon;
+}
+
 bool FitsDecodeLimit(qint64 width, qint64 height)
 {
     return width > 0 && height > 0 && width <= kMaxDecodedPixels && height <= kMaxDecodedPixels &&

@@ -29,6 +29,10 @@ bool IsTiffFile(const QString& path);
 // or WebP.  PDF and camera raw files are not.
 bool IsReadablePictureFile(const QString& path);
 
+// The file's kind is one that web browsers show as it is (JPEG, PNG, GIF,
+// WebP, SVG, BMP, icons).
+bool IsWebPictureFile(const QString& path);
+
 // The fill of an empty picture area (the light 3D colour of the desktop).
 QColor Color3DLight();
 
