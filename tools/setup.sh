@@ -11,6 +11,8 @@ WZK_PACKAGES=(
   libgtest-dev libbenchmark-dev
   libxml2-utils
   qt6-image-formats-plugins libopenjp2-7-dev libtag1-dev libexiv2-dev libjpeg62-turbo-dev
+  libpng-dev libgif-dev libmagick++-6.q16-dev libmagickcore-6.q16-6-extra libheif-dev libjxr-dev
+  libemf2svg-dev libuemf-dev libspectre-dev libdcmtk-dev
   xdg-utils desktop-file-utils shared-mime-info adwaita-icon-theme
   xvfb xauth
   strace

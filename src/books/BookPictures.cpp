@@ -100,15 +100,6 @@ QImage LoadBookPicture(TAXWLogDocEditor* document, const QString& fileName, int 
     return image;
 }
 
-// Whether a file decodes, decided once per file as it stands: a book asks
-// for the same picture in many places.
-struct TFileStamp {
-    QString File;
-    qint64 Modified, Size;
-    bool operator==(const TFileStamp&) const = default;
-};
-size_t qHash(const TFileStamp& k, size_t seed = 0) { return qHashMulti(seed, k.File, k.Modified, k.Size); }
-
 // A picture file loaded once per document and form: later placements of
 // the same file at the same pixels take the stored picture by reference.
 // An entry holds the stored bytes, so their address cannot be taken by
@@ -220,21 +211,7 @@ TBookPictureCoding CodingForFile(const QString& fileName)
 
 bool BookPictureReadable(const QString& fileName)
 {
-    const QFileInfo info(fileName);
-    if (!info.isFile())
-        return false;
-    static QMutex guard;
-    static QHash<TFileStamp, bool> verdicts;
-    const TFileStamp stamp{info.absoluteFilePath(), info.lastModified().toMSecsSinceEpoch(), info.size()};
-    {
-        const QMutexLocker lock(&guard);
-        if (const auto it = verdicts.constFind(stamp); it != verdicts.cend())
-            return *it;
-    }
-    const bool readable = PictureDecodesWhole(fileName);
-    const QMutexLocker lock(&guard);
-    verdicts.insert(stamp, readable);
-    return readable;
+    return PictureDecodesWhole(fileName);
 }
 
 QString BookPictureFileIfUsable(TAXWLogDocEditor* document, const QString& fileName)

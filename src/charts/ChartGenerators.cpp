@@ -16,6 +16,8 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
+#include "platform/Metafiles.h"
+#include "platform/Pictures.h"
 #include "render/RecordingDevice.h"
 #include "services/Language.h"
 #include "services/UiService.h"
@@ -949,6 +951,13 @@ bool SaveChartPicture(const TRecordedPage& page, const QString& fileName, QSize 
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return ReportSaveProblem(fileName);
+    if (QFileInfo(fileName).suffix().compare(u"gif", Qt::CaseInsensitive) == 0) {
+        if (!WriteGifPicture(image, file) || !file.commit()) {
+            file.cancelWriting();
+            return ReportSaveProblem(fileName);
+        }
+        return true;
+    }
     QImageWriter writer(&file, QFileInfo(fileName).suffix().toLower().toLatin1());
     if (writer.format() == "jpg" || writer.format() == "jpeg")
         writer.setQuality(95);
@@ -963,10 +972,25 @@ bool SaveChartPicture(const TRecordedPage& page, const QString& fileName, QSize 
     return true;
 }
 
+bool SaveChartMetafile(const TRecordedPage& page, const QString& fileName)
+{
+    const TMetafileKind kind = QFileInfo(fileName).suffix().compare(u"wmf", Qt::CaseInsensitive) == 0
+                                   ? TMetafileKind::Wmf
+                                   : TMetafileKind::Emf;
+    TMetafileDevice metafile(fileName, kind, page.SizePx, int(std::lround(page.DpiX > 0 ? page.DpiX : 96)));
+    QPainter painter;
+    if (!painter.begin(&metafile))
+        return ReportSaveProblem(fileName);
+    DrawRecordedPage(painter, page, QPointF(0, 0), 1.0, 1.0);
+    painter.end();
+    return metafile.Written() || ReportSaveProblem(fileName);
+}
+
 bool IsChartPictureSuffix(const QString& suffix)
 {
     static const QStringList pictures{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                      QStringLiteral("bmp"), QStringLiteral("tif"), QStringLiteral("tiff")};
+                                      QStringLiteral("bmp"), QStringLiteral("tif"), QStringLiteral("tiff"),
+                                      QStringLiteral("gif")};
     return pictures.contains(suffix.toLower());
 }
 
@@ -979,6 +1003,8 @@ bool SaveChartFile(const TRecordedPage& page, const QString& fileName, QSize pic
         return SaveChartSvg(page, fileName);
     if (IsChartPictureSuffix(ext))
         return SaveChartPicture(page, fileName, pictureSize);
+    if (ext == u"emf" || ext == u"wmf")
+        return SaveChartMetafile(page, fileName);
     const QString key = QStringLiteral("NoKnownFileFormat");
     ShowMessageBox(TranslateKey(key), MB_OK | MB_ICONERROR, key);
     return false;

@@ -94,15 +94,19 @@ constexpr int kMaxPictureSide = 32767;
 QSize RecommendedPictureSize(QSize chart);
 // The chart as an SVG file; false, after telling the user, on failure.
 bool SaveChartSvg(const TRecordedPage& page, const QString& fileName);
-// The chart drawn into a picture of the size (PNG, JPEG, BMP by the file's
-// extension); a picture too large to hold is refused with "PictureTooLarge"
+// The chart as a Windows metafile (EMF, or WMF by the extension) of its own
+// size; false, after telling the user, on failure.
+bool SaveChartMetafile(const TRecordedPage& page, const QString& fileName);
+// The chart drawn into a picture of the size (PNG, JPEG, BMP, TIFF, GIF by
+// the file's extension); a picture too large to hold is refused with "PictureTooLarge"
 // before it is allocated, and a failed write is reported, never taken for
 // success.
 bool SaveChartPicture(const TRecordedPage& page, const QString& fileName, QSize size);
 // Whether a chart file of the suffix is a raster picture (its size is asked).
 bool IsChartPictureSuffix(const QString& suffix);
 // By the extension: ".pdf" (with the title), ".svg" (each picture defined
-// once), ".png", ".jpg"/".jpeg" (quality 95), ".bmp", ".tif"/".tiff" (LZW);
+// once), ".emf", ".wmf", ".png", ".jpg"/".jpeg" (quality 95), ".bmp",
+// ".tif"/".tiff" (LZW), ".gif" (256 colours);
 // a picture of the given size, the recommended one when empty.
 bool SaveChartFile(const TRecordedPage& page, const QString& fileName, QSize pictureSize = QSize(),
                    const QString& title = QString());

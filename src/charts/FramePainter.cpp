@@ -7,6 +7,7 @@
 #include "render/RecordingDevice.h"
 #include "settings/Drawing.h"
 #include "settings/Optionen.h"
+#include "platform/Pictures.h"
 #include "settings/PictureLoading.h"
 
 #include <QFileInfo>
@@ -57,7 +58,8 @@ TPlaceholderPhoto LoadPlaceholderPhoto(const QString& fileName, int sex)
     TPlaceholderPhoto photo;
     if (fileName.isEmpty())
         return photo;
-    if (QFileInfo(fileName).isFile() && LoadPictureFile(photo.image, fileName, 0, 0) && !photo.image.isNull()) {
+    if (QFileInfo(fileName).isFile() && PictureDecodesWhole(fileName) && LoadPictureFile(photo.image, fileName, -1, -1) &&
+        !photo.image.isNull()) {
         photo.loaded = true;
         return photo;
     }
@@ -144,7 +146,9 @@ bool TFramePainter::DrawPhoto(QPainter& painter, int x0, int y0, TPerson* person
     if (person->HasImageFile()) {
         const int index = person->PrimaryPictureIndex();
         path = index >= 0 ? person->GetMediaPath(index) : QString();
-        if (!path.isEmpty() && QFileInfo(path).isFile() && !LoadPictureFile(photo, path, 0, 0)) {
+        // a picture cut short is left out as if it were missing, as in books
+        if (!path.isEmpty() && QFileInfo(path).isFile() &&
+            (!PictureDecodesWhole(path) || !LoadPictureFile(photo, path, -1, -1))) {
             photo = QImage();
             path.clear();
         }

@@ -4,6 +4,7 @@
 #include "charts/FrameDesigns.h"
 #include "core/Person.h"
 #include "core/PersonNames.h"
+#include "platform/PictureDecoders.h"
 #include "platform/Pictures.h"
 #include "services/Language.h"
 
@@ -47,8 +48,18 @@ TFramePicture LoadFramePicture(const QString& fileName)
     QImageReader reader(fileName);
     const QByteArray format = reader.format().toLower();
     QImage image;
-    if (!fileName.isEmpty() && QFileInfo(fileName).isFile())
+    if (!fileName.isEmpty() && QFileInfo(fileName).isFile()) {
         image = reader.read();
+        // a metafile (an EMF keeps its transparent ground) or another kind
+        // Qt has no reader for
+        if (image.isNull() && PictureKindOf(fileName) == TPictureKind::Emf) {
+            image = DecodeEmf(fileName);
+        } else if (image.isNull()) {
+            PictureLoad how;
+            how.StandIn = false;
+            LoadPictureWith(image, fileName, how);
+        }
+    }
     if (image.isNull() || image.width() < 1 || image.height() < 1)
         return picture;  // the white 400 x 200 stand-in, never drawn
     picture.empty = false;

@@ -21,6 +21,7 @@
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
 #include "platform/PathsFolders.h"
+#include "platform/Pictures.h"
 #include "settings/AppServices.h"
 #include "core/Privacy.h"
 #include "dates/DateSortKey.h"
@@ -32,6 +33,7 @@
 #include "services/UiService.h"
 #include "settings/BookMarkup.h"
 #include "settings/Optionen.h"
+#include "settings/PictureLoading.h"
 #include "settings/TextLines.h"
 
 #include <QBuffer>
@@ -569,6 +571,8 @@ private:
     // pictures copied into the page folder
     QHash<QString, QString> m_pictureNames;
     QSet<QString> m_takenNames;
+    // picture files that did not decode whole, named once after the export
+    QStringList m_leftOutPictures;
     std::unique_ptr<PageFileWriter> m_writer;
     // What every page shares, made before the pages are made on the job
     // threads; the pictures' lines of each page (copied in page order).
@@ -826,10 +830,26 @@ void PersonPagesExport::WritePictures(PageText& out, TPerson* p)
         const QString source = p->GetMediaPath(media);
         if (source.isEmpty() || !QFileInfo(source).isFile())
             continue;
-        const QString name = UniqueFileName(source, QString(), QString(), m_pictureNames, m_takenNames);
+        // Checked before it is copied, header and size first: a file cut
+        // short or too large is left out and named at the end.
+        if (!PictureDecodesWhole(source)) {
+            if (!m_leftOutPictures.contains(source))
+                m_leftOutPictures << source;
+            continue;
+        }
+        // a kind that browsers do not show goes as a PNG picture
+        const bool asIs = IsWebPictureFile(source);
+        const QString name =
+            UniqueFileName(source, QString(), asIs ? QString() : QStringLiteral(".png"), m_pictureNames, m_takenNames);
         const QString target = QDir(m_folder).filePath(name);
-        if (!QFileInfo::exists(target) || QFileInfo(target).lastModified() != QFileInfo(source).lastModified() ||
-            QFileInfo(target).size() != QFileInfo(source).size()) {
+        if (!asIs) {
+            if (!QFileInfo::exists(target) || QFileInfo(target).lastModified() < QFileInfo(source).lastModified()) {
+                QImage picture;
+                if (!LoadDecodedPictureFile(picture, source, -1, -1, false) || !picture.save(target, "PNG"))
+                    continue;
+            }
+        } else if (!QFileInfo::exists(target) || QFileInfo(target).lastModified() != QFileInfo(source).lastModified() ||
+                   QFileInfo(target).size() != QFileInfo(source).size()) {
             QFile::remove(target);
             if (!QFile::copy(source, target))
                 continue;
@@ -1210,6 +1230,12 @@ bool PersonPagesExport::Run()
     }
     if (earlierPages)
         RemoveOldPages();
+    if (!m_leftOutPictures.isEmpty()) {
+        QStringList lines;
+        for (const QString& file : m_leftOutPictures)
+            lines << TranslateKeyText(QStringLiteral("PictureNotReadable"), QDir::toNativeSeparators(file));
+        ShowMessageBox(lines.join(u'\n'), MB_OK | MB_ICONWARNING, QStringLiteral("PictureNotReadable"));
+    }
     return true;
 }
 

@@ -60,9 +60,59 @@ bool ProgressionComplete(const jpeg_decompress_struct& info)
     return true;
 }
 
+// The file read in pieces, so that a huge file costs no memory; while the
+// header is read, only its first kHeaderBytes are offered.
+constexpr long kHeaderBytes = 16L * 1024 * 1024;
+
+struct JpegFileSource {
+    jpeg_source_mgr Manager;
+    std::FILE* File;
+    JOCTET* Buffer;
+    size_t BufferSize;
+    long Offered;
+    long Limit;  // 0: the whole file
+};
+
+void JpegSourceStart(j_decompress_ptr) {}
+void JpegSourceEnd(j_decompress_ptr) {}
+
+boolean JpegSourceFill(j_decompress_ptr info)
+{
+    auto* source = reinterpret_cast<JpegFileSource*>(info->src);
+    size_t n = 0;
+    if (source->Limit == 0 || source->Offered < source->Limit)
+        n = std::fread(source->Buffer, 1, source->BufferSize, source->File);
+    if (n == 0) {
+        if (source->Limit != 0 && source->Offered >= source->Limit)
+            ERREXIT(info, JERR_NO_IMAGE);
+        // as the library's own file source: a warning and an end marker
+        WARNMS(info, JWRN_JPEG_EOF);
+        source->Buffer[0] = 0xFF;
+        source->Buffer[1] = JPEG_EOI;
+        n = 2;
+    }
+    source->Offered += long(n);
+    source->Manager.next_input_byte = source->Buffer;
+    source->Manager.bytes_in_buffer = n;
+    return TRUE;
+}
+
+void JpegSourceSkip(j_decompress_ptr info, long count)
+{
+    jpeg_source_mgr* manager = info->src;
+    while (count > long(manager->bytes_in_buffer)) {
+        count -= long(manager->bytes_in_buffer);
+        JpegSourceFill(info);
+    }
+    if (count > 0) {
+        manager->next_input_byte += count;
+        manager->bytes_in_buffer -= size_t(count);
+    }
+}
+
 // Without C++ objects between setjmp and longjmp: the buffers belong to
 // the caller.
-bool DecodeJpegAtEighth(const QByteArray& bytes, std::vector<JSAMPLE>& row)
+bool DecodeJpegAtEighth(JpegFileSource& source, std::vector<JSAMPLE>& row)
 {
     jpeg_decompress_struct info{};
     JpegErrors errors;
@@ -74,8 +124,19 @@ bool DecodeJpegAtEighth(const QByteArray& bytes, std::vector<JSAMPLE>& row)
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+    source.Manager.init_source = JpegSourceStart;
+    source.Manager.fill_input_buffer = JpegSourceFill;
+    source.Manager.skip_input_data = JpegSourceSkip;
+    source.Manager.resync_to_restart = jpeg_resync_to_restart;
+    source.Manager.term_source = JpegSourceEnd;
+    source.Manager.bytes_in_buffer = 0;
+    source.Manager.next_input_byte = nullptr;
+    info.src = &source.Manager;
+    // A header that does not end within its first bytes is damaged (a
+    // file of one header and then nothing but zeros would be read whole).
+    source.Limit = kHeaderBytes;
     jpeg_read_header(&info, TRUE);
+    source.Limit = 0;
     // Every coefficient is still read; only the transform is reduced.
     info.scale_num = 1;
     info.scale_denom = 8;
@@ -97,12 +158,18 @@ bool DecodeJpegAtEighth(const QByteArray& bytes, std::vector<JSAMPLE>& row)
 
 bool JpegDataComplete(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!file)
         return false;
-    const QByteArray bytes = file.readAll();
+    std::vector<JOCTET> buffer(64 * 1024);
+    JpegFileSource source{};
+    source.File = file;
+    source.Buffer = buffer.data();
+    source.BufferSize = buffer.size();
     std::vector<JSAMPLE> row;
-    return DecodeJpegAtEighth(bytes, row);
+    const bool whole = DecodeJpegAtEighth(source, row);
+    std::fclose(file);
+    return whole;
 }
 
 }  // namespace wzk

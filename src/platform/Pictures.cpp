@@ -1,16 +1,21 @@
 #include "platform/Pictures.h"
 
 #include "platform/Paths.h"
+#include "platform/PictureDecoders.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImageReader>
 #include <QMimeDatabase>
+#include <QMutex>
 #include <QPainter>
 #include <QPalette>
 #include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <attachedpictureframe.h>
@@ -21,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 namespace wzk {
 
@@ -45,16 +51,28 @@ bool IsJp2Signature(const QByteArray& head)
     return head.startsWith(box) || head.startsWith(codestream);
 }
 
-// The kinds the program counts as pictures, by Qt format name or extension.
-const QStringList& PictureKinds()
+// The kinds the program counts as pictures, by the name a library's
+// detection gives or by extension.
+TPictureKind KindOfName(const QString& name)
 {
-    static const QStringList kinds = {
-        "tiff", "tif", "fax", "g3f", "g3n", "gif", "jpeg", "jpg", "jpe", "jif", "jfif", "pcx", "dcx",
-        "bmp", "dib", "rle", "ico", "cur", "png", "wmf", "emf", "targa", "tga", "vda", "icb", "vst",
-        "pxm", "pbm", "pgm", "ppm", "jp2", "j2k", "jpc", "j2c", "wbmp", "ps", "eps", "psd", "psb",
-        "dicom", "dcm", "dic", "v2", "hdp", "wdp", "jxr", "svg", "dds", "heic", "heif", "heics",
-        "avcs", "heifs", "avif", "avifs", "webp"};
-    return kinds;
+    using K = TPictureKind;
+    static const QHash<QString, TPictureKind> kinds = {
+        {"tiff", K::Tiff},      {"tif", K::Tiff},       {"fax", K::Tiff},        {"g3f", K::Tiff},
+        {"g3n", K::Tiff},       {"gif", K::Gif},        {"jpeg", K::Jpeg},       {"jpg", K::Jpeg},
+        {"jpe", K::Jpeg},       {"jif", K::Jpeg},       {"jfif", K::Jpeg},       {"pcx", K::Pcx},
+        {"dcx", K::Pcx},        {"bmp", K::Bmp},        {"dib", K::Bmp},         {"rle", K::Bmp},
+        {"ico", K::Icon},       {"cur", K::Icon},       {"png", K::Png},         {"wmf", K::Wmf},
+        {"emf", K::Emf},        {"targa", K::Targa},    {"tga", K::Targa},       {"vda", K::Targa},
+        {"icb", K::Targa},      {"vst", K::Targa},      {"pxm", K::Pnm},         {"pbm", K::Pnm},
+        {"pgm", K::Pnm},        {"ppm", K::Pnm},        {"pnm", K::Pnm},         {"jp2", K::Jpeg2000},
+        {"j2k", K::Jpeg2000},   {"jpc", K::Jpeg2000},   {"j2c", K::Jpeg2000},    {"wbmp", K::Wbmp},
+        {"ps", K::PostScript},  {"eps", K::PostScript}, {"ept", K::PostScript},  {"psd", K::Photoshop},
+        {"psb", K::Photoshop},  {"dicom", K::Dicom},    {"dcm", K::Dicom},       {"dic", K::Dicom},
+        {"v2", K::Dicom},       {"hdp", K::HdPhoto},    {"wdp", K::HdPhoto},     {"jxr", K::HdPhoto},
+        {"svg", K::Svg},        {"dds", K::Dds},        {"heic", K::Heif},       {"heif", K::Heif},
+        {"heics", K::Heif},     {"avcs", K::Heif},      {"heifs", K::Heif},      {"avif", K::Heif},
+        {"avifs", K::Heif},     {"webp", K::WebP}};
+    return kinds.value(name.toLower(), TPictureKind::None);
 }
 
 QImage OntoWhite(const QImage& img)
@@ -93,6 +111,8 @@ QImage DecodeWithQt(const QString& path, int width, int height, bool turn, bool 
 
 QImage Placeholder(const QString& fileName, int width, int height, const QColor& background)
 {
+    if (width <= 0 || height <= 0)
+        return {};
     const QImage icon = FileTypeIcon(fileName);
     QImage out(width, height, QImage::Format_RGB32);
     out.fill(icon.isNull() ? Color3DLight() : background);
@@ -103,6 +123,95 @@ QImage Placeholder(const QString& fileName, int width, int height, const QColor&
         p.drawImage(int(dx + 0.5), int(dy + 0.5), icon);
     }
     return out;
+}
+
+// Decodes a file of the kind at its own size (a JPEG 2000 file at the
+// level that covers the target); null when it does not decode.
+QImage DecodeKind(const QString& path, TPictureKind kind, QSize target)
+{
+    using K = TPictureKind;
+    switch (kind) {
+    case K::None:
+        return {};
+    case K::Jpeg2000:
+        return DecodeJpeg2000(path, target);
+    case K::Heif:
+        return DecodeHeif(path);
+    case K::HdPhoto:
+        return DecodeHdPhoto(path);
+    case K::Emf:
+        return DecodeEmf(path);
+    case K::PostScript:
+        return DecodePostScript(path);
+    case K::Dicom:
+        return DecodeDicom(path);
+    case K::Pcx:
+    case K::Photoshop:
+    case K::Dds:
+    case K::Wmf:
+        return DecodeWithMagick(path, kind);
+    default:
+        break;
+    }
+    QImage img = DecodeWithQt(path, -1, -1, false, false);
+    // A variant Qt's reader does not know (a BMP of another header, ...).
+    if (img.isNull() && kind != K::Svg && kind != K::Jpeg && kind != K::Png && kind != K::Gif)
+        img = DecodeWithMagick(path, kind);
+    return img;
+}
+
+// Whether an SVG file is well-formed XML to its end and a drawing.
+bool SvgDecodesWhole(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxReadWholeBytes)
+        return false;
+    const QByteArray bytes = file.readAll();
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd())
+        xml.readNext();
+    if (xml.hasError())
+        return false;
+    const QSvgRenderer renderer(bytes);
+    return renderer.isValid() && !renderer.defaultSize().isEmpty();
+}
+
+bool DecodesWhole(const QString& path, TPictureKind kind)
+{
+    using K = TPictureKind;
+    bool whole = false;
+    switch (kind) {
+    case K::None:
+        return false;
+    case K::Jpeg:
+        return JpegDataComplete(path);
+    case K::Png:
+        return PngDataComplete(path);
+    case K::Gif:
+        return GifDataComplete(path);
+    case K::Jpeg2000:
+        return !DecodeJpeg2000(path, QSize(1, 1)).isNull();
+    case K::Svg:
+        return SvgDecodesWhole(path);
+    case K::Heif:
+        DecodeHeif(path, &whole);
+        return whole;
+    case K::HdPhoto:
+        DecodeHdPhoto(path, &whole);
+        return whole;
+    case K::Emf:
+        DecodeEmf(path, QSize(16, 16), &whole);
+        return whole;
+    case K::PostScript:
+        DecodePostScript(path, &whole);
+        return whole;
+    case K::Dicom:
+        DecodeDicom(path, &whole);
+        return whole;
+    default:
+        DecodeWithMagick(path, kind, &whole);
+        return whole;
+    }
 }
 
 QImage FindThemeIcon(const QStringList& names, const QString& context)
@@ -148,19 +257,64 @@ bool IsTiffFile(const QString& path)
     return b == QByteArray("II*\0", 4) || b == QByteArray("MM\0*", 4);
 }
 
-bool IsReadablePictureFile(const QString& path)
+TPictureKind PictureKindOf(const QString& path)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
-        return false;
-    const QByteArray head = FirstBytes(path, 12);
+        return TPictureKind::None;
+    // DICOM's mark stands after a preamble of 128 bytes.
+    const QByteArray head = FirstBytes(path, 4096);
     if (head.isEmpty())
-        return false;
+        return TPictureKind::None;
+    if (head.startsWith(QByteArray("\xFF\xD8\xFF", 3)))
+        return TPictureKind::Jpeg;
+    if (head.startsWith(QByteArray("\x89PNG\x0D\x0A\x1A\x0A", 8)))
+        return TPictureKind::Png;
+    if (head.startsWith(QByteArray("II*\0", 4)) || head.startsWith(QByteArray("MM\0*", 4)))
+        return TPictureKind::Tiff;
+    if (head.startsWith(QByteArray("II\xBC", 3)))
+        return TPictureKind::HdPhoto;
     if (IsJp2Signature(head))
-        return true;
-    const QString byContent = QString::fromLatin1(QImageReader::imageFormat(path)).toLower();
-    if (!byContent.isEmpty())
-        return PictureKinds().contains(byContent);
-    return PictureKinds().contains(QFileInfo(path).suffix().toLower());
+        return TPictureKind::Jpeg2000;
+    if (head.size() >= 44 && head.startsWith(QByteArray("\x01\0\0\0", 4)) && head.mid(40, 4) == " EMF")
+        return TPictureKind::Emf;
+    // A WMF file with the placeable header or the plain one (ImageMagick's
+    // WMF reader has no test of its own), a PostScript file or an EPS file
+    // with a binary header (ImageMagick's are switched off with its coder).
+    if (head.startsWith(QByteArray("\xD7\xCD\xC6\x9A", 4)) || head.startsWith(QByteArray("\x01\0\x09\0", 4)) ||
+        head.startsWith(QByteArray("\x02\0\x09\0", 4)))
+        return TPictureKind::Wmf;
+    if (head.startsWith("%!PS") || head.startsWith(QByteArray("\xC5\xD0\xD3\xC6", 4)))
+        return TPictureKind::PostScript;
+    if (IsHeifSignature(head))
+        return TPictureKind::Heif;
+    // ImageMagick knows the marks of most kinds; any XML file would pass
+    // its SVG test, which Qt's reader makes properly.
+    const TPictureKind byMagick = KindOfName(QString::fromLatin1(MagickFormatOf(head)));
+    if (byMagick != TPictureKind::None && byMagick != TPictureKind::Svg)
+        return byMagick;
+    const QByteArray byQt = QImageReader::imageFormat(path);
+    if (!byQt.isEmpty())
+        return KindOfName(QString::fromLatin1(byQt));
+    return KindOfName(QFileInfo(path).suffix());
+}
+
+bool IsReadablePictureFile(const QString& path)
+{
+    return PictureKindOf(path) != TPictureKind::None;
+}
+
+bool IsWebPictureFile(const QString& path)
+{
+    using K = TPictureKind;
+    const TPictureKind kind = PictureKindOf(path);
+    return kind == K::Jpeg || kind == K::Png || kind == K::Gif || kind == K::WebP || kind == K::Svg || kind == K::Bmp ||
+           kind == K::Icon;
+}
+
+bool FitsDecodeLimit(qint64 width, qint64 height)
+{
+    return width > 0 && height > 0 && width <= kMaxDecodedPixels && height <= kMaxDecodedPixels &&
+           width * height <= kMaxDecodedPixels;
 }
 
 QColor Color3DLight()
@@ -208,11 +362,8 @@ bool LoadPictureWith(QImage& picture, const QString& fileName, const PictureLoad
             decoded = OntoWhite(DecodeWithQt(fileName, width, height, how.TurnByExif, IsJpegFile(fileName)));
         } else if (IsPngFile(fileName)) {
             decoded = OntoWhite(DecodeWithQt(fileName, -1, -1, false, false));
-        } else if (IsReadablePictureFile(fileName)) {
-            if (IsJp2Signature(FirstBytes(fileName, 12)))
-                decoded = OntoWhite(DecodeJpeg2000(fileName, QSize(width, height)));
-            else
-                decoded = OntoWhite(DecodeWithQt(fileName, -1, -1, false, false));
+        } else {
+            decoded = OntoWhite(DecodeKind(fileName, PictureKindOf(fileName), QSize(width, height)));
         }
         if (!decoded.isNull()) {
             if (width < 0)
@@ -240,29 +391,41 @@ bool LoadPictureWith(QImage& picture, const QString& fileName, const PictureLoad
     }
     if (picture.isNull()) {
         picture = Placeholder(fileName, width, height, how.Background);
-        result = true;
+        result = !picture.isNull();
     }
     return result;
 }
 
 bool PictureDecodesWhole(const QString& path)
 {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
         return false;
-    const QByteArray head = FirstBytes(path, 12);
-    if (IsJp2Signature(head))
-        return !DecodeJpeg2000(path, QSize(1, 1)).isNull();
-    if (head.startsWith(QByteArray("\xFF\xD8\xFF", 3)))
-        return JpegDataComplete(path);
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    // Formats that decode at a smaller size still read all of their data.
-    if (reader.supportsOption(QImageIOHandler::ScaledSize)) {
-        const QSize size = reader.size();
-        if (size.isValid() && !size.isEmpty())
-            reader.setScaledSize(size.scaled(QSize(64, 64), Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    // Decided once per file as it stands: books and charts ask for the same
+    // picture in many places.
+    struct Stamp {
+        QString File;
+        qint64 Modified, Size;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct StampHash {
+        size_t operator()(const Stamp& k, size_t seed = 0) const
+        {
+            return qHashMulti(seed, k.File, k.Modified, k.Size);
+        }
+    };
+    static QMutex guard;
+    static std::unordered_map<Stamp, bool, StampHash> verdicts;
+    const Stamp stamp{info.absoluteFilePath(), info.lastModified().toMSecsSinceEpoch(), info.size()};
+    {
+        const QMutexLocker lock(&guard);
+        if (const auto it = verdicts.find(stamp); it != verdicts.end())
+            return it->second;
     }
-    return !reader.read().isNull();
+    const bool whole = DecodesWhole(path, PictureKindOf(path));
+    const QMutexLocker lock(&guard);
+    verdicts.insert_or_assign(stamp, whole);
+    return whole;
 }
 
 QFuture<QImage> StartPictureLoad(const QString& fileName, const PictureLoad& how)

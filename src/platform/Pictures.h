@@ -1,17 +1,17 @@
 #pragma once
-// Loading the picture of any media file into a QImage: pictures through Qt's
-// image plugins (large JPEGs decoded at a reduced scale), JPEG 2000 through
-// OpenJPEG, the cover of an MP3 file through TagLib, and for every other
-// file a placeholder with the icon of its file type.  A file that no decoder
-// takes never raises; it gives the placeholder.  Formats without a decoder
-// here (EMF, WMF, PSD, PCX, HEIF, ...) count as pictures by their kind but
-// give the placeholder too.
+// Loading the picture of any media file into a QImage: the common kinds
+// through Qt's image plugins (large JPEGs decoded at a reduced scale), the
+// others through a kept library each (platform/PictureDecoders.h), the
+// cover of an MP3 file through TagLib, and for every other file a
+// placeholder with the icon of its file type.  A file that no decoder takes
+// never raises; it gives the placeholder.
 //
 // Safe on any thread (no QPixmap, no QIcon): windows that would wait load
 // through StartPictureLoad.
 
 #include <QColor>
 #include <QFuture>
+#include <QIODevice>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -28,6 +28,10 @@ bool IsTiffFile(const QString& path);
 // PNM, JPEG 2000, WBMP, PostScript, PSD, DICOM, HD Photo, SVG, DDS, HEIF/AVIF
 // or WebP.  PDF and camera raw files are not.
 bool IsReadablePictureFile(const QString& path);
+
+// The file's kind is one that web browsers show as it is (JPEG, PNG, GIF,
+// WebP, SVG, BMP, icons).
+bool IsWebPictureFile(const QString& path);
 
 // The fill of an empty picture area (the light 3D colour of the desktop).
 QColor Color3DLight();
@@ -51,14 +55,22 @@ struct PictureLoad {
 // large JPEG), not the target size.
 bool LoadPictureWith(QImage& picture, const QString& fileName, const PictureLoad& how);
 
-// Whether the file decodes as a picture with all of its data: the size in
-// its header is not enough, and a JPEG whose coded data is cut off (which
-// the decoders pass, grey where data is missing) does not count.  Decodes
-// the whole file (a JPEG at an eighth of its size).
+// Whether the file decodes as a picture with all of its data: its decoder
+// reads it to the format's own end without an error.  The size in its
+// header is not enough, and a file whose data is cut off (which most
+// decoders pass, grey or black where data is missing) does not count.
+// Decodes the whole file (a JPEG at an eighth of its size), once for each
+// state of the file.
 bool PictureDecodesWhole(const QString& path);
 // A JPEG file's coded picture is all there: false when the data ends
-// before the last block or the file is no JPEG the library reads.
+// before the last block, or the file is no JPEG the library reads.  The
+// file is read in pieces; a header that does not end within its first
+// 16 MB counts as damaged.
 bool JpegDataComplete(const QString& path);
+
+// The picture reduced to 256 colours (giflib's median cut) and written as
+// a GIF file.
+bool WriteGifPicture(const QImage& picture, QIODevice& device);
 
 // The picture scaled so that it covers width x height completely, cut the
 // same amount on both sides.

@@ -363,6 +363,41 @@ TEST_F(FamilyBookEntryTest, PicturesCutOffAreLeftOutLikeMissingOnes)
     }
 }
 
+// The same for every kind a picture entry takes, from the small samples of
+// the picture kinds: whole, each is a picture row of the family book; cut
+// to half its bytes, each is left out and named in the report.
+TEST_F(FamilyBookEntryTest, PicturesOfEveryKindCutOffAreLeftOutAndNamed)
+{
+    TPerson* adam = AllData->GetPerson(u"@I1@"_qs);
+    ASSERT_TRUE(adam);
+    TMyData* house = nullptr;
+    for (int i = 0; TMyData* obje = adam->Data->FindChildN(u"OBJE", i); ++i)
+        if (obje->GetValueByPath(u"TITL") == u"Das Haus")
+            house = obje->FindChild(u"FILE");
+    ASSERT_TRUE(house);
+    Options().FBName = QStringLiteral("Kern");
+    for (const char* sample : {"sample.jpg", "sample.png", "sample.gif", "sample.bmp", "sample.tif", "sample.pcx",
+                               "sample.ppm", "sample.psd", "sample.emf", "sample.wmf", "sample.jp2", "sample.webp"}) {
+        SCOPED_TRACE(sample);
+        const QByteArray bytes = ReadBytes(FixtureDir() + QStringLiteral("/media/kinds/") + QString::fromLatin1(sample));
+        ASSERT_FALSE(bytes.isEmpty());
+        const QString file = Picture("kind-") + QString::fromLatin1(sample);
+        house->SetValue(file);
+        QFile::remove(file);
+        ASSERT_TRUE(CreateFamilyBook(120, &m_doc));
+        const QStringList missing = Rows();
+        WriteBytes(file, bytes);
+        ASSERT_TRUE(CreateFamilyBook(120, &m_doc));
+        EXPECT_EQ(Rows().join(u'\n').count(u"[picture]"_qs), missing.join(u'\n').count(u"[picture]"_qs) + 1);
+        EXPECT_TRUE(m_doc.Editor.Report().isEmpty()) << m_doc.Editor.Report().join(u'\n').toStdString();
+        WriteBytes(file, bytes.left(bytes.size() / 2));
+        ASSERT_TRUE(CreateFamilyBook(120, &m_doc));
+        EXPECT_EQ(Rows(), missing);
+        EXPECT_EQ(m_doc.Editor.Report().size(), 1);
+        EXPECT_TRUE(m_doc.Editor.Report().join(u'\n').contains(QFileInfo(file).fileName()));
+    }
+}
+
 TEST_F(FamilyBookEntryTest, VillageBookShowsThePlacePicturesTwoToARow)
 {
     FillLookupLists(true);

@@ -2,6 +2,7 @@
 // pictures with their keyed-out surround, frame heights, page positions and
 // chart titles.
 #include "ChartFixture.h"
+#include "TestEnv.h"
 #include "base/IniFile.h"
 #include "charts/FrameDesigns.h"
 #include "charts/FramePictures.h"
@@ -134,6 +135,12 @@ TEST_F(FrameDesignTest, FramePicturesKeyOutTheirSurround)
     EXPECT_FALSE(bmp.converted);
     EXPECT_EQ(qAlpha(bmp.image.pixel(0, 0)), 0);
     EXPECT_EQ(qAlpha(bmp.image.pixel(9, 9)), 255);
+
+    // a metafile, as frame designs may name, at the size of its header
+    const TFramePicture emf = LoadFramePicture(FixtureDir() + QStringLiteral("/media/kinds/sample.emf"));
+    EXPECT_FALSE(emf.empty);
+    EXPECT_EQ(QSize(emf.Width(), emf.Height()), QSize(40, 30));
+    EXPECT_EQ(emf.image.pixelColor(5, 15), QColor(Qt::blue));
 }
 
 TEST_F(FrameDesignTest, PagePositions)

@@ -2,6 +2,7 @@
 // recorded once and replayed as SVG (its element geometry compared with a
 // golden list, not its pixels) and as PDF (the names found by pdftotext).
 #include "ChartFixture.h"
+#include "TestEnv.h"
 #include "charts/ChartGrid.h"
 #include "charts/ChartPages.h"
 #include "charts/ChartPicture.h"
@@ -10,10 +11,12 @@
 #include "core/Person.h"
 #include "render/PageRecording.h"
 #include "render/RecordingDevice.h"
+#include "settings/Optionen.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -236,6 +239,55 @@ TEST_F(FramePainterTest, RowsWithoutPictureFilesLeaveOutThePhotoRoom)
         const int onlyWithFiles = Chart()->SizePx.height();
         EXPECT_GT(photos, plain) << outside;
         EXPECT_EQ(onlyWithFiles, plain) << outside;
+    }
+}
+
+// Messages Qt's readers and painters print while a chart is made.
+QStringList g_framePainterMessages;
+void FramePainterCollectMessage(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    g_framePainterMessages << text;
+}
+
+int FramePainterPictures(const TRecordedPage& page)
+{
+    return int(std::count_if(page.Items.begin(), page.Items.end(),
+                             [](const TPageItem& item) { return item.kind == TPageItem::Picture; }));
+}
+
+// A frame's picture cut short, in any kind, is left out as a missing one is
+// (the books do the same), and neither the decoders nor the painter say a
+// word on the console.
+TEST_F(FramePainterTest, APictureCutShortIsLeftOutLikeAMissingOne)
+{
+    Options().UseDefaultPic = false;
+    Options().PicsOnlyInPicGens = false;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("father"));
+    TMyData* media = m_father->Data->AddChildByPath(u"OBJE", QString())->AddChildByPath(u"FILE", file);
+    const int none = FramePainterPictures(*Chart());
+    const QString kinds = FixtureDir() + QStringLiteral("/media/kinds/");
+    // the kinds a person's picture entry takes by its extension
+    for (const char* sample : {"sample.jpg", "sample.png", "sample.gif", "sample.bmp", "sample.tif", "sample.pcx",
+                               "sample.psd", "sample.emf", "sample.wmf", "sample.webp"}) {
+        SCOPED_TRACE(sample);
+        QFile source(kinds + QString::fromLatin1(sample));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = source.readAll();
+        const QString path = file + QStringLiteral(".") + QFileInfo(source.fileName()).suffix();
+        media->SetValue(path);
+        for (const bool whole : {true, false}) {
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(whole ? bytes : bytes.left(bytes.size() / 2));
+            out.close();
+            g_framePainterMessages.clear();
+            const QtMessageHandler previous = qInstallMessageHandler(FramePainterCollectMessage);
+            const int pictures = FramePainterPictures(*Chart());
+            qInstallMessageHandler(previous);
+            EXPECT_EQ(pictures, whole ? none + 1 : none) << whole;
+            EXPECT_TRUE(g_framePainterMessages.isEmpty()) << g_framePainterMessages.join(u'\n').toStdString();
+        }
     }
 }
 

@@ -3,15 +3,20 @@
 // it has.
 
 #include "TestEnv.h"
+#include "platform/Pictures.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QFile>
+#include <QImage>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <gif_lib.h>
 
 namespace wzk::test {
 namespace {
@@ -94,6 +99,59 @@ TEST(DriverCommands, TheSiteKeepsTheLivingPrivateUnlessAsked)
         for (const QString& secret : secrets)
             EXPECT_EQ(pages.contains(secret), row.published) << secret.toStdString();
     }
+}
+
+// A chart saved as a metafile or a GIF by the driver, as from the preview:
+// each file reads back with the library the program reads it with, at the
+// size of the picture saved as PNG (the recommended size, here the chart's
+// own) or, for the WMF, in inches at 96 dots.
+TEST(DriverCommands, AChartIsSavedAsEmfWmfAndGif)
+{
+    QTemporaryDir dir;
+    const QString family = FixtureDir() + QStringLiteral("/lists/family.ged");
+    const QStringList chart = {QStringLiteral("chart"), QStringLiteral("ancestor"), QStringLiteral("--person"),
+                               QStringLiteral("I1"), family};
+    const QString png = dir.filePath(QStringLiteral("chart.png"));
+    ASSERT_EQ(RunOutDriver(QStringList(chart) << png).status, 0);
+    const QImage reference(png);
+    ASSERT_FALSE(reference.isNull());
+    for (const char* name : {"chart.gif", "chart.emf", "chart.wmf"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        const DriverRun run = RunOutDriver(QStringList(chart) << path);
+        ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+        EXPECT_TRUE(PictureDecodesWhole(path));
+        QImage picture;
+        PictureLoad how;
+        how.StandIn = false;
+        ASSERT_TRUE(LoadPictureWith(picture, path, how));
+        if (QFileInfo(path).suffix() == u"wmf") {
+            // 300 dots per inch in the driver's charts
+            EXPECT_NEAR(picture.width(), reference.width() * 96.0 / 300, 1.5);
+            EXPECT_NEAR(picture.height(), reference.height() * 96.0 / 300, 1.5);
+            continue;
+        }
+        EXPECT_EQ(picture.size(), reference.size());
+        // the same drawing: the dark pixels of lines and letters close to
+        // the PNG's (the GIF has 256 colours, the EMF's letters are outlines)
+        int dark = 0, darkReference = 0;
+        for (int y = 0; y < reference.height(); ++y)
+            for (int x = 0; x < reference.width(); ++x) {
+                darkReference += qGray(reference.pixel(x, y)) < 128;
+                dark += qGray(picture.pixel(x, y)) < 128;
+            }
+        EXPECT_GT(darkReference, 100);
+        EXPECT_NEAR(dark, darkReference, darkReference * 0.25);
+    }
+    // giflib reads the GIF it wrote: one picture of at most 256 colours
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(QFile::encodeName(dir.filePath(QStringLiteral("chart.gif"))).constData(), &error);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    EXPECT_EQ(QSize(gif->SWidth, gif->SHeight), reference.size());
+    EXPECT_EQ(gif->ImageCount, 1);
+    EXPECT_LE(gif->SColorMap->ColorCount, 256);
+    DGifCloseFile(gif, &error);
 }
 
 // Alone, or with a word that is no command, the driver lists the usage of

@@ -993,6 +993,36 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              return document.count(">Partner:<") == 40000 && document.count("C B") == 40000 &&
                     familySheet.count(">Child:<") == 1 && familySheet.count("C B") == 2;
          }},
+        {"make-sparse-picture.sh: a picture of one header and 2 GB of nothing", {30, 1024},
+         [&] {
+             // Header and size are checked before the picture is read: the
+             // books and the site leave it out, in bounded memory, and the
+             // site copies nothing of it.
+             const QString folder = m_dir.filePath(QStringLiteral("sparse"));
+             QDir().mkpath(folder);
+             QProcess make;
+             make.start(QStringLiteral("bash"), {fixture("make-sparse-picture.sh"), folder});
+             if (!make.waitForFinished(60000) || make.exitCode() != 0)
+                 return false;
+             const QString ged = QDir(folder).filePath(QStringLiteral("picture-2gb-sparse.ged"));
+             const QString site = m_dir.filePath(QStringLiteral("sparse-site"));
+             const QString docx = m_dir.filePath(QStringLiteral("sparse.docx"));
+             const QString sheets = m_dir.filePath(QStringLiteral("sparse-sheets.docx"));
+             if (!RunDriver({QStringLiteral("book"), QStringLiteral("family"), ged, docx}, bound).empty() ||
+                 !RunDriver({QStringLiteral("book"), QStringLiteral("sheets"), QStringLiteral("--person"), QStringLiteral("I1"),
+                             ged, sheets},
+                            bound)
+                      .empty() ||
+                 !RunDriver({QStringLiteral("site"), ged, site}, bound).empty())
+                 return false;
+             qint64 copied = 0;
+             for (QDirIterator it(site, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+                 copied = std::max(copied, QFileInfo(it.next()).size());
+             return DocxPartsWellFormed(docx) && DocxPartsWellFormed(sheets) &&
+                    DocxPart(docx, QStringLiteral("word/document.xml")).contains("Pic") &&
+                    !DocxPart(docx, QStringLiteral("word/document.xml")).contains("<w:drawing") &&
+                    QFileInfo::exists(QDir(site).filePath(QStringLiteral("index.htm"))) && copied < 1024 * 1024;
+         }},
     };
     for (const Case& c : cases) {
         ClearAllData();

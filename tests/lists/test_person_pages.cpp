@@ -7,6 +7,7 @@
 #include "core/MyData.h"
 #include "lists/PersonClipboard.h"
 #include "lists/PersonPages.h"
+#include "TestEnv.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -461,6 +462,48 @@ TEST_F(PersonPagesTest, HelpSourceTopicsAndDistinctPictures)
     EXPECT_EQ(QImage(bmps[0]).size(), QSize(225, 150));
     EXPECT_EQ(QImage(bmps[1]).size(), QSize(50, 150));
     QDir(QFileInfo(bmps[0]).path()).removeRecursively();
+}
+
+// The site's pictures: a kind browsers show is copied as it is, any other
+// goes as a PNG of its own size; a picture cut short is neither copied nor
+// linked, and named once after the export.
+TEST_F(PersonPagesTest, SitePicturesOfEveryKindAreShownAndCutOnesLeftOut)
+{
+    const struct {
+        const char* sample;
+        const char* name;  // in the site's folder
+    } kinds[] = {{"sample.jpg", "sample.jpg"}, {"sample.gif", "sample.gif"}, {"sample.webp", "sample.webp"},
+                 {"sample.tif", "sample.png"}, {"sample.psd", "sample.png"}, {"sample.emf", "sample.png"},
+                 {"sample.wmf", "sample.png"}, {"sample.pcx", "sample.png"}, {"sample.ppm", "sample.png"}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.sample);
+        const QByteArray bytes = ReadBytes(FixtureDir() + QStringLiteral("/media/kinds/") + QString::fromLatin1(kind.sample));
+        const QString whole = m_dir.filePath(QString::fromLatin1(kind.sample));
+        const QString cut = m_dir.filePath(QStringLiteral("cut-") + QString::fromLatin1(kind.sample));
+        WriteBytes(whole, bytes);
+        WriteBytes(cut, bytes.left(bytes.size() / 2));
+        ASSERT_TRUE(OpenText("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Hans /Bild/\n1 DEAT\n"
+                             "2 DATE 1900\n1 OBJE\n2 FILE " + whole.toUtf8() + "\n1 OBJE\n2 FILE " + cut.toUtf8() +
+                             "\n0 TRLR\n"));
+        const QString site = Site(QStringLiteral("kinds-") + QFileInfo(whole).suffix());
+        TestUi().Reset();
+        ASSERT_TRUE(ExportPersonPages(ppWebSite, site + QStringLiteral("/index.htm")));
+        QStringList pictures;
+        for (const QString& f : FilesBelow(site))
+            if (!f.endsWith(u".htm"))
+                pictures << f;
+        const QString shown = QStringLiteral("index/") + QString::fromLatin1(kind.name);
+        EXPECT_EQ(pictures, QStringList{shown});
+        EXPECT_EQ(QImage(QDir(site).filePath(shown)).size(), QSize(40, 30));
+        QString pages;
+        for (const QString& f : FilesBelow(site))
+            if (f.endsWith(u".htm"))
+                pages += Text(QDir(site).filePath(f));
+        EXPECT_EQ(pages.count(QStringLiteral("<img src=")), 1);
+        EXPECT_TRUE(pages.contains(QStringLiteral("<img src=\"%1\"").arg(QString::fromLatin1(kind.name))));
+        EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("PictureNotReadable")});
+        EXPECT_TRUE(TestUi().messages.value(0).text.contains(QFileInfo(cut).fileName()));
+    }
 }
 
 // The sibling and child entries of a topic, in family order; a child line

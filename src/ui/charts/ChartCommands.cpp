@@ -635,15 +635,16 @@ bool SaveChartCommand(int code)
         return false;
     if (code == 17)
         return SaveChartPersons();
-    static const char* const extensions[] = {"pdf", "svg", "png", "jpg", "bmp", "tif"};
-    static const int codes[] = {15, 16, 13, 12, 10, 14};
+    static const char* const extensions[] = {"pdf", "svg", "png", "jpg", "bmp", "tif", "gif", "emf", "wmf"};
+    static const int codes[] = {15, 16, 13, 12, 10, 14, 11, 8, 9};
     FileDialogRequest request;
     request.save = true;
     request.title = TranslateKey(QStringLiteral("SaveChart"));
     request.filters = {TranslateKey(QStringLiteral("PdfFilter")), QStringLiteral("SVG|*.svg"),
                        QStringLiteral("PNG|*.png"), QStringLiteral("JPEG|*.jpg;*.jpeg"), QStringLiteral("Bitmap|*.bmp"),
-                       QStringLiteral("TIFF|*.tif;*.tiff")};
-    for (int i = 0; i < 6; ++i)
+                       QStringLiteral("TIFF|*.tif;*.tiff"), QStringLiteral("GIF|*.gif"),
+                       QStringLiteral("Enhanced MetaFile|*.emf"), QStringLiteral("Windows MetaFile|*.wmf")};
+    for (int i = 0; i < 9; ++i)
         if (codes[i] == code)
             request.filterIndex = i + 1;
     request.defaultExtension = QString::fromLatin1(extensions[request.filterIndex - 1]);
@@ -657,6 +658,17 @@ bool SaveChartCommand(int code)
     const QString ext = QFileInfo(path).suffix().toLower();
     if (ext == u"pdf" && !ShrinkPosterForPdf())
         return false;
+    if (ext == u"emf" || ext == u"wmf") {
+        // frame pictures other than EMF, or transparent standard pictures,
+        // do not come out as they are shown (the metafile is written anyway)
+        const TFrameDesign& design = CurrentFrameDesign();
+        const TOptions& o = Options();
+        if (!design.MalePicture.endsWith(u".emf") || !design.FemalePicture.endsWith(u".emf") ||
+            (o.UseDefaultPic && o.DefPicBgTransparent)) {
+            const QString key = QStringLiteral("GraphicsProblemWithMetaFile");
+            ShowMessageBox(TranslateKey(key), MB_OK | MB_ICONINFORMATION, key);
+        }
+    }
     QSize size;
     if (IsChartPictureSuffix(ext)) {
         TBildgroesseForm& dialog = BildgroesseForm();

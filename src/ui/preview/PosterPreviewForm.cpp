@@ -183,7 +183,8 @@ TPosterPreviewForm::TPosterPreviewForm(QWidget* parent)
     const struct { const char* name; const char* text; int code; } formats[] = {
         {"PDFItem", "PDF-Datei", 15},          {"JPEGItem", "JPEG-Grafikdatei", 12},
         {"PNGItem", "Portable Network Graphic", 13}, {"TIFFItem", "TIFF-Grafikdatei", 14},
-        {"BitmapItem", "Bitmap", 10},
+        {"BitmapItem", "Bitmap", 10},          {"GIFItem", "GIF Image", 11},
+        {"FileFormat11", "Enhanced MetaFile", 8}, {"FileFormat12", "Windows MetaFile", 9},
         {"SVGItem", "SVG-Datei", 16},          {"WzkItem", "Ahnendatei", 17}};
     for (const auto& f : formats) {
         QAction* a = m_saveMenu->addAction(QString::fromUtf8(f.text));

@@ -1,8 +1,10 @@
 #include "ui/research/StatistikForm.h"
+#include "platform/Pictures.h"
 
 #include "base/FileNames.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
+#include "platform/Pictures.h"
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "settings/AppServices.h"
@@ -186,6 +188,8 @@ bool TStatistikForm::SaveTo(const QString& fileName, bool csv, const QString& fo
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    if (type == u"gif")
+        return WriteGifPicture(Picture(), file) && file.commit();
     QImageWriter writer(&file, type == u"jpg" ? QByteArray("jpeg") : type == u"tif" ? QByteArray("tiff") : type.toLatin1());
     if (type == u"jpg")
         writer.setQuality(95);
@@ -197,7 +201,7 @@ bool TStatistikForm::SaveTo(const QString& fileName, bool csv, const QString& fo
 void TStatistikForm::SpeichernClick()
 {
     // the chosen type decides the format, not the typed extension
-    static const char* const types[] = {"csv", "bmp", "jpg", "png", "tif"};
+    static const char* const types[] = {"csv", "bmp", "gif", "jpg", "png", "tif"};
     const bool table = PageControl1->currentIndex() == 1;
     if (table)
         StringGrid1->clearSelection();
@@ -207,9 +211,9 @@ void TStatistikForm::SpeichernClick()
     request.folder = GetOutputFolder();
     request.fileName = windowTitle();
     request.filters = {TranslateKey(QStringLiteral("CsvFilter")), QStringLiteral("Bitmap|*.bmp"),
-                       QStringLiteral("JPEG|*.jpg"), QStringLiteral("Portable Network Graphic|*.png"),
-                       QStringLiteral("TIFF|*.tif")};
-    request.filterIndex = table ? 1 : 4;
+                       QStringLiteral("GIF Image|*.gif"), QStringLiteral("JPEG|*.jpg"),
+                       QStringLiteral("Portable Network Graphic|*.png"), QStringLiteral("TIFF|*.tif")};
+    request.filterIndex = table ? 1 : 5;
     request.defaultExtension = QString::fromLatin1(types[request.filterIndex - 1]);
     QStringList extensions;
     for (const char* t : types)

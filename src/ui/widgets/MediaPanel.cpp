@@ -13,6 +13,7 @@
 #include "services/UiService.h"
 #include "settings/AppServices.h"
 #include "settings/Optionen.h"
+#include "settings/PictureLoading.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -59,6 +60,13 @@ QIcon MediaThumbnail(const QString& path, const QColor& background)
             p.drawImage(0, 0, image);
             return QIcon(square);
         }
+    }
+    // the kinds Qt has no reader for, through the program's decoders
+    QImage decoded;
+    if (!path.isEmpty() && LoadDecodedPictureFile(decoded, path, kMediaThumb, kMediaThumb, true)) {
+        QPainter p(&square);
+        p.drawImage(0, 0, decoded);
+        return QIcon(square);
     }
     const QIcon file = QFileIconProvider().icon(QFileInfo(path));
     QPainter p(&square);

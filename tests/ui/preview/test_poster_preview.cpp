@@ -8,6 +8,7 @@
 #include "ui/main/MainPreview.h"
 #include "ui/preview/PosterPreviewForm.h"
 #include "charts/ChartOptions.h"
+#include "platform/Pictures.h"
 #include "settings/Optionen.h"
 #include "Screenshots.h"
 
@@ -25,6 +26,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QXmlStreamReader>
+
+#include <gif_lib.h>
+
+#include <cmath>
 
 namespace wzk::test {
 
@@ -235,7 +240,8 @@ TEST_F(PosterPreviewTest, ThePosterIsExportedInEveryFormatAndReadsBack)
         const char* file;
         int filter;
     } formats[] = {{"PDFItem", "chart.pdf", 1}, {"SVGItem", "chart.svg", 2}, {"PNGItem", "chart.png", 3},
-                   {"JPEGItem", "chart.jpg", 4}, {"BitmapItem", "chart.bmp", 5}, {"TIFFItem", "chart.tif", 6}};
+                   {"JPEGItem", "chart.jpg", 4}, {"BitmapItem", "chart.bmp", 5}, {"TIFFItem", "chart.tif", 6},
+                   {"GIFItem", "chart.gif", 7},  {"FileFormat11", "chart.emf", 8}, {"FileFormat12", "chart.wmf", 9}};
     for (const auto& f : formats) {
         SCOPED_TRACE(f.item);
         const QString path = m_dir.filePath(QString::fromLatin1(f.file));
@@ -264,6 +270,35 @@ TEST_F(PosterPreviewTest, ThePosterIsExportedInEveryFormatAndReadsBack)
             EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
             EXPECT_TRUE(root);
             EXPECT_TRUE(text);
+        } else if (ext == u"gif") {
+            // giflib reads back what it wrote: one picture of 256 colours
+            int error = 0;
+            GifFileType* gif = DGifOpenFileName(QFile::encodeName(path).constData(), &error);
+            ASSERT_NE(gif, nullptr);
+            ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+            EXPECT_EQ(QSize(gif->SWidth, gif->SHeight), poster->Chart()->SizePx);
+            EXPECT_EQ(gif->ImageCount, 1);
+            EXPECT_TRUE(PictureDecodesWhole(path));
+            DGifCloseFile(gif, &error);
+        } else if (ext == u"emf" || ext == u"wmf") {
+            // the chart's own size in the metafile's header (a WMF's in
+            // inches, read at 96 dots), drawn with the chart's lines
+            const TRecordedPage& chart = *poster->Chart();
+            const QSize expected = ext == u"emf" ? chart.SizePx
+                                                 : QSize(int(std::lround(chart.SizePx.width() * 96 / chart.DpiX)),
+                                                         int(std::lround(chart.SizePx.height() * 96 / chart.DpiY)));
+            QImage picture;
+            PictureLoad how;
+            how.StandIn = false;
+            ASSERT_TRUE(LoadPictureWith(picture, path, how));
+            EXPECT_LE(std::abs(picture.width() - expected.width()), 1) << picture.width();
+            EXPECT_LE(std::abs(picture.height() - expected.height()), 1) << picture.height();
+            EXPECT_TRUE(PictureDecodesWhole(path));
+            int dark = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    dark += qGray(picture.pixel(x, y)) < 128;
+            EXPECT_GT(dark, 50);
         } else {
             const QImage picture(path);
             ASSERT_FALSE(picture.isNull());

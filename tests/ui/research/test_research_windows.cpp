@@ -23,11 +23,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QFile>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTreeWidget>
+
+#include <gif_lib.h>
 
 namespace wzk::test {
 namespace {
@@ -177,7 +180,7 @@ TEST_F(ResearchWindowsTest, StatisticsWindowFillsSavesAndFindsPersons)
     EXPECT_EQ(lines.size(), sexes.table.Count() + 1);
     EXPECT_EQ(lines.value(0), u"\"Sex\";\"Count\"");
     // the chart in every picture format; the chosen format, not the name, decides
-    for (const char* format : {"bmp", "jpg", "png", "tif"}) {
+    for (const char* format : {"bmp", "gif", "jpg", "png", "tif"}) {
         const QString file = dir.filePath(QStringLiteral("s-%1.pic").arg(QString::fromLatin1(format)));
         ASSERT_TRUE(form.SaveTo(file, false, QString::fromLatin1(format))) << format;
         QImageReader reader(file);
@@ -190,10 +193,24 @@ TEST_F(ResearchWindowsTest, StatisticsWindowFillsSavesAndFindsPersons)
     // through the save dialog, which asks before replacing a file
     TestUi().Reset();
     TestUi().answersByKey.insert(QStringLiteral("OpenOutputFileNow"), IDNO);
-    TestUi().fileAnswers << FileDialogAnswer{dir.filePath(QStringLiteral("cloud")), 4};
+    TestUi().fileAnswers << FileDialogAnswer{dir.filePath(QStringLiteral("cloud")), 5};
     form.SpeichernClick();
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("cloud.png"))).isNull());
     EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("OpenOutputFileNow")});
+    // the third entry: a GIF of 256 colours at most, as giflib reads it back
+    TestUi().Reset();
+    TestUi().answersByKey.insert(QStringLiteral("OpenOutputFileNow"), IDNO);
+    TestUi().fileAnswers << FileDialogAnswer{dir.filePath(QStringLiteral("cloud.gif")), 3};
+    form.SpeichernClick();
+    const QSize cloud = form.Picture().size();
+    int gifError = 0;
+    GifFileType* gif = DGifOpenFileName(QFile::encodeName(dir.filePath(QStringLiteral("cloud.gif"))).constData(), &gifError);
+    ASSERT_TRUE(gif);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    EXPECT_EQ(QSize(gif->SWidth, gif->SHeight), cloud);
+    ASSERT_EQ(gif->ImageCount, 1);
+    EXPECT_LE(gif->SColorMap->ColorCount, 256);
+    DGifCloseFile(gif, &gifError);
     form.PageControl1->setCurrentIndex(0);
 
     ClearPersonSelection();
