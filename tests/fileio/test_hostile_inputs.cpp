@@ -993,7 +993,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
              return document.count(">Partner:<") == 40000 && document.count("C B") == 40000 &&
                     familySheet.count(">Child:<") == 1 && familySheet.count("C B") == 2;
          }},
-        {"make-sparse-picture.sh: a picture of one header and 2 GB of nothing", {30, 1024},
+        {"make-sparse-picture.sh: a picture of one header and 2 GB of nothing", {0.2, 1024},
          [&] {
              // Header and size are checked before the picture is read: the
              // books and the site leave it out, in bounded memory, and the
@@ -1013,7 +1013,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
                              ged, sheets},
                             bound)
                       .empty() ||
-                 !RunDriver({QStringLiteral("site"), ged, site}, bound).empty())
+                 !RunDriver({QStringLiteral("site"), QStringLiteral("--show-living"), ged, site}, bound).empty())
                  return false;
              qint64 copied = 0;
              for (QDirIterator it(site, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
