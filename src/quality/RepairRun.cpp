@@ -1831,7 +1831,7 @@ int TRepairRun::RepairChildrenAndParents()
                 if (!c || c->Data->FindChildWithValue(kFamc, f->GetXrefId()))
                     continue;
                 c->AddChildByPath(kFamc, f->GetXrefId());
-                Write(RrName(c) + QStringLiteral(": Familienverbindung hinzugefügt (FAMC ") + f->GetXrefId() + u')');
+                Write(RrName(c) + QStringLiteral(": Familienverweis hinzugefügt (FAMC ") + f->GetXrefId() + u')');
                 ++count;
             }
         }

@@ -312,7 +312,7 @@ void TGedbasClient::ListFiles(const QString& apiKey, Done done)
     Abort();
     QNetworkRequest request = SecureServiceRequest(ServiceUrl(GedbasHosts().rest, QStringLiteral("/database/myFiles")), 30000);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    request.setRawHeader("Accept", "application/json, text/plain; q=0.9, text/html;q=0.8");
+    request.setRawHeader("Accept", "application/json, text/plain; q=0.9, text/html;q=0.8,");
     request.setRawHeader("Accept-Charset", "utf-8, *;q=0.8");
     Track(net_->post(request, "apiKey=" + QUrl::toPercentEncoding(apiKey)), std::move(done));
 }
@@ -323,7 +323,7 @@ void TGedbasClient::Upload(const QString& apiKey, const QString& title, const QS
     Abort();
     QNetworkRequest request =
         SecureServiceRequest(ServiceUrl(GedbasHosts().rest, QStringLiteral("/database/saveWithApiKey")), kTimeoutMs);
-    request.setRawHeader("Accept", "application/json, text/plain; q=0.9, text/html;q=0.8");
+    request.setRawHeader("Accept", "application/json, text/plain; q=0.9, text/html;q=0.8,");
     request.setRawHeader("Accept-Charset", "utf-8, *;q=0.8");
     auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     auto field = [multi](const char* name, const QString& value) {
