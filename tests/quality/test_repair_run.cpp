@@ -16,6 +16,7 @@
 #include "quality/DataCorrection.h"
 #include "quality/RecordMerge.h"
 #include "quality/RepairRun.h"
+#include "search/WordSearch.h"
 #include "settings/Optionen.h"
 
 #include <QCoreApplication>
@@ -1051,6 +1052,46 @@ TEST_F(RepairRun, BulkCorrectionPutsBirthNamesInCapitalsOrMixedCase)
     choices.BirthNames = 3;
     EXPECT_EQ(RunDataCorrection(choices, protocol), 1);
     EXPECT_EQ(P("@I1@")->GetSurname(), QStringLiteral("VON DER MÜLLER"));
+}
+
+// Each choice of the bulk correction alone: the value it changes and the
+// protocol it writes (a person's heading only for the person steps, the
+// record's heading for the record step, no empty line at the start).
+TEST_F(RepairRun, BulkCorrectionChoicesAndTheirProtocol)
+{
+    ShippedLanguage german(QStringLiteral("German"));
+    InstallWordSearch();  // the replacement in the names
+    const struct {
+        const char* what;
+        TDataCorrectionChoices choices;
+        int persons;  // changed persons, the count in the title
+        QStringList protocolStart;
+        const char* path;  // the value the choice changes, below
+        const char* value;
+    } cases[] = {
+        {"commas", {false, false, true, false, 1}, 1,
+         {QStringLiteral("Person: 'Alt, Hans Peter'"), QStringLiteral("- Kommas entfernt"), QStringLiteral("  > ")}, "@I1@ NAME.GIVN", "Hans Peter"},
+        {"trimmed values", {true, false, false, false, 1}, 0, {QStringLiteral("- Leerzeichen entfernt")}, "@I1@ BIRT.PLAC", "Berlin"},
+        {"html of a note", {false, false, false, true, 1}, 0,
+         {QStringLiteral("Notiz: 'Wort'"), QStringLiteral("- HTML-Tags entfernt"), QStringLiteral("  > ")}, "@N1@ ", "Wort"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Read(QStringLiteral("0 @I1@ INDI\n1 NAME Hans Peter /Alt/\n1 BIRT\n2 PLAC Berlin\n0 @N1@ NOTE <b>Wort</b>\n"))) << c.what;
+        // Values the reader would have tidied.
+        P("@I1@")->Data->FindChild(u"BIRT")->FindChild(u"PLAC")->SetValueRaw(QStringLiteral("Berlin  "));
+        P("@I1@")->Data->FindChild(u"NAME")->FindChild(u"GIVN")->SetValueRaw(QStringLiteral("Hans, Peter"));
+        QStringList protocol;
+        EXPECT_EQ(RunDataCorrection(c.choices, protocol), c.persons) << c.what;
+        ASSERT_GE(protocol.size(), c.protocolStart.size()) << c.what << ": " << protocol.join(u'|').toStdString();
+        for (qsizetype i = 0; i < c.protocolStart.size(); ++i)
+            EXPECT_TRUE(protocol[i].startsWith(c.protocolStart[i])) << c.what << ": " << protocol.join(u'|').toStdString();
+        const QString where = QString::fromLatin1(c.path);
+        const QString id = where.section(u' ', 0, 0);
+        const QString path = where.section(u' ', 1);
+        const TMyData* record = id.startsWith(QStringLiteral("@N")) ? AllData->GetRecord(QStringLiteral("NOTE"), id) : P(qPrintable(id))->Data;
+        ASSERT_TRUE(record) << c.what;
+        EXPECT_EQ(path.isEmpty() ? record->GetValue() : record->GetValueByPath(path), QString::fromLatin1(c.value)) << c.what;
+    }
 }
 
 TEST_F(RepairRun, BulkCorrectionWithNothingChosenChangesNothing)
