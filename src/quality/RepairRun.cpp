@@ -1041,13 +1041,9 @@ int TRepairRun::RemoveOneSidedRoles(TMyData* f)
             // A lone partner link is left to the person check.
             if (!r.PartnerLine)
                 continue;
-            for (const QString& role : {kHusb, kWife})
-                while (TMyData* line = f->FindChildWithValue(role, p->XrefId))
-                    delete line;
-            while (TMyData* link = p->Data->FindChildWithValue(kFams, famid))
-                delete link;
-            Write(RrName(p) + QStringLiteral(" (") + p->XrefId +
-                  QStringLiteral("): Partnereintrag in der Familie der eigenen Eltern gelöscht (FAM ") + famid + u')');
+            DropPartnerRole(f, p);
+            ++count;
+            continue;
         }
         p->RebuildChildList();
         ++count;
@@ -1091,18 +1087,23 @@ int TRepairRun::RemoveOwnChildLines(TMyData* f, const QStringList& couple)
             stray << value;
     }
     for (const QString& value : std::as_const(stray)) {
-        TPerson* p = RrPerson(value);
-        for (const QString& role : {kHusb, kWife})
-            while (TMyData* line = f->FindChildWithValue(role, value))
-                delete line;
-        while (TMyData* link = p->Data->FindChildWithValue(kFams, famid))
-            delete link;
-        Write(RrName(p) + QStringLiteral(" (") + p->XrefId +
-              QStringLiteral("): Partnereintrag in der Familie der eigenen Eltern gelöscht (FAM ") + famid + u')');
-        p->RebuildChildList();
+        DropPartnerRole(f, RrPerson(value));
         ++count;
     }
     return count;
+}
+
+void TRepairRun::DropPartnerRole(TMyData* f, TPerson* p)
+{
+    const QString famid = f->GetXrefId();
+    for (const QString& role : {kHusb, kWife})
+        while (TMyData* line = f->FindChildWithValue(role, p->XrefId))
+            delete line;
+    while (TMyData* link = p->Data->FindChildWithValue(kFams, famid))
+        delete link;
+    Write(RrName(p) + QStringLiteral(" (") + p->XrefId + QStringLiteral("): Partnereintrag in der Familie der eigenen Eltern gelöscht (FAM ") +
+          famid + u')');
+    p->RebuildChildList();
 }
 
 int TRepairRun::CheckPersonLinks()

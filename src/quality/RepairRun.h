@@ -99,6 +99,8 @@ private:
     // the roles held on both sides (the family's line and her own link) and
     // the other on one side only: the one-sided role goes.
     int RemoveOneSidedRoles(TMyData* family);
+    // Her partner lines in the family and her partner links to it go.
+    void DropPartnerRole(TMyData* family, TPerson* person);
     int CheckPersonLinks();
     int CorrectChildLinks();
     int MergeDuplicateFamilies();
