@@ -874,6 +874,20 @@ TEST_F(RepairRun, ASurplusPartnerKeepsThePartnershipInAFamilyOfItsOwn)
 
 // Married to one's own father while the father is married to the mother:
 // the partner line goes from both sides, the family with its facts stays.
+// A pass alone on a family whose child lacks the link back: the child gets
+// it, with the pass's own line.
+TEST_F(RepairRun, APassGivesAChildItsMissingFamilyLink)
+{
+    ASSERT_TRUE(Read(QStringLiteral("0 @I1@ INDI\n1 NAME Adam /Alt/\n1 SEX M\n1 FAMS @F1@\n"
+                                    "0 @I2@ INDI\n1 NAME Carl /Alt/\n1 SEX M\n"
+                                    "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n")));
+    QStringList protocol;
+    TRepairRun run(protocol);
+    EXPECT_EQ(run.RepairPass(), 1);
+    EXPECT_EQ(protocol, QStringList{QStringLiteral("Carl Alt: Familienverweis hinzugefügt (FAMC @F1@)")});
+    EXPECT_EQ(P("@I2@")->GetValueByPath(u"FAMC"), QStringLiteral("@F1@"));
+}
+
 TEST_F(RepairRun, AMarriageWithOnesOwnParentIsUndoneKeepingTheFamily)
 {
     ASSERT_TRUE(Read(QStringLiteral("0 @I1@ INDI\n1 NAME Vater /A/\n1 SEX M\n1 FAMS @F1@\n1 FAMS @F2@\n"
