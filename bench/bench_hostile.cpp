@@ -2,7 +2,7 @@
 // open, every run in a child process of its own so the peaks do not mix.
 // A linear reader doubles its time with the size; a quadratic one
 // quadruples it.  Then the outputs of hostile data (books, lists, charts,
-// statistics, the web site) made by the command-line driver beside this
+// statistics, the web site, the repair) made by the command-line driver beside this
 // program: its processor time, peak memory and output size.
 // Arguments: [--scale N] multiplies every size.
 
@@ -203,6 +203,30 @@ QByteArray ManyChildren(int children)
     return b + "0 TRLR\n";
 }
 
+// One person with n NAME lines, each of its own.
+QByteArray OnePersonNames(int n)
+{
+    QByteArray b = GedcomHead() + "0 @I1@ INDI\n";
+    for (int i = 0; i < n; ++i)
+        b += "1 NAME Given" + QByteArray::number(i) + " /Sur" + QByteArray::number(i % 50) + "/\n2 GIVN Given" + QByteArray::number(i) + "\n";
+    return b + "1 SEX M\n0 TRLR\n";
+}
+
+// One person citing n sources, another citing one source n times with
+// different pages.
+QByteArray Citations(int n)
+{
+    QByteArray b = GedcomHead() + "0 @I1@ INDI\n1 NAME Viel /Zitiert/\n";
+    for (int i = 0; i < n; ++i)
+        b += "1 SOUR @S" + QByteArray::number(i) + "@\n";
+    b += "0 @I2@ INDI\n1 NAME Oft /Zitiert/\n";
+    for (int i = 0; i < n; ++i)
+        b += "1 SOUR @S0@\n2 PAGE " + QByteArray::number(i) + "\n";
+    for (int i = 0; i < n; ++i)
+        b += "0 @S" + QByteArray::number(i) + "@ SOUR\n1 TITL Quelle " + QByteArray::number(i) + "\n";
+    return b + "0 TRLR\n";
+}
+
 // One person whose given name is letters without a blank.
 QByteArray LongGivenName(int letters)
 {
@@ -382,6 +406,11 @@ int main(int argc, char** argv)
                   {QStringLiteral("list"), QStringLiteral("family-facts")}, out("facts.txt"));
     for (int n : {1000, 2000, 4000, 10000, 20000})
         RunDriver("children: web site", n * scale, ged, ManyChildren(n * scale), {QStringLiteral("site"), QStringLiteral("--show-living")}, out("site"));
+    for (int n : {1000, 2000, 4000, 8000})
+        RunDriver("names of one person: repair", n * scale, ged, OnePersonNames(n * scale), {QStringLiteral("repair")},
+                  out("repair.txt"));
+    for (int n : {1000, 2000, 12500, 25000})
+        RunDriver("citations: repair", n * scale, ged, Citations(n * scale), {QStringLiteral("repair")}, out("repair.txt"));
     for (int n : {250000, 500000, 1000000})
         RunDriver("given name: family book", n * scale, ged, LongGivenName(n * scale),
                   {QStringLiteral("book"), QStringLiteral("family")}, out("book.docx"));

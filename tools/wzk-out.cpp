@@ -380,7 +380,7 @@ int WriteDuplicates(const QString& file, const QString& outFile, OutUi& ui)
 
 // The repair run over FILE: OUT is its protocol (UTF-8, one line each,
 // then "Total: N"); --save writes the repaired data as GEDCOM (UTF-8), or,
-// when nothing was repaired, a copy of FILE as it was.
+// when nothing was changed, a copy of FILE as it was.
 int RepairCommand(const QStringList& args)
 {
     QStringList files;
@@ -411,7 +411,7 @@ int RepairCommand(const QStringList& args)
         return Fail(QStringLiteral("ProblemWhileSaving"));
     if (!save.isEmpty()) {
         bool saved = false;
-        if (total > 0) {
+        if (total > 0 || run.ChangedUncounted()) {
             saved = WriteGedcomFile(save, true, true);
         } else {
             QFile in(QFileInfo(files[0]).absoluteFilePath());

@@ -10,6 +10,8 @@
 #include "core/Names.h"
 
 #include <QDateTime>
+#include <QMap>
+#include <QSet>
 #include <QFileInfo>
 
 namespace wzk {
@@ -182,6 +184,87 @@ bool IsCompatibleWith(const TMyData* a, const TMyData* b) { return CompatibleAt(
 bool IsLooselyCompatibleWith(const TMyData* a, const TMyData* b) { return CompatibleAt(a, b, true, 0); }
 
 bool IsMergeCompatible(const TMyData* a, const TMyData* b) { return IsCompatibleWith(a, b); }
+
+namespace {
+
+// The first value of each sub-line tag, where both tests compare it
+// exactly: ids, alternative paths, files, events and links aside (a line
+// and its counterpart of another value conflict in IsCompatibleWith, and
+// SubLinesSame pairs the first lines of a tag).
+QMap<QString, QString> FirstSubValues(const TMyData* node)
+{
+    QMap<QString, QString> values;
+    QSet<QString> seen;
+    for (const auto& e : node->Children()) {
+        const TMyData* x = e.Node.get();
+        if (!x)
+            continue;
+        const QString& tag = x->GetTag();
+        if (tag == u"RIN" || tag == u"_UID" || tag == u"_ALTPATH" || tag == u"FILE" || IsValueExempt(tag) || seen.contains(tag))
+            continue;
+        seen.insert(tag);
+        if (!coretext::IsXref(x->GetValue()))
+            values.insert(tag, x->GetValue());
+    }
+    return values;
+}
+
+// What SameContentAt demands alike of two records: tag and value, and per
+// sub-line tag with a line of a value the value of the first line (a line
+// of a value needs its counterpart, and the first lines are each other's).
+// Empty for a record whose value is itself a link, a file or an event.
+QString RecordPairingKey(const TMyData* record)
+{
+    if (IsValueExempt(record->GetTag()) || record->GetTag() == u"FILE" || coretext::IsXref(record->GetValue()))
+        return QString();
+    QMap<QString, QString> first;
+    QSet<QString> valued;
+    for (const auto& e : record->Children()) {
+        const TMyData* x = e.Node.get();
+        if (!x || x->GetTag() == u"RIN" || x->GetTag() == u"_UID" || x->GetTag() == u"_ALTPATH" || x->GetTag() == u"FILE")
+            continue;
+        if (!first.contains(x->GetTag()))
+            first.insert(x->GetTag(), x->GetValue());
+        if (!x->GetValue().isEmpty())
+            valued.insert(x->GetTag());
+    }
+    QString key = record->GetTag() + QChar(1) + record->GetValue();
+    for (auto it = first.cbegin(); it != first.cend(); ++it)
+        if (valued.contains(it.key()))
+            key += QChar(2) + it.key() + QChar(1) + it.value();
+    return key;
+}
+
+}  // namespace
+
+TMergePairing MergePairingOf(const TMyData* line, QHash<const TMyData*, QString>& recordKeys)
+{
+    TMergePairing pairing;
+    const QString& tag = line->GetTag();
+    const QString& value = line->GetValue();
+    // A media line may be merged into its record: nothing is kept of it.
+    if (tag == u"OBJE") {
+        pairing.Any = true;
+        return pairing;
+    }
+    const bool exempt = IsValueExempt(tag) || tag == u"FILE";
+    if (!exempt && coretext::IsXref(value)) {
+        // Links of other values are the same when their records are.
+        if (const TMyData* record = Resolve(line)) {
+            auto it = recordKeys.find(record);
+            if (it == recordKeys.end())
+                it = recordKeys.insert(record, RecordPairingKey(record));
+            pairing.Any = it->isEmpty();
+            pairing.Record = *it;
+            pairing.Value = u'x' + value;
+            pairing.Sub = FirstSubValues(line);
+            return pairing;
+        }
+    }
+    pairing.Value = exempt ? QStringLiteral("*") : u'v' + value;
+    pairing.Sub = FirstSubValues(line);
+    return pairing;
+}
 
 bool MatchesEventDetails(const TMyData* a, const TMyData* b)
 {

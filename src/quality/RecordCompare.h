@@ -9,6 +9,9 @@
 // the sub-lines).  Links are resolved with the line's own tag as record
 // type; a chain of links that leads back to itself ends as "different".
 
+#include <QHash>
+#include <QMap>
+#include <QString>
 #include <QStringView>
 
 namespace wzk {
@@ -36,5 +39,22 @@ bool MatchesEventDetails(const TMyData* a, const TMyData* b);
 bool IsSameMediaAs(TMyData* a, TMyData* b);
 // Two lines that can be merged: the same tag and no contradiction.
 bool IsMergeCompatible(const TMyData* a, const TMyData* b);
+
+// What two lines of one tag must share for SameContentAs or
+// IsMergeCompatible to pair them, so that a line need not be tried against
+// every other.  Two lines pair only when
+// - both have the same Value key and agree in the first value of every
+//   sub-line tag that both have in Sub, or
+// - both have the same Record key (links to records that may be alike)
+//   and different Value keys;
+// a line with Any set may pair with any line of its tag.
+struct TMergePairing {
+    bool Any = false;
+    QString Record;
+    QString Value;
+    QMap<QString, QString> Sub;
+};
+// recordKeys keeps the keys of linked records between calls.
+TMergePairing MergePairingOf(const TMyData* line, QHash<const TMyData*, QString>& recordKeys);
 
 }  // namespace wzk

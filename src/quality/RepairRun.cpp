@@ -15,6 +15,7 @@
 #include "core/PlaceIndex.h"
 #include "core/RecordHelpers.h"
 #include "core/RecordRepairs.h"
+#include "quality/RecordMerge.h"
 #include "dates/DateCompare.h"
 #include "dates/LenientDates.h"
 #include "services/Language.h"
@@ -820,14 +821,25 @@ int TRepairRun::DeleteEmptySubmitters()
 {
     int count = 0;
     const QStringList ids = RrRecordIds(QStringLiteral("SUBM"));
+    QStringList deleted;
     for (qsizetype i = ids.size() - 1; i >= 0; --i) {
         TMyData* r = AllData->GetRecord(QStringLiteral("SUBM"), ids[i]);
         if (!r || !IsEmpty(r))
             continue;
         Write(QStringLiteral("Leere Ersteller-Information gelöscht (SUBM ") + r->GetXrefId() + u')');
+        deleted << r->GetXrefId();
         delete r;
         ++count;
         ++m_changes;
+    }
+    // No line may name the deleted record, the header's least of all (the
+    // walks of the records pass the header by).
+    if (!deleted.isEmpty()) {
+        AllData->RemoveLinksToIds(deleted);
+        QSet<QString> folded;
+        for (const QString& id : std::as_const(deleted))
+            folded.insert(coretext::FoldedKey(id));
+        DeleteLinksToIds(AllData->GetRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD")), folded);
     }
     return count;
 }
@@ -879,6 +891,9 @@ int TRepairRun::CheckFamilyMembers()
             return;
         const QString famid = f->GetXrefId();
         const int before = count;
+        // Judged before any line is completed: a role held on both sides
+        // outweighs another held on one side only.
+        count += RemoveOneSidedRoles(f);
         TMyData* h = f->FindChild(kHusb);
         if (RepairFamilyMemberLink(f, h, kFams))
             ++count;
@@ -981,6 +996,63 @@ QStringList TRepairRun::FamilyCouple(const TMyData* f, const std::function<std::
     return couple;
 }
 
+int TRepairRun::RemoveOneSidedRoles(TMyData* f)
+{
+    const QString famid = f->GetXrefId();
+    struct Roles {
+        TPerson* Person;
+        bool PartnerLine, PartnerLink, ChildLine, ChildLink;
+    };
+    std::vector<Roles> both;
+    QSet<const TPerson*> seen;
+    for (const auto& e : f->Children()) {
+        if (!e.Node || !(e.Tag == kHusb || e.Tag == kWife || e.Tag == kChil))
+            continue;
+        TPerson* p = GetLinkedPerson(e.Node.get());
+        if (!p || seen.contains(p))
+            continue;
+        seen.insert(p);
+        const QString& pid = p->XrefId;
+        Roles r{p, f->FindChildWithValue(kHusb, pid) || f->FindChildWithValue(kWife, pid), bool(p->Data->FindChildWithValue(kFams, famid)),
+                bool(f->FindChildWithValue(kChil, pid)), bool(p->Data->FindChildWithValue(kFamc, famid))};
+        if ((r.PartnerLine || r.PartnerLink) && (r.ChildLine || r.ChildLink))
+            both.push_back(r);
+    }
+    int count = 0;
+    for (const Roles& r : both) {
+        TPerson* p = r.Person;
+        const bool partnerHeld = r.PartnerLine && r.PartnerLink;
+        const bool childHeld = r.ChildLine && r.ChildLink;
+        if (partnerHeld == childHeld)
+            continue;  // the couple decides (FamilyCouple)
+        if (partnerHeld) {
+            // A one-sided child link of a partner is the stray one.
+            if (TMyData* line = f->FindChildWithValue(kChil, p->XrefId)) {
+                Write(QStringLiteral("Familienverbindung gelöscht (") + famid + QStringLiteral(": CHIL ") + p->XrefId + u')');
+                while ((line = f->FindChildWithValue(kChil, p->XrefId)))
+                    delete line;
+            }
+            if (p->Data->FindChildWithValue(kFamc, famid)) {
+                Write(RrName(p) + QStringLiteral(" (") + p->XrefId + QStringLiteral("): Familienverbindung gelöscht (FAMC ") + famid + u')');
+                while (TMyData* link = p->Data->FindChildWithValue(kFamc, famid))
+                    delete link;
+            }
+        } else {
+            // A lone partner link is left to the person check.
+            if (!r.PartnerLine)
+                continue;
+            DropPartnerRole(f, p);
+            ++count;
+            continue;
+        }
+        p->RebuildChildList();
+        ++count;
+    }
+    if (count > 0)
+        RrRebuildChildLists(f);
+    return count;
+}
+
 int TRepairRun::RemoveOwnChildLines(TMyData* f, const QStringList& couple)
 {
     // The couple's child lines go (a second one would make the next run
@@ -1015,18 +1087,23 @@ int TRepairRun::RemoveOwnChildLines(TMyData* f, const QStringList& couple)
             stray << value;
     }
     for (const QString& value : std::as_const(stray)) {
-        TPerson* p = RrPerson(value);
-        for (const QString& role : {kHusb, kWife})
-            while (TMyData* line = f->FindChildWithValue(role, value))
-                delete line;
-        while (TMyData* link = p->Data->FindChildWithValue(kFams, famid))
-            delete link;
-        Write(RrName(p) + QStringLiteral(" (") + p->XrefId +
-              QStringLiteral("): Partnereintrag in der Familie der eigenen Eltern gelöscht (FAM ") + famid + u')');
-        p->RebuildChildList();
+        DropPartnerRole(f, RrPerson(value));
         ++count;
     }
     return count;
+}
+
+void TRepairRun::DropPartnerRole(TMyData* f, TPerson* p)
+{
+    const QString famid = f->GetXrefId();
+    for (const QString& role : {kHusb, kWife})
+        while (TMyData* line = f->FindChildWithValue(role, p->XrefId))
+            delete line;
+    while (TMyData* link = p->Data->FindChildWithValue(kFams, famid))
+        delete link;
+    Write(RrName(p) + QStringLiteral(" (") + p->XrefId + QStringLiteral("): Partnereintrag in der Familie der eigenen Eltern gelöscht (FAM ") +
+          famid + u')');
+    p->RebuildChildList();
 }
 
 int TRepairRun::CheckPersonLinks()
@@ -1192,39 +1269,21 @@ int TRepairRun::MergeLookAlikeFamilies(TPerson* p, bool parents)
                 continue;
             }
             if (RrMayLookAlike(links[size_t(i)], links[size_t(v)]) && FamilyRecordsLookAlike(fi, fv)) {
-                Write(RrName(p) + (parents ? QStringLiteral(": doppelte Eltern zusammengeführt (")
-                                           : QStringLiteral(": doppelte Partnerschaft zusammengeführt (")) +
-                      fi->GetXrefId() + u'/' + fv->GetXrefId() + u')');
-                // The later family's lines join the earlier one; its members'
-                // links follow in the family completion.
-                // The members' links to the later family name the earlier one.
-                for (TMyData* member : ChildLinesWithTag(fv, kHusb) + ChildLinesWithTag(fv, kWife) + ChildLinesWithTag(fv, kChil)) {
-                    TPerson* m = GetLinkedPerson(member);
-                    const QString& back = member->GetTag() == kChil ? kFamc : kFams;
-                    TMyData* link = m ? m->Data->FindChildWithValue(back, fv->GetXrefId()) : nullptr;
-                    if (!link)
-                        continue;
-                    if (TMyData* existing = m->Data->FindChildWithValue(back, fi->GetXrefId()))
-                        RrDeleteDuplicateLine(existing, link);
-                    else
-                        link->SetValue(fi->GetXrefId());
-                }
+                const QString merged = RrName(p) +
+                                       (parents ? QStringLiteral(": doppelte Eltern zusammengeführt (")
+                                                : QStringLiteral(": doppelte Partnerschaft zusammengeführt (")) +
+                                       fi->GetXrefId() + u'/' + fv->GetXrefId() + u')';
+                // Family links below the top level (a birth's FAMC) follow;
+                // the record merge moves the members' own links and holds
+                // equal facts once.
                 for (TMyData* member : ChildLinesWithTag(fv, kHusb) + ChildLinesWithTag(fv, kWife) + ChildLinesWithTag(fv, kChil))
                     if (TPerson* m = GetLinkedPerson(member))
                         RrRenameFamilyLinks(m->Data, fv->GetXrefId(), fi->GetXrefId());
-                std::vector<std::unique_ptr<TMyData>> moved;
-                while (fv->ChildCount() > 0)
-                    if (std::unique_ptr<TMyData> line = fv->ReleaseChildAt(0))
-                        moved.push_back(std::move(line));
-                for (std::unique_ptr<TMyData>& line : moved) {
-                    const QString t = line->GetTag();
-                    if ((t == kHusb || t == kWife || t == kChil) && fi->FindChildWithValue(t, line->GetValue()))
-                        continue;
-                    // Another partner of the same role comes along (its link
-                    // now names this family); the passes give it a family of
-                    // its own.
-                    fi->AdoptChild(t, std::move(line));
+                if (!MergeData(fi, fv)) {
+                    ++v;
+                    continue;
                 }
+                Write(merged);
                 DeleteFamilyRecord(fv);
                 // A child of the later family may be a partner of the earlier.
                 count += RemoveOwnChildLines(fi, FamilyCouple(fi));
@@ -1442,7 +1501,10 @@ int TRepairRun::SwapParentRoles(int& contradicting)
         Write(RrName(father) + QStringLiteral(" / ") + RrName(mother) + QStringLiteral(": HUSB/WIFE Eintrag getauscht"));
         father->RebuildChildList();
         mother->RebuildChildList();
+        // The pass does not count the swap (it is no reason for another
+        // pass); count only tells the walk that something changed.
         ++count;
+        m_uncounted = true;
     };
     const std::vector<TPerson*> persons = ListedPersons();
     Ui().ProgressSetTotal(qint64(persons.size()));
@@ -1535,7 +1597,7 @@ int TRepairRun::RepairPartnerLines(bool& asking, int& asked, int total)
                         Write(QStringLiteral("Familie ") + famid + QStringLiteral(": Doppelte Person ") + RrName(p) + QStringLiteral(" [") +
                               role + u' ' + p->XrefId + QStringLiteral("] gelöscht."));
                         RrDeleteDuplicateLine(kept, line);
-                        ++count;
+                        m_uncounted = true;
                         continue;
                     }
                     met.insert(p, line);
@@ -1643,6 +1705,8 @@ int TRepairRun::RepairPartnerLines(bool& asking, int& asked, int total)
                 }
                 TPerson* husband = b->GetSex() == 1 ? b : q;
                 TPerson* wife = husband == b ? q : b;
+                if (f->GetValueByPath(kHusb) != husband->XrefId || f->GetValueByPath(kWife) != wife->XrefId)
+                    m_uncounted = true;
                 f->SetValueByPath(kHusb, husband->XrefId);
                 f->SetValueByPath(kWife, wife->XrefId);
                 b->RebuildChildList();
@@ -1768,7 +1832,7 @@ int TRepairRun::RepairChildrenAndParents()
                 if (!c || c->Data->FindChildWithValue(kFamc, f->GetXrefId()))
                     continue;
                 c->AddChildByPath(kFamc, f->GetXrefId());
-                Write(RrName(c) + QStringLiteral(": Familienverbindung hinzugefügt (FAMC ") + f->GetXrefId() + u')');
+                Write(RrName(c) + QStringLiteral(": Familienverweis hinzugefügt (FAMC ") + f->GetXrefId() + u')');
                 ++count;
             }
         }
@@ -1878,12 +1942,12 @@ int TRepairRun::RepairPass()
         NumberPersons(PersonListAnchor);
     SweepPass();
     int total = 0;
-    int count = SwapParentRoles(total);
+    SwapParentRoles(total);
     bool asking = true;
     int asked = 0;
-    Ui().ProgressEnd();
-    count += RepairPartnerLines(asking, asked, total);
+    int count = RepairPartnerLines(asking, asked, total);
     count += RepairChildrenAndParents();
+    Ui().ProgressEnd();
     return count;
 }
 
@@ -2009,6 +2073,7 @@ int TRepairRun::Run()
     m_protocol.clear();
     FirstPartCount = PassCount = PassesRun = RecordCheckCount = AfterReadCount = 0;
     m_changes = 0;
+    m_uncounted = false;
     m_records = {};
     m_pass = {};
     SweepRecords();
@@ -2073,7 +2138,9 @@ int TRepairRun::Run()
         merged += CompleteFamilies() + RemoveMissingPartners();
         FirstPartCount += merged;
     }
-    if (FirstPartCount + PassCount > 0)
+    // Changes the passes do not count (a swap of roles) are changes all the
+    // same: the data is saved with them.
+    if (FirstPartCount + PassCount > 0 || m_uncounted)
         SetDataModified(true);
     BusyScope busy;
     Ui().ProgressBegin(TranslateKey(QStringLiteral("FamilyCorrection")));

@@ -67,6 +67,8 @@ public:
     int RecordCheckCount = 0;
     int AfterReadCount = 0;
     int Total() const { return FirstPartCount + PassCount + RecordCheckCount + AfterReadCount; }
+    // The last run changed the data beyond its count (swapped roles).
+    bool ChangedUncounted() const { return m_uncounted; }
 
     // The single steps (also for tests).  A deleted line clears the variable.
     bool RepairFamilyMemberLink(TMyData* family, TMyData*& line, const QString& backTag);
@@ -93,6 +95,12 @@ private:
     // A person entered as partner and as child of the family: the couple
     // keeps the partner role, anyone else the child role.
     int RemoveOwnChildLines(TMyData* family, const QStringList& couple);
+    // A person entered as partner and as child of the family, with one of
+    // the roles held on both sides (the family's line and her own link) and
+    // the other on one side only: the one-sided role goes.
+    int RemoveOneSidedRoles(TMyData* family);
+    // Her partner lines in the family and her partner links to it go.
+    void DropPartnerRole(TMyData* family, TPerson* person);
     int CheckPersonLinks();
     int CorrectChildLinks();
     int MergeDuplicateFamilies();
@@ -120,6 +128,9 @@ private:
     TRepairSweep m_records;
     TRepairSweep m_pass;
     bool m_recordsNeedCheck = true;
+    // A change that no count holds was made (swapped roles, a partner
+    // entered twice, the roles rewritten after the sex question).
+    bool m_uncounted = false;
 };
 
 }  // namespace wzk

@@ -136,14 +136,19 @@ QByteArray DropLinksToLeftOutRecords(const QByteArray& gedcom)
         const auto it = defined.constFind(value);
         return it != defined.cend() && records[*it].tag == "INDI";
     };
-    // Families with a partner that was left out go; the others stay when a
-    // person written names them or they name one.
+    // A family goes when no person written is a member of it.  One with a
+    // partner left out goes with its links to the others, but without its
+    // facts, which are the left-out partner's as well: only its member
+    // lines and the record's own marks stay (the link to the left-out
+    // partner goes below).
     QSet<QByteArray> dropped;
+    QList<bool> privateLine(lines.size(), false);
     QList<qsizetype> reach;
     for (qsizetype k = 0; k < records.size(); ++k) {
         const TRecord& r = records[k];
         if (r.tag == "FAM") {
             bool member = false;
+            bool partnerLeftOut = false;
             for (qsizetype i = r.first + 1; i < r.end; ++i) {
                 const TGedcomLine& l = parsed[i];
                 if (l.level != 1 || !(l.tag == "HUSB" || l.tag == "WIFE" || l.tag == "CHIL") || !IsPointer(l.value))
@@ -151,10 +156,22 @@ QByteArray DropLinksToLeftOutRecords(const QByteArray& gedcom)
                 if (isPerson(l.value))
                     member = true;
                 else if (l.tag != "CHIL")
-                    dropped.insert(r.xref);
+                    partnerLeftOut = true;
             }
-            if (member && !dropped.contains(r.xref))
-                reach.append(k);
+            if (!member) {
+                dropped.insert(r.xref);
+                continue;
+            }
+            if (partnerLeftOut) {
+                bool keptLine = true;
+                for (qsizetype i = r.first + 1; i < r.end; ++i) {
+                    const QByteArray& tag = parsed[i].tag;
+                    if (parsed[i].level <= 1)
+                        keptLine = tag == "HUSB" || tag == "WIFE" || tag == "CHIL" || tag == "RIN" || tag == "_UID" || tag == "CHAN";
+                    privateLine[i] = !keptLine;
+                }
+            }
+            reach.append(k);
         } else if (r.xref.isEmpty() || r.tag == "INDI" || r.tag == "SUBM" || r.tag == "SUBN") {
             reach.append(k);
         }
@@ -196,6 +213,8 @@ QByteArray DropLinksToLeftOutRecords(const QByteArray& gedcom)
     while (!reach.isEmpty()) {
         const TRecord& r = records[reach.takeLast()];
         for (qsizetype i = r.first + 1; i < r.end; ++i) {
+            if (privateLine[i])
+                continue;
             if (parsed[i].tag == "PLAC" && !placesByName.isEmpty() && !parsed[i].value.isEmpty()) {
                 for (qsizetype k : placesByName.take(wholeValue(i, r.end)))
                     reached(k);
@@ -216,7 +235,7 @@ QByteArray DropLinksToLeftOutRecords(const QByteArray& gedcom)
     for (qsizetype k = 0; k < records.size(); ++k) {
         const TRecord& r = records[k];
         for (qsizetype i = r.first; i < r.end; ++i) {
-            if (!written[k]) {
+            if (!written[k] || privateLine[i]) {
                 keep[i] = false;
                 continue;
             }
@@ -293,7 +312,7 @@ void TGedbasClient::ListFiles(const QString& apiKey, Done done)
     Abort();
     QNetworkRequest request = SecureServiceRequest(ServiceUrl(GedbasHosts().rest, QStringLiteral("/database/myFiles")), 30000);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    request.setRawHeader("Accept", "application/json, text/plain; q=0.9, text/html;q=0.8");
+    request.setRawHeader("Accept", "application/json, text/plain; q=0.9, text/html;q=0.8,");
     request.setRawHeader("Accept-Charset", "utf-8, *;q=0.8");
     Track(net_->post(request, "apiKey=" + QUrl::toPercentEncoding(apiKey)), std::move(done));
 }
@@ -304,7 +323,7 @@ void TGedbasClient::Upload(const QString& apiKey, const QString& title, const QS
     Abort();
     QNetworkRequest request =
         SecureServiceRequest(ServiceUrl(GedbasHosts().rest, QStringLiteral("/database/saveWithApiKey")), kTimeoutMs);
-    request.setRawHeader("Accept", "application/json, text/plain; q=0.9, text/html;q=0.8");
+    request.setRawHeader("Accept", "application/json, text/plain; q=0.9, text/html;q=0.8,");
     request.setRawHeader("Accept-Charset", "utf-8, *;q=0.8");
     auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     auto field = [multi](const char* name, const QString& value) {

@@ -38,17 +38,18 @@ QString GedbasTitle(const QString& fileName, const QString& newFamily);
 bool ParseGedbasFileList(const QByteArray& json, QList<QStringList>& rows, QString* error);
 
 // The open data as a UTF-8 GEDCOM text.  With privacyFilter only persons
-// not presumed living are in it, and with the others go the families they
-// are a partner of, the links to them and every record (note, source,
-// medium, task, place, ...) that nothing written reaches.
+// not presumed living are in it; with the others go the facts of the
+// families they are a partner of, the links to them and every record
+// (note, source, medium, task, place, ...) that nothing written reaches.
 QByteArray GedbasGedcomText(bool privacyFilter, const QString& fileName);
 
-// Drops from a GEDCOM text the family records with a partner that is not in
-// it and those without any member in it, then every other record that the
-// persons, families, submitters and the header in it do not reach through
-// their links (directly or through other records; a place record is
-// reached by a PLAC line with its name), then every line (with its
-// sub-lines) that links to a record not in it.
+// Drops from a GEDCOM text the family records without any member in it and
+// the facts of those with a partner that is not in it (their member lines
+// stay), then every other record that the persons, families, submitters
+// and the header in it do not reach through their links (directly or
+// through other records; a place record is reached by a PLAC line with its
+// name), then every line (with its sub-lines) that links to a record not
+// in it.
 QByteArray DropLinksToLeftOutRecords(const QByteArray& gedcom);
 
 // The two requests, answered on the main thread with the HTTP status (0

@@ -790,6 +790,46 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
                  }
              return ReadBytes(protocol).contains("Total: 0") && QFileInfo::exists(pairs);
          }},
+        {"repair-one-person-2000-names.ged", {0.2, 1024},
+         [&] {
+             // One person with 2,000 names: the repair pairs each name only
+             // with those it could be merged with, and keeps them all.
+             const QString protocol = m_dir.filePath(QStringLiteral("names-2000-repair.txt"));
+             const QString saved = m_dir.filePath(QStringLiteral("names-2000-repaired.ged"));
+             return RunDriver({QStringLiteral("repair"), fixture("repair-one-person-2000-names.ged"), protocol, QStringLiteral("--save"), saved},
+                              bound) == "" &&
+                    ReadBytes(protocol).endsWith("Total: 1\n") && ReadBytes(saved).count("\n1 NAME Given") == 2000;
+         }},
+        {"repair-one-person-4000-names-cubic.ged", {0.2, 1024},
+         [&] {
+             const QString protocol = m_dir.filePath(QStringLiteral("names-4000-repair.txt"));
+             const QString saved = m_dir.filePath(QStringLiteral("names-4000-repaired.ged"));
+             return RunDriver({QStringLiteral("repair"), fixture("repair-one-person-4000-names-cubic.ged"), protocol, QStringLiteral("--save"),
+                               saved},
+                              bound) == "" &&
+                    ReadBytes(protocol).endsWith("Total: 1\n") && ReadBytes(saved).count("\n1 NAME Given") == 4000;
+         }},
+        {"(generated) one person citing 12,500 sources, one source cited 12,500 times", {0.4, 1024},
+         [&] {
+             // Citations of different sources, and of one source with
+             // different pages: none is a duplicate, none is lost.
+             QByteArray text = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Viel /Zitiert/\n";
+             for (int i = 0; i < 12500; ++i)
+                 text += "1 SOUR @S" + QByteArray::number(i) + "@\n";
+             text += "0 @I2@ INDI\n1 NAME Oft /Zitiert/\n";
+             for (int i = 0; i < 12500; ++i)
+                 text += "1 SOUR @S0@\n2 PAGE " + QByteArray::number(i) + "\n";
+             for (int i = 0; i < 12500; ++i)
+                 text += "0 @S" + QByteArray::number(i) + "@ SOUR\n1 TITL Quelle " + QByteArray::number(i) + "\n";
+             const QString file = Write(QStringLiteral("citations.ged"), text + "0 TRLR\n");
+             const QString protocol = m_dir.filePath(QStringLiteral("citations-repair.txt"));
+             const QString saved = m_dir.filePath(QStringLiteral("citations-repaired.ged"));
+             if (RunDriver({QStringLiteral("repair"), file, protocol, QStringLiteral("--save"), saved}, bound) != "")
+                 return false;
+             const QByteArray out = ReadBytes(saved);
+             return ReadBytes(protocol) == "=== Durchlauf Nr. 1 ===\nTotal: 0\n" && out.count("\n1 SOUR @S") == 25000 &&
+                    out.count("\n2 PAGE ") == 12500;
+         }},
         {"crash-note-chain-4000-stack-overflow.ged", {0.3, 1024},
          [&] {
              // 4,000 notes, each linking the next: the book, the site and the

@@ -269,6 +269,44 @@ TEST_F(PersonGroups, CommonAncestorsOfCousinsInTheRoyalFile)
     EXPECT_EQ(found.Line2.front(), P("@I2@")->GetFather());
 }
 
+// The nearest common ancestor of two persons in the shapes the window
+// shows: siblings (the father's side wins the tie), one the ancestor or the
+// parent of the other, one person twice, half-siblings, strangers.
+TEST_F(PersonGroups, TheCommonAncestorOfTwoPersonsInEachShape)
+{
+    ASSERT_TRUE(ReadFile(QStringLiteral(WZK_FIXTURE_DIR "/groups/common-ancestors.ged")));
+    const struct {
+        const char* first;
+        const char* second;
+        const char* ancestor;  // null: none
+        QStringList line1, line2;
+    } cases[] = {
+        {"@C1@", "@C2@", "@A@", {QStringLiteral("@C1@")}, {QStringLiteral("@C2@")}},
+        {"@C1@", "@G@", "@G@", {QStringLiteral("@A@"), QStringLiteral("@C1@")}, {}},
+        {"@A@", "@C1@", "@A@", {}, {QStringLiteral("@C1@")}},
+        {"@C1@", "@C1@", "@C1@", {}, {}},
+        {"@C1@", "@H@", "@A@", {QStringLiteral("@C1@")}, {QStringLiteral("@H@")}},
+        {"@C2@", "@B@", "@G@", {QStringLiteral("@A@"), QStringLiteral("@C2@")}, {QStringLiteral("@B@")}},
+        {"@C1@", "@S@", nullptr, {}, {}},
+    };
+    auto inOrder = [](const QList<TPerson*>& line) {
+        QStringList ids;
+        for (const TPerson* p : line)
+            ids << p->XrefId;
+        return ids;
+    };
+    for (const auto& c : cases) {
+        const TCommonAncestry found = FindNearestCommonAncestor(P(c.first), P(c.second));
+        EXPECT_EQ(found.Ancestor, c.ancestor ? P(c.ancestor) : nullptr) << c.first << ' ' << c.second;
+        if (!c.ancestor)
+            continue;
+        EXPECT_EQ(inOrder(found.Line1), c.line1) << c.first << ' ' << c.second;
+        EXPECT_EQ(inOrder(found.Line2), c.line2) << c.first << ' ' << c.second;
+        EXPECT_EQ(found.Distance1, c.line1.size()) << c.first << ' ' << c.second;
+        EXPECT_EQ(found.Distance2, c.line2.size()) << c.first << ' ' << c.second;
+    }
+}
+
 TEST_F(PersonGroups, DeepChainsAreOneIslandWithoutDeepStack)
 {
     constexpr int kDepth = 200000;

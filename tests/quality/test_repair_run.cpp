@@ -16,6 +16,7 @@
 #include "quality/DataCorrection.h"
 #include "quality/RecordMerge.h"
 #include "quality/RepairRun.h"
+#include "search/WordSearch.h"
 #include "settings/Optionen.h"
 
 #include <QCoreApplication>
@@ -118,9 +119,28 @@ TEST_F(RepairRun, EachBrokenFixtureGivesItsProtocolAndPassesTheLinkChecks)
         {"wife-with-sex-m.ged",
          {QStringLiteral("=== Durchlauf Nr. 1 ==="), QStringLiteral("Paar: Adam Alt / Bernd Alt: beide Personen sind männlich")},
          0},
+        // The swap is not counted: no second pass.
         {"swapped-roles.ged",
-         {QStringLiteral("=== Durchlauf Nr. 1 ==="), QStringLiteral("Berta Alt / Adam Alt: HUSB/WIFE Eintrag getauscht"),
-          QStringLiteral("=== Durchlauf Nr. 2 ===")},
+         {QStringLiteral("=== Durchlauf Nr. 1 ==="), QStringLiteral("Berta Alt / Adam Alt: HUSB/WIFE Eintrag getauscht")},
+         0},
+        {"swapped-roles-asked-twice.ged",
+         {QStringLiteral("=== Durchlauf Nr. 1 ==="), QStringLiteral("Vater Eins / Mutter Eins: HUSB/WIFE Eintrag getauscht"),
+          QStringLiteral("Paar: Max Drei / Moritz Drei: beide Personen sind männlich")},
+         0},
+        // A partner held on both sides keeps that role; the one-sided FAMC goes.
+        {"first-wife-stray-famc.ged",
+         {QStringLiteral("Anna Roth (@I2@): Familienverbindung gelöscht (FAMC @F1@)"), QStringLiteral("=== Durchlauf Nr. 1 ===")},
+         1},
+        {"second-wife-stray-famc.ged",
+         {QStringLiteral("Berta Weiss (@I5@): Familienverbindung gelöscht (FAMC @F1@)"), QStringLiteral("=== Durchlauf Nr. 1 ==="),
+          QStringLiteral("Otto Berg / ...: überschüssigen WIFE Eintrag gelöscht [@I5@]"),
+          QStringLiteral("Berta Weiss / Otto Berg: eigene Familie erstellt (FAM @F2@)"), QStringLiteral("=== Durchlauf Nr. 2 ===")},
+         2},
+        {"duplicate-family-events.ged",
+         {QStringLiteral("Eva A: doppelte Partnerschaft zusammengeführt (@F1@/@F2@)"), QStringLiteral("=== Durchlauf Nr. 1 ===")},
+         1},
+        {"empty-submitter-header-link.ged",
+         {QStringLiteral("Leere Ersteller-Information gelöscht (SUBM @U1@)"), QStringLiteral("=== Durchlauf Nr. 1 ===")},
          1},
         {"link-letter-case.ged",
          {QStringLiteral("Adam Alt: Familienverbindung korrigiert (FAMS @F1@)"),
@@ -374,7 +394,8 @@ TEST_F(RepairRun, RealAndHostileFilesComeOutWholeAndStayRepaired)
 
 // A small random family file with damaged links: dangling links, one-sided
 // links, a person in three roles of one family, stray links to a family of
-// the other role, doubled lines.  The same seed gives the same file.
+// the other role, a partner held on both sides with a one-sided child link,
+// doubled lines.  The same seed gives the same file.
 QString DamagedTreeFile(unsigned seed)
 {
     std::mt19937 rng(seed);
@@ -418,7 +439,7 @@ QString DamagedTreeFile(unsigned seed)
     for (int d = 1 + pick(6); d > 0; --d) {
         const int i = pick(persons);
         const int f = pick(families);
-        switch (pick(7)) {
+        switch (pick(8)) {
         case 0:
             dropLink(indi[size_t(i)]);
             break;
@@ -444,6 +465,16 @@ QString DamagedTreeFile(unsigned seed)
         case 5:
             indi[size_t(i)] << (pick(2) ? QStringLiteral("1 FAMS ") : QStringLiteral("1 FAMC ")) + fid(f);
             break;
+        case 6:
+            // A partner held on both sides (a second wife, say) with a stray
+            // child link on one side: her own FAMC or the family's CHIL.
+            fam[size_t(f)] << (pick(2) ? QStringLiteral("1 WIFE ") : QStringLiteral("1 HUSB ")) + iid(i);
+            indi[size_t(i)] << QStringLiteral("1 FAMS ") + fid(f);
+            if (pick(2))
+                indi[size_t(i)] << QStringLiteral("1 FAMC ") + fid(f);
+            else
+                fam[size_t(f)] << QStringLiteral("1 CHIL ") + iid(i);
+            break;
         default:
             if (!fam[size_t(f)].isEmpty())
                 fam[size_t(f)] << fam[size_t(f)][pick(int(fam[size_t(f)].size()))];
@@ -466,13 +497,23 @@ struct TFamilyLinks {
     QHash<QString, QSet<QString>> Partners, Children;        // by family
     QHash<QString, QSet<QString>> PartnerOf, ChildOf;        // by person
     QHash<QString, std::pair<QString, QString>> FirstCouple;  // the persons taken as husband and wife
+    QSet<QString> PersonSide, FamilySide;                     // "family|person|role" as each side names it
+    static QString Side(const QString& f, const QString& p, bool child)
+    {
+        return f + u'|' + p + (child ? QStringLiteral("|c") : QStringLiteral("|p"));
+    }
+    bool HeldOnBothSides(const QString& f, const QString& p, bool child) const
+    {
+        return PersonSide.contains(Side(f, p, child)) && FamilySide.contains(Side(f, p, child));
+    }
 
     static TFamilyLinks Read()
     {
         TFamilyLinks links;
-        auto add = [&](const TPerson* p, const QString& f, bool child) {
+        auto add = [&](const TPerson* p, const QString& f, bool child, bool personSide) {
             if (!p)
                 return;
+            (personSide ? links.PersonSide : links.FamilySide).insert(Side(f, p->XrefId, child));
             (child ? links.Children : links.Partners)[f].insert(p->XrefId);
             (child ? links.ChildOf : links.PartnerOf)[p->XrefId].insert(f);
         };
@@ -481,17 +522,18 @@ struct TFamilyLinks {
             if (const TPerson* p = persons->PersonAt(i))
                 for (const TMyData* line : ChildLinesWithTag(p->Data, u"FAMS") + ChildLinesWithTag(p->Data, u"FAMC")) {
                     const TMyData* f = AllData->GetRecord(QStringLiteral("FAM"), line->GetValue());
-                    add(p, f ? f->GetXrefId() : line->GetValue(), line->GetTag() == u"FAMC");
+                    add(p, f ? f->GetXrefId() : line->GetValue(), line->GetTag() == u"FAMC", true);
                 }
         const TRecordList* families = AllData->GetRecordList(QStringLiteral("FAM"));
         for (int i = 0; families && i < families->Count(); ++i) {
             const TMyData* f = families->RecordAt(i);
             for (const TMyData* line : ChildLinesWithTag(f, u"HUSB") + ChildLinesWithTag(f, u"WIFE") + ChildLinesWithTag(f, u"CHIL"))
-                add(AllData->GetPerson(line->GetValue()), f->GetXrefId(), line->GetTag() == u"CHIL");
+                add(AllData->GetPerson(line->GetValue()), f->GetXrefId(), line->GetTag() == u"CHIL", false);
         }
         // Per role the first person of its lines who is no child of the
-        // family; when all are, one who claims to be a partner by her own
-        // line alone, else the first of them.
+        // family (or whose partner role alone is held on both sides); when
+        // all are, one who claims to be a partner by her own line alone,
+        // else the first of them.
         for (int i = 0; families && i < families->Count(); ++i) {
             const TMyData* f = families->RecordAt(i);
             const QString famid = f->GetXrefId();
@@ -509,7 +551,12 @@ struct TFamilyLinks {
                 QString first;
                 for (const TMyData* line : ChildLinesWithTag(f, tag))
                     if (const TPerson* p = AllData->GetPerson(line->GetValue())) {
-                        if (!children.contains(p->XrefId))
+                        // A role held on both sides outweighs one held on one side.
+                        const bool childHeld = links.HeldOnBothSides(famid, p->XrefId, true);
+                        const bool partnerHeld = links.HeldOnBothSides(famid, p->XrefId, false);
+                        if (childHeld && !partnerHeld)
+                            continue;
+                        if (!children.contains(p->XrefId) || (partnerHeld && !childHeld))
                             return p->XrefId;
                         if (first.isEmpty())
                             first = p->XrefId;
@@ -541,16 +588,18 @@ struct TFamilyLinks {
                 return true;
         return false;
     }
-    // One entered as partner and as child of one family is a partner when
-    // she is taken as its husband or wife, else a child: the other role is
-    // the stray one, which the repair may drop.
+    // One entered as partner and as child of one family keeps the role
+    // held on both sides when the other is held on one side only; else she
+    // is a partner when she is taken as its husband or wife, else a child.
+    // The other role is the stray one, which the repair may drop.
     TFamilyLinks ResolveRoles() &&
     {
         for (auto it = Partners.begin(); it != Partners.end(); ++it) {
             const QString& f = it.key();
             const auto& [h, w] = FirstCouple.value(f);
             for (const QString& p : Children.value(f) & *it) {
-                const bool partner = p == h || p == w;
+                const bool partnerHeld = HeldOnBothSides(f, p, false);
+                const bool partner = partnerHeld != HeldOnBothSides(f, p, true) ? partnerHeld : p == h || p == w;
                 (partner ? Children[f] : *it).remove(p);
                 (partner ? ChildOf : PartnerOf)[p].remove(f);
             }
@@ -825,6 +874,20 @@ TEST_F(RepairRun, ASurplusPartnerKeepsThePartnershipInAFamilyOfItsOwn)
 
 // Married to one's own father while the father is married to the mother:
 // the partner line goes from both sides, the family with its facts stays.
+// A pass alone on a family whose child lacks the link back: the child gets
+// it, with the pass's own line.
+TEST_F(RepairRun, APassGivesAChildItsMissingFamilyLink)
+{
+    ASSERT_TRUE(Read(QStringLiteral("0 @I1@ INDI\n1 NAME Adam /Alt/\n1 SEX M\n1 FAMS @F1@\n"
+                                    "0 @I2@ INDI\n1 NAME Carl /Alt/\n1 SEX M\n"
+                                    "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n")));
+    QStringList protocol;
+    TRepairRun run(protocol);
+    EXPECT_EQ(run.RepairPass(), 1);
+    EXPECT_EQ(protocol, QStringList{QStringLiteral("Carl Alt: Familienverweis hinzugefügt (FAMC @F1@)")});
+    EXPECT_EQ(P("@I2@")->GetValueByPath(u"FAMC"), QStringLiteral("@F1@"));
+}
+
 TEST_F(RepairRun, AMarriageWithOnesOwnParentIsUndoneKeepingTheFamily)
 {
     ASSERT_TRUE(Read(QStringLiteral("0 @I1@ INDI\n1 NAME Vater /A/\n1 SEX M\n1 FAMS @F1@\n1 FAMS @F2@\n"
@@ -865,6 +928,127 @@ TEST_F(RepairRun, LookAlikeFamiliesAreMergedWithTheirChildren)
     CheckRepaired(QStringLiteral("look-alike"));
 }
 
+// Families merged by the repair go through the record merge: an equal fact
+// is held once, the children and their links join the family that stays.
+TEST_F(RepairRun, MergedFamiliesHoldEqualFactsOnce)
+{
+    ASSERT_TRUE(ReadFile(Fixture(QStringLiteral("duplicate-family-events.ged"))));
+    QStringList protocol;
+    Repair(protocol);
+    ASSERT_FALSE(F("@F2@"));
+    TMyData* f = F("@F1@");
+    ASSERT_TRUE(f);
+    const QList<TMyData*> marriages = ChildLinesWithTag(f, u"MARR");
+    ASSERT_EQ(marriages.size(), 1);
+    EXPECT_EQ(marriages[0]->GetValueByPath(u"DATE"), QStringLiteral("1900"));
+    EXPECT_EQ(GetHusband(f), P("@I1@"));
+    EXPECT_EQ(GetWife(f), P("@I2@"));
+    QStringList children;
+    for (const TMyData* line : ChildLinesWithTag(f, u"CHIL"))
+        children << line->GetValue();
+    EXPECT_EQ(children, (QStringList{QStringLiteral("@I3@"), QStringLiteral("@I4@")}));
+    for (const char* id : {"@I3@", "@I4@"}) {
+        EXPECT_EQ(ChildLinesWithTag(P(id)->Data, u"FAMC").size(), 1) << id;
+        EXPECT_EQ(P(id)->GetValueByPath(u"FAMC"), QStringLiteral("@F1@")) << id;
+    }
+    for (const char* id : {"@I1@", "@I2@"}) {
+        EXPECT_EQ(ChildLinesWithTag(P(id)->Data, u"FAMS").size(), 1) << id;
+        EXPECT_EQ(P(id)->GetValueByPath(u"FAMS"), QStringLiteral("@F1@")) << id;
+    }
+    CheckRepaired(QStringLiteral("duplicate family events"));
+}
+
+// A partner held on both sides (her WIFE line and her FAMS) keeps the role
+// against a one-sided FAMC to the same family: a second wife is no
+// daughter, she keeps the partnership in a family of her own.
+TEST_F(RepairRun, APartnerHeldOnBothSidesStaysAPartner)
+{
+    const struct {
+        const char* file;
+        const char* family;
+        const char* husband;
+        const char* wife;
+        QStringList children;
+    } cases[] = {
+        {"first-wife-stray-famc.ged", "@F1@", "@I1@", "@I2@", {QStringLiteral("@I3@")}},
+        {"second-wife-stray-famc.ged", "@F1@", "@I1@", "@I2@", {}},
+        {"second-wife-stray-famc.ged", "@F2@", "@I1@", "@I5@", {}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ReadFile(Fixture(QString::fromLatin1(c.file)))) << c.file;
+        QStringList protocol;
+        Repair(protocol);
+        TMyData* f = F(c.family);
+        ASSERT_TRUE(f) << c.file << ' ' << c.family;
+        EXPECT_EQ(ChildLinesWithTag(f, u"HUSB").size(), 1) << c.file;
+        EXPECT_EQ(ChildLinesWithTag(f, u"WIFE").size(), 1) << c.file;
+        EXPECT_EQ(GetHusband(f), P(c.husband)) << c.file;
+        EXPECT_EQ(GetWife(f), P(c.wife)) << c.file;
+        QStringList children;
+        for (const TMyData* line : ChildLinesWithTag(f, u"CHIL"))
+            children << line->GetValue();
+        EXPECT_EQ(children, c.children) << c.file;
+        for (const char* partner : {c.husband, c.wife})
+            EXPECT_TRUE(P(partner)->Data->FindChildWithValue(u"FAMS", f->GetXrefId())) << c.file << ' ' << partner;
+        // Nobody is left a child of a family she is a partner of.
+        EXPECT_FALSE(P(c.wife)->Data->FindChild(u"FAMC")) << c.file;
+        CheckRepaired(QString::fromLatin1(c.file));
+    }
+}
+
+// A deleted submitter is named by no line: not by the header, not by the
+// saved file.
+TEST_F(RepairRun, ADeletedSubmitterIsNamedNowhere)
+{
+    ASSERT_TRUE(ReadFile(Fixture(QStringLiteral("empty-submitter-header-link.ged"))));
+    const TMyData* header = AllData->GetRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"));
+    ASSERT_TRUE(header);
+    ASSERT_EQ(header->GetValueByPath(u"SUBM"), QStringLiteral("@U1@"));
+    QStringList protocol;
+    EXPECT_EQ(Repair(protocol), 1);
+    EXPECT_FALSE(AllData->GetRecord(QStringLiteral("SUBM"), QStringLiteral("@U1@")));
+    EXPECT_FALSE(header->FindChildWithValue(u"SUBM", QStringLiteral("@U1@")));
+    const QString saved = m_dir.filePath(QStringLiteral("submitter.ged"));
+    ASSERT_TRUE(WriteGedcomFile(saved, true, true));
+    EXPECT_FALSE(ReadAll(saved).contains("@U1@"));
+    EXPECT_TRUE(P("@I1@"));
+}
+
+// Swapped roles are put right without being counted, so one pass asks about
+// the couple of two men (once from each side when the answer changes
+// nothing); the swap is still saved.
+TEST_F(RepairRun, ASwapOfRolesIsSavedWithoutASecondPass)
+{
+    ASSERT_TRUE(ReadFile(Fixture(QStringLiteral("swapped-roles-asked-twice.ged"))));
+    SetDataModified(false);
+    QStringList protocol;
+    QStringList asked;
+    EXPECT_EQ(Repair(protocol,
+                     [&](TSexQuestion& q, int current, int total) {
+                         asked << QStringLiteral("%1 %2/%3").arg(q.Person1->XrefId).arg(current).arg(total);
+                         return 1;
+                     }),
+              0);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("@I6@ 1/2"), QStringLiteral("@I7@ 2/2")}));
+    EXPECT_EQ(protocol.filter(QStringLiteral("=== Durchlauf")).size(), 1) << protocol.join(u'|').toStdString();
+    EXPECT_EQ(GetHusband(F("@F1@")), P("@I3@"));
+    EXPECT_EQ(GetWife(F("@F1@")), P("@I2@"));
+    EXPECT_TRUE(DataModified);
+
+    const QString out = m_dir.filePath(QStringLiteral("out.txt"));
+    const QString saved = m_dir.filePath(QStringLiteral("saved.ged"));
+    QProcess driver;
+    driver.start(QCoreApplication::applicationDirPath() + QStringLiteral("/wzk-out"),
+                 {QStringLiteral("repair"), Fixture(QStringLiteral("swapped-roles-asked-twice.ged")), out, QStringLiteral("--save"), saved});
+    ASSERT_TRUE(driver.waitForFinished(60000));
+    EXPECT_EQ(driver.exitCode(), 0) << driver.readAllStandardError().toStdString();
+    EXPECT_EQ(ReadAll(out), QByteArray("=== Durchlauf Nr. 1 ===\nVater Eins / Mutter Eins: HUSB/WIFE Eintrag getauscht\n"
+                                       "Paar: Max Drei / Moritz Drei: beide Personen sind männlich\nTotal: 0\n"));
+    ASSERT_TRUE(ReadFile(saved));
+    EXPECT_EQ(GetHusband(F("@F1@")), P("@I3@"));
+    EXPECT_EQ(GetWife(F("@F1@")), P("@I2@"));
+}
+
 // ---- bulk data correction --------------------------------------------------------
 
 TEST_F(RepairRun, BulkCorrectionPutsBirthNamesInCapitalsOrMixedCase)
@@ -882,6 +1066,46 @@ TEST_F(RepairRun, BulkCorrectionPutsBirthNamesInCapitalsOrMixedCase)
     choices.BirthNames = 3;
     EXPECT_EQ(RunDataCorrection(choices, protocol), 1);
     EXPECT_EQ(P("@I1@")->GetSurname(), QStringLiteral("VON DER MÜLLER"));
+}
+
+// Each choice of the bulk correction alone: the value it changes and the
+// protocol it writes (a person's heading only for the person steps, the
+// record's heading for the record step, no empty line at the start).
+TEST_F(RepairRun, BulkCorrectionChoicesAndTheirProtocol)
+{
+    ShippedLanguage german(QStringLiteral("German"));
+    InstallWordSearch();  // the replacement in the names
+    const struct {
+        const char* what;
+        TDataCorrectionChoices choices;
+        int persons;  // changed persons, the count in the title
+        QStringList protocolStart;
+        const char* path;  // the value the choice changes, below
+        const char* value;
+    } cases[] = {
+        {"commas", {false, false, true, false, 1}, 1,
+         {QStringLiteral("Person: 'Alt, Hans Peter'"), QStringLiteral("- Kommas entfernt"), QStringLiteral("  > ")}, "@I1@ NAME.GIVN", "Hans Peter"},
+        {"trimmed values", {true, false, false, false, 1}, 0, {QStringLiteral("- Leerzeichen entfernt")}, "@I1@ BIRT.PLAC", "Berlin"},
+        {"html of a note", {false, false, false, true, 1}, 0,
+         {QStringLiteral("Notiz: 'Wort'"), QStringLiteral("- HTML-Tags entfernt"), QStringLiteral("  > ")}, "@N1@ ", "Wort"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Read(QStringLiteral("0 @I1@ INDI\n1 NAME Hans Peter /Alt/\n1 BIRT\n2 PLAC Berlin\n0 @N1@ NOTE <b>Wort</b>\n"))) << c.what;
+        // Values the reader would have tidied.
+        P("@I1@")->Data->FindChild(u"BIRT")->FindChild(u"PLAC")->SetValueRaw(QStringLiteral("Berlin  "));
+        P("@I1@")->Data->FindChild(u"NAME")->FindChild(u"GIVN")->SetValueRaw(QStringLiteral("Hans, Peter"));
+        QStringList protocol;
+        EXPECT_EQ(RunDataCorrection(c.choices, protocol), c.persons) << c.what;
+        ASSERT_GE(protocol.size(), c.protocolStart.size()) << c.what << ": " << protocol.join(u'|').toStdString();
+        for (qsizetype i = 0; i < c.protocolStart.size(); ++i)
+            EXPECT_TRUE(protocol[i].startsWith(c.protocolStart[i])) << c.what << ": " << protocol.join(u'|').toStdString();
+        const QString where = QString::fromLatin1(c.path);
+        const QString id = where.section(u' ', 0, 0);
+        const QString path = where.section(u' ', 1);
+        const TMyData* record = id.startsWith(QStringLiteral("@N")) ? AllData->GetRecord(QStringLiteral("NOTE"), id) : P(qPrintable(id))->Data;
+        ASSERT_TRUE(record) << c.what;
+        EXPECT_EQ(path.isEmpty() ? record->GetValue() : record->GetValueByPath(path), QString::fromLatin1(c.value)) << c.what;
+    }
 }
 
 TEST_F(RepairRun, BulkCorrectionWithNothingChosenChangesNothing)

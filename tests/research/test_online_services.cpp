@@ -286,6 +286,44 @@ TEST_F(OnlineServicesTest, TheUploadFilterLeavesOutRecordsOnlyLivingPersonsReach
     }
 }
 
+// A family with a partner left out goes with its other members: a dead
+// child keeps his dead father.  The left-out partner's line goes, and with
+// it the family's facts, which are hers too, and what only they reach.
+TEST_F(OnlineServicesTest, TheUploadFilterKeepsAFamilyWithoutItsLeftOutPartner)
+{
+    QFile reproducer(FixtureDir() + QStringLiteral("/research/upload-left-out-wife.ged"));
+    ASSERT_TRUE(reproducer.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(Open(FixtureDir() + QStringLiteral("/research/upload-living-wife.ged")));
+    const struct {
+        const char* what;
+        QByteArray text;
+    } texts[] = {
+        {"written with the wife left out", reproducer.readAll()},
+        {"the open data through the filter", GedbasGedcomText(true, QStringLiteral("living.ged"))},
+    };
+    for (const auto& t : texts) {
+        const QByteArray sent = DropLinksToLeftOutRecords(t.text);
+        for (const char* kept : {"0 @F1@ FAM", "1 HUSB @I1@", "1 CHIL @I3@", "0 @I1@ INDI", "0 @I3@ INDI", "1 FAMS @F1@", "1 FAMC @F1@"})
+            EXPECT_TRUE(sent.contains(kept)) << t.what << ": " << kept << "\n" << sent.constData();
+        for (const char* gone : {"@I2@", "1 MARR", "Wedplacesecret", "FAMNOTE", "LIVNOTE", "@S1@", "Heiratsbuch"})
+            EXPECT_FALSE(sent.contains(gone)) << t.what << ": " << gone << "\n" << sent.constData();
+    }
+    // What goes out reads back: the child's father is his father.
+    QTemporaryDir dir;
+    const QString sent = dir.filePath(QStringLiteral("sent.ged"));
+    QFile file(sent);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(texts[1].text);
+    file.close();
+    ASSERT_TRUE(Open(sent));
+    ASSERT_TRUE(ByXref("@I3@"));
+    EXPECT_EQ(ByXref("@I3@")->GetFather(), ByXref("@I1@"));
+    EXPECT_FALSE(ByXref("@I3@")->GetMother());
+    QStringList broken;
+    AllData->ReportBrokenLinks(&broken);
+    EXPECT_TRUE(broken.isEmpty()) << broken.join(u'|').toStdString();
+}
+
 // Place records are linked by their names: one goes out with the filter
 // when a record that goes out names its place, with what it links to; one
 // that only a living person's fact names, or nothing, stays home.

@@ -250,6 +250,31 @@ TEST_F(GroupWindows, CommonAncestorOfTwoSiblingsIsTheirFather)
     }
 }
 
+// A line of eight persons fills its eight boxes; one of nine shows the
+// three below the ancestor, one box for the two generations between, and
+// the last four, the person it leads to at the bottom.
+TEST_F(GroupWindows, ALongLineOfTheCommonAncestorShowsItsMiddleInOneBox)
+{
+    const ShippedLanguage german(QStringLiteral("German"));
+    QList<TPerson*> nine;
+    for (int i = 0; i < 9; ++i)
+        nine << Person(qPrintable(QStringLiteral("@I%1@").arg(1 + i % 4)));
+    TCommonAncestry ancestry;
+    ancestry.Ancestor = Person("@I2@");
+    ancestry.Line1 = nine.mid(0, 8);
+    ancestry.Line2 = nine;
+    TGemVorfahrForm& form = GemVorfahrForm();
+    form.Fill(nine.front(), nine.back(), ancestry);
+    for (int j = 0; j < 8; ++j) {
+        EXPECT_EQ(form.LineBoxPerson(j), nine[j]) << j;
+        EXPECT_FALSE(form.LineBox(j)->text().startsWith(u"...")) << j;
+    }
+    const int right[8] = {0, 1, 2, -1, 5, 6, 7, 8};
+    for (int j = 0; j < 8; ++j)
+        EXPECT_EQ(form.LineBoxPerson(8 + j), right[j] < 0 ? nullptr : nine[right[j]]) << j;
+    EXPECT_EQ(form.LineBox(11)->text(), QStringLiteral("... (2 Generationen)"));
+}
+
 TEST_F(GroupWindows, UnknownNamesKeepTheChoiceOpenAndStrangersHaveNoAncestor)
 {
     TestUi().Reset();

@@ -308,6 +308,8 @@ TEST_F(OnlineWindowsTest, GedbasWindowListsTicksOneAndUploads)
     ASSERT_TRUE(WaitFor([&] { return !TestUi().Keys().isEmpty(); }));
     EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("FileExchangeSuccessful")});
     const StandInRequest& up = server.requests[1];
+    for (const StandInRequest& r : {server.requests[0], up})
+        EXPECT_EQ(r.headers.value("accept"), QByteArray("application/json, text/plain; q=0.9, text/html;q=0.8,")) << r.target.constData();
     EXPECT_TRUE(up.body.contains("name=\"id\"\r\n\r\n12\r\n"));
     EXPECT_TRUE(up.body.contains("name=\"title\"\r\n\r\n" + TGedbasForm::UploadTitle().toUtf8() + "\r\n"));
     EXPECT_EQ(CurrentFileName, name);
