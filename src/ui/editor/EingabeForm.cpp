@@ -286,6 +286,7 @@ void TEingabeForm::Build()
 void TEingabeForm::BuildRelativePages(QWidget* parentsPage, QWidget* partnersPage)
 {
     m_relatives.StoreFully = [this] { return StorePerson(true, false); };
+    m_relatives.StoreTidy = [this] { return StorePerson(false, true); };
     m_relatives.Switch = [this](TPerson* person) { ShowPerson(person); };
     // A link changes the header and what the other relatives page shows.
     m_relatives.Changed = [this] {
@@ -329,9 +330,13 @@ void TEingabeForm::UpdatePageHints()
 void TEingabeForm::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_relativesTree) {
+        ApplySystemColours();
+        return;
+    }
     if (event->type() != QEvent::LanguageChange || !m_statusMode)
         return;
-    m_statusMode->setText(TranslateKey(InputModeKey(m_state.InputMode)));
+    ShowInputModeText(false);
     UpdatePageHints();
     // The texts made for the person (age, relatives' groups) in the new language.
     if (m_state.CurrentPerson) {
@@ -359,7 +364,9 @@ void TEingabeForm::ApplyInputMode()
         m_pages->setCurrentIndex(mode == imSimple ? pgBasics : mode == imComplete ? pgFacts : pgLifeCourse);
     if (mode != imComplete)
         m_factModel->Clear();
-    m_statusMode->setText(TranslateKey(InputModeKey(mode)));
+    // The create-task button goes with the tasks page.
+    findChild<QToolButton*>(QStringLiteral("SBtnTask"))->setVisible(m_pages->isTabVisible(pgTasks));
+    ShowInputModeText(m_statusMode->underMouse());
 }
 
 void TEingabeForm::ShowPerson(TPerson* person)
@@ -379,10 +386,13 @@ void TEingabeForm::ShowPerson(TPerson* person)
     FillReadOnlyPages();
     FillRelativesTree();
     UpdateHeader();
+    UpdateColorCoding();
     UpdatePageIcons();
     UpdatePersonCommands();
     m_filling = false;
     ShowFactDetails(m_state.SelectedFact);
+    if (m_pages->currentIndex() == pgMedia && isVisible())
+        m_media->setFocus();
 }
 
 void TEingabeForm::UpdateHeader()
@@ -395,15 +405,29 @@ void TEingabeForm::UpdateHeader()
         m_statusChange->clear();
         return;
     }
-    // The place in the name-ordered list: one walk, as long as the list.
+    // The place in the closed group walked, else in the name-ordered list:
+    // one walk, as long as the list.
     int position = 0, count = 0;
-    for (TPerson* q = FirstPerson(PersonListAnchor); q; q = q->GetNext()) {
-        ++count;
-        if (q == p)
-            position = count;
+    QString group;
+    if (const TSelectionNode* node = PersonSelection) {
+        const TSelectionNode* first = node;
+        while (first->Prev)
+            first = first->Prev;
+        for (const TSelectionNode* n = first; n; n = n->Next) {
+            ++count;
+            if (n->Person == p && (position == 0 || n == node))
+                position = count;
+        }
+        group = QStringLiteral(" (") + TranslateKey(QStringLiteral("ClosedGroup")) + u')';
+    } else {
+        for (TPerson* q = FirstPerson(PersonListAnchor); q; q = q->GetNext()) {
+            ++count;
+            if (q == p)
+                position = count;
+        }
     }
-    setWindowTitle(GetPersonListNameOpt(p, true) + u' ' +
-                   TranslateKeyInt2(QStringLiteral("XOfY"), position, count));
+    setWindowTitle(GetPersonListNameOpt(p, true) + u' ' + TranslateKeyInt2(QStringLiteral("XOfY"), position, count) +
+                   group);
     const TMyData* name = p->Data->FindChild(u"NAME");
     m_fullname->setText(name ? GetNameText(name, false) : QString());
     m_hint->setText(GetAgeText(p));
@@ -668,6 +692,7 @@ void TEingabeForm::done(int result)
     m_state.EndShow();
     CurrentPerson = m_state.CurrentPerson;
     m_state.CurrentPerson = nullptr;
+    ClosePicturePreview();
     RememberPlacement();
     QDialog::done(result);
 }
