@@ -677,6 +677,8 @@ bool TEingabeForm::ChangeInputMode(int mode)
     m_pages->setCurrentIndex(mode == imSimple ? pgBasics : mode == imComplete ? pgFacts : pgLifeCourse);
     m_filling = false;
     ShowPerson(m_state.CurrentPerson);
+    if (m_pages->currentIndex() == pgFacts)
+        FocusFirstEditControl(m_factTabs);
     return true;
 }
 
@@ -712,6 +714,10 @@ void TEingabeForm::keyPressEvent(QKeyEvent* event)
     if ((event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) &&
         !(event->modifiers() & Qt::ControlModifier)) {
         const bool up = event->key() == Qt::Key_PageUp;
+        // At the end of the person list the key does nothing (and is used up).
+        TPerson* p = m_state.CurrentPerson;
+        if (!p || !(up ? p->GetPrev() : p->GetNext()))
+            return;
         if (event->modifiers() & Qt::ShiftModifier)
             MovePerson(up ? TMove::LetterBack : TMove::LetterForward);
         else

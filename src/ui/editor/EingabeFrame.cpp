@@ -179,6 +179,14 @@ QWidget* TEingabeForm::BuildFrame(QWidget* pages)
     m_statusMode->installEventFilter(new TFrameClickFilter(m_statusMode, [this] { InputModeClick(); }));
     m_statusMode->installEventFilter(
         new TFrameHoverFilter(m_statusMode, [this](QWidget*, bool over) { ShowInputModeText(over); }));
+    // A selected task or life-course row stays readable without the focus.
+    for (const char* name : {"IndiTaskDataTree", "CVDataTree"})
+        if (auto* tree = pages->findChild<QTreeWidget*>(QString::fromLatin1(name))) {
+            QPalette palette = tree->palette();
+            for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+                palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+            tree->setPalette(palette);
+        }
     // The boxes of persons read like links while the mouse is over them.
     for (const char* name : {"Vater", "Mutter", "MoreVater", "MoreMutter", "FactAssoPersonEdit"})
         if (auto* box = pages->findChild<QLineEdit*>(QString::fromLatin1(name)))
@@ -285,7 +293,16 @@ void TEingabeForm::showEvent(QShowEvent* event)
     // The fact tabs open at their minimum height unless opened up by "more".
     if (!DetailsOpenedUp())
         CollapseDetails();
+    // Every showing starts on the first tab of each detail page; the record
+    // opened at may choose another.
+    for (const char* name : {"FactsPageControl", "SpousePageControl", "FactSourcePageControl",
+                             "SpouseSourcePageControl", "GodParentsPageControl"})
+        if (auto* tabs = findChild<QTabWidget*>(QString::fromLatin1(name)))
+            ShowFirstVisibleTab(tabs);
     OpenAtPageOnShow();
+    // The first field to type into: of the fact's tabs on the facts page.
+    FocusFirstEditControl(m_pages->currentIndex() == epFacts ? static_cast<QWidget*>(m_factTabs)
+                                                             : m_pages->currentWidget());
     UpdateOptionsMenu();
     UpdateLifeCourseFilterChecks();
     ShowInputModeText(m_statusMode->underMouse());

@@ -10,6 +10,7 @@
 
 #include "core/CallNames.h"
 #include "core/Family.h"
+#include "core/Media.h"
 #include "core/Names.h"
 #include "core/ParentRelations.h"
 #include "core/PersonList.h"
@@ -510,6 +511,23 @@ TEST_F(EditorWindowTest, PicturesOpenInThePreviewOverTheEditor)
     EXPECT_FALSE(PreviewForm().isVisible());
 }
 
+// What was typed about a medium goes with the person when the editor moves
+// on, as the other pages' edits do.
+TEST_F(EditorWindowTest, TheMediaPagesEditsAreStoredWithThePerson)
+{
+    TPerson* georg = ByGivenName(QStringLiteral("Georg"));
+    AddMedium(georg, Picture("red.png", Qt::red));
+    TEingabeForm form;
+    form.ShowPerson(georg);
+    form.show();
+    Pages(form)->setCurrentIndex(epMedia);
+    QTest::keyClicks(Find<QLineEdit>(form, "_PicTitle"), QStringLiteral("The farm in winter"));
+    form.MovePerson(TMove::Next);
+    EXPECT_NE(form.State().CurrentPerson, georg);
+    EXPECT_EQ(GetMediaTitleAt(georg->Data, 0), QStringLiteral("The farm in winter"));
+    form.accept();
+}
+
 // Opened from the navigator's picture, the media page shows the medium the
 // navigator shows.
 TEST_F(EditorWindowTest, TheMediaPageOpensAtTheNavigatorsPicture)
@@ -646,6 +664,10 @@ TEST_F(EditorWindowTest, TheFrameAnswersTheMouseAndPaintsItsLists)
             << list;
     EXPECT_TRUE(Find<QToolButton>(form, "SBtnZurueck")->toolTip().isEmpty());
     EXPECT_FALSE(Find<QToolButton>(form, "SBtnVor")->toolTip().isEmpty());
+    // Page Up on the first person does nothing, not even a store.
+    QTest::keyClick(&form, Qt::Key_PageUp);
+    EXPECT_EQ(form.State().CurrentPerson, first);
+    EXPECT_TRUE(form.State().PersonHistory.isEmpty());
     form.MovePerson(TMove::Next);
     EXPECT_FALSE(Find<QToolButton>(form, "SBtnZurueck")->toolTip().isEmpty());
     for (const auto& [option, busy] : {std::pair{"VornamenZuerst", true}, std::pair{"AutoCompleteWhileEntering", false}}) {
