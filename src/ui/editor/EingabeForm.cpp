@@ -285,7 +285,7 @@ void TEingabeForm::Build()
 
 void TEingabeForm::BuildRelativePages(QWidget* parentsPage, QWidget* partnersPage)
 {
-    m_relatives.StoreFully = [this] { return StorePerson(true, false); };
+    m_relatives.StoreFully = [this] { return StorePersonFully(); };
     m_relatives.StoreTidy = [this] { return StorePerson(false, true); };
     m_relatives.Switch = [this](TPerson* person) { ShowPerson(person); };
     // A link changes the header and what the other relatives page shows.

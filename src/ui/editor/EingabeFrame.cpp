@@ -37,6 +37,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -123,6 +124,25 @@ private:
     std::function<void(QWidget*, bool)> m_hover;
 };
 
+// Runs an action on a double-click on a widget (a splitter's handle).
+class TFrameDoubleClickFilter : public QObject {
+public:
+    TFrameDoubleClickFilter(QObject* parent, std::function<void()> action) : QObject(parent), m_action(std::move(action))
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            m_action();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
 int Ask(const QString& key, const QString& text, int flags)
 {
     UiMessage msg{key, text, QString(), flags, QString()};
@@ -179,6 +199,30 @@ QWidget* TEingabeForm::BuildFrame(QWidget* pages)
     m_statusMode->installEventFilter(new TFrameClickFilter(m_statusMode, [this] { InputModeClick(); }));
     m_statusMode->installEventFilter(
         new TFrameHoverFilter(m_statusMode, [this](QWidget*, bool over) { ShowInputModeText(over); }));
+    // A double-click on a splitter: the detail tabs back at their least
+    // height, the partners and the partnership's facts half and half.
+    auto onDoubleClick = [this, pages](const char* name, std::function<void(QSplitter*)> action) {
+        if (auto* split = pages->findChild<QSplitter*>(QString::fromLatin1(name)); split && split->count() > 1)
+            split->handle(1)->installEventFilter(new TFrameDoubleClickFilter(split, [split, action] { action(split); }));
+    };
+    onDoubleClick("FactSplitter", [this](QSplitter*) { CollapseDetails(); });
+    onDoubleClick("SpousesSplitter", [this](QSplitter* split) {
+        const QList<int> sizes = split->sizes();
+        const int least = std::max(ScaledFrom96(132, GetScreenDpi()), m_spouseTabs->minimumSizeHint().height());
+        split->setSizes({std::max(0, sizes.value(0) + sizes.value(1) - least), least});
+    });
+    onDoubleClick("LittleSpousesSplitter", [](QSplitter* split) {
+        const QList<int> sizes = split->sizes();
+        const int half = (sizes.value(0) + sizes.value(1)) / 2;
+        split->setSizes({half, sizes.value(0) + sizes.value(1) - half});
+    });
+    // A citation's sub-page turned to: its first field takes the typing.
+    for (auto [sheets, tabs] : {std::pair{&m_details, m_factTabs}, std::pair{&m_spouseDetails, m_spouseTabs}})
+        if (QTabWidget* sub = sheets->sourceSheets ? sheets->sourceSheets->SourcePages : nullptr)
+            connect(sub, &QTabWidget::currentChanged, this, [this, tabs = tabs] {
+                if (m_state.CurrentPerson && isVisible() && !m_filling)
+                    FocusFirstEditControl(tabs);
+            });
     // A selected task or life-course row stays readable without the focus.
     for (const char* name : {"IndiTaskDataTree", "CVDataTree"})
         if (auto* tree = pages->findChild<QTreeWidget*>(QString::fromLatin1(name))) {

@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -630,6 +631,66 @@ TEST_F(EditorWindowTest, TheTasksPageFocusesTheTaskAndWidensThePriority)
         clickColumn(column);
         EXPECT_EQ(tree->columnWidth(0), width) << column;
     }
+    form.accept();
+}
+
+// A double-click on a splitter gives its parts back their places: the
+// detail tabs their least height, the partners and the partnership's facts
+// half the page each.
+TEST_F(EditorWindowTest, ADoubleClickOnASplitterRestoresItsParts)
+{
+    TEingabeForm form;
+    form.ShowPerson(ByGivenName(QStringLiteral("Johann Friedrich")));
+    form.show();
+    form.resize(1000, 1200);
+    struct SplitterCase {
+        int page;
+        const char* splitter;
+        bool halves;
+    } const cases[] = {{epFacts, "FactSplitter", false}, {epPartners, "SpousesSplitter", false},
+                       {epPartners, "LittleSpousesSplitter", true}};
+    for (const SplitterCase& c : cases) {
+        SCOPED_TRACE(c.splitter);
+        Pages(form)->setCurrentIndex(c.page);
+        QApplication::processEvents();
+        auto* split = Find<QSplitter>(form, c.splitter);
+        const int total = split->sizes().value(0) + split->sizes().value(1);
+        split->setSizes({total / 8, total - total / 8});
+        const QList<int> before = split->sizes();
+        QTest::mouseDClick(split->handle(1), Qt::LeftButton);
+        const QList<int> after = split->sizes();
+        // As near the aim as the parts' own least sizes let them come.
+        if (c.halves)
+            EXPECT_LT(std::abs(after[0] - after[1]), std::abs(before[0] - before[1]));
+        else
+            EXPECT_LT(after[1], before[1]);
+    }
+    form.accept();
+}
+
+// Turning to another sub-page of a citation puts the typing into its first
+// field.
+TEST_F(EditorWindowTest, ACitationsSubPageTakesTheTyping)
+{
+    TPerson* johann = ByGivenName(QStringLiteral("Johann Friedrich"));
+    TEingabeForm form;
+    form.OpenAtPage = 1;
+    form.OpenAtRecord = johann->Data->FindChild(u"BIRT")->FindChild(u"SOUR");
+    form.ShowPerson(johann);
+    form.show();
+    auto* tabs = Find<QTabWidget>(form, "FactsPageControl");
+    ASSERT_EQ(tabs->currentWidget()->objectName(), QStringLiteral("SourcesTabSheet"));
+    auto* sub = Find<QTabWidget>(form, "FactSourcePageControl");
+    int other = -1;
+    for (int i = 0; i < sub->count(); ++i)
+        if (sub->isTabVisible(i) && i != sub->currentIndex() && other < 0)
+            other = i;
+    ASSERT_GE(other, 0);
+    Find<QWidget>(form, "IndiBasicDataTree")->setFocus();
+    sub->setCurrentIndex(other);
+    QWidget* focus = form.focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(sub->widget(other)->isAncestorOf(focus)) << focus->objectName().toStdString();
     form.accept();
 }
 
