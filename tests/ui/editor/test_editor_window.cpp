@@ -719,10 +719,29 @@ TEST_F(EditorWindowTest, TheFrameAnswersTheMouseAndPaintsItsLists)
     EXPECT_EQ(mode->text(), QStringLiteral("Set input mode..."));
     hover(mode, QEvent::Leave);
     EXPECT_EQ(mode->text(), QStringLiteral("complete input"));
-    for (const char* list : {"TaufpatenList", "TrauzeugenList"})
-        EXPECT_EQ(static_cast<TExtendedListBox*>(Find<QListWidget>(form, list))->AlternatingColor(),
-                  ColorFromValue(0xFFFFE0))
-            << list;
+    auto* godparents = static_cast<TExtendedListBox*>(Find<QListWidget>(form, "TaufpatenList"));
+    auto* witnesses = static_cast<TExtendedListBox*>(Find<QListWidget>(form, "TrauzeugenList"));
+    auto* children = static_cast<TExtendedListBox*>(Find<QListWidget>(form, "KinderChildList"));
+    for (TExtendedListBox* list : {godparents, witnesses})
+        EXPECT_EQ(list->AlternatingColor(), ColorFromValue(0xFFFFE0)) << list->objectName().toStdString();
+    EXPECT_EQ(static_cast<TExtendedListBox*>(Find<QListWidget>(form, "IndiSiblingList"))->AlternatingColor(),
+              ColorFromValue(0xF0F0F0));
+    // A change to a high-contrast scheme: no stripes, the system's selection.
+    {
+        const QByteArray theme = qgetenv("GTK_THEME");
+        qputenv("GTK_THEME", "HighContrast");
+        QEvent change(QEvent::PaletteChange);
+        QApplication::sendEvent(&form, &change);
+        for (TExtendedListBox* list : {godparents, witnesses, children})
+            EXPECT_EQ(list->AlternatingColor(), list->palette().color(QPalette::Base)) << list->objectName().toStdString();
+        EXPECT_EQ(children->HighlightColor(), form.palette().color(QPalette::Highlight));
+        if (theme.isNull())
+            qunsetenv("GTK_THEME");
+        else
+            qputenv("GTK_THEME", theme);
+        QApplication::sendEvent(&form, &change);
+        EXPECT_EQ(godparents->AlternatingColor(), ColorFromValue(0xFFFFE0));
+    }
     EXPECT_TRUE(Find<QToolButton>(form, "SBtnZurueck")->toolTip().isEmpty());
     EXPECT_FALSE(Find<QToolButton>(form, "SBtnVor")->toolTip().isEmpty());
     // Page Up on the first person does nothing, not even a store.
