@@ -88,60 +88,43 @@ const struct {
     {"ShowInternetIcon", "Internetsuche zeigen"},
 };
 
-// Runs an action on a release of the left mouse button over a widget.
-class TFrameClickFilter : public QObject {
+// Hands the events of a widget to the frame's handler; true uses one up.
+class TFrameEventFilter : public QObject {
 public:
-    TFrameClickFilter(QObject* parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            m_action();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_action;
-};
-
-// Tells a widget's owner when the mouse enters or leaves it.
-class TFrameHoverFilter : public QObject {
-public:
-    TFrameHoverFilter(QObject* parent, std::function<void(QWidget*, bool)> hover)
-        : QObject(parent), m_hover(std::move(hover))
+    TFrameEventFilter(QObject* parent, std::function<bool(QWidget*, QEvent*)> handle)
+        : QObject(parent), m_handle(std::move(handle))
     {
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
-            m_hover(static_cast<QWidget*>(watched), event->type() == QEvent::Enter);
-        return QObject::eventFilter(watched, event);
+        return m_handle(static_cast<QWidget*>(watched), event) || QObject::eventFilter(watched, event);
     }
 
 private:
-    std::function<void(QWidget*, bool)> m_hover;
+    std::function<bool(QWidget*, QEvent*)> m_handle;
 };
 
-// Runs an action on a double-click on a widget (a splitter's handle).
-class TFrameDoubleClickFilter : public QObject {
-public:
-    TFrameDoubleClickFilter(QObject* parent, std::function<void()> action) : QObject(parent), m_action(std::move(action))
-    {
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            m_action();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
+// The mouse entering (true) or leaving (false) a widget; nothing is used up.
+void FrameOnHover(QWidget* widget, std::function<void(QWidget*, bool)> hover)
+{
+    widget->installEventFilter(new TFrameEventFilter(widget, [hover](QWidget* w, QEvent* e) {
+        if (e->type() == QEvent::Enter || e->type() == QEvent::Leave)
+            hover(w, e->type() == QEvent::Enter);
+        return false;
+    }));
+}
 
-private:
-    std::function<void()> m_action;
-};
+// A release of the left mouse button, or a double-click, over a widget.
+void FrameOnClick(QWidget* widget, QEvent::Type type, std::function<void()> action)
+{
+    widget->installEventFilter(new TFrameEventFilter(widget, [type, action](QWidget*, QEvent* e) {
+        if (e->type() != type ||
+            (type == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton))
+            return false;
+        action();
+        return true;
+    }));
+}
 
 int Ask(const QString& key, const QString& text, int flags)
 {
@@ -196,14 +179,13 @@ QWidget* TEingabeForm::BuildFrame(QWidget* pages)
     // A click on the input mode in the status line opens the mode dialog;
     // while the mouse is over it, it says so.
     m_statusMode->setCursor(Qt::PointingHandCursor);
-    m_statusMode->installEventFilter(new TFrameClickFilter(m_statusMode, [this] { InputModeClick(); }));
-    m_statusMode->installEventFilter(
-        new TFrameHoverFilter(m_statusMode, [this](QWidget*, bool over) { ShowInputModeText(over); }));
+    FrameOnClick(m_statusMode, QEvent::MouseButtonRelease, [this] { InputModeClick(); });
+    FrameOnHover(m_statusMode, [this](QWidget*, bool over) { ShowInputModeText(over); });
     // A double-click on a splitter: the detail tabs back at their least
     // height, the partners and the partnership's facts half and half.
     auto onDoubleClick = [this, pages](const char* name, std::function<void(QSplitter*)> action) {
         if (auto* split = pages->findChild<QSplitter*>(QString::fromLatin1(name)); split && split->count() > 1)
-            split->handle(1)->installEventFilter(new TFrameDoubleClickFilter(split, [split, action] { action(split); }));
+            FrameOnClick(split->handle(1), QEvent::MouseButtonDblClick, [split, action] { action(split); });
     };
     onDoubleClick("FactSplitter", [this](QSplitter*) { CollapseDetails(); });
     onDoubleClick("SpousesSplitter", [this](QSplitter* split) {
@@ -234,11 +216,11 @@ QWidget* TEingabeForm::BuildFrame(QWidget* pages)
     // The boxes of persons read like links while the mouse is over them.
     for (const char* name : {"Vater", "Mutter", "MoreVater", "MoreMutter", "FactAssoPersonEdit"})
         if (auto* box = pages->findChild<QLineEdit*>(QString::fromLatin1(name)))
-            box->installEventFilter(new TFrameHoverFilter(box, [](QWidget* w, bool over) {
+            FrameOnHover(box, [](QWidget* w, bool over) {
                 QFont f = w->font();
                 f.setUnderline(over);
                 w->setFont(f);
-            }));
+            });
     return m_basicSplitter;
 }
 
