@@ -387,6 +387,8 @@ void TEingabeForm::ShowPerson(TPerson* person)
     FillRelativesTree();
     UpdateHeader();
     UpdateColorCoding();
+    // The header's picture leads to the media page where there is one.
+    m_mediaPage->ProfileImage->setCursor(m_state.InputMode == imReadOnly ? Qt::ArrowCursor : Qt::PointingHandCursor);
     UpdatePageIcons();
     UpdatePersonCommands();
     m_filling = false;
