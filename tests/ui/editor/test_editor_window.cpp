@@ -5,6 +5,7 @@
 // store adds to the lookup lists, and the tasks page's clicks.
 
 #include "ModalScript.h"
+#include "PartnerPageFixture.h"
 #include "PersonEditorFixture.h"
 #include "TestEnv.h"
 
@@ -27,6 +28,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -692,6 +694,37 @@ TEST_F(EditorWindowTest, ACitationsSubPageTakesTheTyping)
     ASSERT_NE(focus, nullptr);
     EXPECT_TRUE(sub->widget(other)->isAncestorOf(focus)) << focus->objectName().toStdString();
     form.accept();
+}
+
+class EditorWindowPartnerTest : public PartnerPageTest {};
+
+// A marriage's religion belongs to the religious ceremony: its box comes
+// with "kirchlich" and goes with "standesamtlich"; a religion already
+// written stays in sight and in the record.
+TEST_F(EditorWindowPartnerTest, TheReligionGoesWithTheReligiousCeremony)
+{
+    Editor e(Johann(), 0);
+    e.Click(Family("@F1@")->FindChild(u"MARR"));
+    auto* civil = e.form.findChild<QCheckBox*>(QStringLiteral("SpouseCivilCheckBox"));
+    auto* religious = e.form.findChild<QCheckBox*>(QStringLiteral("SpouseReliCheckBox"));
+    auto* religion = e.form.findChild<QLineEdit*>(QStringLiteral("_SpouseFaktReli"));
+    ASSERT_TRUE(civil && religious && religion);
+    ASSERT_TRUE(civil->isVisible() && religious->isVisible());
+    EXPECT_FALSE(religion->isVisible());
+    religious->click();
+    EXPECT_TRUE(religion->isVisible());
+    civil->click();
+    EXPECT_FALSE(religious->isChecked());
+    EXPECT_FALSE(religion->isVisible());
+    TMyData* second = Family("@F2@")->FindChild(u"MARR");
+    second->AddChildByPath(u"RELI", QStringLiteral("Lutheran"));
+    e.ChoosePartner(1);
+    e.Click(second);
+    EXPECT_TRUE(religion->isVisible());
+    EXPECT_EQ(religion->text(), QStringLiteral("Lutheran"));
+    e.ChoosePartner(0);
+    EXPECT_EQ(second->GetValueByPath(u"RELI"), QStringLiteral("Lutheran"));
+    e.form.accept();
 }
 
 // The frame: the person boxes read like links under the mouse, the status
