@@ -319,6 +319,11 @@ void InstallMainWindowServices()
         TNavigator* navigator = Navigator();
         return navigator ? navigator->SlotPerson(1) : nullptr;
     };
+    TEingabeForm::NavigatorPictureMedium = []() -> int {
+        TNavigator* navigator = Navigator();
+        TPerson* centre = navigator ? navigator->SlotPerson(1) : nullptr;
+        return centre ? centre->MediaIndexOfImage(navigator->PictureNumber()) : -1;
+    };
     // ---- end of the person editor's closing block
     h.NewPerson = [] {
         if (const auto command = MainFormHooks().Commands.value(QStringLiteral("BearbeitenPersoneingeben")))

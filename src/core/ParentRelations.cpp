@@ -271,7 +271,9 @@ TPerson* ChooseParentForPair(TRelativeLinker& linker, int role)
     question.SexPreset = role == 1 ? 1 : 2;
     TPerson* found = nullptr;
     int sex = question.SexPreset;
-    if (!linker.AskNewPerson(question, found, sex) || !linker.ChooseRelativeEx(found, nullptr, false, sex))
+    // Unfiltered: a pair's parent may well be a relative already (a
+    // grandfather who adopted the child).
+    if (!linker.AskNewPerson(question, found, sex) || !linker.ChooseRelativeEx(found, nullptr, true, sex))
         return nullptr;
     if (!found) {
         found = new TPerson();
@@ -279,6 +281,8 @@ TPerson* ChooseParentForPair(TRelativeLinker& linker, int role)
         found->SetGivenNames(NewPersonGivenNames);
         found->SetSex(sex);
         InsertPersonSorted(found);
+        if (PersonListHooks.UpdateCaption)
+            PersonListHooks.UpdateCaption();
     }
     return found;
 }

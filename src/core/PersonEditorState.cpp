@@ -764,6 +764,9 @@ bool TPersonEditorState::StorePerson(bool withChecks, bool tidy)
         Stores.NotesSourcesMedia();
     if (Stores.Task && !Stores.Task())
         return false;
+    // What the person holds is offered for completion from now on.
+    if (Options().UseLookupLists)
+        CurrentPerson->CollectRecordValues();
     if (withChecks && InputMode != imReadOnly && Options().PlausiBeiEingabe && Stores.Plausibility &&
         !Stores.Plausibility())
         return false;

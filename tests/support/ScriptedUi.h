@@ -22,7 +22,7 @@ public:
     bool ProgressCancelled() override { return cancelProgress; }
     void ProgressEnd() override { ++progressEnds; }
     void SetStatusText(const QString& text) override { statusTexts << text; }
-    void SetBusy(bool) override {}
+    void SetBusy(bool on) override { busyStarts += on ? 1 : 0; }
     // Records the request and answers from fileAnswers (front first); an
     // empty queue cancels.
     bool ChooseFile(const FileDialogRequest& request, FileDialogAnswer& answer) override;
@@ -45,6 +45,7 @@ public:
     int progressPass = 0;
     int progressPasses = 0;
     int progressEnds = 0;
+    int busyStarts = 0;  // times the hourglass was asked for
     bool cancelProgress = false;
     QList<FileDialogRequest> fileRequests;
     QList<FileDialogAnswer> fileAnswers;

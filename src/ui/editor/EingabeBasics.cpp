@@ -22,7 +22,9 @@
 #include "settings/Optionen.h"
 #include "ui/editor/DetailsForm.h"
 #include "ui/editor/EditorWidgets.h"
+#include "ui/editor/PersonMediaPage.h"
 #include "ui/widgets/LookupEdit.h"
+#include "ui/widgets/WindowHelpers.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -373,12 +375,12 @@ bool TEingabeForm::StoreBasics()
                   {m_basicBurialPlace, false, &TPerson::GetBurialPlace, &TPerson::SetBurialPlace},
                   {m_basicReligion, false, &TPerson::GetReligion, &TPerson::SetReligion},
                   {m_basicJob, false, &TPerson::GetOccupation, &TPerson::SetOccupation}};
+    // Written also when equal: a place read from the address's city is
+    // stored as the event's place.
     for (const auto& f : fields) {
         const QString text = f.date ? DateOf(this, f.edit) : f.edit->text();
-        const QString old = (p->*f.get)();
-        if (text == old)
-            continue;
-        p->SetModified(true);
+        if (text != (p->*f.get)())
+            p->SetModified(true);
         (p->*f.set)(text);
     }
     // The partnerships' marriage date and place.
@@ -393,14 +395,12 @@ bool TEingabeForm::StoreBasics()
         if (!date || !place)
             continue;
         const QString dateText = DateOf(this, date);
-        if (dateText != family->GetValueByPath(u"MARR.DATE")) {
+        if (dateText != family->GetValueByPath(u"MARR.DATE"))
             p->SetModified(true);
-            family->SetValueByPath(u"MARR.DATE", dateText);
-        }
-        if (place->text() != GetChildPlaceText(family, u"MARR")) {
+        family->SetValueByPath(u"MARR.DATE", dateText);
+        if (place->text() != GetChildPlaceText(family, u"MARR"))
             p->SetModified(true);
-            family->SetValueByPath(u"MARR.PLAC", place->text());
-        }
+        family->SetValueByPath(u"MARR.PLAC", place->text());
         if (p->FactModified)
             if (TPerson* other = GetOtherPartner(family, p))
                 other->TouchChangeDate();
@@ -464,8 +464,12 @@ void TEingabeForm::BasicsSingleMoreClick(const QString& group, const QString& ta
     if (m_state.CurrentPerson == p && group == u"Name") {
         BasicNameChange();
         UpdateHeader();
-        if (p->GetSex() != sex)
+        // Another sex: the header's silhouette follows (a picture stays).
+        if (p->GetSex() != sex) {
+            if (p->CountImageMedia() == 0)
+                m_mediaPage->ReloadProfileImage();
             ForgetNaviPicture(p);
+        }
     }
 }
 
@@ -514,6 +518,7 @@ void TEingabeForm::ShowIndiData(TMyData* fact)
     SelectFactRow(fact);
     m_factTabs->setCurrentWidget(m_factTabs->isTabVisible(m_factTabs->indexOf(m_factTab)) ? m_factTab : m_nameTab);
     m_pages->setCurrentIndex(epFacts);
+    FocusFirstEditControl(m_factTabs);
 }
 
 void TEingabeForm::ShowFamData(TMyData* fact)
@@ -521,12 +526,24 @@ void TEingabeForm::ShowFamData(TMyData* fact)
     TPerson* p = m_state.CurrentPerson;
     if (!fact || !p || !m_pages->isTabVisible(epPartners))
         return;
-    TMyData* family = fact->GetRoot();
-    for (int i = 0; i < p->FamilyCount(); ++i)
-        if (p->FindFamily(i) == family)
-            m_partnersPage->Partners()->setCurrentRow(i);
+    // The partnership the fact belongs to, unless its list shows it already.
+    if (m_spouseFactModel->RowOf(fact) < 0) {
+        TMyData* family = fact->GetRoot();
+        for (int i = 0; i < p->FamilyCount(); ++i)
+            if (p->FindFamily(i) == family)
+                m_partnersPage->Partners()->setCurrentRow(i);
+    }
     m_pages->setCurrentIndex(epPartners);
-    SelectSpouseFactRow(fact);
+    if (m_pages->currentIndex() != epPartners)
+        return;  // the page shown refused to be left
+    if (fact != m_state.SelectedSpouseFact && StoreSpouseFact()) {
+        m_state.SelectedSpouseFact = fact;
+        SelectSpouseFactRow(fact);
+        ShowSpouseFactDetails(fact);
+    }
+    if (m_spouseTabs->isTabVisible(m_spouseTabs->indexOf(m_spouseFactTab)))
+        m_spouseTabs->setCurrentWidget(m_spouseFactTab);
+    FocusFirstEditControl(m_spouseTabs);
 }
 
 }  // namespace wzk

@@ -79,7 +79,6 @@ void TEingabeForm::UpdatePersonCommands()
 {
     TPerson* p = m_state.CurrentPerson;
     const bool editable = p && m_state.InputMode != imReadOnly;
-    CommandButton(this, "SBtnDelete")->setEnabled(editable);
     CommandButton(this, "SBtnClipboard")->setEnabled(p != nullptr);
     CommandButton(this, "SBtnWatchlist")->setEnabled(p != nullptr);
     CommandButton(this, "SBtnTask")->setEnabled(editable);

@@ -21,6 +21,7 @@
 #include "core/Names.h"
 #include "core/Person.h"
 #include "core/PersonFactModel.h"
+#include "core/PersonList.h"
 #include "core/PersonNames.h"
 #include "core/PersonQueries.h"
 #include "core/RecordHelpers.h"
@@ -680,7 +681,8 @@ void TEingabeForm::LifeCourseRowClicked(QTreeWidgetItem* item, int column)
         return true;
     };
     if (column == lcPerson) {
-        if (TPerson* other = LifeCourseOtherPerson(p, event))
+        // Inside a closed group the Person column leads nowhere.
+        if (TPerson* other = LifeCourseOtherPerson(p, event); other && !PersonSelection)
             switchTo(other);
         return;
     }
@@ -703,9 +705,10 @@ void TEingabeForm::LifeCourseRowClicked(QTreeWidgetItem* item, int column)
     // The event on its page: the fact list or the partner page in complete
     // input, the basics page in simple input.
     if (m_pages->isTabVisible(page)) {
-        m_pages->setCurrentIndex(page);
-        if (page == epFacts && m_pages->currentIndex() == epFacts)
-            SelectFact(event);
+        if (page == epFacts)
+            ShowIndiData(event);
+        else
+            ShowFamData(event);
     } else if (m_pages->isTabVisible(epBasics)) {
         m_pages->setCurrentIndex(epBasics);
         if (m_basicSurname->isEnabled() && !m_basicSurname->isReadOnly())

@@ -285,7 +285,8 @@ void TEingabeForm::Build()
 
 void TEingabeForm::BuildRelativePages(QWidget* parentsPage, QWidget* partnersPage)
 {
-    m_relatives.StoreFully = [this] { return StorePerson(true, false); };
+    m_relatives.StoreFully = [this] { return StorePersonFully(); };
+    m_relatives.StoreTidy = [this] { return StorePerson(false, true); };
     m_relatives.Switch = [this](TPerson* person) { ShowPerson(person); };
     // A link changes the header and what the other relatives page shows.
     m_relatives.Changed = [this] {
@@ -329,9 +330,13 @@ void TEingabeForm::UpdatePageHints()
 void TEingabeForm::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_relativesTree) {
+        ApplySystemColours();
+        return;
+    }
     if (event->type() != QEvent::LanguageChange || !m_statusMode)
         return;
-    m_statusMode->setText(TranslateKey(InputModeKey(m_state.InputMode)));
+    ShowInputModeText(false);
     UpdatePageHints();
     // The texts made for the person (age, relatives' groups) in the new language.
     if (m_state.CurrentPerson) {
@@ -359,7 +364,9 @@ void TEingabeForm::ApplyInputMode()
         m_pages->setCurrentIndex(mode == imSimple ? pgBasics : mode == imComplete ? pgFacts : pgLifeCourse);
     if (mode != imComplete)
         m_factModel->Clear();
-    m_statusMode->setText(TranslateKey(InputModeKey(mode)));
+    // The create-task button goes with the tasks page.
+    findChild<QToolButton*>(QStringLiteral("SBtnTask"))->setVisible(m_pages->isTabVisible(pgTasks));
+    ShowInputModeText(m_statusMode->underMouse());
 }
 
 void TEingabeForm::ShowPerson(TPerson* person)
@@ -379,10 +386,15 @@ void TEingabeForm::ShowPerson(TPerson* person)
     FillReadOnlyPages();
     FillRelativesTree();
     UpdateHeader();
+    UpdateColorCoding();
+    // The header's picture leads to the media page where there is one.
+    m_mediaPage->ProfileImage->setCursor(m_state.InputMode == imReadOnly ? Qt::ArrowCursor : Qt::PointingHandCursor);
     UpdatePageIcons();
     UpdatePersonCommands();
     m_filling = false;
     ShowFactDetails(m_state.SelectedFact);
+    if (m_pages->currentIndex() == pgMedia && isVisible())
+        m_media->setFocus();
 }
 
 void TEingabeForm::UpdateHeader()
@@ -395,15 +407,29 @@ void TEingabeForm::UpdateHeader()
         m_statusChange->clear();
         return;
     }
-    // The place in the name-ordered list: one walk, as long as the list.
+    // The place in the closed group walked, else in the name-ordered list:
+    // one walk, as long as the list.
     int position = 0, count = 0;
-    for (TPerson* q = FirstPerson(PersonListAnchor); q; q = q->GetNext()) {
-        ++count;
-        if (q == p)
-            position = count;
+    QString group;
+    if (const TSelectionNode* node = PersonSelection) {
+        const TSelectionNode* first = node;
+        while (first->Prev)
+            first = first->Prev;
+        for (const TSelectionNode* n = first; n; n = n->Next) {
+            ++count;
+            if (n->Person == p && (position == 0 || n == node))
+                position = count;
+        }
+        group = QStringLiteral(" (") + TranslateKey(QStringLiteral("ClosedGroup")) + u')';
+    } else {
+        for (TPerson* q = FirstPerson(PersonListAnchor); q; q = q->GetNext()) {
+            ++count;
+            if (q == p)
+                position = count;
+        }
     }
-    setWindowTitle(GetPersonListNameOpt(p, true) + u' ' +
-                   TranslateKeyInt2(QStringLiteral("XOfY"), position, count));
+    setWindowTitle(GetPersonListNameOpt(p, true) + u' ' + TranslateKeyInt2(QStringLiteral("XOfY"), position, count) +
+                   group);
     const TMyData* name = p->Data->FindChild(u"NAME");
     m_fullname->setText(name ? GetNameText(name, false) : QString());
     m_hint->setText(GetAgeText(p));
@@ -653,6 +679,8 @@ bool TEingabeForm::ChangeInputMode(int mode)
     m_pages->setCurrentIndex(mode == imSimple ? pgBasics : mode == imComplete ? pgFacts : pgLifeCourse);
     m_filling = false;
     ShowPerson(m_state.CurrentPerson);
+    if (m_pages->currentIndex() == pgFacts)
+        FocusFirstEditControl(m_factTabs);
     return true;
 }
 
@@ -668,6 +696,7 @@ void TEingabeForm::done(int result)
     m_state.EndShow();
     CurrentPerson = m_state.CurrentPerson;
     m_state.CurrentPerson = nullptr;
+    ClosePicturePreview();
     RememberPlacement();
     QDialog::done(result);
 }
@@ -687,6 +716,10 @@ void TEingabeForm::keyPressEvent(QKeyEvent* event)
     if ((event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) &&
         !(event->modifiers() & Qt::ControlModifier)) {
         const bool up = event->key() == Qt::Key_PageUp;
+        // At the end of the person list the key does nothing (and is used up).
+        TPerson* p = m_state.CurrentPerson;
+        if (!p || !(up ? p->GetPrev() : p->GetNext()))
+            return;
         if (event->modifiers() & Qt::ShiftModifier)
             MovePerson(up ? TMove::LetterBack : TMove::LetterForward);
         else

@@ -171,6 +171,9 @@ public:
     // The navigator's centre person, null when it shows nobody (installed by
     // the main window); closing through the title bar returns to it.
     static std::function<TPerson*()> NavigatorCentre;
+    // The medium of the centre person the navigator's picture shows, -1
+    // for none (installed by the main window).
+    static std::function<int()> NavigatorPictureMedium;
     // "more": the name tab's prefix and suffix boxes and the citation's
     // internet box are shown, the detail tabs grow to hold them; "less"
     // hides them and the tabs return to their minimum height.
@@ -233,10 +236,19 @@ private:
     bool AskMissingSex();
     void PlaceWindow();
     void OpenAtPageOnShow();
+    // Opening at a family's record: its partner, fact and tab.
+    void OpenAtPartnershipRecord(TMyData* record);
     void SelectFact(TMyData* node);
     void RememberPlacement();
     void BuildOptionsMenu();
     void OptionClicked(int item);
+    bool InternetButtonShown() const;
+    // The input mode's name in the status line, or over it what a click does.
+    void ShowInputModeText(bool overLabel);
+    // The colours of the relatives' lists (also after a change of the system's).
+    void ApplySystemColours();
+    // The person's colour mark beside the name (hidden without one).
+    void UpdateColorCoding();
     bool SizeInitialised = false;
     QPoint m_shownAt;
     bool m_modeChangeWaiting = false;
@@ -421,6 +433,10 @@ private:
     TPersonMediaPage* m_mediaPage = nullptr;
     TTasksPage* m_tasksPage = nullptr;
     void BuildMediaTasksPages(QWidget* media, QWidget* tasks);
+    // A picture file in the preview over the editor (open false: only
+    // while the preview is up); closing the editor closes the preview.
+    void PreviewPicture(const QString& path, bool open);
+    static void ClosePicturePreview();
     void InstallDropTargets();
     bool DropEvent(QObject* watched, QEvent* event);
     void CopyItem(TMyData* fact, TMyData* item, int kind, const std::function<void()>& removeHere);

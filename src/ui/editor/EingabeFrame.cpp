@@ -5,16 +5,21 @@
 #include "ui/editor/EingabeForm.h"
 
 #include "core/MediaLocations.h"
+#include "core/PersonFactModel.h"
 #include "core/MyData.h"
 #include "core/Person.h"
 #include "core/PersonNames.h"
+#include "ui/editor/FactSourceSheets.h"
 #include "ui/editor/InputmodeForm.h"
+#include "ui/editor/RelativeLists.h"
 #include "platform/PathsFolders.h"
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "ui/widgets/FormSupport.h"
 #include "ui/widgets/TabsInSight.h"
 #include "ui/widgets/WhisperSplitter.h"
+#include "ui/widgets/ExtendedListBox.h"
+#include "settings/Drawing.h"
 #include "base/Numbers.h"
 #include "settings/TextLines.h"
 #include "settings/Optionen.h"
@@ -27,14 +32,19 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace wzk {
 
@@ -44,6 +54,7 @@ std::function<int(int current, bool forced)> TEingabeForm::AskInputMode = [](int
 };
 std::function<bool(TPerson* person)> TEingabeForm::CheckPersonWhileTyping;
 std::function<void(TPerson* person)> TEingabeForm::ShowInNavigator;
+std::function<int()> TEingabeForm::NavigatorPictureMedium;
 
 namespace {
 
@@ -77,23 +88,43 @@ const struct {
     {"ShowInternetIcon", "Internetsuche zeigen"},
 };
 
-// Runs an action on a release of the left mouse button over a widget.
-class TFrameClickFilter : public QObject {
+// Hands the events of a widget to the frame's handler; true uses one up.
+class TFrameEventFilter : public QObject {
 public:
-    TFrameClickFilter(QObject* parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
+    TFrameEventFilter(QObject* parent, std::function<bool(QWidget*, QEvent*)> handle)
+        : QObject(parent), m_handle(std::move(handle))
+    {
+    }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            m_action();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
+        return m_handle(static_cast<QWidget*>(watched), event) || QObject::eventFilter(watched, event);
     }
 
 private:
-    std::function<void()> m_action;
+    std::function<bool(QWidget*, QEvent*)> m_handle;
 };
+
+// The mouse entering (true) or leaving (false) a widget; nothing is used up.
+void FrameOnHover(QWidget* widget, std::function<void(QWidget*, bool)> hover)
+{
+    widget->installEventFilter(new TFrameEventFilter(widget, [hover](QWidget* w, QEvent* e) {
+        if (e->type() == QEvent::Enter || e->type() == QEvent::Leave)
+            hover(w, e->type() == QEvent::Enter);
+        return false;
+    }));
+}
+
+// A release of the left mouse button, or a double-click, over a widget.
+void FrameOnClick(QWidget* widget, QEvent::Type type, std::function<void()> action)
+{
+    widget->installEventFilter(new TFrameEventFilter(widget, [type, action](QWidget*, QEvent* e) {
+        if (e->type() != type ||
+            (type == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton))
+            return false;
+        action();
+        return true;
+    }));
+}
 
 int Ask(const QString& key, const QString& text, int flags)
 {
@@ -145,10 +176,101 @@ QWidget* TEingabeForm::BuildFrame(QWidget* pages)
     });
 
     BuildOptionsMenu();
-    // A click on the input mode in the status line opens the mode dialog.
+    // A click on the input mode in the status line opens the mode dialog;
+    // while the mouse is over it, it says so.
     m_statusMode->setCursor(Qt::PointingHandCursor);
-    m_statusMode->installEventFilter(new TFrameClickFilter(m_statusMode, [this] { InputModeClick(); }));
+    FrameOnClick(m_statusMode, QEvent::MouseButtonRelease, [this] { InputModeClick(); });
+    FrameOnHover(m_statusMode, [this](QWidget*, bool over) { ShowInputModeText(over); });
+    // A double-click on a splitter: the detail tabs back at their least
+    // height, the partners and the partnership's facts half and half.
+    auto onDoubleClick = [this, pages](const char* name, std::function<void(QSplitter*)> action) {
+        if (auto* split = pages->findChild<QSplitter*>(QString::fromLatin1(name)); split && split->count() > 1)
+            FrameOnClick(split->handle(1), QEvent::MouseButtonDblClick, [split, action] { action(split); });
+    };
+    onDoubleClick("FactSplitter", [this](QSplitter*) { CollapseDetails(); });
+    onDoubleClick("SpousesSplitter", [this](QSplitter* split) {
+        const QList<int> sizes = split->sizes();
+        const int least = std::max(ScaledFrom96(132, GetScreenDpi()), m_spouseTabs->minimumSizeHint().height());
+        split->setSizes({std::max(0, sizes.value(0) + sizes.value(1) - least), least});
+    });
+    onDoubleClick("LittleSpousesSplitter", [](QSplitter* split) {
+        const QList<int> sizes = split->sizes();
+        const int half = (sizes.value(0) + sizes.value(1)) / 2;
+        split->setSizes({half, sizes.value(0) + sizes.value(1) - half});
+    });
+    // A citation's sub-page turned to: its first field takes the typing.
+    for (auto [sheets, tabs] : {std::pair{&m_details, m_factTabs}, std::pair{&m_spouseDetails, m_spouseTabs}})
+        if (QTabWidget* sub = sheets->sourceSheets ? sheets->sourceSheets->SourcePages : nullptr)
+            connect(sub, &QTabWidget::currentChanged, this, [this, tabs = tabs] {
+                if (m_state.CurrentPerson && isVisible() && !m_filling)
+                    FocusFirstEditControl(tabs);
+            });
+    // A selected task or life-course row stays readable without the focus.
+    for (const char* name : {"IndiTaskDataTree", "CVDataTree"})
+        if (auto* tree = pages->findChild<QTreeWidget*>(QString::fromLatin1(name))) {
+            QPalette palette = tree->palette();
+            for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+                palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+            tree->setPalette(palette);
+        }
+    // The boxes of persons read like links while the mouse is over them.
+    for (const char* name : {"Vater", "Mutter", "MoreVater", "MoreMutter", "FactAssoPersonEdit"})
+        if (auto* box = pages->findChild<QLineEdit*>(QString::fromLatin1(name)))
+            FrameOnHover(box, [](QWidget* w, bool over) {
+                QFont f = w->font();
+                f.setUnderline(over);
+                w->setFont(f);
+            });
     return m_basicSplitter;
+}
+
+void TEingabeForm::ShowInputModeText(bool overLabel)
+{
+    QAction* item = m_optionsMenu ? m_optionsMenu->findChild<QAction*>(QStringLiteral("inputmode")) : nullptr;
+    const QString hint = item ? item->text().remove(u'&') : QString();
+    const QString mode = TranslateKey(InputModeKey(m_state.InputMode));
+    // Wide enough for both texts: the label does not move under the mouse.
+    const QFontMetrics metrics = m_statusMode->fontMetrics();
+    m_statusMode->setMinimumWidth(std::max(metrics.horizontalAdvance(hint), metrics.horizontalAdvance(mode)) +
+                                  2 * m_statusMode->margin() + 4);
+    m_statusMode->setText(overLabel && !hint.isEmpty() ? hint : mode);
+}
+
+void TEingabeForm::ApplySystemColours()
+{
+    // High contrast: no striping, the system's own selection colour.
+    const bool contrast = IsHighContrast();
+    const QColor window = palette().color(QPalette::Base);
+    const struct {
+        const char* name;
+        QColor stripe;
+    } lists[] = {{"TaufpatenList", ColorFromValue(0xFFFFE0)},
+                 {"TrauzeugenList", ColorFromValue(0xFFFFE0)},
+                 {"IndiSiblingList", ColorFromValue(0xF0F0F0)},
+                 {"IndiSpouseList", window},
+                 {"KinderChildList", window}};
+    for (const auto& l : lists)
+        if (auto* list = findChild<TExtendedListBox*>(QString::fromLatin1(l.name)))
+            list->SetAlternatingColor(contrast ? list->palette().color(QPalette::Base) : l.stripe);
+    if (auto* children = findChild<TExtendedListBox*>(QStringLiteral("KinderChildList")))
+        children->SetHighlightColor(palette().color(contrast ? QPalette::Highlight : QPalette::Button));
+}
+
+void TEingabeForm::UpdateColorCoding()
+{
+    TPerson* p = m_state.CurrentPerson;
+    const bool marked = p && !p->IsBlank() && p->Color >= 0;
+    m_colorCoding->setVisible(marked);
+    if (!marked)
+        return;
+    // The mark fills the strip, with a black border.
+    QPixmap strip(m_colorCoding->width(), std::max(m_colorCoding->height(), 48));
+    strip.fill(ColorFromValue(p->Color));
+    QPainter painter(&strip);
+    painter.setPen(Qt::black);
+    painter.drawRect(strip.rect().adjusted(0, 0, -1, -1));
+    painter.end();
+    m_colorCoding->setPixmap(strip);
 }
 
 void TEingabeForm::InstallStoreHooks()
@@ -186,6 +308,7 @@ void TEingabeForm::showEvent(QShowEvent* event)
         return;
     ForgetDatesTold();
     m_state.Navigating = false;
+    ApplySystemColours();
     // 960: the option's default, a width the user never chose.
     const bool defaultSize = !SizeInitialised && Options().InputFormWidth == 960;
     PlaceWindow();
@@ -196,9 +319,19 @@ void TEingabeForm::showEvent(QShowEvent* event)
     // The fact tabs open at their minimum height unless opened up by "more".
     if (!DetailsOpenedUp())
         CollapseDetails();
+    // Every showing starts on the first tab of each detail page; the record
+    // opened at may choose another.
+    for (const char* name : {"FactsPageControl", "SpousePageControl", "FactSourcePageControl",
+                             "SpouseSourcePageControl", "GodParentsPageControl"})
+        if (auto* tabs = findChild<QTabWidget*>(QString::fromLatin1(name)))
+            ShowFirstVisibleTab(tabs);
     OpenAtPageOnShow();
+    // The first field to type into: of the fact's tabs on the facts page.
+    FocusFirstEditControl(m_pages->currentIndex() == epFacts ? static_cast<QWidget*>(m_factTabs)
+                                                             : m_pages->currentWidget());
     UpdateOptionsMenu();
-    m_statusMode->setText(TranslateKey(InputModeKey(m_state.InputMode)));
+    UpdateLifeCourseFilterChecks();
+    ShowInputModeText(m_statusMode->underMouse());
 }
 
 void TEingabeForm::resizeEvent(QResizeEvent* event)
@@ -283,6 +416,16 @@ void TEingabeForm::OpenAtPageOnShow()
         return;
     }
     m_pages->setCurrentIndex(page);
+    if (page == epParents) {
+        // 2 and 22: the further parent pairs, 21: the siblings.
+        if (auto* tabs = m_parentsPage->findChild<QTabWidget*>(QStringLiteral("ParentsPageControl"))) {
+            const int tab = code == 21 ? 0 : 1;
+            if (tabs->isTabVisible(tab))
+                tabs->setCurrentIndex(tab);
+        }
+    } else if (page == epPartners && record) {
+        OpenAtPartnershipRecord(record);
+    }
     // Only a record of the person shown counts.
     TMyData* line = LevelOneLine(record);
     if (!line || line->GetParent() != p->Data)
@@ -308,6 +451,11 @@ void TEingabeForm::OpenAtPageOnShow()
                                            : nullptr;
         if (sheet && m_factTabs->isTabVisible(m_factTabs->indexOf(sheet)))
             m_factTabs->setCurrentWidget(sheet);
+    } else if (page == epMedia && NavigatorCentre && NavigatorPictureMedium && NavigatorCentre() == p) {
+        // From the navigator's picture: the medium it shows.
+        const int shown = NavigatorPictureMedium();
+        if (shown >= 0 && shown < m_media->count())
+            m_media->setCurrentRow(shown);
     } else if (page == epMedia && record && record->GetTag() == u"OBJE") {
         int n = 0;
         for (int i = 0; i < p->Data->ChildCount(); ++i) {
@@ -323,6 +471,46 @@ void TEingabeForm::OpenAtPageOnShow()
                 m_lifeCourse->setCurrentItem(m_lifeCourse->topLevelItem(i));
     }
     OpenAtRecord = nullptr;
+}
+
+void TEingabeForm::OpenAtPartnershipRecord(TMyData* record)
+{
+    TPerson* p = m_state.CurrentPerson;
+    TMyData* root = record->GetRoot();
+    TMyData* line = LevelOneLine(record);
+    // The families from the last: the one that is the record or holds it.
+    int found = -1;
+    for (int i = p->FamilyCount() - 1; i >= 0 && found < 0; --i)
+        if (TMyData* family = p->FindFamily(i); family && family == root)
+            found = i;
+    if (found < 0)
+        return;
+    m_partnersPage->Partners()->setCurrentRow(found);
+    // The family's own notes, citations and media belong to its record's row.
+    const QString& tag = record->GetTag();
+    const bool own = line == record && (tag == u"NOTE" || tag == u"SOUR" || tag == u"OBJE");
+    TMyData* fact = line && !own ? line : root;
+    if (m_spouseFactModel->RowOf(fact) < 0 && m_spouseFactModel->RowCount() > 0)
+        return;
+    if (fact != m_state.SelectedSpouseFact && StoreSpouseFact()) {
+        m_state.SelectedSpouseFact = fact;
+        SelectSpouseFactRow(fact);
+        ShowSpouseFactDetails(fact);
+    }
+    // The record's kind chooses the tab: notes, citations, media (a
+    // citation's medium: the citations with their media).
+    const bool underSource = tag == u"OBJE" && record->GetParent() && record->GetParent()->GetTag() == u"SOUR";
+    QWidget* sheet = tag == u"NOTE"                 ? m_spouseNotesTab
+                     : tag == u"SOUR" || underSource ? m_spouseDetails.sources
+                     : tag == u"OBJE"                ? m_spouseDetails.media
+                                                     : nullptr;
+    if (sheet && m_spouseTabs->isTabVisible(m_spouseTabs->indexOf(sheet)))
+        m_spouseTabs->setCurrentWidget(sheet);
+    if (underSource && sheet == m_spouseTabs->currentWidget())
+        if (QTabWidget* sub = m_spouseDetails.sourceSheets->SourcePages)
+            for (int i = 0; i < sub->count(); ++i)
+                if (sub->widget(i)->objectName().endsWith(u"SourcesPicsTabSheet") && sub->isTabVisible(i))
+                    sub->setCurrentIndex(i);
 }
 
 void TEingabeForm::BuildOptionsMenu()
@@ -347,7 +535,7 @@ void TEingabeForm::UpdateOptionsMenu()
     const bool checked[oiCount] = {o.RufnameOnly || o.NoSurname3, o.VornamenZuerstImNavigator, o.RufnameInVornamen,
                                    o.InputShortenPlaces,          o.AutoRepairDates,           o.PlausiBeiEingabe,
                                    o.UseLookupLists,              o.AskCopyToMediaDir,         o.AskNewPersonChange,
-                                   o.InternetPersonButton == 2};
+                                   InternetButtonShown()};
     const QList<QAction*> actions = m_optionsMenu->actions();
     for (int i = 0; i < oiCount && i < actions.size(); ++i)
         actions[i]->setChecked(checked[i]);
@@ -410,15 +598,30 @@ void TEingabeForm::OptionClicked(int item)
         o.AskNewPersonChange = on;
         break;
     case oiShowInternetIcon:
-        o.InternetPersonButton = on ? 2 : 0;
+        // The mark tells whether the button is there: shown, it goes for
+        // good; hidden (never, or no matches yet), it always comes.
+        o.InternetPersonButton = InternetButtonShown() ? 0 : 2;
+        UpdateInternetButton();
         break;
     default:
         break;
     }
     UpdateOptionsMenu();
-    // Options that change the texts of the pages show the person again.
-    if (showAgain && m_state.CurrentPerson && StorePerson(true, true))
-        ShowPerson(m_state.CurrentPerson);
+    // Options that change the texts of the pages show the person again,
+    // the name and place forms under the hourglass.
+    if (showAgain && m_state.CurrentPerson) {
+        std::optional<BusyScope> busy;
+        if (item != oiAutoCompleteWhileEntering)
+            busy.emplace();
+        if (StorePerson(true, true))
+            ShowPerson(m_state.CurrentPerson);
+    }
+}
+
+bool TEingabeForm::InternetButtonShown() const
+{
+    const auto* b = findChild<QToolButton*>(QStringLiteral("SBtnInet"));
+    return b && !b->isHidden();
 }
 
 void TEingabeForm::InputModeClick()

@@ -26,6 +26,9 @@
 #include "ui/editor/MediaThumbs.h"
 #include "ui/editor/PersonMediaPage.h"
 #include "ui/editor/TasksPage.h"
+#include "ui/places/PreviewForm.h"
+#include "core/MediaLocations.h"
+#include "platform/Paths.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -58,7 +61,35 @@ QStringList LocalFilesOf(const QMimeData* data)
     return files;
 }
 
+// The program's picture preview when it is up; never made here.
+TPreviewForm* ShownPreview()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* preview = qobject_cast<TPreviewForm*>(w);
+        if (!preview)
+            preview = w->findChild<TPreviewForm*>();
+        if (preview && preview->isVisible())
+            return preview;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+void TEingabeForm::PreviewPicture(const QString& path, bool open)
+{
+    if (path.isEmpty() || !IsImageFile(path) || IsWebAddress(path) || IsMailtoLink(path))
+        return;
+    if (!open && !ShownPreview())
+        return;
+    PreviewForm().ShowPicture(this, path, frameGeometry());
+}
+
+void TEingabeForm::ClosePicturePreview()
+{
+    if (TPreviewForm* preview = ShownPreview())
+        preview->close();
+}
 
 std::function<bool(QString& name, QString& note, int& priority)> TEingabeForm::AskNewTask =
     [](QString& name, QString& note, int& priority) {
@@ -79,6 +110,7 @@ void TEingabeForm::BuildMediaTasksPages(QWidget* media, QWidget* tasks)
     m_mediaPage->Person = [this] { return m_state.CurrentPerson; };
     m_mediaPage->DateExit = [this](QLineEdit* box) { DatumExit(box); };
     m_mediaPage->CopyClick = [this] { PicCopyClick(); };
+    m_mediaPage->Preview = [this](const QString& path, bool open) { PreviewPicture(path, open); };
     m_mediaPage->ListChanged = [this] {
         if (!m_filling)
             UpdatePageIcons();
@@ -108,6 +140,15 @@ void TEingabeForm::InstallDropTargets()
         v->setDragDropMode(QAbstractItemView::DropOnly);
         v->viewport()->installEventFilter(this);
     }
+    // An open preview follows the medium clicked in a fact's or a
+    // partnership fact's media list.
+    for (TDetailSheets* s : {&m_details, &m_spouseDetails})
+        if (TMediaSheet* media = s->sourceSheets ? s->sourceSheets->Media : nullptr)
+            connect(media->View, &QListWidget::itemClicked, this, [this, media] {
+                const int row = media->View->currentRow();
+                if (media->Node() && row >= 0)
+                    PreviewPicture(GetMediaPath(media->Node(), row), false);
+            });
     // Media and citations go on to other persons from their copy buttons.
     m_details.sourceSheets->Media->CopyClick = [this] { FactPicCopyClick(false); };
     m_spouseDetails.sourceSheets->Media->CopyClick = [this] { FactPicCopyClick(true); };

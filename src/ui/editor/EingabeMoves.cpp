@@ -141,10 +141,18 @@ void TEingabeForm::UpdateMoveButtons()
         back = p->GetPrev() != nullptr;
         forward = p->GetNext() != nullptr;
     }
+    // A button tells what it does only while it can do it.
+    auto set = [](QToolButton* b, bool enabled) {
+        if (!b->toolTip().isEmpty())
+            b->setProperty("hint", b->toolTip());
+        b->setEnabled(enabled);
+        b->setToolTip(enabled ? b->property("hint").toString() : QString());
+    };
     for (const char* name : {"SBtnZZZurueck", "SBtnZurueck"})
-        MoveButton(this, name)->setEnabled(back);
+        set(MoveButton(this, name), back);
     for (const char* name : {"SBtnVor", "SBtnVVVor"})
-        MoveButton(this, name)->setEnabled(forward);
+        set(MoveButton(this, name), forward);
+    set(MoveButton(this, "SBtnDelete"), p && m_state.InputMode != imReadOnly);
     MoveButton(this, "SBtnPersonUndo")->setEnabled(!m_state.PersonHistory.isEmpty());
 }
 

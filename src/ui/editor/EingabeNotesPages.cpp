@@ -5,6 +5,9 @@
 #include "ui/editor/EditorIcons.h"
 #include "ui/editor/EingabeForm.h"
 #include "ui/editor/FactSourceSheets.h"
+#include "ui/editor/PersonMediaPage.h"
+#include "ui/editor/TasksPage.h"
+#include "ui/widgets/LookupEdit.h"
 
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
@@ -82,26 +85,40 @@ void TEingabeForm::BuildNotesSourcesPages(QWidget* notes, QWidget* sources)
     connect(m_noteDetails, &QToolButton::clicked, this, [this] { NoteDetailsClick(); });
     connect(m_sourceDetails, &QToolButton::clicked, this, [this] { SourceDetailsClick(); });
     connect(m_sourceEdit, &QToolButton::clicked, this, [this] { SourceEditClick(); });
-    // Leaving either page stores it; turning to it shows it anew.
+    // Leaving a page stores it; turning to it shows it anew.
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
         const int left = m_pageShown;
         m_pageShown = index;
         if (m_filling)
             return;
-        if (left == epNotes)
+        if (left == epBasics)
+            StoreBasics();
+        else if (left == epParents)
+            m_parentsPage->StoreParentStatus();
+        else if (left == epNotes)
             StoreNoteTab();
         else if (left == epSources)
             StoreSourceTab();
-        if (index == epNotes)
+        else if (left == epMedia)
+            m_mediaPage->StoreMediaEdits();
+        else if (left == epTasks)
+            m_tasksPage->StoreTask();  // a task that cannot be left brings its page back
+        if (index == epBasics) {
+            ShowBasics();
+            if (m_basicSurname->isVisible() && m_basicSurname->isEnabled())
+                m_basicSurname->setFocus();
+        } else if (index == epNotes) {
             ShowNoteTab();
-        else if (index == epSources)
+        } else if (index == epSources) {
             ShowSourceTab();
-        else if (index == epLifeCourse)
+        } else if (index == epLifeCourse) {
             FillLifeCourse();
+        }
     });
     m_state.Stores.NotesSourcesMedia = [this] {
         StoreNoteTab();
         StoreSourceTab();
+        m_mediaPage->StoreMediaEdits();
     };
 }
 

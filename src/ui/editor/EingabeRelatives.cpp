@@ -60,9 +60,10 @@ QString RowText(TPerson* p, int kind)
     const TOptions& o = Options();
     if (!p)
         return QStringLiteral("... ...");
-    if (kind == rowRelative && o.NoSurname3)
-        return GetPersonNameTextAlt(p, true, o.RufnameOnly);
-    const QString text = GetPersonNameText(p, o.VornamenZuerstImNavigator, o.RufnameOnly);
+    // Siblings and children in the family's short form (given names alone
+    // under NoSurname3).
+    const QString text = kind == rowRelative ? GetPersonNameTextAlt(p, o.VornamenZuerstImNavigator, o.RufnameOnly)
+                                             : GetPersonNameText(p, o.VornamenZuerstImNavigator, o.RufnameOnly);
     return text.isEmpty() ? QStringLiteral("?") : text;
 }
 
@@ -227,8 +228,8 @@ void TEingabeForm::BuildRelativeMenus()
             else if (a->objectName() == u"PMMutterNeu")
                 a->setVisible(p && !p->GetMother());
             else if (a->objectName() == u"PMPartnerNeu")
-                // The figure of the partner to come: a woman's for a man.
-                a->setIcon(EditorTabIcon(p && p->GetSex() == 1 ? QStringLiteral("user_female") : QStringLiteral("user")));
+                // The figure of the person shown: a woman's for a woman.
+                a->setIcon(EditorTabIcon(p && p->GetSex() == 2 ? QStringLiteral("user_female") : QStringLiteral("user")));
         }
     });
     m_delRelativeMenu = new QMenu(this);

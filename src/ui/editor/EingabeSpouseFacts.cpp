@@ -210,13 +210,19 @@ QWidget* TEingabeForm::BuildSpouseFacts()
     for (QCheckBox* c : {m_spNoKnownData, m_spCivil, m_spReligious, m_spPrivacy})
         connect(c, &QCheckBox::clicked, this, [this] { m_spChecksTouched = true; });
     // Civil and religious exclude each other.
-    connect(m_spCivil, &QCheckBox::clicked, this, [this](bool on) {
+    // The religion belongs to a religious ceremony only.
+    auto religionFollows = [this] {
+        static_cast<QFormLayout*>(m_spouseFactTab->layout())->setRowVisible(m_spReligion, m_spReligious->isChecked());
+    };
+    connect(m_spCivil, &QCheckBox::clicked, this, [this, religionFollows](bool on) {
         if (on)
             m_spReligious->setChecked(false);
+        religionFollows();
     });
-    connect(m_spReligious, &QCheckBox::clicked, this, [this](bool on) {
+    connect(m_spReligious, &QCheckBox::clicked, this, [this, religionFollows](bool on) {
         if (on)
             m_spCivil->setChecked(false);
+        religionFollows();
     });
     split->addWidget(m_spouseTabs);
     l->addWidget(split);
@@ -447,7 +453,11 @@ void TEingabeForm::ShowSpouseFactDetails(TMyData* node)
         rows->setRowVisible(m_spType, data && !civilKind && (tabs.type || node->FindChild(u"TYPE")));
         rows->setRowVisible(m_spDate, data && tabs.datePlace);
         rows->setRowVisible(m_spPlace, data && tabs.datePlace);
-        rows->setRowVisible(m_spReligion, data && (tabs.religion || node->FindChild(u"RELI")));
+        // A civil or religious kind shows the religion with the religious
+        // box; a religion already written stays in sight (a store would
+        // drop a hidden one).
+        const bool written = data && node->FindChild(u"RELI");
+        rows->setRowVisible(m_spReligion, data && (civilKind ? religious || written : tabs.religion || written));
         rows->setRowVisible(m_spCause, data && tabs.cause);
         rows->setRowVisible(m_spNoKnownData, data && tabs.datePlace && node->GetTag() != u"EVEN");
         rows->setRowVisible(m_spCivil, civilKind);

@@ -2,6 +2,7 @@
 
 #include "core/FactSourceEdits.h"
 #include "core/Media.h"
+#include "core/MediaLocations.h"
 #include "core/MediaAttach.h"
 #include "core/MediaEdits.h"
 #include "core/NaviCache.h"
@@ -113,6 +114,13 @@ TPersonMediaPage::TPersonMediaPage(QWidget* parent) : QWidget(parent)
             PicViewChange();
     });
     connect(PicView, &QListWidget::itemDoubleClicked, this, [this] { PicOpenPicClick(); });
+    // An open preview shows each picture clicked.
+    connect(PicView, &QListWidget::itemClicked, this, [this] {
+        TPerson* p = P();
+        const int i = PicView->currentRow();
+        if (p && i >= 0 && Preview)
+            Preview(p->GetMediaPath(i), false);
+    });
     connect(PicAdd, &QToolButton::clicked, this, [this] { PicAddClick(); });
     connect(PicDel, &QToolButton::clicked, this, [this] { PicDelClick(true); });
     connect(PicUp, &QToolButton::pressed, this, [this] { PicMove(true); });
@@ -357,8 +365,14 @@ void TPersonMediaPage::PicOpenPicClick()
 {
     TPerson* p = P();
     const int i = PicView->currentRow();
-    if (p && i >= 0)
-        OpenMediumChecked(p->GetMediaPath(i));
+    if (!p || i < 0)
+        return;
+    // A picture in the program's preview, anything else in its program.
+    const QString path = p->GetMediaPath(i);
+    if (Preview && IsImageFile(path) && !IsWebAddress(path) && !IsMailtoLink(path))
+        Preview(path, true);
+    else
+        OpenMediumChecked(path);
 }
 
 void TPersonMediaPage::PicOpenPathClick()

@@ -34,6 +34,9 @@ public:
     std::function<void()> CopyClick;
     // After every change of the list (the tab's picture follows).
     std::function<void()> ListChanged;
+    // A picture in the program's preview over the editor; with open false
+    // only while the preview is up (it follows the selection).
+    std::function<void(const QString& path, bool open)> Preview;
 
     // Fills the list from the person and shows the first medium.
     void Show();
@@ -51,6 +54,12 @@ public:
     // The header picture: the person's main picture, or the silhouette of
     // its sex; true when the picture shown changed.
     bool UpdateProfileImage();
+    // The header picture drawn anew (the sex's silhouette may have changed).
+    void ReloadProfileImage()
+    {
+        m_profileTag = -2;
+        UpdateProfileImage();
+    }
     // Selects the main picture's item.
     void ProfileImageClick();
     int ShownMedium() const { return m_picTag; }

@@ -6,7 +6,9 @@
 #include "core/CallNames.h"
 #include "core/Family.h"
 #include "core/Person.h"
+#include "core/PersonList.h"
 #include "core/PersonNames.h"
+#include "core/RecordHelpers.h"
 #include "services/Language.h"
 #include "core/ParentRelations.h"
 #include "ui/editor/ParentPairsPage.h"
@@ -39,9 +41,24 @@ QToolButton* Tool(const char* name, const QString& text, const char* hint)
     return b;
 }
 
+// A partner or parent in the navigator's name form.
 QString ListName(const TPerson* p)
 {
-    return p ? GetPersonNameText(p, Options().VornamenZuerstImNavigator, false) : QString();
+    return p ? GetPersonNameText(p, Options().VornamenZuerstImNavigator, Options().RufnameOnly) : QString();
+}
+
+// A sibling or child: the family's short form (given names alone under
+// NoSurname3).
+QString FamilyName(const TPerson* p)
+{
+    return GetPersonNameTextAlt(p, Options().VornamenZuerstImNavigator, Options().RufnameOnly);
+}
+
+// Inside a closed group of persons no relative is opened from the lists.
+void ShowJumpButtons(QListWidget* list)
+{
+    static_cast<TExtendedListBox*>(list)->SetButtonOrientation(PersonSelection ? TButtonOrientation::None
+                                                                               : TButtonOrientation::Right);
 }
 
 QString Unknown() { return u'[' + TranslateKey(QStringLiteral("unknown")) + u']'; }
@@ -137,6 +154,12 @@ void TRelativeHost::JumpTo(TPerson* relative)
         Switch(relative);
 }
 
+void TRelativeHost::JumpTidy(TPerson* relative)
+{
+    if (relative && !PersonSelection && (!StoreTidy || StoreTidy()) && Switch)
+        Switch(relative);
+}
+
 // ---- parents and siblings ------------------------------------------------------------------------
 
 TParentsPage::TParentsPage(TRelativeHost& host, QWidget* parent) : QWidget(parent), m_host(host)
@@ -214,7 +237,7 @@ TParentsPage::TParentsPage(TRelativeHost& host, QWidget* parent) : QWidget(paren
     connect(m_siblings, &QListWidget::currentRowChanged, this, [this] { UpdateSiblingButtons(); });
     // The "..." button of an entry goes to the sibling.
     connect(siblings, &TExtendedListBox::ButtonClicked, this,
-            [this](int row) { m_host.JumpTo(RelativeOf(m_siblings->item(row))); });
+            [this](int row) { m_host.JumpTidy(RelativeOf(m_siblings->item(row))); });
 }
 
 bool TParentsPage::eventFilter(QObject* watched, QEvent* event)
@@ -232,8 +255,13 @@ void TParentsPage::Fill()
     TPerson* p = m_host.Current();
     TPerson* f = p ? p->GetFather() : nullptr;
     TPerson* m = p ? p->GetMother() : nullptr;
-    m_father->setText(f ? GetPersonDisplayNameOpt(f, false) : QString());
-    m_mother->setText(m ? GetPersonDisplayNameOpt(m, false) : QString());
+    // The navigator's name form, as the further pairs show theirs; inside
+    // a closed group the boxes lead nowhere.
+    for (auto [box, parent] : {std::pair{m_father, f}, std::pair{m_mother, m}}) {
+        box->setText(ListName(parent));
+        box->setToolTip(GetPersonNameAndLifeSpan(parent));
+        box->setEnabled(!PersonSelection);
+    }
     m_fatherDel->setVisible(f != nullptr);
     m_motherDel->setVisible(m != nullptr);
     for (auto [button, exists] : {std::pair{"VaterButton", f != nullptr}, std::pair{"MutterButton", m != nullptr}})
@@ -257,10 +285,11 @@ void TParentsPage::Fill()
     m_pairs->Fill();
     m_tabs->setTabVisible(1, m_pairs->HasParentLinks());
     m_siblings->clear();
+    ShowJumpButtons(m_siblings);
     if (p)
         for (int i = 0, n = p->SiblingCount(); i < n; ++i) {
             TPerson* s = p->GetSibling(i);
-            AddEntry(m_siblings, ListName(s), s)->setToolTip(SiblingHint(p, s));
+            AddEntry(m_siblings, FamilyName(s), s)->setToolTip(SiblingHint(p, s));
         }
     if (m_siblings->count() > 0)
         m_siblings->setCurrentRow(m_siblings->count() - 1);
@@ -427,7 +456,7 @@ void TPartnersPage::PartnerJump(int row)
         if (!partner || partner == p)
             return;
     }
-    m_host.JumpTo(partner);
+    m_host.JumpTidy(partner);
 }
 
 void TPartnersPage::Fill()
@@ -435,6 +464,8 @@ void TPartnersPage::Fill()
     const int keep = m_partners->currentRow();
     m_partners->blockSignals(true);
     m_partners->clear();
+    ShowJumpButtons(m_partners);
+    ShowJumpButtons(m_children);
     TPerson* p = m_host.Current();
     if (p)
         for (int i = 0, n = p->FamilyCount(); i < n; ++i) {
@@ -463,7 +494,7 @@ void TPartnersPage::FillChildren()
     TMyData* family = SelectedFamily();
     for (int i = 0, n = FamilyChildCount(family); i < n; ++i) {
         TPerson* c = GetFamilyChild(family, i);
-        AddEntry(m_children, c ? ListName(c) : Unknown(), c)->setToolTip(RelativeHint(m_host.Current(), c));
+        AddEntry(m_children, c ? FamilyName(c) : Unknown(), c)->setToolTip(RelativeHint(m_host.Current(), c));
     }
     if (m_children->count() > 0)
         m_children->setCurrentRow(keep >= 0 && keep < m_children->count() ? keep : 0);

@@ -28,6 +28,8 @@ struct TRelativeHost {
     TRelativeLinker Linker;
     // Stores the person shown fully; false keeps the editor on it.
     std::function<bool()> StoreFully;
+    // Stores the person shown without checks (a jump from a list entry).
+    std::function<bool()> StoreTidy;
     // Shows another person in the editor.
     std::function<void(TPerson*)> Switch;
     // After a change: header and the other pages.
@@ -37,6 +39,8 @@ struct TRelativeHost {
     // The jump question after a new link, and the switch on Yes.
     void OfferSwitch(TPerson* relative);
     void JumpTo(TPerson* relative);
+    // The "..." button of a partner or sibling entry.
+    void JumpTidy(TPerson* relative);
 };
 
 class TParentsPage : public QWidget {

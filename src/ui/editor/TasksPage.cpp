@@ -1,4 +1,5 @@
 #include "ui/editor/TasksPage.h"
+#include "ui/widgets/WindowHelpers.h"
 
 #include "research/ResearchTasks.h"
 #include "core/EditorTasks.h"
@@ -132,7 +133,11 @@ TTasksPage::TTasksPage(QWidget* parent) : QWidget(parent)
             m_sortOrder = m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
         m_sortColumn = column;
         Tree->sortItems(m_sortColumn, m_sortOrder);
+        // The picture-only priority column is wider while its sort glyph shows.
+        Tree->setColumnWidth(0, m_sortColumn == 0 ? 48 : 28);
     });
+    // A click on a task goes on to its first field.
+    connect(Tree, &QTreeWidget::itemClicked, this, [this] { FocusFirstEditControl(TaskPages); });
     connect(TaskAdd, &QToolButton::clicked, this, [this] { TaskAddClick(); });
     connect(TaskDel, &QToolButton::clicked, this, [this] { TaskDelClick(); });
     connect(TaskTitle, &QLineEdit::textEdited, this, [this](const QString& text) {

@@ -355,12 +355,12 @@ TEST_F(PartnerFactsTest, ThePanelUnlinksARelative)
     emit addMenu->aboutToShow();
     EXPECT_TRUE(addMenu->actions().at(0)->isVisible());
     EXPECT_EQ(addMenu->actions().at(0)->text(), QStringLiteral("Father"));
-    // The partner item shows the partner to come: a woman's figure for Johann.
+    // The partner item shows the person's own figure: a man's for Johann.
     const auto figure = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
     auto* partner = addMenu->findChild<QAction*>(QStringLiteral("PMPartnerNeu"));
     ASSERT_NE(partner, nullptr);
     ASSERT_NE(figure(EditorTabIcon(QStringLiteral("user_female"))), figure(EditorTabIcon(QStringLiteral("user"))));
-    EXPECT_EQ(figure(partner->icon()), figure(EditorTabIcon(QStringLiteral("user_female"))));
+    EXPECT_EQ(figure(partner->icon()), figure(EditorTabIcon(QStringLiteral("user"))));
     TMyData* marr = Family("@F2@")->FindChild(u"MARR");
     e.Click(marr);
     e.Type("_SpouseFaktPlace", QStringLiteral("Dresden, Saxony, Germany"));

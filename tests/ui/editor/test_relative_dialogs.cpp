@@ -11,6 +11,7 @@
 #include "base/Clock.h"
 #include "core/CoreGlobals.h"
 #include "core/Ages.h"
+#include "core/CallNames.h"
 #include "core/Family.h"
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
@@ -228,7 +229,9 @@ TEST_F(RelativeDialogsTest, AnExistingFatherIsFoundByTypingPartOfHisName)
         ASSERT_EQ(proposals.size(), 1);
         EXPECT_TRUE(proposals[0].startsWith(QStringLiteral("Kornfeld"))) << proposals[0].toStdString();
         EXPECT_EQ(margarethe->GetFather(), christian);
-        EXPECT_EQ(Child<QLineEdit>(&form, "Vater")->text(), GetPersonDisplayNameOpt(christian, false));
+        // The father in the navigator's name form, as the further pairs name theirs.
+        EXPECT_EQ(Child<QLineEdit>(&form, "Vater")->text(),
+                  GetPersonNameText(christian, Options().VornamenZuerstImNavigator, Options().RufnameOnly));
         EXPECT_TRUE(TestUi().Keys().contains("OpenNewPerson"));
         EXPECT_EQ(LinkProblems(), QStringList());
         SaveScreenshot(&form, Shot(lang, "parents-page"));
