@@ -187,6 +187,10 @@ QImage DecodeWithMagick(const QString& path, TPictureKind kind, bool* whole)
     if (image->colorspace != sRGBColorspace && image->colorspace != RGBColorspace &&
         image->colorspace != GRAYColorspace)
         TransformImageColorspace(image.get(), sRGBColorspace);
+    // A picture without transparency may leave its alpha values unset
+    // (a colour-mapped Targa does): they are made opaque before export.
+    if (!image->matte)
+        SetImageAlphaChannel(image.get(), OpaqueAlphaChannel);
     QImage out(int(image->columns), int(image->rows), QImage::Format_ARGB32);
     if (out.isNull())
         return {};
