@@ -194,6 +194,7 @@ struct TNativeRead {
     QString WritingProgram;
     QString Submitter, Note, Copyright, Phone, Email;
     QString OriginIds, OriginNames, OriginVersions;
+    quint32 Checksum = 0;           // as the header gives it (item 205)
     bool SawEnd = false;
 
     // ---- the outcome

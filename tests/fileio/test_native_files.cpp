@@ -579,7 +579,7 @@ TEST_F(NativeTest, ManyPersonsReadInParallelAsInFileOrder)
     QByteArray repeated = bytes;
     ASSERT_TRUE(repeated.contains("@I2990@"));
     repeated.replace("@I2990@", "@I2000@");
-    WriteBytes(path, repeated);
+    WriteBytes(path, Resealed(repeated));
     ASSERT_TRUE(LoadNativeFile(path, 0, true));
     EXPECT_EQ(AllData->PersonCount(), count);
     EXPECT_EQ(Person(QStringLiteral("@I2000@"))->GetValueByPath(QStringLiteral("NAME")),
@@ -674,7 +674,7 @@ TEST_F(NativeTest, RepeatedIdsKeepBothRecords)
         ClearAllData();
         QByteArray bytes = ReadBytes(path);
         bytes.replace(c.from, c.to);
-        WriteBytes(path, bytes);
+        WriteBytes(path, Resealed(bytes));
 
         ASSERT_TRUE(LoadNativeFile(path, 0, true));
         EXPECT_EQ(AllData->PersonCount(), 4);

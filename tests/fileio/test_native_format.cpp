@@ -46,7 +46,8 @@ QByteArray GoldenBytes()
 {
     Bytes b;
     b.raw({0x64, 0x62, 0x6F, 0x00, 0x02});  // "db", version 111, header
-    b.word(210, 1252)
+    b.item(205, QByteArray(4, '\0'))  // the checksum, made below
+        .word(210, 1252)
         .text(202, "Wurzelkorb 4.34")
         .text(201, "(c) Familie M\xFCller")
         .empty(203)
@@ -84,7 +85,7 @@ QByteArray GoldenBytes()
     b.node(1, "FILE").value(kPicture).node(2, "FORM").value("jpg").node(2, "TITL").value("Portr\xE4t");
     b.raw({1});
     b.raw({99});
-    return b.get();
+    return Resealed(b.get());
 }
 
 // A file of one person: the header and the person's own line, to which the
@@ -480,9 +481,11 @@ TEST_F(NativeTest, FilesThatAreNoNativeFamilyFilesAreRecognised)
     const QByteArray valid = ReadBytes(good);
     QByteArray newer = valid;
     newer[2] = char(112);
+    newer = Resealed(newer);
     QByteArray jet(64, '\0');
     jet.replace(4, 15, "Standard Jet DB");
-    const qsizetype headerEnd = valid.indexOf('\x03', 5);  // the first person section
+    // The first person section, after the checksum's bytes.
+    const qsizetype headerEnd = valid.indexOf('\x03', native::kChecksumOffset + 4);
     struct Row {
         const char* name;
         QByteArray bytes;
