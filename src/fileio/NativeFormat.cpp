@@ -137,11 +137,13 @@ bool IsWellFormedItem(quint8 tag, QByteArrayView data, bool header)
         default: return true;
         }
     }
+    // A node's own items (level, field number, media form) have no room to
+    // spare: one that is longer swallowed the items after it.
     switch (tag) {
     case kLevel:
-    case kField:
+    case kField: return n == 1;
+    case kMediaValue: return n == 2;
     case kWatchList: return n >= 1;
-    case kMediaValue: return n >= 2;
     case kSex:
     case kFather:
     case kMother:

@@ -157,8 +157,8 @@ inline constexpr qint64 kChecksumOffset = 8;
 bool IsWellFormedText(QByteArrayView data);
 // Whether the data of an item of the current layout can be what its tag
 // holds: a number, byte or word at least as long as its type (a longer one
-// is read in step), the checksum exactly four bytes, a text in a text's
-// form.  Tags the layout does not know pass.  header: an item of the header
+// is read in step), a node's level, field number and media form and the
+// checksum exactly as long as their type, a text in a text's form.  Tags the layout does not know pass.  header: an item of the header
 // section, else of a person's or a record's.
 bool IsWellFormedItem(quint8 tag, QByteArrayView data, bool header);
 

@@ -35,6 +35,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <future>
 #include <optional>
@@ -96,6 +97,35 @@ bool IsHeaderItem(quint8 tag, QByteArrayView data)
 {
     using namespace native;
     return IsItemTag(tag) && !(tag >= kLevel && tag <= kWatchList && tag != kContinuation) && !HoldsSectionStart(data);
+}
+
+// A header item the writer writes once, met a second time in one header:
+// a damaged tag byte made another item of it (the later one would win).  Texts that are
+// joined (submitter, note) and the pieces of long byte texts may come in
+// several items.
+bool IsRepeatedHeaderItem(quint8 tag, std::bitset<256>& seen)
+{
+    using namespace native;
+    switch (tag) {
+    case kCopyright:
+    case kPersonCount:
+    case kChecksum:
+    case kStartMode:
+    case kStartPerson:
+    case kDateSeparator:
+    case kCodePage:
+    case kWriteProtect:
+    case kColourPerson:
+    case kPhone:
+    case kEmail:
+    case kSurnameMode:
+        if (seen.test(tag))
+            return true;
+        seen.set(tag);
+        return false;
+    default:
+        return false;
+    }
 }
 
 void ReadHeaderItem(TNativeRead& r, quint8 tag, const QByteArray& data, quint8& lastTag)
@@ -174,20 +204,28 @@ void PlaceHeaderText(quint8 item, QStringView tag, const QString& text, void (TA
     head->AdoptChild(entry, head->ReleaseChildAt(last), at);
 }
 
-// The header items after the records were read.  The submitter record came
-// whole in its own section; the items only stand in where it did not.
-void ApplyHeaderTexts(const TNativeRead& r)
+// The header items after the records were read; false when they tell of
+// damage.  The submitter record came whole in its own section: its lines
+// are the data (the items are copies, decoded in the reading system's code
+// page, not the file's) and the items only stand in where it did not come.
+// A header record that names a submitter the file lacks, while the items
+// carry one, lost it to a damaged byte (the writer's items come from that
+// record).
+bool ApplyHeaderTexts(const TNativeRead& r)
 {
     PlaceHeaderText(native::kCopyright, u"COPR", r.Copyright, &TAllData::SetCopyright);
     PlaceHeaderText(native::kHeaderNote, u"NOTE", TrimTrailingLineBreaks(r.Note), &TAllData::SetHeaderNote);
-    const bool stored = AllData->GetSubmitterRecord(false) != nullptr;
+    if (AllData->GetSubmitterRecord(false))
+        return true;
     const QString submitter = TrimTrailingLineBreaks(r.Submitter);
-    if (!stored || NativeHeaderItemAsRead(native::kSubmitter, AllData->GetSubmitterText()) != submitter)
-        AllData->SetSubmitter(submitter);
-    if (!stored || NativeHeaderItemAsRead(native::kEmail, AllData->GetSubmitterEmail()) != r.Email)
-        AllData->SetSubmitterEmail(r.Email);
-    if (!stored || NativeHeaderItemAsRead(native::kPhone, AllData->GetSubmitterPhone()) != r.Phone)
-        AllData->SetSubmitterPhone(r.Phone);
+    const TMyData* head = AllData->GetRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"));
+    if (head && !head->GetValueByPath(u"SUBM").isEmpty() &&
+        !(submitter.isEmpty() && r.Email.isEmpty() && r.Phone.isEmpty()))
+        return false;
+    AllData->SetSubmitter(submitter);
+    AllData->SetSubmitterEmail(r.Email);
+    AllData->SetSubmitterPhone(r.Phone);
+    return true;
 }
 
 // Moves every person and record of one store into another.  With a padding,
@@ -827,15 +865,14 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             if (!afterTag)
                 return damaged();
             const quint8 field = NativeByte(data);
-            // The field's item follows; a section that ends first is damaged.
-            if (!in.ReadItem(tag, data, spare) || !IsItemTag(tag) || HoldsSectionStart(data) ||
-                !IsWellFormedItem(tag, data, false) || tag == kContinuation)
+            // The field's item follows, under the field's number: another
+            // item, or the section's end, is a damaged byte.
+            if (!in.ReadItem(tag, data, spare) || tag != field || !IsItemTag(tag) || HoldsSectionStart(data) ||
+                !IsWellFormedItem(tag, data, false))
                 return damaged();
             previous = tag;
-            if (tag == field) {
-                setValue(data);
-                continues = Continues::Value;
-            }
+            setValue(data);
+            continues = Continues::Value;
             break;
         }
         case kMediaValue:
@@ -965,8 +1002,10 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
                 nodes.ForgetTexts();
             }
             if (code == kSectionHeader) {
+                std::bitset<256> headerItemsSeen;
                 while (in.ReadItem(tag, data)) {
-                    if (!oldLayout && (!IsHeaderItem(tag, data) || !IsWellFormedItem(tag, data, true))) {
+                    if (!oldLayout && (!IsHeaderItem(tag, data) || !IsWellFormedItem(tag, data, true) ||
+                                       IsRepeatedHeaderItem(tag, headerItemsSeen))) {
                         nodes.Damaged = true;
                         break;
                     }
@@ -1055,6 +1094,7 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
     // Renumbering changes lines of records already noted.
     if (nodes.RepeatedFamilies.empty() && nodes.RepeatedPersons.empty())
         r.PlaceNotes = std::move(placeNotes);
+    r.RepeatedIds = qint64(nodes.RepeatedFamilies.size() + nodes.RepeatedPersons.size());
     RenumberRepeatedRecords(nodes);
 
     // The chain of persons in file order.
@@ -1074,8 +1114,8 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
     if (oldLayout)
         ConvertOldLayout(*r.Old);
 
-    if (!r.Merging)
-        ApplyHeaderTexts(r);
+    if (!r.Merging && !ApplyHeaderTexts(r))
+        return kNativeCorrupt;
     if (!r.SawEnd || r.Persons.empty())
         return kNativeCorrupt;
     return int(r.Persons.size());
@@ -1209,6 +1249,13 @@ bool LoadNativeFile(const QString& path, int mode, bool quiet)
     if (!quiet && r.Version >= native::kFirstTreeLayoutVersion && r.AnnouncedPersons > result) {
         const QString key = QStringLiteral("WzkFilePersonsMissing");
         ShowMessageBox(TranslateKeyInt2(key, result, r.AnnouncedPersons), MB_OK | MB_ICONWARNING, key);
+    }
+    // Two persons or families under one id: the file of this program holds
+    // none, a damaged byte of an id or a foreign writer made them.  Both
+    // were kept; the user learns it.
+    if (!quiet && r.RepeatedIds > 0) {
+        const QString key = QStringLiteral("WzkFileRepeatedIds");
+        ShowMessageBox(TranslateKeyInt(key, r.RepeatedIds), MB_OK | MB_ICONWARNING, key);
     }
     if (Options().Info) {
         UiMessage msg;

@@ -165,6 +165,8 @@ TEST(NativeText, LongTextsArePartsOfWholeCharactersThatFitTheLength)
         // 21844 characters of three bytes are the most that fit 65534 bytes
         {"CJK cut by bytes", cjk, {21844, 18156}},
         {"surrogate pairs stay whole", pairs, {32766, 7234}},
+        // so that a zero byte in a text's data is never the text's own
+        {"U+0000 a part of its own", QStringLiteral("x") + QChar(0) + QChar(0) + u'y', {1, 1, 1, 1}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -173,7 +175,8 @@ TEST(NativeText, LongTextsArePartsOfWholeCharactersThatFitTheLength)
         QString joined;
         for (int i = 0; i < parts.size(); ++i) {
             EXPECT_LE(parts[i].size(), 65534);
-            const QString decoded = DecodeNativeText(parts[i], 1252);
+            EXPECT_TRUE(native::IsWellFormedText(parts[i] + '\0'));
+            const QString decoded = DecodeNativeText(parts[i] + '\0', 1252);
             EXPECT_EQ(decoded.size(), row.partUnits[i]);
             joined += decoded;
         }
@@ -277,6 +280,50 @@ TEST_F(NativeTest, ContinuationPartsContinueOnlyTheItemBeforeThem)
     EXPECT_EQ(anna->Data->GetValueByPath(u"NAME"), QStringLiteral("Anna /Alt/ geb. Berg"));
     EXPECT_EQ(AllData->GetRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"))->GetValue(),
               QStringLiteral("Anfang der Notiz und ihr Rest"));
+}
+
+// Every text the file stores in parts comes back whole: tags, ids, values
+// in each of their forms, media files' names and folders, header texts,
+// also texts holding U+0000.  The writer never writes what its reader
+// refuses (a custom tag of 32,767 letters was saved, and the file refused).
+TEST_F(NativeTest, TextsInPartsComeBackWhole)
+{
+    const QString nul = QStringLiteral("a") + QChar(0) + u'b' + QChar(0);
+    const QString longTag = u'_' + QString(32766, u'T');
+    const QString umlautTag = u'_' + QString(40000, u'\u00e4');
+    const QString longId = u'@' + QString(32766, u'I') + u'@';
+    const QString longName = QString(33000, u'n') + QStringLiteral(".jpg");
+    const QString longFolder = QStringLiteral("C:\\") + QString(33000, u'f') + u'\\';
+    const struct Row {
+        const char* name;
+        QString lines;  // of a person @I1@ with a NAME line
+    } rows[] = {
+        {"custom tag of 32,767 letters", QStringLiteral("1 ") + longTag + QStringLiteral(" Wert")},
+        {"custom tag of 40,001 umlauts", QStringLiteral("1 ") + umlautTag + QStringLiteral(" Wert")},
+        {"tag and value with U+0000", QStringLiteral("1 _X") + nul + u' ' + nul},
+        {"field value of 70,000 letters", QStringLiteral("1 BIRT\n2 PLAC ") + QString(70000, u'\u6F22')},
+        {"media file of a long name in a long folder", QStringLiteral("1 OBJE\n2 FILE ") + longFolder + longName + QStringLiteral("\n2 TITL Bild")},
+        {"a family of a long id", QStringLiteral("1 FAMS ") + longId},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("parts.wzk"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClearAllData();
+        ResetProgramState();
+        TPerson* anna = MakePerson(QStringLiteral("@I1@"), QStringLiteral("1 NAME Anna /Alt/\n") + row.lines);
+        MakeRecord(QStringLiteral("FAM"), longId, {}, QStringLiteral("1 WIFE @I1@\n1 NOTE ") + nul);
+        MakeRecord(QStringLiteral("NOTE"), QStringLiteral("@N") + nul + u'@', nul + QString(40000, u'z'));
+        AllData->SetHeaderNote(QString(40000, u'h') + nul);
+        CurrentPerson = anna;
+        const QString before = DumpAll();
+        ASSERT_TRUE(SaveWzkFile(path, false, false));
+        ClearAllData();
+        TestUi().Reset();
+        ASSERT_TRUE(LoadNativeFile(path, 0, false)) << TestUi().Keys().join(u',').toStdString();
+        EXPECT_EQ(DumpAll(), before);
+        EXPECT_EQ(AllData->GetHeaderNote(), QString(40000, u'h') + nul);
+    }
 }
 
 // A person's RIN is the file's own RIN line where it stands; without one,
