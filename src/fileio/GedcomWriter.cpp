@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace wzk {
@@ -421,6 +422,22 @@ void WriteGedcom(TMyData* node, TGedcomFile& file, bool utf8)
     WriteTree(ctx, node);
 }
 
+namespace {
+
+// A header line that the writer makes from the program's state, not from
+// the header read: the stored one is never written.
+bool IsMadeHeaderLine(const QString& tag)
+{
+    static const QStringView kMade[] = {u"CHAR", u"SOUR",  u"DATE",  u"SUBM", u"FILE", u"GEDC",
+                                        u"_ORGSOUR", u"_NAVM", u"_HOME", u"_HME", u"_COLI"};
+    for (QStringView made : kMade)
+        if (tag == made)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 void WriteGedcomHeader(TGedcomFile& file, const QString& fileName, bool utf8)
 {
     auto line = [&](int level, const QString& tag, const QString& value) {
@@ -450,15 +467,30 @@ void WriteGedcomHeader(TGedcomFile& file, const QString& fileName, bool utf8)
         line(2, QStringLiteral("VERS"), OriginVersions);
     }
     if (AllData) {
-        // Every note of the header, not only the first the program shows.
-        if (const TMyData* head = AllData->GetRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"))) {
-            for (const TMyData::Entry& e : head->Children())
-                if (e.Node && e.Node->GetTag() == u"NOTE" && !e.Node->GetValue().isEmpty())
-                    line(1, QStringLiteral("NOTE"), e.Node->GetValue());
-        }
+        // The lines of the header read that the lines here do not make again
+        // go on as they were, each with the lines below it: every note, the
+        // copyright lines after the first, the language, the place form,
+        // the destination, the lines of other programs.
+        TMyData* head = AllData->GetRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"));
+        WriteContext ctx = MakeContext(file, utf8, CurrentFileName);
+        auto storedLines = [&](bool notes) {
+            if (!head)
+                return;
+            bool firstCopyright = true;
+            for (const TMyData::Entry& e : head->Children()) {
+                TMyData* node = e.Node.get();
+                if (!node || IsMadeHeaderLine(node->GetTag()) || (node->GetTag() == u"NOTE") != notes)
+                    continue;
+                if (node->GetTag() == u"COPR" && std::exchange(firstCopyright, false))
+                    continue;
+                WriteTree(ctx, node);
+            }
+        };
+        storedLines(true);
         const QString copyright = AllData->GetCopyright();
         if (!copyright.isEmpty())
             line(1, QStringLiteral("COPR"), copyright);
+        storedLines(false);
     }
     const TPerson* start = HeaderStartPerson();
     const QString startId = start ? start->GetXrefId() : QString();
