@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <utility>
 #include <vector>
 
 namespace wzk {
@@ -466,31 +465,15 @@ void WriteGedcomHeader(TGedcomFile& file, const QString& fileName, bool utf8)
         line(2, QStringLiteral("NAME"), OriginNames);
         line(2, QStringLiteral("VERS"), OriginVersions);
     }
-    if (AllData) {
-        // The lines of the header read that the lines here do not make again
-        // go on as they were, each with the lines below it: every note, the
-        // copyright lines after the first, the language, the place form,
-        // the destination, the lines of other programs.
-        TMyData* head = AllData->GetRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"));
+    // The lines of the header read that the lines here do not make again go
+    // on as they were, in their order, each with the lines below it: the
+    // notes, the copyright, the language, the place form, the destination,
+    // the lines of other programs.
+    if (TMyData* head = AllData ? AllData->GetRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD")) : nullptr) {
         WriteContext ctx = MakeContext(file, utf8, CurrentFileName);
-        auto storedLines = [&](bool notes) {
-            if (!head)
-                return;
-            bool firstCopyright = true;
-            for (const TMyData::Entry& e : head->Children()) {
-                TMyData* node = e.Node.get();
-                if (!node || IsMadeHeaderLine(node->GetTag()) || (node->GetTag() == u"NOTE") != notes)
-                    continue;
-                if (node->GetTag() == u"COPR" && std::exchange(firstCopyright, false))
-                    continue;
-                WriteTree(ctx, node);
-            }
-        };
-        storedLines(true);
-        const QString copyright = AllData->GetCopyright();
-        if (!copyright.isEmpty())
-            line(1, QStringLiteral("COPR"), copyright);
-        storedLines(false);
+        for (const TMyData::Entry& e : head->Children())
+            if (e.Node && !IsMadeHeaderLine(e.Node->GetTag()))
+                WriteTree(ctx, e.Node.get());
     }
     const TPerson* start = HeaderStartPerson();
     const QString startId = start ? start->GetXrefId() : QString();
