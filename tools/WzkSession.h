@@ -17,8 +17,9 @@
 
 namespace wzk {
 
-// lang: "en" or "de".
-inline void PrepareSession(const QString& lang)
+// The options at their defaults and the texts of the language ("en" or
+// "de").
+inline void PrepareLanguage(const QString& lang)
 {
     ResetOptionsToDefaults();
     FreeLanguageLists();
@@ -28,6 +29,12 @@ inline void PrepareSession(const QString& lang)
     SetUiLangName(languageName);
     LoadLanguageTexts(languageName);
     SetUiLangID(lang == u"de" ? 1031 : 1033);
+}
+
+// The language with its date words, tag names and tag catalogue.
+inline void PrepareSession(const QString& lang)
+{
+    PrepareLanguage(lang);
     SetDateLanguage(UiLangID(), MonthNameList());
     CreateTagNames(UiLangID());
     // The catalogue is never freed: freeing it would write the favourite

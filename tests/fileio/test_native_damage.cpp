@@ -191,12 +191,15 @@ TEST_F(NativeDamage, NoSingleByteChangesAValueWithoutAWord)
     const QStringList wholeLines = DataDumpText(*AllData).split(u'\n');
 
     const QString path = m_dir.filePath(QStringLiteral("damaged.wzk"));
+    // A bit turned (0x01, 0x80), or the byte set to all bits or none.
     const int kinds[] = {0x01, 0x80, 0xFF, 0x00};
+    auto changed = [](quint8 was, int change) {
+        return quint8(change == 0x01 || change == 0x80 ? was ^ change : change);
+    };
     QStringList silent;
     for (qsizetype at = 0; at < sealed.size(); ++at) {
         const quint8 was = quint8(sealed[at]);
-        const int change = kinds[at % 4];
-        const quint8 to = quint8(change == 0x01 || change == 0x80 ? was ^ change : change);
+        const quint8 to = changed(was, kinds[at % 4]);
         if (to == was)
             continue;
         QByteArray bytes = sealed;
@@ -221,7 +224,7 @@ TEST_F(NativeDamage, NoSingleByteChangesAValueWithoutAWord)
             continue;
         const quint8 was = quint8(older[at]);
         for (const int change : {kinds[at % 4], kinds[(at + 1) % 4]}) {
-            const quint8 to = quint8(change == 0x01 || change == 0x80 ? was ^ change : change);
+            const quint8 to = changed(was, change);
             if (to == was)
                 continue;
             QByteArray bytes = older;
