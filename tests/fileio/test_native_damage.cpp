@@ -162,7 +162,7 @@ qsizetype LinesLost(QStringList whole, QStringList read)
 // of change turning from byte to byte (one bit, the top bit, all bits,
 // none): every change the file's checksum does not report would have to
 // read as the intact file, value for value.  The same file as an older
-// writer wrote it, without the checksum, each byte changed twice: a read
+// writer wrote it, without the checksum, each byte changed in each way: a read
 // without a word keeps every line, at most one changed in place (a letter or
 // a digit, which only a checksum can tell).
 TEST_F(NativeDamage, NoSingleByteChangesAValueWithoutAWord)
@@ -223,7 +223,7 @@ TEST_F(NativeDamage, NoSingleByteChangesAValueWithoutAWord)
         if (at == codePage || at == codePage + 1)
             continue;
         const quint8 was = quint8(older[at]);
-        for (const int change : {kinds[at % 4], kinds[(at + 1) % 4]}) {
+        for (const int change : kinds) {
             const quint8 to = changed(was, change);
             if (to == was)
                 continue;
