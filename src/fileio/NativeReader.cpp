@@ -100,9 +100,9 @@ bool IsHeaderItem(quint8 tag, QByteArrayView data)
 }
 
 // A header item the writer writes once, met a second time in one header:
-// a damaged tag byte made another item of it (the later one would win).  Texts that are
-// joined (submitter, note) and the pieces of long byte texts may come in
-// several items.
+// a damaged tag byte made another item of it (the later one would win).
+// Texts that are joined (submitter, note) and the pieces of long byte texts
+// may come in several items.
 bool IsRepeatedHeaderItem(quint8 tag, std::bitset<256>& seen)
 {
     using namespace native;
@@ -775,7 +775,8 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             previous = tag;
             continue;
         }
-        finishMedia();
+        if (media.Stage != 0)
+            finishMedia();
         const quint8 before = previous;
         previous = tag;
         continues = Continues::Nothing;
@@ -895,7 +896,8 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
     // A media file's form that the section ends in is cut short.
     if (media.Stage == 1 || media.Stage == 2)
         return damaged();
-    finishMedia();
+    if (media.Stage != 0)
+        finishMedia();
     delete presetUid;
     delete presetCrea;
     // A person's section holds a person, a record's section any record but
