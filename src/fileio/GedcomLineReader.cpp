@@ -539,7 +539,7 @@ bool GedcomReader::ReadPhysical8()
     m_pos = next;
     // A byte-order mark at the start of a line (two files joined): passed
     // over, whatever the file's set would make of its bytes.
-    {
+    if (high) {
         qsizetype i = start;
         while (i < start + n && m_data[i] < 33)
             ++i;
