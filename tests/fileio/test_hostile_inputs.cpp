@@ -1163,6 +1163,21 @@ TEST_F(HostileInputs, SavesSettleDamageIsReportedAndTheDriverStaysOffline)
                                               AllData->GetRecordList(QStringLiteral("FAM"))->Count() == 19;
                                    });
          }},
+        {"wzk-length-byte-swallows-fams.intact.wzk, FAM changed to FA", {5, 1024},
+         [&] {
+             // The family's type text with its last letter zero: the family
+             // was read as a record of another type, its partners' FAMS
+             // lines naming none.
+             QByteArray bytes = ReadBytes(fixture("wzk-length-byte-swallows-fams.intact.wzk"));
+             const qsizetype at = bytes.indexOf(QByteArray("FAM\0", 4));
+             if (at < 0 || bytes.indexOf(QByteArray("FAM\0", 4), at + 1) >= 0)
+                 return false;
+             bytes[at + 2] = '\0';
+             const QString damaged = Write(QStringLiteral("family-type.wzk"), bytes);
+             TestUi().Reset();
+             TestUi().answersByKey[QStringLiteral("OpenBackupFileInstead")] = IDNO;
+             return !LoadNativeFile(damaged, 0, false) && TestUi().Keys().contains(QStringLiteral("CorruptWzkFile"));
+         }},
         {"wzk-save-unreadable-tag-32767.ged", {5, 1024},
          [&] {
              // The native file holds the tag in two parts and opens again
