@@ -17,6 +17,7 @@
 // frames is answered Yes; a refusal exits non-zero with its key on stderr.
 // Included by wzk-out.cpp only.
 
+#include "WzkSession.h"
 #include "charts/AncestorPages.h"
 #include "charts/ChartGenerators.h"
 #include "charts/ChartOptions.h"
@@ -116,14 +117,7 @@ inline int RunChartCommand(const QStringList& args)
     }
     static ChartOutUi ui;
     SetUserInterface(&ui);
-    ResetOptionsToDefaults();
-    FreeLanguageLists();
-    SetLanguageFolder(QString());
-    CreateLanguageLists();
-    const QString languageName = lang == u"de" ? QStringLiteral("German") : QStringLiteral("English");
-    SetUiLangName(languageName);
-    LoadLanguageTexts(languageName);
-    SetUiLangID(lang == u"de" ? 1031 : 1033);
+    PrepareLanguage(lang);
 
     InstallImportSteps();
     AllData = new TAllData();

@@ -19,7 +19,7 @@ WZK_PACKAGES=(
   poppler-utils
   tidy unrtf
   qt6-webengine-dev libjs-leaflet
-  libquazip1-qt6-dev python3-docx
+  libquazip1-qt6-dev zlib1g-dev python3-docx
 )
 
 # The list, one package a line (tools/check-packages.sh reads it).

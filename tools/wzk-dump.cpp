@@ -1,6 +1,8 @@
-// wzk-dump [--quiet] [--ansi] [--save OUT] FILE
+// wzk-dump [--quiet] [--ansi] [--lang en|de] [--save OUT] FILE
 //
-// Opens FILE through the open dispatcher (the reader its extension names:
+// Prepares the language (default English), the options and the tag
+// catalogue as the program does (WzkSession.h), then opens FILE through the
+// open dispatcher (the reader its extension names:
 // ".wzk", ".ged"/".gdf", ".csv", ".bak" tried with each), with a user
 // interface that answers every question with its default button (but never
 // downloads the internet files a GEDCOM file names: WzkBatchAnswers.h) and
@@ -24,6 +26,7 @@
 #include "services/UiService.h"
 
 #include "WzkBatchAnswers.h"
+#include "WzkSession.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -78,11 +81,14 @@ int main(int argc, char** argv)
     bool quiet = false;
     bool ansi = false;
     QString saveTo, file;
+    QString lang = QStringLiteral("en");
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == u"--quiet")
             quiet = true;
         else if (args[i] == u"--ansi")
             ansi = true;
+        else if (args[i] == u"--lang" && i + 1 < args.size())
+            lang = args[++i];
         else if (args[i] == u"--save" && i + 1 < args.size())
             saveTo = args[++i];
         else if (file.isEmpty())
@@ -90,13 +96,14 @@ int main(int argc, char** argv)
         else
             file.clear(), i = int(args.size());
     }
-    if (file.isEmpty()) {
-        std::fprintf(stderr, "usage: wzk-dump [--quiet] [--ansi] [--save OUT] FILE\n");
+    if (file.isEmpty() || (lang != u"en" && lang != u"de")) {
+        std::fprintf(stderr, "usage: wzk-dump [--quiet] [--ansi] [--lang en|de] [--save OUT] FILE\n");
         return 2;
     }
 
     DumpUi ui;
     SetUserInterface(&ui);
+    PrepareSession(lang);
     InstallImportSteps();
     AllData = new TAllData();
 

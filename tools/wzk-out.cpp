@@ -95,6 +95,7 @@
 
 #include "WzkBatchAnswers.h"
 #include "WzkOutChart.h"
+#include "WzkSession.h"
 
 namespace {
 
@@ -214,28 +215,6 @@ const DataListKind* FindDataListKind(const QString& kind)
         if (kind == QLatin1String(k.name))
             return &k;
     return nullptr;
-}
-
-// The language and options of a run without the window.
-void PrepareSession(const QString& lang)
-{
-    ResetOptionsToDefaults();
-    FreeLanguageLists();
-    SetLanguageFolder(QString());
-    CreateLanguageLists();
-    const QString languageName = lang == u"de" ? QStringLiteral("German") : QStringLiteral("English");
-    SetUiLangName(languageName);
-    LoadLanguageTexts(languageName);
-    SetUiLangID(lang == u"de" ? 1031 : 1033);
-    // What the program sets up when its language is activated: the month
-    // names and date words of the language, the tag names and the tag
-    // catalogue (the godparent and witness rules and lists ask it).  The
-    // catalogue is never freed: freeing it would write the favourite tags
-    // into the user's settings, which the driver does not change.
-    SetDateLanguage(UiLangID(), MonthNameList());
-    CreateTagNames(UiLangID());
-    TagInfo = new TGedcomTagInfo(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("GedcomTags.ini")),
-                                 QString(), UiLangID());
 }
 
 // wzk-out site [--lang en|de] [--show-living] FILE OUTDIR

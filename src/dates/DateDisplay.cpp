@@ -317,8 +317,10 @@ QString FormatGedcomDatePart(const QString& part, int calendar)
         return {};
     bool ok = false;
     const int year = yearText.toInt(&ok);
-    // Year 0 has no place in the held form; such a date stays as stored.
-    if (!ok || year < 1)
+    // Year 0 has no place in the held form, nor a year of more than four
+    // digits, which the way back (DateKeywordsToGedcom) would not read: such
+    // a date stays as stored, and is written back as read.
+    if (!ok || year < 1 || year > 9999)
         return {};
     return FormatDateParts(year, month, day);
 }

@@ -481,16 +481,14 @@ int CountGedcomPersons(const QString& fileName, const std::atomic_bool* stop)
         }
         reader.ReadGedcomLine();
     }
+    // Every person of the file: a trailer before its end ends nothing when
+    // records follow it (the import reads them too).
     int persons = 0;
     while (!reader.AtEnd() && !reader.Tag().isEmpty()) {
         if (stop && *stop)
             return -1;
-        if (reader.Level() == 0) {
-            if (reader.Tag().startsWith(u"TRLR"))
-                break;
-            if (reader.IsRecordLine() && reader.Value().compare(u"INDI", Qt::CaseInsensitive) == 0)
-                ++persons;
-        }
+        if (reader.Level() == 0 && reader.IsRecordLine() && reader.Value().compare(u"INDI", Qt::CaseInsensitive) == 0)
+            ++persons;
         reader.ReadGedcomLine();
     }
     return persons;
@@ -531,14 +529,17 @@ bool PeekGedcomRecords(const QString& fileName, GedcomRecordsPeek* peek)
     GedcomHeaderPeek header;
     if (!WalkGedcomHeader(reader, fileName, &header))
         return false;
-    // The records as the import reads them: up to the first line whose tag
-    // begins with TRLR, at any level.  Once a person is found, a trailer at
-    // the end of the file settles the rest.
+    // The records as the import reads them: a line whose tag begins with
+    // TRLR, at any level, ends the file when no record line follows it.
+    // Once a person is found, a trailer at the end of the file settles the
+    // rest.
     for (; !reader.AtEnd(); reader.ReadGedcomLine()) {
         if (reader.Tag().startsWith(u"TRLR", Qt::CaseInsensitive)) {
             peek->Trailer = true;
-            break;
+            continue;
         }
+        if (reader.Level() == 0 && !reader.Tag().isEmpty())
+            peek->Trailer = false;
         if (reader.Level() != 0 || !reader.IsRecordLine() || reader.Value().compare(u"INDI", Qt::CaseInsensitive) != 0)
             continue;
         if (++peek->Persons == 1 && EndsWithTrailer(fileName)) {

@@ -537,6 +537,17 @@ bool GedcomReader::ReadPhysical8()
         }
     }
     m_pos = next;
+    // A byte-order mark at the start of a line (two files joined): passed
+    // over, whatever the file's set would make of its bytes.
+    if (high) {
+        qsizetype i = start;
+        while (i < start + n && m_data[i] < 33)
+            ++i;
+        if (i + 3 <= start + n && m_data[i] == 0xEF && m_data[i + 1] == 0xBB && m_data[i + 2] == 0xBF) {
+            n -= i + 3 - start;
+            start = i + 3;
+        }
+    }
 
     bool scratch = false;
     bool carried = false;
@@ -768,6 +779,15 @@ bool GedcomReader::ParseText(const CharT* s, qsizetype n, GedcomLine& line)
     qsizetype i = 0;
     while (i < n && s[i] < 33)
         ++i;
+    // A byte-order mark at the start of a line of 16-bit units (two files
+    // joined) is passed over; 8-bit lines lose theirs before decoding.
+    if constexpr (sizeof(CharT) > 1) {
+        if (i < n && s[i] == CharT(0xFEFF)) {
+            ++i;
+            while (i < n && s[i] < 33)
+                ++i;
+        }
+    }
     if (i == n || s[i] == CharT(';'))
         return false;
 
@@ -868,6 +888,7 @@ bool GedcomReader::ParseLogical(GedcomLine& line)
             return false;
         }
         ++m_lineNumber;
+        line.Number = m_lineNumber;
         const bool parsed = m_rawBytes ? ParseText(m_rawBytes, m_rawLength, line)
                                        : ParseText(reinterpret_cast<const char16_t*>(m_line.constData()), m_line.size(), line);
         if (!parsed)

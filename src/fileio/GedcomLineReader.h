@@ -86,6 +86,7 @@ struct GedcomLine {
     QString Value;
     std::u16string Path;  // the tags of the line and its ancestors joined with "."
     bool Pointer = false;  // the value began with a single "@" (not an escape "@#")
+    qint64 Number = 0;     // the physical line it began on
 };
 
 class GedcomReader {

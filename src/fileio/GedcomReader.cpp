@@ -164,6 +164,72 @@ struct PlaceEntry {
     TMyData* Location = nullptr;
 };
 
+// The lines that are no part of the records the file holds: a trailer
+// before the end of the file (two files joined, a line in the wrong place),
+// a second header, a record line without a record type, and the lines below
+// those.  A trailer ends the file only when no record follows it; else it
+// and the lines after it are reported as unused, as are the others (they
+// would land in the header, or replace it, and be lost with the next save).
+class GedcomLineGate {
+public:
+    // The file's header was read: a header after it belongs to another file.
+    bool HeaderRead = false;
+
+    // True when the line is to be stored; false for an empty line and for
+    // one passed over.  Reports through the reader's OnIgnoredLine.
+    bool Passes(const GedcomReader& reader)
+    {
+        const GedcomLine& line = reader.Line();
+        if (line.Level < 0 || (line.Tag.isEmpty() && line.Value.isEmpty()))
+            return false;
+        if (StartsWithNoCase(line.Tag, u"TRLR")) {
+            m_trailer = true;
+            m_passingOver = false;
+            m_held.push_back({line.Number, LineText(line)});
+            return false;
+        }
+        if (m_trailer) {
+            if (line.Level != 0) {
+                m_held.push_back({line.Number, LineText(line)});
+                return false;
+            }
+            // A record follows: the trailer ended nothing.
+            for (const auto& [number, text] : m_held)
+                Report(reader, number, text);
+            m_held.clear();
+            m_trailer = false;
+        }
+        if (line.Level == 0) {
+            const bool untyped = line.Tag.startsWith(u'@') && line.Value.isEmpty();
+            const bool secondHeader = HeaderRead && line.Tag == u"HEAD" && line.Value.isEmpty();
+            m_passingOver = untyped || secondHeader;
+        }
+        if (m_passingOver)
+            Report(reader, line.Number, LineText(line));
+        return !m_passingOver;
+    }
+    // The file ended on its trailer (the lines after it, if any, are no records).
+    bool EndedOnTrailer() const { return m_trailer; }
+
+private:
+    static QString LineText(const GedcomLine& line)
+    {
+        QString text = QString::number(line.Level) + u' ' + line.Tag;
+        if (!line.Value.isEmpty())
+            text += u' ' + QString(line.Value).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        return text;
+    }
+    static void Report(const GedcomReader& reader, qint64 number, const QString& text)
+    {
+        if (reader.OnIgnoredLine)
+            reader.OnIgnoredLine(number, text);
+    }
+
+    bool m_trailer = false;
+    bool m_passingOver = false;
+    std::vector<std::pair<qint64, QString>> m_held;  // the trailer and the lines after it
+};
+
 // The state of one import.
 class GedcomImport {
 public:
@@ -229,6 +295,7 @@ private:
     // may still be storing its earlier lines.
     std::function<void()> m_beforeContinuing;
     bool m_storingInTurn = false;  // the lines below record lines are stored on this thread
+    GedcomLineGate m_gate;
     void BeforeContinuing()
     {
         if (m_beforeContinuing)
@@ -691,7 +758,8 @@ class LineReadAhead {
 public:
     static constexpr size_t kBatchLines = 4096;
 
-    LineReadAhead(GedcomReader& reader, RecordWorkers& pool) : m_reader(reader), m_pool(pool)
+    LineReadAhead(GedcomReader& reader, RecordWorkers& pool, GedcomLineGate& gate)
+        : m_reader(reader), m_pool(pool), m_gate(gate)
     {
         m_thread = std::thread([this] { Run(); });
     }
@@ -756,14 +824,9 @@ private:
         m_reader.OnIgnoredLine = [&batch](qint64 lineNumber, const QString& raw) {
             batch->Ignored.push_back({lineNumber, raw});
         };
-        bool trailer = false;
         while (m_reader.ReadGedcomLine()) {
             const GedcomLine& line = m_reader.Line();
-            if (StartsWithNoCase(line.Tag, u"TRLR")) {
-                trailer = true;
-                break;
-            }
-            if (line.Level < 0 || (line.Tag.isEmpty() && line.Value.isEmpty()))
+            if (!m_gate.Passes(m_reader))
                 continue;
             // A batch ends before a record line, so that no record spans two.
             if (line.Level == 0 && batch->Lines.size() >= kBatchLines) {
@@ -776,7 +839,7 @@ private:
         }
         batch->Position = m_reader.Position();
         Hand(std::move(batch));
-        return trailer;
+        return m_gate.EndedOnTrailer();
     }
 
     // False when the reading is to stop.
@@ -794,6 +857,7 @@ private:
     static constexpr size_t kAhead = 8;
     GedcomReader& m_reader;
     RecordWorkers& m_pool;
+    GedcomLineGate& m_gate;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<std::unique_ptr<RecordBatch>> m_ready;
@@ -814,7 +878,7 @@ bool GedcomImport::ReadRecordsInParallel(GedcomReader& reader, int workers)
     const auto onIgnoredLine = reader.OnIgnoredLine;
     bool trailer = false;
     {
-        LineReadAhead ahead(reader, pool);
+        LineReadAhead ahead(reader, pool, m_gate);
         std::unique_ptr<RecordBatch> batch;
         m_beforeContinuing = [&] {
             // Every earlier line of the record must be stored first: those
@@ -880,8 +944,8 @@ bool GedcomImport::ReadRecordsInTurn(GedcomReader& reader)
     m_storingInTurn = true;
     qint64 lines = 0;
     while (reader.ReadGedcomLine()) {
-        if (StartsWithNoCase(reader.Tag(), u"TRLR"))
-            return true;
+        if (!m_gate.Passes(reader))
+            continue;
         StoreLine(reader);
         if ((++lines & 0x3F) == 0) {
             m_largePages.Advise();
@@ -889,17 +953,14 @@ bool GedcomImport::ReadRecordsInTurn(GedcomReader& reader)
                 Ui().ProgressSetPosition(reader.Position());
         }
     }
-    return false;
+    return m_gate.EndedOnTrailer();
 }
 
 void GedcomImport::ReadRecords(GedcomReader& reader)
 {
-    bool trailer = StartsWithNoCase(reader.Tag(), u"TRLR");
-    if (!trailer) {
-        // The media of an added file are looked for as each record ends: in turn.
-        const int workers = m_otherFolder ? 0 : RecordWorkerCount();
-        trailer = workers > 0 ? ReadRecordsInParallel(reader, workers) : ReadRecordsInTurn(reader);
-    }
+    // The media of an added file are looked for as each record ends: in turn.
+    const int workers = m_otherFolder ? 0 : RecordWorkerCount();
+    const bool trailer = workers > 0 ? ReadRecordsInParallel(reader, workers) : ReadRecordsInTurn(reader);
     EndRecord();
     Ui().ProgressSetPosition(reader.Position());
     if (!trailer) {
@@ -1625,7 +1686,11 @@ bool GedcomImport::Run()
         // The header reader learns the source id while it reads; two reading
         // rules depend on it.
         m_pcAhnen = r.SourceId() == u"PCAHNEN";
-        StoreLine(r);
+        // The line it stops on is the first after the header.
+        if (r.Level() == 0)
+            m_gate.HeaderRead = m_header != nullptr;
+        if (m_gate.Passes(r))
+            StoreLine(r);
     };
     DetectGedcomEncoding(reader, m_info);
     // Nothing is stored before the header is found and the open data is

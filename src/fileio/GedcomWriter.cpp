@@ -421,6 +421,22 @@ void WriteGedcom(TMyData* node, TGedcomFile& file, bool utf8)
     WriteTree(ctx, node);
 }
 
+namespace {
+
+// A header line that the writer makes from the program's state, not from
+// the header read: the stored one is never written.
+bool IsMadeHeaderLine(const QString& tag)
+{
+    static const QStringView kMade[] = {u"CHAR", u"SOUR",  u"DATE",  u"SUBM", u"FILE", u"GEDC",
+                                        u"_ORGSOUR", u"_NAVM", u"_HOME", u"_HME", u"_COLI"};
+    for (QStringView made : kMade)
+        if (tag == made)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 void WriteGedcomHeader(TGedcomFile& file, const QString& fileName, bool utf8)
 {
     auto line = [&](int level, const QString& tag, const QString& value) {
@@ -449,16 +465,15 @@ void WriteGedcomHeader(TGedcomFile& file, const QString& fileName, bool utf8)
         line(2, QStringLiteral("NAME"), OriginNames);
         line(2, QStringLiteral("VERS"), OriginVersions);
     }
-    if (AllData) {
-        // Every note of the header, not only the first the program shows.
-        if (const TMyData* head = AllData->GetRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"))) {
-            for (const TMyData::Entry& e : head->Children())
-                if (e.Node && e.Node->GetTag() == u"NOTE" && !e.Node->GetValue().isEmpty())
-                    line(1, QStringLiteral("NOTE"), e.Node->GetValue());
-        }
-        const QString copyright = AllData->GetCopyright();
-        if (!copyright.isEmpty())
-            line(1, QStringLiteral("COPR"), copyright);
+    // The lines of the header read that the lines here do not make again go
+    // on as they were, in their order, each with the lines below it: the
+    // notes, the copyright, the language, the place form, the destination,
+    // the lines of other programs.
+    if (TMyData* head = AllData ? AllData->GetRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD")) : nullptr) {
+        WriteContext ctx = MakeContext(file, utf8, CurrentFileName);
+        for (const TMyData::Entry& e : head->Children())
+            if (e.Node && !IsMadeHeaderLine(e.Node->GetTag()))
+                WriteTree(ctx, e.Node.get());
     }
     const TPerson* start = HeaderStartPerson();
     const QString startId = start ? start->GetXrefId() : QString();

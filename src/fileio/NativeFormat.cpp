@@ -4,10 +4,14 @@
 #include "base/Encoding.h"
 #include "core/Person.h"
 
+#include <QFile>
 #include <QIODevice>
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+
+#include <zlib.h>
 
 namespace wzk {
 
@@ -18,6 +22,18 @@ namespace {
 constexpr qsizetype kNativeBufferSize = 1 << 20;
 
 int Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+// The CRC-32 continued over n bytes (zlib takes at most 4 GB at once).
+quint32 CrcOf(quint32 crc, const char* p, qint64 n)
+{
+    while (n > 0) {
+        const qint64 step = std::min<qint64>(n, qint64(1) << 30);
+        crc = quint32(crc32(crc, reinterpret_cast<const Bytef*>(p), uInt(step)));
+        p += step;
+        n -= step;
+    }
+    return crc;
+}
 
 }  // namespace
 
@@ -37,6 +53,15 @@ QList<QByteArray> SplitNativeText(const QString& text)
     qsizetype start = 0;
     while (start < total) {
         qsizetype count = qMin(native::kMaxTextUnits, total - start);
+        // A character U+0000 is a part of its own; a part ends before it.
+        if (units[start] == 0) {
+            parts.append(QByteArray(1, '\0'));
+            ++start;
+            continue;
+        }
+        const char16_t* zero = std::char_traits<char16_t>::find(units + start, size_t(count), u'\0');
+        if (zero)
+            count = zero - (units + start);
         // A surrogate pair stays in one part.
         if (start + count < total && QChar::isHighSurrogate(units[start + count - 1])
             && QChar::isLowSurrogate(units[start + count]) && count > 1)
@@ -69,6 +94,105 @@ QList<QByteArray> SplitNativeText(const QString& text)
     }
     return parts;
 }
+
+namespace native {
+
+bool IsWellFormedText(QByteArrayView data)
+{
+    const qsizetype n = data.size();
+    const void* zero = n > 1 ? std::memchr(data.data(), 0, size_t(n - 1)) : nullptr;
+    if (!zero)
+        return true;
+    // A part of the one character U+0000: its zero and the terminator.
+    return n == 2 && data[1] == '\0';
+}
+
+bool IsWellFormedItem(quint8 tag, QByteArrayView data, bool header)
+{
+    // Numbers are read by their item's length, and a longer item than the
+    // number needs is read in step: only a shorter one cannot be the number.
+    const qsizetype n = data.size();
+    if (header) {
+        switch (tag) {
+        case kChecksum: return n == 4;
+        case kPersonCount:
+        case kStartPerson:
+        case kColourPerson:
+        case kStartMode:
+        case kCodePage: return n >= 2;
+        case kDateSeparator:
+        case kWriteProtect:
+        case kSurnameMode: return n >= 1;
+        case kCopyright:
+        case kProgram:
+        case kSubmitter:
+        case kDateFormat:
+        case kOriginIds:
+        case kOriginNames:
+        case kOriginVersions:
+        case kHeaderNote:
+        case kPhone:
+        case kEmail:
+        case kContinuation: return IsWellFormedText(data);
+        default: return true;
+        }
+    }
+    // A node's own items (level, field number, media form) have no room to
+    // spare: one that is longer swallowed the items after it.
+    switch (tag) {
+    case kLevel:
+    case kField: return n == 1;
+    case kMediaValue: return n == 2;
+    case kWatchList: return n >= 1;
+    case kSex:
+    case kFather:
+    case kMother:
+    case kSibling:
+    case kPartner:
+    case kChild: return n >= 2;
+    default: return !IsItemTag(tag) || IsWellFormedText(data);
+    }
+}
+
+quint32 ContinueNativeChecksum(quint32 crc, QByteArrayView bytes, qint64 position, qint64 checksumOffset)
+{
+    const char* p = bytes.data();
+    qint64 n = bytes.size();
+    // The checksum's own bytes count as zeros.
+    static const char zeros[4] = {};
+    if (checksumOffset + 4 > position && checksumOffset < position + n) {
+        const qint64 before = std::max<qint64>(0, checksumOffset - position);
+        crc = CrcOf(crc, p, before);
+        const qint64 end = std::min(n, checksumOffset + 4 - position);
+        crc = CrcOf(crc, zeros, end - before);
+        p += end;
+        n -= end;
+    }
+    return CrcOf(crc, p, n);
+}
+
+std::optional<quint32> NativeFileChecksum(const QString& path, qint64 checksumOffset)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    constexpr qint64 kChunk = qint64(1) << 20;
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+    quint32 crc = 0;
+    qint64 position = 0;
+    for (;;) {
+        const qint64 got = file.read(buffer.data(), kChunk);
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        crc = ContinueNativeChecksum(crc, QByteArrayView(buffer.constData(), got), position, checksumOffset);
+        position += got;
+    }
+    return crc;
+}
+
+}  // namespace native
 
 // ---------------------------------------------------------------- output
 
@@ -134,7 +258,7 @@ void TNativeOutput::PutTextItem(quint8 tag, const QString& text)
     const qsizetype n = text.size();
     bool ascii = n < native::kMaxPartBytes;
     for (qsizetype i = 0; ascii && i < n; ++i)
-        ascii = units[i] < 0x80;
+        ascii = units[i] < 0x80 && units[i] != 0;
     if (ascii) {
         // Pure ASCII is the same in every code page and in UTF-8.
         const qsizetype size = n + 1;
@@ -179,7 +303,10 @@ void TNativeOutput::PutBlock(const QByteArray& bytes)
         return;
     }
     // A large block goes to the device as it is, after the buffered bytes.
-    if (Flush() && m_device->write(bytes.constData(), bytes.size()) != bytes.size())
+    if (!Flush())
+        return;
+    m_checksum = CrcOf(m_checksum, bytes.constData(), bytes.size());
+    if (m_device->write(bytes.constData(), bytes.size()) != bytes.size())
         m_failed = true;
 }
 
@@ -190,7 +317,8 @@ bool TNativeOutput::Flush()
     if (!m_device)
         return true;  // memory output: the bytes wait for TakeBytes
     if (m_used > 0) {
-        if (!m_device || m_device->write(m_buffer.constData(), m_used) != m_used)
+        m_checksum = CrcOf(m_checksum, m_buffer.constData(), m_used);
+        if (m_device->write(m_buffer.constData(), m_used) != m_used)
             m_failed = true;
         m_used = 0;
     }
@@ -207,7 +335,7 @@ void WriteNativeTextField(TNativeOutput& out, quint8 tag, const QString& text, b
         return;
     }
     // The common short text goes out without building a part list.
-    if (text.size() <= native::kMaxTextUnits / 3) {
+    if (text.size() <= native::kMaxTextUnits / 3 && !text.contains(QChar(0))) {
         out.PutTextItem(tag, text);
         return;
     }
@@ -221,7 +349,7 @@ void WriteNativeTextField(TNativeOutput& out, quint8 tag, const QString& text, b
 
 void WriteNativeSummaryField(TNativeOutput& out, quint8 tag, const QString& text, bool writeEmpty)
 {
-    if (text.size() <= native::kMaxTextUnits / 3) {
+    if (text.size() <= native::kMaxTextUnits / 3 && !text.contains(QChar(0))) {
         WriteNativeTextField(out, tag, text, writeEmpty);
         return;
     }
@@ -232,8 +360,12 @@ void WriteNativeSummaryField(TNativeOutput& out, quint8 tag, const QString& text
     out.PutItem(tag, first);
 }
 
-void WriteNativeByteTextField(TNativeOutput& out, quint8 tag, const QByteArray& bytes)
+void WriteNativeByteTextField(TNativeOutput& out, quint8 tag, const QByteArray& given)
 {
+    // The short texts of the header hold no zero byte: it would read as
+    // damage.
+    QByteArray bytes = given;
+    bytes.removeIf([](char c) { return c == '\0'; });
     if (bytes.isEmpty()) {
         out.PutItem(tag, nullptr, 0);
         return;

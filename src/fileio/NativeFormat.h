@@ -11,11 +11,21 @@
 // length counts; long texts continue under tag 197.  Person references and
 // the person count take 4 bytes when the file holds more than 65535
 // persons, else 2.
+//
+// A file of this program opens its header with a CRC-32 of all its bytes
+// (item 205, its own four bytes counted as zeros): a byte changed anywhere,
+// which no look at the items can tell from data (a date's digit, a tag's
+// letter), is then reported instead of read.  Readers that do not know the
+// item pass over it by its length.  A character U+0000 is a text part of its
+// own, so that a zero byte inside a text's data is always damage: a length
+// grown over the next items, or a letter of a tag or an id changed to zero.
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // NativeFormat.h: the layout (magic "db", version 111, section codes, item
 // tags as native::k... constants), TNativeOutput (1 MiB buffer, first error
@@ -107,6 +117,7 @@ enum : quint8 {
     kProgram = 202,
     kSubmitter = 203,
     kPersonCount = 204,
+    kChecksum = 205,
     kStartMode = 206,
     kStartPerson = 207,
     kDateSeparator = 208,
@@ -136,6 +147,28 @@ inline constexpr int kMaxLevel = 99;
 inline constexpr qsizetype kMaxTextUnits = 32766;
 inline constexpr qsizetype kMaxPartBytes = 65534;
 
+// Where the checksum's four bytes lie in a file this program writes: the
+// data of the header's first item.
+inline constexpr qint64 kChecksumOffset = 8;
+
+// Whether item data can be a text of the layout: a zero byte stands only at
+// its end (its terminator), or, in a part holding only the character
+// U+0000, before it.
+bool IsWellFormedText(QByteArrayView data);
+// Whether the data of an item of the current layout can be what its tag
+// holds: a number, byte or word at least as long as its type (a longer one
+// is read in step), a node's level, field number and media form and the
+// checksum exactly as long as their type, a text in a text's form.  Tags the layout does not know pass.  header: an item of the header
+// section, else of a person's or a record's.
+bool IsWellFormedItem(quint8 tag, QByteArrayView data, bool header);
+
+// The CRC-32 crc continued over bytes that lie at position in the file,
+// the checksum's own four bytes (at checksumOffset) counted as zeros.
+quint32 ContinueNativeChecksum(quint32 crc, QByteArrayView bytes, qint64 position, qint64 checksumOffset);
+// The CRC-32 of a file's bytes with the checksum's own four bytes (at
+// checksumOffset) counted as zeros; std::nullopt when it cannot be read.
+std::optional<quint32> NativeFileChecksum(const QString& path, qint64 checksumOffset);
+
 }  // namespace native
 
 // The program-wide media target folder: emptied at the start of every save
@@ -147,7 +180,8 @@ extern QString MediaTargetFolder;
 // item's own tag, the others under 197), without the zero bytes.  A part
 // holds at most 32766 UTF-16 units and never more than 65534 bytes; a part
 // that would be longer in UTF-8 is cut at the last whole character that
-// fits, and a surrogate pair is never split.
+// fits, and a surrogate pair is never split.  Every U+0000 is a part of
+// its own.
 QList<QByteArray> SplitNativeText(const QString& text);
 
 // The writing side of a native file: a buffered byte sink that remembers
@@ -163,6 +197,8 @@ public:
 
     // Person references and the person count take 4 bytes (more than 65535 persons).
     bool LargeFile = false;
+    // The CRC-32 of every byte that went to the device so far.
+    quint32 Checksum() const { return m_checksum; }
 
     void PutByte(quint8 b);
     void PutBytes(const char* data, qsizetype size);
@@ -188,6 +224,7 @@ private:
     QByteArray m_buffer;
     qsizetype m_used = 0;
     bool m_failed = false;
+    quint32 m_checksum = 0;
 };
 
 // Item writers; each writes nothing once the output has failed.
@@ -198,7 +235,7 @@ void WriteNativeTextField(TNativeOutput& out, quint8 tag, const QString& text, b
 // node's value for a reader that takes every part as the value's.
 void WriteNativeSummaryField(TNativeOutput& out, quint8 tag, const QString& text, bool writeEmpty);
 // 8-bit bytes with a zero byte, in pieces of 65534 bytes under the same tag;
-// empty bytes give the tag and length 0.
+// empty bytes give the tag and length 0.  Zero bytes of the text are left out.
 void WriteNativeByteTextField(TNativeOutput& out, quint8 tag, const QByteArray& bytes);
 void WriteNativeWordField(TNativeOutput& out, quint8 tag, quint16 value);
 void WriteNativeByteField(TNativeOutput& out, quint8 tag, quint8 value);

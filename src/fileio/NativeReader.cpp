@@ -35,7 +35,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
+#include <future>
 #include <optional>
 
 namespace wzk {
@@ -44,6 +46,9 @@ QString NativeWritingProgram;
 TNativeReaderHooks NativeReaderHooks;
 
 namespace {
+
+// From this size on a read makes node pages ready ahead of need.
+constexpr qint64 kNodeBlocksFrom = qint64(1) << 20;
 
 // The copyright sentence that older versions wrote into every file; it is
 // dropped when read.
@@ -92,6 +97,35 @@ bool IsHeaderItem(quint8 tag, QByteArrayView data)
 {
     using namespace native;
     return IsItemTag(tag) && !(tag >= kLevel && tag <= kWatchList && tag != kContinuation) && !HoldsSectionStart(data);
+}
+
+// A header item the writer writes once, met a second time in one header:
+// a damaged tag byte made another item of it (the later one would win).
+// Texts that are joined (submitter, note) and the pieces of long byte texts
+// may come in several items.
+bool IsRepeatedHeaderItem(quint8 tag, std::bitset<256>& seen)
+{
+    using namespace native;
+    switch (tag) {
+    case kCopyright:
+    case kPersonCount:
+    case kChecksum:
+    case kStartMode:
+    case kStartPerson:
+    case kDateSeparator:
+    case kCodePage:
+    case kWriteProtect:
+    case kColourPerson:
+    case kPhone:
+    case kEmail:
+    case kSurnameMode:
+        if (seen.test(tag))
+            return true;
+        seen.set(tag);
+        return false;
+    default:
+        return false;
+    }
 }
 
 void ReadHeaderItem(TNativeRead& r, quint8 tag, const QByteArray& data, quint8& lastTag)
@@ -170,20 +204,28 @@ void PlaceHeaderText(quint8 item, QStringView tag, const QString& text, void (TA
     head->AdoptChild(entry, head->ReleaseChildAt(last), at);
 }
 
-// The header items after the records were read.  The submitter record came
-// whole in its own section; the items only stand in where it did not.
-void ApplyHeaderTexts(const TNativeRead& r)
+// The header items after the records were read; false when they tell of
+// damage.  The submitter record came whole in its own section: its lines
+// are the data (the items are copies, decoded in the reading system's code
+// page, not the file's) and the items only stand in where it did not come.
+// A header record that names a submitter the file lacks, while the items
+// carry one, lost it to a damaged byte (the writer's items come from that
+// record).
+bool ApplyHeaderTexts(const TNativeRead& r)
 {
     PlaceHeaderText(native::kCopyright, u"COPR", r.Copyright, &TAllData::SetCopyright);
     PlaceHeaderText(native::kHeaderNote, u"NOTE", TrimTrailingLineBreaks(r.Note), &TAllData::SetHeaderNote);
-    const bool stored = AllData->GetSubmitterRecord(false) != nullptr;
+    if (AllData->GetSubmitterRecord(false))
+        return true;
     const QString submitter = TrimTrailingLineBreaks(r.Submitter);
-    if (!stored || NativeHeaderItemAsRead(native::kSubmitter, AllData->GetSubmitterText()) != submitter)
-        AllData->SetSubmitter(submitter);
-    if (!stored || NativeHeaderItemAsRead(native::kEmail, AllData->GetSubmitterEmail()) != r.Email)
-        AllData->SetSubmitterEmail(r.Email);
-    if (!stored || NativeHeaderItemAsRead(native::kPhone, AllData->GetSubmitterPhone()) != r.Phone)
-        AllData->SetSubmitterPhone(r.Phone);
+    const TMyData* head = AllData->GetRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"));
+    if (head && !head->GetValueByPath(u"SUBM").isEmpty() &&
+        !(submitter.isEmpty() && r.Email.isEmpty() && r.Phone.isEmpty()))
+        return false;
+    AllData->SetSubmitter(submitter);
+    AllData->SetSubmitterEmail(r.Email);
+    AllData->SetSubmitterPhone(r.Phone);
+    return true;
 }
 
 // Moves every person and record of one store into another.  With a padding,
@@ -665,23 +707,81 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             current->SetValueRaw(prefixed(shared ? *shared : own));
     };
     // A continuation part continues the text item right before it: the
-    // node's value, or a summary for older readers that is not read.
-    bool valueContinues = false;
+    // node's tag, its id, its value, a part of a media file's value, or a
+    // summary for older readers that is not read.
+    enum class Continues { Nothing, Tag, Xref, Value, MediaName, MediaFolder };
+    Continues continues = Continues::Nothing;
+    QString idRead;  // the record's id as read, before its blanks are trimmed
+    // A media file's own form: the item after 196 names the file, the one
+    // after that its folder, each perhaps continued; the value is made when
+    // both are read.
+    struct MediaForm {
+        int Stage = 0;  // 0 none; 1 the name's item comes next; 2 the folder's; 3 both read
+        quint8 NameTag = 0, FolderTag = 0;
+        bool HasName = false, HasFolder = false;
+        QString Name, Folder;
+    } media;
+    auto finishMedia = [&] {
+        if (media.Stage == 3 && (media.HasName || media.HasFolder)) {
+            // A name item of another tag leaves the value the node has.
+            const QString name = media.HasName ? media.Name : current->GetValue();
+            const QString value = !media.HasFolder            ? name
+                                  : media.NameTag == kMediaFile ? JoinMediaFolder(media.Folder, name)
+                                                              : media.Folder + name;
+            current->SetValueRaw(prefixed(value));
+        }
+        media = MediaForm();
+    };
     // A node's items stand in the order the writer puts them: its level, its
-    // tag, its id, one value form.  Any other order, or an item tag no file
-    // holds, is a damaged byte (most often a length, which shifts every item
-    // after it): read on, the record's lines or the records after it would
-    // be lost without a word.
+    // tag, its id, one value form.  Any other order, an item tag no file
+    // holds, or data that does not fit its item's type is a damaged byte
+    // (most often a length, which shifts every item after it or swallows
+    // them into a text): read on, the record's lines or the records after
+    // it would be lost without a word.
     auto damaged = [&] { reader.Damaged = true; };
-    quint8 previous = 0;  // the item before, 0 at the start
+    quint8 previous = 0;  // the item before (continuation parts aside), 0 at the start
     while (in.ReadItem(tag, data, spare)) {
-        const bool continuing = valueContinues;
-        valueContinues = false;
+        if (!IsItemTag(tag) || HoldsSectionStart(data) || !IsWellFormedItem(tag, data, false))
+            return damaged();
+        if (tag == kContinuation) {
+            switch (continues) {
+            case Continues::Nothing:
+                if (previous == 0 || previous == kLevel)
+                    return damaged();  // continues no text
+                break;
+            case Continues::Tag: current->SetTag(current->GetTag() + text(data)); break;
+            case Continues::Xref:
+                idRead += text(data);
+                current->SetXrefId(coretext::TrimControl(idRead));
+                if (rinFromId.Node)
+                    rinFromId.Id = current->GetXrefId();
+                break;
+            case Continues::Value: current->AppendValueRaw(prefixed(text(data))); break;
+            case Continues::MediaName: media.Name += text(data); break;
+            case Continues::MediaFolder: media.Folder += text(data); break;
+            }
+            continue;
+        }
+        if (media.Stage == 1 || media.Stage == 2) {
+            // The file's name, then its folder: the items after 196 whatever
+            // their tags, each taken when its tag is the one 196 named.
+            const bool name = media.Stage == 1;
+            const bool match = tag == (name ? media.NameTag : media.FolderTag);
+            if (match)
+                (name ? media.Name : media.Folder) = text(data);
+            (name ? media.HasName : media.HasFolder) = match;
+            continues = !match ? Continues::Nothing : name ? Continues::MediaName : Continues::MediaFolder;
+            ++media.Stage;
+            previous = tag;
+            continue;
+        }
+        if (media.Stage != 0)
+            finishMedia();
         const quint8 before = previous;
         previous = tag;
+        continues = Continues::Nothing;
         const bool afterTag = before == kTag || before == kXref;
-        if (!IsItemTag(tag) || HoldsSectionStart(data) || (before == 0 && tag != kLevel) ||
-            ((before == kLevel) != (tag == kTag)))
+        if ((before == 0 && tag != kLevel) || ((before == kLevel) != (tag == kTag)))
             return damaged();
         switch (tag) {
         case kLevel:
@@ -690,6 +790,7 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
                 current = current->GetParent();
             break;
         case kTag: {
+            continues = Continues::Tag;
             const TInternedTag& interned = reader.Tag(data);
             const QString& name = interned.Text;
             if (presetUid && level == root->Level + 1 && name.compare(QLatin1String("_UID"), Qt::CaseInsensitive) == 0) {
@@ -743,7 +844,9 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
         case kXref: {
             if (current != root)
                 return damaged();
-            const QString id = coretext::TrimControl(text(data));
+            continues = Continues::Xref;
+            idRead = text(data);
+            const QString id = coretext::TrimControl(idRead);
             current->SetXrefId(id);
             if (current->GetTag() == u"INDI" && !current->HasChild(u"RIN")) {
                 rinFromId.Give();
@@ -757,54 +860,30 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             if (!afterTag)
                 return damaged();
             setValue(data);
-            valueContinues = true;
+            continues = Continues::Value;
             break;
         case kField: {
             if (!afterTag)
                 return damaged();
             const quint8 field = NativeByte(data);
-            if (!in.ReadItem(tag, data, spare))
-                return;
-            if (!IsItemTag(tag) || HoldsSectionStart(data))
+            // The field's item follows, under the field's number: another
+            // item, or the section's end, is a damaged byte.
+            if (!in.ReadItem(tag, data, spare) || tag != field || !IsItemTag(tag) || HoldsSectionStart(data) ||
+                !IsWellFormedItem(tag, data, false))
                 return damaged();
             previous = tag;
-            if (tag == field) {
-                setValue(data);
-                valueContinues = true;
-            }
+            setValue(data);
+            continues = Continues::Value;
             break;
         }
-        case kMediaValue: {
+        case kMediaValue:
             if (!afterTag)
                 return damaged();
             if (current == rinFromId.Node)
                 rinFromId.Give();  // the value is read below
-            const quint8 first = data.size() >= 1 ? quint8(data.at(0)) : 0;
-            const quint8 second = data.size() >= 2 ? quint8(data.at(1)) : 0;
-            if (!in.ReadItem(tag, data, spare))
-                return;
-            if (!IsItemTag(tag) || HoldsSectionStart(data))
-                return damaged();
-            if (tag == second)
-                current->SetValueRaw(prefixed(text(data)));
-            if (!in.ReadItem(tag, data, spare))
-                return;
-            if (!IsItemTag(tag) || HoldsSectionStart(data))
-                return damaged();
-            previous = tag;
-            if (tag == first) {
-                const QString part = text(data);
-                const QString combined =
-                    second == kMediaFile ? JoinMediaFolder(part, current->GetValue()) : part + current->GetValue();
-                current->SetValueRaw(prefixed(combined));
-            }
-            break;
-        }
-        case kContinuation:
-            if (continuing) {
-                current->AppendValueRaw(prefixed(text(data)));
-                valueContinues = true;
-            }
+            media.Stage = 1;
+            media.FolderTag = quint8(data.at(0));
+            media.NameTag = quint8(data.at(1));
             break;
         case kWatchList:
             if (NativeByte(data) != 0 && root->GetOwner() && reader.Watched)
@@ -814,6 +893,11 @@ void ReadNativeNode(TMyData* root, TNativeInput& in, TNativeNodeReader& reader)
             break;
         }
     }
+    // A media file's form that the section ends in is cut short.
+    if (media.Stage == 1 || media.Stage == 2)
+        return damaged();
+    if (media.Stage != 0)
+        finishMedia();
     delete presetUid;
     delete presetCrea;
     // A person's section holds a person, a record's section any record but
@@ -876,17 +960,21 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
     quint8 tag = 0;
     QByteArray data;
     quint8 lastHeaderTag = 0;
+    std::future<std::optional<quint32>> checksum;
     // Person and record sections of the current layout are decoded on
     // worker threads while the loop passes over them, and registered in file
     // order after it.  Adding a file reads one section after the other: its
     // ids get a prefix and its media are looked up as they come.
-    // Fresh pages for the nodes are made ready ahead of need, also for the workers.
-    const TNodeBlockHelper nodeBlocks;
+    // Fresh pages for the nodes are made ready ahead of need, also for the
+    // workers; a small file would only pay for making them.
+    std::optional<TNodeBlockHelper> nodeBlocks;
+    if (in.Size() >= kNodeBlocksFrom)
+        nodeBlocks.emplace();
     const bool parallel = !oldLayout && !nodes.Merging && !r.OtherFolder;
     std::unique_ptr<TPlacePassNotes> placeNotes;
     if (parallel)
         placeNotes = std::make_unique<TPlacePassNotes>();
-    TNativeSections sections(path, &nodeBlocks, parallel ? in.Size() : 0);
+    TNativeSections sections(path, nodeBlocks ? &*nodeBlocks : nullptr, parallel ? in.Size() : 0);
     sections.NotePlaceLines(placeNotes.get());
     // The heap grows on large pages while a big file is read, as in the
     // GEDCOM import: fewer faults now, fewer address-cache misses in every
@@ -916,10 +1004,18 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
                 nodes.ForgetTexts();
             }
             if (code == kSectionHeader) {
+                std::bitset<256> headerItemsSeen;
                 while (in.ReadItem(tag, data)) {
-                    if (!oldLayout && !IsHeaderItem(tag, data)) {
+                    if (!oldLayout && (!IsHeaderItem(tag, data) || !IsWellFormedItem(tag, data, true) ||
+                                       IsRepeatedHeaderItem(tag, headerItemsSeen))) {
                         nodes.Damaged = true;
                         break;
+                    }
+                    if (tag == kChecksum && data.size() == 4 && !checksum.valid()) {
+                        // Worked out beside the read, from the file itself.
+                        const qint64 at = in.Position() - 4;
+                        r.Checksum = NativeNumber(data);
+                        checksum = std::async(std::launch::async, [path, at] { return NativeFileChecksum(path, at); });
                     }
                     ReadHeaderItem(r, tag, data, lastHeaderTag);
                     Ui().ProgressSetPosition(in.Position());
@@ -933,6 +1029,12 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
                     r.Persons.push_back(person);
                     BeginOldPerson(*r.Old, index, person);
                     while (in.ReadItem(tag, data)) {
+                        // The items of a record's lines have no place in the
+                        // old layout: a newer file whose version was damaged.
+                        if (tag >= kLevel && tag <= kContinuation) {
+                            nodes.Damaged = true;
+                            break;
+                        }
                         ReadOldPersonItem(*r.Old, tag, data, r.FileCodePage, r.LargeFile, r.PersonCount);
                         Ui().ProgressSetPosition(in.Position());
                     }
@@ -980,11 +1082,21 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
     file.Close();
     if (parallel && !sections.Finish())
         return kNativeOpenError;
+    // A file whose bytes are not those it was written with is damaged,
+    // whatever its items look like.
+    if (checksum.valid()) {
+        const std::optional<quint32> crc = checksum.get();
+        if (!crc)
+            return kNativeOpenError;
+        if (*crc != r.Checksum)
+            return kNativeCorrupt;
+    }
     if (nodes.Damaged)
         return kNativeCorrupt;
     // Renumbering changes lines of records already noted.
     if (nodes.RepeatedFamilies.empty() && nodes.RepeatedPersons.empty())
         r.PlaceNotes = std::move(placeNotes);
+    r.RepeatedIds = qint64(nodes.RepeatedFamilies.size() + nodes.RepeatedPersons.size());
     RenumberRepeatedRecords(nodes);
 
     // The chain of persons in file order.
@@ -1004,8 +1116,8 @@ int ReadNativeFile(const QString& path, TNativeRead& r)
     if (oldLayout)
         ConvertOldLayout(*r.Old);
 
-    if (!r.Merging)
-        ApplyHeaderTexts(r);
+    if (!r.Merging && !ApplyHeaderTexts(r))
+        return kNativeCorrupt;
     if (!r.SawEnd || r.Persons.empty())
         return kNativeCorrupt;
     return int(r.Persons.size());
@@ -1139,6 +1251,13 @@ bool LoadNativeFile(const QString& path, int mode, bool quiet)
     if (!quiet && r.Version >= native::kFirstTreeLayoutVersion && r.AnnouncedPersons > result) {
         const QString key = QStringLiteral("WzkFilePersonsMissing");
         ShowMessageBox(TranslateKeyInt2(key, result, r.AnnouncedPersons), MB_OK | MB_ICONWARNING, key);
+    }
+    // Two persons or families under one id: the file of this program holds
+    // none, a damaged byte of an id or a foreign writer made them.  Both
+    // were kept; the user learns it.
+    if (!quiet && r.RepeatedIds > 0) {
+        const QString key = QStringLiteral("WzkFileRepeatedIds");
+        ShowMessageBox(TranslateKeyInt(key, r.RepeatedIds), MB_OK | MB_ICONWARNING, key);
     }
     if (Options().Info) {
         UiMessage msg;

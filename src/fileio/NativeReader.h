@@ -12,7 +12,10 @@
 // section, a person's section without a person or a record's with one, an
 // unknown section code, bytes after the end): such a file is refused
 // ("CorruptWzkFile").  Fewer persons than the header counts are read and
-// reported ("WzkFilePersonsMissing") before the file can be saved over.
+// reported ("WzkFilePersonsMissing") before the file can be saved over, as
+// are persons and families under an id an earlier one holds
+// ("WzkFileRepeatedIds").  A file whose header carries a checksum is read
+// only when its bytes give that checksum.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -194,6 +197,8 @@ struct TNativeRead {
     QString WritingProgram;
     QString Submitter, Note, Copyright, Phone, Email;
     QString OriginIds, OriginNames, OriginVersions;
+    quint32 Checksum = 0;           // as the header gives it (item 205)
+    qint64 RepeatedIds = 0;         // persons and families read under an id held before
     bool SawEnd = false;
 
     // ---- the outcome

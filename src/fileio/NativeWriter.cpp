@@ -783,6 +783,14 @@ int NumberNativePersons(TPerson* anyPerson, bool markedOnly)
 
 namespace {
 
+// The checksum of the bytes written into its place in the header.
+bool PutChecksum(QIODevice& device, quint32 crc)
+{
+    const qint64 end = device.pos();
+    const char bytes[4] = {char(crc & 0xFF), char((crc >> 8) & 0xFF), char((crc >> 16) & 0xFF), char(crc >> 24)};
+    return device.seek(native::kChecksumOffset) && device.write(bytes, 4) == 4 && device.seek(end);
+}
+
 // Everything after the file is open: 0 written; -6 a write failed; -11 the
 // tree is deeper than the file holds.
 int WriteNativeBody(QIODevice* device, const QString& path, bool markedOnly, bool showProgress, int count)
@@ -798,6 +806,8 @@ int WriteNativeBody(QIODevice* device, const QString& path, bool markedOnly, boo
         out.PutBytes("\x6F\x00", 2);
         static_assert(native::kFormatVersion == 0x6F);
         out.PutByte(native::kSectionHeader);
+        // The checksum's place, filled when every byte is written.
+        out.PutItem(native::kChecksum, "\0\0\0\0", 4);
 
         WriteNativeWordField(out, native::kCodePage, quint16(AnsiCodePage()));
         WriteNativeByteTextField(out, native::kProgram, ToAnsiBytes(ProductName() + u' ' + ProgramVersionText()));
@@ -841,7 +851,7 @@ int WriteNativeBody(QIODevice* device, const QString& path, bool markedOnly, boo
         out.PutByte(native::kEndOfData);
         if (w.TooDeep)
             result = -11;
-        else if (!out.Flush())
+        else if (!out.Flush() || !PutChecksum(*device, out.Checksum()))
             result = -6;
     } catch (const std::exception&) {
         result = -6;

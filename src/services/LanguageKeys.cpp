@@ -141,6 +141,7 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"CorruptWzkFile", u""},
     {u"$CONSTANTS", u"OpenBackupFileInstead", u""},
     {u"$CONSTANTS", u"WzkFilePersonsMissing", u"dd"},
+    {u"$CONSTANTS", u"WzkFileRepeatedIds", u"d"},
     {u"$CONSTANTS", u"NoWurzelkorbFileWinAhnen", u""},
     {u"$CONSTANTS", u"NoWurzelkorbFileFamilienChronik", u""},
     {u"$CONSTANTS", u"NoWurzelkorbFileAhnenCo", u""},

@@ -185,6 +185,20 @@ inline QString DumpAll()
     return out.join(u'\n');
 }
 
+// The bytes of a written file changed on purpose, as a writer of such
+// bytes would have written them: their checksum made again (a file
+// without one stays as it is).
+inline QByteArray Resealed(QByteArray bytes)
+{
+    const qint64 at = native::kChecksumOffset;
+    if (bytes.size() < at + 4 || quint8(bytes[at - 3]) != native::kChecksum)
+        return bytes;
+    const quint32 crc = native::ContinueNativeChecksum(0, bytes, 0, at);
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((crc >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
 // Expected file bytes, written item by item.
 class Bytes {
 public:

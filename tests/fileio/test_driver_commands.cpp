@@ -24,12 +24,13 @@ namespace {
 struct DriverRun {
     int status = -1;
     QString errors;
+    QString output;
 };
 
-DriverRun RunOutDriver(const QStringList& args)
+DriverRun RunDriverProgram(const QString& program, const QStringList& args)
 {
     QProcess driver;
-    driver.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/wzk-out"));
+    driver.setProgram(QCoreApplication::applicationDirPath() + u'/' + program);
     driver.setArguments(args);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -38,8 +39,10 @@ DriverRun RunOutDriver(const QStringList& args)
     if (!driver.waitForFinished(120000))
         return {};
     return {driver.exitStatus() == QProcess::NormalExit ? driver.exitCode() : -1,
-            QString::fromUtf8(driver.readAllStandardError())};
+            QString::fromUtf8(driver.readAllStandardError()), QString::fromUtf8(driver.readAllStandardOutput())};
 }
+
+DriverRun RunOutDriver(const QStringList& args) { return RunDriverProgram(QStringLiteral("wzk-out"), args); }
 
 // A list goes to the file named, whatever extension of its format the name
 // has; the file the format's first extension would name is not made.
@@ -175,6 +178,30 @@ TEST(DriverCommands, WithoutACommandEveryCommandIsNamed)
     EXPECT_EQ(check.status, 2);
     EXPECT_TRUE(check.errors.contains(QStringLiteral("wzk-out check ")));
     EXPECT_FALSE(check.errors.contains(QStringLiteral("wzk-out list ")));
+}
+
+// The dump driver, which writes the shipped sample families, reads as the
+// program does: with the language and the tag catalogue, on which the rules
+// for the files of other programs draw (a Family Origins file's church
+// ordinances done, their ages in words), and its dates in the words of the
+// language asked for.
+TEST(DriverCommands, TheDumpDriverReadsWithTheLanguageAndTheTagCatalogue)
+{
+    const QString washington = FixtureDir() + QStringLiteral("/real-gedcom/washington-familyorigins.ged");
+    const struct {
+        const char* lang;
+        const char* holds[3];
+    } rows[] = {
+        {"en", {"\n1 BAPL Y\n", "\n2 NOTE Age: younger than 8 Years\n", "\n2 DATE abt. 1671\n"}},
+        {"de", {"\n1 BAPL Y\n", "\n2 NOTE Alter: j\u00fcnger als 8 Jahre\n", "\n2 DATE ca. 1671\n"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lang);
+        const DriverRun run = RunDriverProgram(QStringLiteral("wzk-dump"), {QStringLiteral("--lang"), QLatin1String(row.lang), washington});
+        EXPECT_EQ(run.status, 0) << run.errors.toStdString();
+        for (const char* line : row.holds)
+            EXPECT_TRUE(run.output.contains(QString::fromUtf8(line))) << line;
+    }
 }
 
 }  // namespace

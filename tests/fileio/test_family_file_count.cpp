@@ -55,10 +55,10 @@ TEST_F(FamilyFileCountTest, KindAndPersonsByExtensionAndContent)
         {Copy(three, QStringLiteral("three.BAK")), K::Native, 3},
         {Copy(empty, QStringLiteral("empty.bak")), K::None, 0},  // a backup needs a person
         {Write(QStringLiteral("gedcom.wzk"), "0 HEAD\n0 @I1@ INDI\n0 TRLR\n"), K::None, 0},  // no native magic
-        {ansel, K::Gedcom, 3},
+        {ansel, K::Gedcom, 4},  // the fourth after a trailer, as the import reads it
         {fixtures + QStringLiteral("utf16le-bom-two.ged"), K::Gedcom, 2},
         {fixtures + QStringLiteral("utf16be-two.ged"), K::Gedcom, 2},
-        {Copy(ansel, QStringLiteral("ansel.Ged")), K::Gedcom, 3},
+        {Copy(ansel, QStringLiteral("ansel.Ged")), K::Gedcom, 4},
         {Copy(utf8, QStringLiteral("utf8.bak")), K::Gedcom, 1},
         {Write(QStringLiteral("binary.ged"), QByteArray("\x00\x01\x02rest", 7)), K::Gedcom, 0},
         {Write(QStringLiteral("text.ged"), "Hello\nworld\n"), K::None, 0},  // no GEDCOM header

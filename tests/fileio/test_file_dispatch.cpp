@@ -7,6 +7,7 @@
 #include "ScriptedUi.h"
 
 #include "base/Encoding.h"
+#include "core/MediaLocations.h"
 #include "core/PlaceIndex.h"
 #include "core/RecordHelpers.h"
 #include "fileio/NativeReader.h"
@@ -776,6 +777,73 @@ TEST_F(FileDispatch, ACsvFileIsWrittenWithBackupsAndReadBack)
     ASSERT_TRUE(OpenDataFileEx(omOpenByName, QString()));
     EXPECT_EQ(CountAllPersons(), 1);
     EXPECT_FALSE(DataModified);
+}
+
+// The questions of a save that keep the user's data: a CSV file cannot
+// hold the notes and sources, a GEDCOM file needs the name of its
+// originator, and the pictures go along to a new place when the user says so.
+TEST_F(FileDispatch, TheQuestionsOfASaveKeepTheData)
+{
+    MakeRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"), QStringLiteral("Eine Notiz"));
+    const QString csv = Path(u"family.csv");
+    const struct {
+        int answer;
+        bool written;
+    } csvRows[] = {{IDNO, false}, {IDYES, true}};
+    for (const auto& row : csvRows) {
+        SCOPED_TRACE(row.answer == IDYES ? "CSV, yes" : "CSV, no");
+        Options().ShowCsvWarning = true;
+        FileFormatCode = dfCsv;  // the Save as menu's CSV command
+        TestUi().Reset();
+        TestUi().fileAnswers = {{csv, 8}};
+        TestUi().answers = {row.answer};
+        EXPECT_EQ(SaveDataFile(true), row.written);
+        EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("TooMuchDetailsForCsv")});
+        EXPECT_EQ(QFile::exists(csv), row.written);
+    }
+
+    // The file properties are asked for until the originator has a name.
+    const QString ged = Path(u"family.ged");
+    static int asked = 0;
+    static bool named = false;
+    FileDispatchHooks.EditFileProperties = [] {
+        ++asked;
+        if (named)
+            AllData->SetSubmitter(QStringLiteral("Karl Schreiber"));
+        return named;
+    };
+    for (const bool name : {false, true}) {
+        SCOPED_TRACE(name ? "GEDCOM, named" : "GEDCOM, cancelled");
+        named = name;
+        asked = 0;
+        FileFormatCode = dfGedcom;
+        TestUi().Reset();
+        TestUi().fileAnswers = {{ged, 2}};
+        EXPECT_EQ(SaveDataFile(true), name);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(TestUi().Keys(), name ? QStringList{QStringLiteral("NameOfOriginatorNeeded")}
+                                        : (QStringList{QStringLiteral("NameOfOriginatorNeeded"), QStringLiteral("FileNotSaved")}));
+        EXPECT_EQ(QFile::exists(ged), name);
+    }
+    FileDispatchHooks.EditFileProperties = nullptr;
+    EXPECT_TRUE(ReadBytes(ged).contains("1 NAME Karl Schreiber"));
+
+    // A picture goes along into the media folder of the new file.
+    ASSERT_TRUE(QDir().mkpath(Path(u"pictures")));
+    WriteBytes(Path(u"pictures/farm.jpg"), QByteArray("\xFF\xD8 not really a picture"));
+    AllData->GetPerson(QStringLiteral("@I9@"))->Data->AddChildByPath(u"OBJE.FILE", Path(u"pictures/farm.jpg"));
+    ASSERT_TRUE(QDir().mkpath(Path(u"elsewhere")));
+    const QString moved = Path(u"elsewhere/family.wzk");
+    Options().AskCopyToMediaDir = true;
+    FileFormatCode = dfNative;
+    TestUi().Reset();
+    TestUi().fileAnswers = {{moved, 1}};
+    TestUi().answers = {IDYES};
+    ASSERT_TRUE(SaveDataFile(true));
+    EXPECT_EQ(TestUi().Keys(), (QStringList{QStringLiteral("ShouldCopyPictures"), QStringLiteral("XPicturesCopied")}));
+    EXPECT_TRUE(Options().CopyToMediaDir);
+    EXPECT_EQ(ReadBytes(QDir(GetMediaFolder(moved)).filePath(QStringLiteral("farm.jpg"))),
+              QByteArray("\xFF\xD8 not really a picture"));
 }
 
 TEST_F(FileDispatch, CanSaveNowIsFalseWhileASaveRuns)

@@ -402,9 +402,10 @@ TEST(GedcomHeaderFunctions, CountGedcomPersons)
     EXPECT_EQ(CountGedcomPersons(write("bin.ged", QByteArray("\x00\x01rest", 6))), 0);
     EXPECT_EQ(CountGedcomPersons(dir.filePath("missing.ged")), -1);
     EXPECT_EQ(CountGedcomPersons(write("text.ged", "Hello\nworld\n")), -1);
-    EXPECT_EQ(CountGedcomPersons(write("three.ged", "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n0 @F1@ FAM\n0 @I2@ indi\n"
-                                                    "1 NOTE 0 @X@ INDI\n0 @I3@ INDI\n0 TRLR\n0 @I4@ INDI\n")),
-              3);
+    // A trailer before the end ends nothing when a record follows it.
+    EXPECT_EQ(CountGedcomPersons(write("four.ged", "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n0 @F1@ FAM\n0 @I2@ indi\n"
+                                                   "1 NOTE 0 @X@ INDI\n0 @I3@ INDI\n0 TRLR\n0 @I4@ INDI\n")),
+              4);
     EXPECT_EQ(CountGedcomPersons(write("utf16.ged", Utf16Bytes("0 HEAD\n0 @I1@ INDI\n0 @I2@ INDI\n", true, true))), 2);
 
     // The real files of other programs.
@@ -445,12 +446,15 @@ TEST(GedcomHeaderFunctions, PeekGedcomRecords)
         {"small and complete", head + person + QStringLiteral("0 @I2@ indi\n0 TRLR\n"), true, -1},
         {"large and complete", head + person + note + QStringLiteral("0 TRLR\n"), true, -1},
         {"trailer, blank lines and an end mark", head + person + note + QStringLiteral("0 TRLR\r\n\r\n\x1a"), true, -1},
-        {"records after the trailer", head + person + note + QStringLiteral("0 TRLR\n0 @I7@ INDI\n"), true, -1},
-        {"trailer below a record", head + person + QStringLiteral("1 TRLR\n0 @I2@ INDI\n"), true, -1},
+        // A trailer that records follow ends nothing: the file ends on its last record.
+        {"records after the trailer", head + person + note + QStringLiteral("0 TRLR\n0 @I7@ INDI\n"), false, 2},
+        {"trailer below a record", head + person + QStringLiteral("1 TRLR\n0 @I2@ INDI\n"), false, 2},
+        {"records after a trailer, then its own", head + person + QStringLiteral("0 TRLR\n0 @I2@ INDI\n0 TRLR\n"), true, -1},
         {"cut in a record", head + person + note + QStringLiteral("0 @I2@ INDI\n1 NAME Bernd"), false, 2},
         {"cut small", head + person + QStringLiteral("1 BIRT\n2 DATE 19"), false, 1},
         {"no person", head + QStringLiteral("0 @S1@ SOUR\n1 TITL Buch\n") + note + QStringLiteral("0 TRLR\n"), true, 0},
-        {"persons after the trailer only", head + QStringLiteral("0 TRLR\n") + person, true, 0},
+        {"persons after the trailer only", head + QStringLiteral("0 TRLR\n") + person, false, 1},
+        {"persons after the trailer only, then its own", head + QStringLiteral("0 TRLR\n") + person + QStringLiteral("0 TRLR\n"), true, -1},
         {"no person and cut", head + note, false, 0},
         {"carriage returns only", QString(head + person + note + QStringLiteral("0 TRLR\n")).replace(u'\n', u'\r'), true, -1},
     };

@@ -153,18 +153,31 @@ protected:
     // - a given name with a call name in double quotes as the name without
     //   the quotes and a _RUFNAME line, which is how the name import reads it
     //   when no "_" stands in the name.
-    // The dump of the data, compared as it is: of the header record only
-    // what the program keeps of it (the written header is the program's own).
+    // The dump of the data, compared as it is: of the header record what
+    // the program keeps of it, every line the writer does not make from the
+    // program's state (the file's program, date, name, character set,
+    // version, the start and colour persons).
     static QStringList Dump()
     {
+        static const QStringList kMade = {QStringLiteral("CHAR"), QStringLiteral("SOUR"),     QStringLiteral("DATE"),
+                                          QStringLiteral("SUBM"), QStringLiteral("FILE"),     QStringLiteral("GEDC"),
+                                          QStringLiteral("_ORGSOUR"), QStringLiteral("_NAVM"), QStringLiteral("_HOME"),
+                                          QStringLiteral("_HME"), QStringLiteral("_COLI")};
         QStringList lines{QStringLiteral("HEAD NOTE ") + AllData->GetHeaderNote(),
                           QStringLiteral("HEAD COPR ") + AllData->GetCopyright()};
         bool header = false;
+        bool made = false;
         for (const QString& l : DataDumpText(*AllData).split(u'\n')) {
             if (l.startsWith(QStringLiteral("0 ")))
                 header = l == u"0 HEAD" || l.startsWith(QStringLiteral("0 HEAD "));
-            if (!header && !l.isEmpty())
+            if (header) {
+                if (l.startsWith(QStringLiteral("1 ")))
+                    made = kMade.contains(l.section(u' ', 1, 1));
+                if (!l.startsWith(QStringLiteral("0 ")) && !made)
+                    lines << QStringLiteral("HEAD ") + l;
+            } else if (!l.isEmpty()) {
                 lines << l;
+            }
         }
         return lines;
     }
@@ -290,7 +303,7 @@ TEST_F(GedcomRoundTripTest, WrittenFilesReadBackToTheSameData)
     for (const char* name : kProgramFiles)
         EXPECT_TRUE(read.contains(QString::fromLatin1(name))) << name;
     for (const char* name : {"dates.ged", "names.ged", "addresses.ged", "empty-source-lines.ged", "repeated-ids.ged",
-                             "ansel-header.ged", "own-file.ged"})
+                             "ansel-header.ged", "own-file.ged", "header-lines.ged"})
         EXPECT_TRUE(read.contains(QString::fromLatin1(name))) << name;
 }
 

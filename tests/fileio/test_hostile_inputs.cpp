@@ -1127,6 +1127,27 @@ TEST_F(HostileInputs, SavesSettleDamageIsReportedAndTheDriverStaysOffline)
                 return QString::fromUtf8(line.mid(start.size())).trimmed();
         return QString();
     };
+    // The intact native file opens without a word and holds what holds
+    // says; the damaged one is refused with "CorruptWzkFile", before the
+    // open data changes.
+    auto damagedRefused = [&](const char* damaged, const char* intact, const std::function<bool()>& holds) {
+        TestUi().Reset();
+        TestUi().answersByKey[QStringLiteral("OpenBackupFileInstead")] = IDNO;
+        if (!LoadNativeFile(fixture(intact), 0, false) || !TestUi().Keys().isEmpty() || !holds())
+            return false;
+        const QString before = DataDumpText(*AllData);
+        const bool read = LoadNativeFile(fixture(damaged), 0, false);
+        return !read && TestUi().Keys().contains(QStringLiteral("CorruptWzkFile")) && DataDumpText(*AllData) == before;
+    };
+    // The import report names the line of the file as unused.
+    auto reportsUnused = [](int line, const QString& text) {
+        const QStringList& unused = ImportReport().IgnoriertList.Lines;
+        const QString heading = TranslateKeyInt(QStringLiteral("UncorrectLineFound"), line);
+        for (qsizetype at = 0; at + 1 < unused.size(); ++at)
+            if (unused.at(at) == heading && unused.at(at + 1) == text)
+                return true;
+        return false;
+    };
     struct Case {
         const char* name;
         Bound bound;
@@ -1202,6 +1223,108 @@ TEST_F(HostileInputs, SavesSettleDamageIsReportedAndTheDriverStaysOffline)
              const QString before = DataDumpText(*AllData);
              const bool read = LoadNativeFile(fixture("wzk-one-byte-loses-5-of-6-persons.wzk"), 0, false);
              return !read && TestUi().Keys().contains(QStringLiteral("CorruptWzkFile")) && DataDumpText(*AllData) == before;
+         }},
+        {"wzk-length-byte-swallows-fams.wzk", {0.1, 1024},
+         [&] {
+             // Read on, Otto's SEX value held the bytes of his birth and his
+             // FAMS line, which were lost while his family still named him.
+             return damagedRefused("wzk-length-byte-swallows-fams.wzk", "wzk-length-byte-swallows-fams.intact.wzk", [&] {
+                 const TPerson* otto = person("@I1@");
+                 return AllData->PersonCount() == 2 && otto && otto->GetValueByPath(u"SEX") == u"M" &&
+                        otto->GetValueByPath(u"BIRT.DATE") == u"01.01.1900" && otto->GetValueByPath(u"FAMS") == u"@F1@";
+             });
+         }},
+        {"wzk-version-byte-old-layout-garbage.wzk", {0.1, 1024},
+         [&] {
+             // Read in the old layout, families were made up and every id renumbered.
+             return damagedRefused("wzk-version-byte-old-layout-garbage.wzk", "wzk-version-byte-old-layout-garbage.intact.wzk",
+                                   [] {
+                                       return AllData->PersonCount() == 69 &&
+                                              AllData->GetRecordList(QStringLiteral("FAM"))->Count() == 19;
+                                   });
+         }},
+        {"wzk-length-byte-swallows-fams.intact.wzk, FAM changed to FA", {0.1, 1024},
+         [&] {
+             // The family's type text with its last letter zero: the family
+             // was read as a record of another type, its partners' FAMS
+             // lines naming none.
+             QByteArray bytes = ReadBytes(fixture("wzk-length-byte-swallows-fams.intact.wzk"));
+             const qsizetype at = bytes.indexOf(QByteArray("FAM\0", 4));
+             if (at < 0 || bytes.indexOf(QByteArray("FAM\0", 4), at + 1) >= 0)
+                 return false;
+             bytes[at + 2] = '\0';
+             const QString damaged = Write(QStringLiteral("family-type.wzk"), bytes);
+             TestUi().Reset();
+             TestUi().answersByKey[QStringLiteral("OpenBackupFileInstead")] = IDNO;
+             return !LoadNativeFile(damaged, 0, false) && TestUi().Keys().contains(QStringLiteral("CorruptWzkFile"));
+         }},
+        {"wzk-save-unreadable-tag-32767.ged", {0.1, 1024},
+         [&] {
+             // The native file holds the tag in two parts and opens again
+             // with it (the save succeeded, the file was refused).
+             const QString tag(32767, u'T');
+             auto holds = [&] {
+                 const TMyData* custom = person("@I1@") ? person("@I1@")->Data->FindChild(tag) : nullptr;
+                 return AllData->PersonCount() == 2 && custom && custom->GetValue() == u"value";
+             };
+             const QString wzk = m_dir.filePath(QStringLiteral("long-tag.wzk"));
+             if (!open(fixture("wzk-save-unreadable-tag-32767.ged")) || !holds() || !SaveWzkFile(wzk, false, false))
+                 return false;
+             ClearAllData();
+             TestUi().Reset();
+             return LoadNativeFile(wzk, 0, false) && TestUi().Keys().isEmpty() && holds();
+         }},
+        {"bom-mid-file-merges-two-persons.ged", {0.1, 1024},
+         [&] {
+             // The mark before Anna's record line glued it to Otto's last
+             // value: two persons, Otto holding Anna's lines.
+             return settles("bom-mid-file-merges-two-persons.ged", [&] {
+                 const TPerson* anna = person("@I2@");
+                 const TMyData* family = AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@F1@"));
+                 return AllData->PersonCount() == 3 && anna && anna->GetValueByPath(u"NAME.GIVN") == u"Anna" &&
+                        anna->GetValueByPath(u"FAMS") == u"@F1@" && anna->GetNote() == u"first line\r\nsecond line" &&
+                        person("@I1@")->GetValueByPath(u"FAMS") == u"@F1@" && !person("@I1@")->Data->FindChildN(u"FAMS", 1) &&
+                        family && GetWife(family) == anna && GetHusband(family) == person("@I1@");
+             });
+         }},
+        {"stray-trlr-drops-rest-of-file.ged", {0.1, 1024},
+         [&] {
+             // The records after the trailer are read, and the trailer is
+             // named as an unused line.
+             const ShippedLanguage english(QStringLiteral("English"));
+             auto holds = [&] {
+                 const TMyData* family = AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@F1@"));
+                 return AllData->PersonCount() == 2 && person("@I2@") && family && GetHusband(family) == person("@I2@");
+             };
+             if (!open(fixture("stray-trlr-drops-rest-of-file.ged")) || !reportsUnused(7, QStringLiteral("0 TRLR")))
+                 return false;
+             ClearAllData();
+             if (!settles("stray-trlr-drops-rest-of-file.ged", holds))
+                 return false;
+             // With no person before it the file was refused as one of none.
+             QByteArray bytes = ReadBytes(fixture("stray-trlr-drops-rest-of-file.ged"));
+             bytes.replace("0 @I1@ INDI\n1 NAME Anna /Alt/\n", "");
+             const QString first = Write(QStringLiteral("trailer-first.ged"), bytes);
+             ClearAllData();
+             TestUi().Reset();
+             return ImportGedcomFile(first, gimOpen, false) && AllData->PersonCount() == 1 && person("@I2@") &&
+                    !TestUi().Keys().contains(QStringLiteral("GedcomFileWithoutPersons"));
+         }},
+        {"record-without-type-dropped-on-ged-save.ged", {0.1, 1024},
+         [&] {
+             // Its lines landed in the header, and a GEDCOM save dropped
+             // them without a word: they are named as unused lines.
+             const ShippedLanguage english(QStringLiteral("English"));
+             auto holds = [&] {
+                 const TMyData* head = AllData->GetRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"));
+                 return AllData->PersonCount() == 1 && head && !head->FindChild(u"NAME") && !head->FindChild(u"SEX");
+             };
+             if (!open(fixture("record-without-type-dropped-on-ged-save.ged")) || !holds() ||
+                 !reportsUnused(8, QStringLiteral("0 @I2@")) || !reportsUnused(9, QStringLiteral("1 NAME George /Washington/")) ||
+                 !reportsUnused(10, QStringLiteral("1 SEX M")))
+                 return false;
+             ClearAllData();
+             return settles("record-without-type-dropped-on-ged-save.ged", holds);
          }},
         {"wzk-out-fetches-links-stall-90s.ged", {0.1, 1024},
          [&] {

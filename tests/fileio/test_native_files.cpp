@@ -340,14 +340,16 @@ TEST_F(NativeTest, AFailedSaveLeavesTheExistingFileAsItWas)
 TEST_F(NativeTest, NumbersReadFromTheFileAreNotTrusted)
 {
     // The header announces four thousand million persons; one follows.
-    // Items carry more bytes than their kind needs; the reader keeps in step.
+    // Numbers carry more bytes than their kind needs; the reader keeps in
+    // step.  (A node's level item has no room to spare: a longer one
+    // swallowed the items after it.)
     Bytes b;
     b.raw({0x64, 0x62, 111, 0, 2}).word(210, 1252);
     b.item(204, QByteArray("\xFF\xFF\xFF\xFF", 4));
     b.item(206, QByteArray("\x02\x00\x07\x07", 4));
     b.item(207, QByteArray("\x00\x00\x00\x00", 4));
     b.raw({1, 3});
-    b.item(191, QByteArray("\x00\x09\x09", 3)).text(192, "INDI").text(193, "@I1@").empty(194);
+    b.byte(191, 0).text(192, "INDI").text(193, "@I1@").empty(194);
     b.byte(191, 1).text(192, "NAME").value("Einzig /Person/");
     b.item(125, QByteArray("\x01\x00\x00\x00\x00", 5));
     b.item(151, QByteArray("\x05\x00\x00\x00", 4));
@@ -579,7 +581,7 @@ TEST_F(NativeTest, ManyPersonsReadInParallelAsInFileOrder)
     QByteArray repeated = bytes;
     ASSERT_TRUE(repeated.contains("@I2990@"));
     repeated.replace("@I2990@", "@I2000@");
-    WriteBytes(path, repeated);
+    WriteBytes(path, Resealed(repeated));
     ASSERT_TRUE(LoadNativeFile(path, 0, true));
     EXPECT_EQ(AllData->PersonCount(), count);
     EXPECT_EQ(Person(QStringLiteral("@I2000@"))->GetValueByPath(QStringLiteral("NAME")),
@@ -674,9 +676,11 @@ TEST_F(NativeTest, RepeatedIdsKeepBothRecords)
         ClearAllData();
         QByteArray bytes = ReadBytes(path);
         bytes.replace(c.from, c.to);
-        WriteBytes(path, bytes);
+        WriteBytes(path, Resealed(bytes));
 
-        ASSERT_TRUE(LoadNativeFile(path, 0, true));
+        TestUi().Reset();
+        ASSERT_TRUE(LoadNativeFile(path, 0, false));
+        EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("WzkFileRepeatedIds")});
         EXPECT_EQ(AllData->PersonCount(), 4);
         EXPECT_EQ(AllData->GetRecordList(QStringLiteral("FAM"))->Count(), 2);
         TPerson* riro = Person(QStringLiteral("@I1@"));

@@ -46,7 +46,8 @@ QByteArray GoldenBytes()
 {
     Bytes b;
     b.raw({0x64, 0x62, 0x6F, 0x00, 0x02});  // "db", version 111, header
-    b.word(210, 1252)
+    b.item(205, QByteArray(4, '\0'))  // the checksum, made below
+        .word(210, 1252)
         .text(202, "Wurzelkorb 4.34")
         .text(201, "(c) Familie M\xFCller")
         .empty(203)
@@ -84,7 +85,7 @@ QByteArray GoldenBytes()
     b.node(1, "FILE").value(kPicture).node(2, "FORM").value("jpg").node(2, "TITL").value("Portr\xE4t");
     b.raw({1});
     b.raw({99});
-    return b.get();
+    return Resealed(b.get());
 }
 
 // A file of one person: the header and the person's own line, to which the
@@ -164,6 +165,8 @@ TEST(NativeText, LongTextsArePartsOfWholeCharactersThatFitTheLength)
         // 21844 characters of three bytes are the most that fit 65534 bytes
         {"CJK cut by bytes", cjk, {21844, 18156}},
         {"surrogate pairs stay whole", pairs, {32766, 7234}},
+        // so that a zero byte in a text's data is never the text's own
+        {"U+0000 a part of its own", QStringLiteral("x") + QChar(0) + QChar(0) + u'y', {1, 1, 1, 1}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -172,7 +175,8 @@ TEST(NativeText, LongTextsArePartsOfWholeCharactersThatFitTheLength)
         QString joined;
         for (int i = 0; i < parts.size(); ++i) {
             EXPECT_LE(parts[i].size(), 65534);
-            const QString decoded = DecodeNativeText(parts[i], 1252);
+            EXPECT_TRUE(native::IsWellFormedText(parts[i] + '\0'));
+            const QString decoded = DecodeNativeText(parts[i] + '\0', 1252);
             EXPECT_EQ(decoded.size(), row.partUnits[i]);
             joined += decoded;
         }
@@ -276,6 +280,50 @@ TEST_F(NativeTest, ContinuationPartsContinueOnlyTheItemBeforeThem)
     EXPECT_EQ(anna->Data->GetValueByPath(u"NAME"), QStringLiteral("Anna /Alt/ geb. Berg"));
     EXPECT_EQ(AllData->GetRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"))->GetValue(),
               QStringLiteral("Anfang der Notiz und ihr Rest"));
+}
+
+// Every text the file stores in parts comes back whole: tags, ids, values
+// in each of their forms, media files' names and folders, header texts,
+// also texts holding U+0000.  The writer never writes what its reader
+// refuses (a custom tag of 32,767 letters was saved, and the file refused).
+TEST_F(NativeTest, TextsInPartsComeBackWhole)
+{
+    const QString nul = QStringLiteral("a") + QChar(0) + u'b' + QChar(0);
+    const QString longTag = u'_' + QString(32766, u'T');
+    const QString umlautTag = u'_' + QString(40000, u'\u00e4');
+    const QString longId = u'@' + QString(32766, u'I') + u'@';
+    const QString longName = QString(33000, u'n') + QStringLiteral(".jpg");
+    const QString longFolder = QStringLiteral("C:\\") + QString(33000, u'f') + u'\\';
+    const struct Row {
+        const char* name;
+        QString lines;  // of a person @I1@ with a NAME line
+    } rows[] = {
+        {"custom tag of 32,767 letters", QStringLiteral("1 ") + longTag + QStringLiteral(" Wert")},
+        {"custom tag of 40,001 umlauts", QStringLiteral("1 ") + umlautTag + QStringLiteral(" Wert")},
+        {"tag and value with U+0000", QStringLiteral("1 _X") + nul + u' ' + nul},
+        {"field value of 70,000 letters", QStringLiteral("1 BIRT\n2 PLAC ") + QString(70000, u'\u6F22')},
+        {"media file of a long name in a long folder", QStringLiteral("1 OBJE\n2 FILE ") + longFolder + longName + QStringLiteral("\n2 TITL Bild")},
+        {"a family of a long id", QStringLiteral("1 FAMS ") + longId},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("parts.wzk"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClearAllData();
+        ResetProgramState();
+        TPerson* anna = MakePerson(QStringLiteral("@I1@"), QStringLiteral("1 NAME Anna /Alt/\n") + row.lines);
+        MakeRecord(QStringLiteral("FAM"), longId, {}, QStringLiteral("1 WIFE @I1@\n1 NOTE ") + nul);
+        MakeRecord(QStringLiteral("NOTE"), QStringLiteral("@N") + nul + u'@', nul + QString(40000, u'z'));
+        AllData->SetHeaderNote(QString(40000, u'h') + nul);
+        CurrentPerson = anna;
+        const QString before = DumpAll();
+        ASSERT_TRUE(SaveWzkFile(path, false, false));
+        ClearAllData();
+        TestUi().Reset();
+        ASSERT_TRUE(LoadNativeFile(path, 0, false)) << TestUi().Keys().join(u',').toStdString();
+        EXPECT_EQ(DumpAll(), before);
+        EXPECT_EQ(AllData->GetHeaderNote(), QString(40000, u'h') + nul);
+    }
 }
 
 // A person's RIN is the file's own RIN line where it stands; without one,
@@ -480,9 +528,11 @@ TEST_F(NativeTest, FilesThatAreNoNativeFamilyFilesAreRecognised)
     const QByteArray valid = ReadBytes(good);
     QByteArray newer = valid;
     newer[2] = char(112);
+    newer = Resealed(newer);
     QByteArray jet(64, '\0');
     jet.replace(4, 15, "Standard Jet DB");
-    const qsizetype headerEnd = valid.indexOf('\x03', 5);  // the first person section
+    // The first person section, after the checksum's bytes.
+    const qsizetype headerEnd = valid.indexOf('\x03', native::kChecksumOffset + 4);
     struct Row {
         const char* name;
         QByteArray bytes;

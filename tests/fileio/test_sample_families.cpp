@@ -5,6 +5,7 @@
 #include "NativeTestSupport.h"
 #include "ScriptedUi.h"
 
+#include "core/TagNames.h"
 #include "fileio/DataDump.h"
 #include "fileio/OpenDispatcher.h"
 #include "fileio/SaveDispatcher.h"
@@ -38,6 +39,16 @@ QStringList WithoutHeader(const QString& dump)
     return lines;
 }
 
+// The interface language with its date words while it lives (the tag names
+// carry them).
+struct SampleDateWords {
+    SampleDateWords(const QString& name, int langId) : Language(name) { CreateTagNames(langId); }
+    ~SampleDateWords() { FreeTagNames(); }
+    SampleDateWords(const SampleDateWords&) = delete;
+    SampleDateWords& operator=(const SampleDateWords&) = delete;
+    ShippedLanguage Language;
+};
+
 class SampleFamilyTest : public FileCommandTest {
 protected:
     bool Open(const QString& path)
@@ -56,16 +67,21 @@ TEST_F(SampleFamilyTest, TheSamplesHoldThePromisedFamilyInTheirLanguage)
 {
     struct Case {
         const char* file;
+        int language;            // its dates are held in the words of
         const char* occupation;  // of the first ancestor
         const char* place;       // his birth place
         const char* pictureTitle;
+        const char* about;       // a date held with "about"
     };
     const Case cases[] = {
-        {"Demo4.wzk", "Farmer", "Sarata, Bessarabia, Russian Empire", "The Kornfeld farm in Lindenau"},
-        {"Beispiel4.wzk", "Bauer", "Sarata, Bessarabien, Russisches Reich", "Der Hof der Familie Kornfeld in Lindenau"},
+        {"Demo4.wzk", 1033, "Farmer", "Sarata, Bessarabia, Russian Empire", "The Kornfeld farm in Lindenau", "abt. 1905"},
+        {"Beispiel4.wzk", 1031, "Bauer", "Sarata, Bessarabien, Russisches Reich", "Der Hof der Familie Kornfeld in Lindenau",
+         "ca. 1905"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
+        const ScopedDateSettings language(ShortDateFormat(), DateSeparator(), c.language);
+        const SampleDateWords words(c.language == 1031 ? QStringLiteral("German") : QStringLiteral("English"), c.language);
         const QString path = GetAppFilePath(QString::fromLatin1(c.file));
         ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
         TestUi().Reset();
@@ -89,6 +105,7 @@ TEST_F(SampleFamilyTest, TheSamplesHoldThePromisedFamilyInTheirLanguage)
         EXPECT_TRUE(Value(QStringLiteral("@I1@"), u"BIRT.DATE").startsWith(QStringLiteral("@#DJULIAN@")));
         EXPECT_FALSE(Value(QStringLiteral("@I4@"), u"BIRT.DATE").contains(u'@'));
         EXPECT_EQ(AllData->GetPerson(QStringLiteral("@I3@"))->GetSurname(), QStringLiteral("M\u00f6ller"));
+        EXPECT_TRUE(DataDumpText(*AllData).contains(QStringLiteral("2 DATE ") + QString::fromUtf8(c.about)));
         // Sources, a note and a picture.
         const QString dump = DataDumpText(*AllData);
         for (const char* line : {"0 @S1@ SOUR", "0 @S3@ SOUR", "0 @N1@ NOTE", "samples/farmhouse.png\n2 _ALTPATH ./samples/"})
