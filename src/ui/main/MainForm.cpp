@@ -311,7 +311,7 @@ void TMainForm::BuildMenus()
     edit->addSeparator();
     CommandAction(edit, "Datenangleichen", QStringLiteral("Daten &korrigieren..."), QKeySequence(Qt::Key_F7));
     CommandAction(edit, "BearbeitenFehlendeVerbindungen", QStringLiteral("&Plausibilitätsprüfung..."));
-    CommandAction(edit, "zumnchstenFehler1", QStringLiteral("zum &nächsten Fehler"));
+    CommandAction(edit, "zumnchstenFehler1", QStringLiteral("&Fehlerperson aufrufen"));
     CommandAction(edit, "BearbeitenFamiliesortieren", QStringLiteral("Familie &sortieren..."));
     CommandAction(edit, "Verschmelzen", QStringLiteral("Personen &zusammenführen..."));
     edit->addSeparator();
