@@ -222,6 +222,8 @@ TPosterPreviewForm::TPosterPreviewForm(QWidget* parent)
     m_zoomList->addItems({QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("125%"), QStringLiteral("100%"),
                           QStringLiteral("75%"), QStringLiteral("50%"), QStringLiteral("35%"), QStringLiteral("25%"),
                           QStringLiteral("10%"), QStringLiteral("5%")});
+    // Room for the widest zoom there is ("6.399,5%").
+    m_zoomList->setMinimumContentsLength(8);
     connect(m_zoomList, qOverload<int>(&QComboBox::activated), this, &TPosterPreviewForm::ZoomList2Click);
     m_toolBar->addWidget(m_zoomList);
     m_zoomList->lineEdit()->installEventFilter(this);

@@ -3,6 +3,7 @@
 // reads belongs only to the other language's file or is an untranslated
 // key, and no label or tool bar button is cut off.
 
+#include "Screenshots.h"
 #include "TestEnv.h"
 
 #include "base/IniFile.h"
@@ -217,6 +218,8 @@ protected:
             QApplication::processEvents();
             CollectClippedLabels(w, found);
             CollectClippedToolButtons(w, found);
+            for (const QString& cut : ClippedEntries(w))
+                found << w->objectName() + u'/' + cut;
             w->hide();
         }
         for (const TTemplateForm& f : PassingForms()) {
@@ -228,6 +231,8 @@ protected:
             QApplication::processEvents();
             CollectClippedLabels(w.get(), found);
             CollectClippedToolButtons(w.get(), found);
+            for (const QString& cut : ClippedEntries(w.get()))
+                found << w->objectName() + u'/' + cut;
         }
         return found;
     }

@@ -135,6 +135,8 @@ TEST_F(PosterPreviewTest, TheZoomBoxSaysTheZoomOfThePoster)
         for (const auto& c : commands) {
             (poster->*c.command)();
             EXPECT_EQ(box->currentText(), status->text()) << c.what;
+            // shown whole ("271,1%", not "71,1%")
+            EXPECT_EQ(ClippedEntries(poster), QStringList()) << c.what;
         }
         EXPECT_EQ(status->text(), QString::fromLatin1(language) == u"German" ? QStringLiteral("77,4%") : QStringLiteral("77.4%"));
         // A zoom with a thousands separator, typed back as the box shows it.
@@ -147,6 +149,10 @@ TEST_F(PosterPreviewTest, TheZoomBoxSaysTheZoomOfThePoster)
         poster->ZoomList2KeyPress();
         EXPECT_EQ(poster->PosterZoom(), 1200.f);
         EXPECT_EQ(box->currentText(), big);
+        // the widest zoom text there is
+        poster->SetPosterZoom(6399.5f);
+        EXPECT_EQ(box->currentText(), QString::fromLatin1(language) == u"German" ? QStringLiteral("6.399,5%") : QStringLiteral("6,399.5%"));
+        EXPECT_EQ(ClippedEntries(poster), QStringList());
     }
 }
 
