@@ -70,6 +70,7 @@ TUpdateForm::TUpdateForm(QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    ApplyFormFont(this);
     TranslateForm(this);
     resize(460, 360);
 }

@@ -23,6 +23,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -274,6 +275,41 @@ TEST_F(EveryWindowLanguage, NoLabelIsCutOff)
         const QStringList clipped = ClippedLabels();
         EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
     }
+}
+
+// Every window takes the desktop's font for itself and its controls, not
+// the font the application happens to have: with another application font
+// set after the windows were made, each still shows the desktop's.
+TEST_F(EveryWindowLanguage, EveryWindowTakesTheDesktopsFont)
+{
+    m_form = std::make_unique<TMainForm>();
+    m_form->show();
+    m_form->FormShow();
+    MakeEveryForm();
+    const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    const QFont saved = QApplication::font();
+    QFont other = saved;
+    other.setPointSizeF(desktop.pointSizeF() + 7);
+    QApplication::setFont(other);
+    // Also what a dialog would only inherit from the main window.
+    const QFont mainFont = m_form->font();
+    m_form->setFont(other);
+    QStringList plain;
+    auto check = [&](QWidget* w) {
+        if (w->font().pointSizeF() != desktop.pointSizeF() || w->font().family() != desktop.family())
+            plain << w->objectName();
+    };
+    for (QWidget* w : ProgramForms())
+        if (w != m_form.get())
+            check(w);
+    for (const TTemplateForm& f : PassingForms()) {
+        std::unique_ptr<QWidget> w(f.Make());
+        check(w.get());
+    }
+    QApplication::setFont(saved);
+    m_form->setFont(mainFont);
+    plain.removeDuplicates();
+    EXPECT_EQ(plain, QStringList());
 }
 
 }  // namespace

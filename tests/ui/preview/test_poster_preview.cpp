@@ -149,10 +149,14 @@ TEST_F(PosterPreviewTest, TheZoomBoxSaysTheZoomOfThePoster)
         poster->ZoomList2KeyPress();
         EXPECT_EQ(poster->PosterZoom(), 1200.f);
         EXPECT_EQ(box->currentText(), big);
-        // the widest zoom text there is
-        poster->SetPosterZoom(6399.5f);
-        EXPECT_EQ(box->currentText(), QString::fromLatin1(language) == u"German" ? QStringLiteral("6.399,5%") : QStringLiteral("6,399.5%"));
-        EXPECT_EQ(ClippedEntries(poster), QStringList());
+        // the widest zoom texts a chart gets: the largest step, and a
+        // window's width or height on a chart of one frame
+        const bool german = QString::fromLatin1(language) == u"German";
+        for (const auto& [zoom, text] : {std::pair{6400.f, german ? "6.400%" : "6,400%"}, std::pair{987.6f, german ? "987,6%" : "987.6%"}}) {
+            poster->SetPosterZoom(zoom);
+            EXPECT_EQ(box->currentText(), QString::fromLatin1(text));
+            EXPECT_EQ(ClippedEntries(poster), QStringList()) << text;
+        }
     }
 }
 
