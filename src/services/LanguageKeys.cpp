@@ -1305,6 +1305,7 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"PersonCorrection", u""},
     {u"$CONSTANTS", u"DeleteDuplicateMarriages", u""},
     {u"$CONSTANTS", u"XProblemsFixed", u"d"},
+    {u"$CONSTANTS", u"XDanglingLinksFound", u"d"},
     {u"$CONSTANTS", u"AdjustGender", u""},
     {u"$CONSTANTS", u"EqualizeData", u""},
     {u"$CONSTANTS", u"BirthnameAdjusted", u""},
