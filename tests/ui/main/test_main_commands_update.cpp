@@ -10,11 +10,15 @@
 #include "base/Product.h"
 #include "settings/Optionen.h"
 
+#include <QApplication>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace wzk;
@@ -36,6 +40,17 @@ TEST(UpdateNotice, OnlyTheProductsHttpsPagesOpen)
         EXPECT_EQ(SafeDownloadPage(QString::fromLatin1(c.page), c.german), QString::fromLatin1(c.opened)) << c.page;
 }
 
+// Catches the web pages the program opens.
+class UpdatePageCatcher : public QObject {
+    Q_OBJECT
+public:
+    UpdatePageCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "Open"); }
+    ~UpdatePageCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened << url; }
+};
+
 TEST(UpdateNotice, WindowShowsVersionsAndNewerNotes)
 {
     for (const char* lang : {"English", "German"}) {
@@ -53,10 +68,22 @@ TEST(UpdateNotice, WindowShowsVersionsAndNewerNotes)
         EXPECT_TRUE(form.findChild<QPushButton*>(QStringLiteral("UpdateButton"))->isVisibleTo(&form));
         form.show();
         SaveScreenshot(&form, QStringLiteral("update-%1").arg(QString::fromLatin1(lang)));
-        // The same version: nothing to update.
+        EXPECT_EQ(ClippedTexts(&form), QStringList());
+        EXPECT_EQ(form.focusWidget(), form.findChild<QPushButton*>(QStringLiteral("UpdateButton")));
+        // The notes of the new version on the product's site, in the
+        // interface's language.
+        const bool german = QString::fromLatin1(lang) == u"German";
+        UpdatePageCatcher pages;
+        QTest::mouseClick(form.findChild<QLabel*>(QStringLiteral("ChangesDetailsLink")), Qt::LeftButton);
+        EXPECT_EQ(pages.opened, QList<QUrl>{QUrl(german ? QStringLiteral("https://www.wurzelkorb.de/changes4/")
+                                                        : QStringLiteral("https://www.wurzelkorb.com/changes4/"))});
+        form.reject();
+        // The same version: nothing to update, the focus on "Close".
         info.Version = ProgramVersionText();
         form.SetInfo(info);
+        form.show();
         EXPECT_FALSE(form.findChild<QPushButton*>(QStringLiteral("UpdateButton"))->isVisibleTo(&form));
+        EXPECT_EQ(form.focusWidget(), form.findChild<QPushButton*>(QStringLiteral("CloseButton")));
         form.reject();
     }
 }
@@ -118,3 +145,5 @@ TEST(UpdateNotice, UnreachableServerIsReportedAsAFailure)
 }
 
 }  // namespace
+
+#include "test_main_commands_update.moc"
