@@ -293,7 +293,7 @@ void TMainForm::BuildMenus()
     AddAction(m_datei, "SendenperMail", QStringLiteral("Senden per &E-Mail..."), [this] { SendenperMailClick(); });
     CommandAction(m_datei, "Eigenschaften", QStringLiteral("Ei&genschaften..."));
     CommandAction(m_datei, "GedbasUpload", QStringLiteral("Upload zu GEDBAS..."), QKeySequence(Qt::CTRL | Qt::Key_U));
-    CommandAction(m_datei, "Druckereinrichten1", QStringLiteral("&Druckereinrichtung..."));
+    CommandAction(m_datei, "Druckereinrichten1", QStringLiteral("&Drucker einrichten..."));
     m_datei->addSeparator();  // the recent files sit between the two
     m_fileSeparator = m_datei->addSeparator();
     m_fileSeparator->setObjectName(QStringLiteral("FileSeparator"));
