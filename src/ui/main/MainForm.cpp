@@ -352,8 +352,8 @@ void TMainForm::BuildMenus()
     CommandAction(view, "Merkliste", QStringLiteral("&Merkliste..."), QKeySequence(Qt::CTRL | Qt::Key_W));
 
     // Outputs
-    QMenu* lists = addMenu("Liste", QStringLiteral("&Liste"));
-    for (const auto& [name, text] : {std::pair{"Erstellen1", "&Listen"}, std::pair{"Tafel1", "&Tafeln"}, std::pair{"Buch1", "&Bücher"}}) {
+    QMenu* lists = addMenu("Liste", QStringLiteral("&Erstellen"));
+    for (const auto& [name, text] : {std::pair{"Erstellen1", "&Liste"}, std::pair{"Tafel1", "&Tafel"}, std::pair{"Buch1", "Buch"}}) {
         QMenu* sub = subMenu(lists, name, QString::fromUtf8(text));
         sub->menuAction()->setObjectName(QStringLiteral("_") + QString::fromLatin1(name) + QStringLiteral("Action"));
         if (qstrcmp(name, "Tafel1") == 0) {
