@@ -62,13 +62,14 @@ QString Finding(const QWidget* w, const QString& text)
            + QStringLiteral(": ") + text;
 }
 
-}  // namespace
-
-QStringList ClippedEntries(QWidget* window)
+// What a user sees: the layouts settled, as before the window paints, and
+// the controls shown in it.  A panel the user folded away (a splitter side at
+// nothing) shows no text at all.
+QList<QWidget*> ShownControls(QWidget* window)
 {
-    QStringList found;
+    QList<QWidget*> shown;
     if (!window)
-        return found;
+        return shown;
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     for (QWidget* w : window->findChildren<QWidget*>()) {
@@ -76,6 +77,17 @@ QStringList ClippedEntries(QWidget* window)
             continue;
         if (window->isVisible() && w->visibleRegion().isEmpty())
             continue;
+        shown << w;
+    }
+    return shown;
+}
+
+}  // namespace
+
+QStringList ClippedEntries(QWidget* window)
+{
+    QStringList found;
+    for (QWidget* w : ShownControls(window)) {
         if (auto* list = qobject_cast<QListWidget*>(w)) {
             // Check entries of options are read whole: never cut, and never
             // behind a sideways scroll bar.  Entries that stand for a record
@@ -126,15 +138,7 @@ QStringList ClippedTexts(QWidget* window)
     QStringList found;
     if (!window)
         return found;
-    // What a user sees: the layouts settled, as before the window paints.
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(window) || w->isWindow())
-            continue;
-        // A panel the user folded away (a splitter side at nothing) shows no text at all.
-        if (window->isVisible() && w->visibleRegion().isEmpty())
-            continue;
+    for (QWidget* w : ShownControls(window)) {
         if (auto* label = qobject_cast<QLabel*>(w)) {
             const QString text = label->text();
             if (text.isEmpty() || label->wordWrap() || Qt::mightBeRichText(text) || label->pixmap().isNull() == false)

@@ -35,6 +35,7 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -437,32 +438,27 @@ void ShowAllTabs(QWidget* window, QTabWidget* tabs)
 
 void ShowWholeCheckEntries(QWidget* window)
 {
-    // Widened, the window lays its lists out anew, and a list may get less
-    // of the new room than asked (a scroll bar, a neighbour that grows too):
-    // measured again until every entry fits or the screen is full.
-    for (int round = 0; round < 4; ++round) {
-        int missing = 0;
-        for (QListWidget* list : window->findChildren<QListWidget*>()) {
-            if (!list->isVisibleTo(window))
-                continue;
-            // The room each entry takes as the list lays it out (indicator,
-            // margins and text), so that no entry needs a sideways scroll bar.
-            int widest = 0;
-            for (int i = 0; i < list->count(); ++i) {
-                const QListWidgetItem* item = list->item(i);
-                if (item->data(Qt::CheckStateRole).isValid() && !item->isHidden())
-                    widest = qMax(widest, list->sizeHintForIndex(list->model()->index(i, 0)).width());
-            }
-            if (widest > 0)
-                missing = qMax(missing, widest + 2 * list->spacing() + 4 - list->viewport()->width());
+    // Each shown list of check entries asks for the room its widest entry
+    // takes as the list lays it out (indicator, margins and text), so that no
+    // entry needs a sideways scroll bar; the window's layout grows the window
+    // to it, as far as the screen allows.
+    const int screenWidth = window->screen() ? window->screen()->availableGeometry().width() : 1024;
+    for (QListWidget* list : window->findChildren<QListWidget*>()) {
+        if (!list->isVisibleTo(window))
+            continue;
+        int widest = 0;
+        for (int i = 0; i < list->count(); ++i) {
+            const QListWidgetItem* item = list->item(i);
+            if (item->data(Qt::CheckStateRole).isValid() && !item->isHidden())
+                widest = qMax(widest, list->sizeHintForIndex(list->model()->index(i, 0)).width());
         }
-        const int before = window->width();
-        WidenWindowFor(window, missing);
-        if (window->width() == before)
-            return;
-        if (window->layout())
-            window->layout()->activate();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (widest == 0)
+            continue;
+        int need = widest + 2 * list->spacing() + 2 * list->frameWidth() + 4;
+        if (list->verticalScrollBar()->isVisible())
+            need += list->verticalScrollBar()->sizeHint().width();
+        const int room = screenWidth - (window->width() - list->width());
+        list->setMinimumWidth(qMin(need, qMax(room, list->minimumWidth())));
     }
 }
 

@@ -2,6 +2,7 @@
 // so; the window shows both versions and the notes of the newer ones; the
 // page "update" opens is an https page of the product's own site.
 
+#include "OpenedUrls.h"
 #include "ScriptedUi.h"
 #include "Screenshots.h"
 #include "TestEnv.h"
@@ -11,7 +12,6 @@
 #include "settings/Optionen.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -40,17 +40,6 @@ TEST(UpdateNotice, OnlyTheProductsHttpsPagesOpen)
         EXPECT_EQ(SafeDownloadPage(QString::fromLatin1(c.page), c.german), QString::fromLatin1(c.opened)) << c.page;
 }
 
-// Catches the web pages the program opens.
-class UpdatePageCatcher : public QObject {
-    Q_OBJECT
-public:
-    UpdatePageCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "Open"); }
-    ~UpdatePageCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
-    QList<QUrl> opened;
-public slots:
-    void Open(const QUrl& url) { opened << url; }
-};
-
 TEST(UpdateNotice, WindowShowsVersionsAndNewerNotes)
 {
     for (const char* lang : {"English", "German"}) {
@@ -73,7 +62,7 @@ TEST(UpdateNotice, WindowShowsVersionsAndNewerNotes)
         // The notes of the new version on the product's site, in the
         // interface's language.
         const bool german = QString::fromLatin1(lang) == u"German";
-        UpdatePageCatcher pages;
+        OpenedUrls pages({QStringLiteral("https")});
         QTest::mouseClick(form.findChild<QLabel*>(QStringLiteral("ChangesDetailsLink")), Qt::LeftButton);
         EXPECT_EQ(pages.opened, QList<QUrl>{QUrl(german ? QStringLiteral("https://www.wurzelkorb.de/changes4/")
                                                         : QStringLiteral("https://www.wurzelkorb.com/changes4/"))});
@@ -146,4 +135,3 @@ TEST(UpdateNotice, UnreachableServerIsReportedAsAFailure)
 
 }  // namespace
 
-#include "test_main_commands_update.moc"
