@@ -156,6 +156,21 @@ void TPerson::CollectSpouses(QList<TPerson*>& list)
         list.append(GetSpouse(i));
 }
 
+namespace {
+
+// The parts of a held date to count an age with.  A day its month does not
+// have (31.02.1950) is no date to count from, as a phrase is not: its year
+// becomes 0.  Judged in the date's own calendar (29.02.1700 is a Julian leap
+// day); the plausibility check reports such dates on its own.
+void ParseAgeDate(const QString& held, int& day, int& month, int& year)
+{
+    ParseDate(held, day, month, year);
+    if (IsDayBeyondMonth(day, month, std::abs(year), CalendarOfDate(DateKeywordsToGedcom(held))))
+        year = 0;
+}
+
+}  // namespace
+
 int TPerson::GetAge()
 {
     const QString birth = GetBirthDate();
@@ -163,7 +178,7 @@ int TPerson::GetAge()
     if (IsPresumedLiving()) {
         if (birth.isEmpty())
             return kUnknownAge;
-        ParseDate(birth, bDay, bMonth, bYear);
+        ParseAgeDate(birth, bDay, bMonth, bYear);
         if (bYear <= 0)
             return kUnknownAge;
         int tDay = 0, tMonth = 0, tYear = 0;
@@ -174,8 +189,8 @@ int TPerson::GetAge()
     if (birth.isEmpty() || death.isEmpty())
         return kUnknownAge;
     int dDay = 0, dMonth = 0, dYear = 0;
-    ParseDate(birth, bDay, bMonth, bYear);
-    ParseDate(death, dDay, dMonth, dYear);
+    ParseAgeDate(birth, bDay, bMonth, bYear);
+    ParseAgeDate(death, dDay, dMonth, dYear);
     if (bYear == 0 || dYear == 0)
         return kUnknownAge;
     return YearsBetween(std::abs(bDay), std::abs(bMonth), std::abs(bYear), std::abs(dDay), std::abs(dMonth),
@@ -185,18 +200,18 @@ int TPerson::GetAge()
 int TPerson::GetApproximateAge()
 {
     int sDay = 0, sMonth = 0, sYear = 0;
-    ParseDate(GetBirthDate(), sDay, sMonth, sYear);
+    ParseAgeDate(GetBirthDate(), sDay, sMonth, sYear);
     if (sYear == 0)
-        ParseDate(GetChristeningDate(), sDay, sMonth, sYear);
+        ParseAgeDate(GetChristeningDate(), sDay, sMonth, sYear);
     if (sYear == 0)
         return kUnknownAge;
     int eDay = 0, eMonth = 0, eYear = 0;
     if (IsPresumedLiving()) {
         GetTodayDMY(eDay, eMonth, eYear);
     } else {
-        ParseDate(GetDeathDate(), eDay, eMonth, eYear);
+        ParseAgeDate(GetDeathDate(), eDay, eMonth, eYear);
         if (eYear == 0)
-            ParseDate(GetBurialDate(), eDay, eMonth, eYear);
+            ParseAgeDate(GetBurialDate(), eDay, eMonth, eYear);
         if (eYear == 0)
             return kUnknownAge;
     }
@@ -219,7 +234,7 @@ int AgeFromTo(const QString& start, QString date)
     if (date.isEmpty() || start.isEmpty() || ReadableGedcomDate(start).isEmpty())
         return kUnknownAge;
     int sDay = 0, sMonth = 0, sYear = 0;
-    ParseDate(start, sDay, sMonth, sYear);
+    ParseAgeDate(start, sDay, sMonth, sYear);
     if (sYear == 0)
         return kUnknownAge;
     const QString gedcom = ReadableGedcomDate(date);
@@ -235,7 +250,7 @@ int AgeFromTo(const QString& start, QString date)
     if (k >= 0)
         date = GedcomDateToDisplay(gedcom.left(k));
     int day = 0, month = 0, year = 0;
-    ParseDate(date, day, month, year);
+    ParseAgeDate(date, day, month, year);
     if (std::abs(year) <= 0)
         return kUnknownAge;
     return YearsBetween(std::abs(sDay), std::abs(sMonth), std::abs(sYear), std::abs(day), std::abs(month),

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QMimeDatabase>
+#include <QMimeType>
 #include <QRegularExpression>
 #include <QProcess>
 #include <QStandardPaths>
@@ -193,6 +195,41 @@ bool OpenUrlOrFile(const QString& target)
     if (!opened)
         ReportNotOpened(target);
     return opened;
+}
+
+bool CanOpenFile(const QString& path)
+{
+    const QUrl url = SafeUrlToOpen(path);
+    if (!url.isValid() || !url.isLocalFile())
+        return false;
+    // Qt's own opener (its URL handlers) and a sandbox's portal choose for
+    // themselves; so does a desktop without the freedesktop query tool.
+    const bool sandboxed = !qEnvironmentVariableIsEmpty("FLATPAK_ID") || !qEnvironmentVariableIsEmpty("SNAP");
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (g_qtOpener || sandboxed || query.isEmpty())
+        return true;
+    // The file's type or any type it belongs to (a CSV file is plain text)
+    // with a program the desktop opens it in.
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(url.toLocalFile());
+    QStringList names{type.name()};
+    names << type.allAncestors();
+    for (const QString& name : std::as_const(names)) {
+        if (name == QLatin1String("application/octet-stream"))
+            continue;  // every file is one; no program opens them all
+        QProcess process;
+        process.setProgram(query);
+        process.setArguments({QStringLiteral("query"), QStringLiteral("default"), name});
+        process.setStandardErrorFile(QProcess::nullDevice());
+        process.start();
+        if (!process.waitForFinished(10000)) {
+            process.kill();
+            process.waitForFinished(1000);
+            continue;
+        }
+        if (process.exitCode() == 0 && !process.readAllStandardOutput().trimmed().isEmpty())
+            return true;
+    }
+    return false;
 }
 
 bool OpenConfirmedFile(const QString& path)

@@ -22,6 +22,10 @@ QUrl SafeUrlToOpen(const QString& target);
 // On a desktop with xdg-open, a failing exit of it is reported when it
 // comes (the call has returned true by then).
 bool OpenUrlOrFile(const QString& target);
+// Whether OpenUrlOrFile may open the local file and the desktop has a
+// program for its type (or a type it belongs to).  True where that cannot
+// be asked (a sandbox, a desktop without xdg-mime): the opener decides then.
+bool CanOpenFile(const QString& path);
 // A local file the user confirmed to open although it could run; opened and
 // reported like OpenUrlOrFile, never through a shell.
 bool OpenConfirmedFile(const QString& path);

@@ -16,10 +16,12 @@ bool IsFamilyFileName(const QString& name)
            || name.endsWith(QLatin1String(".bak"), Qt::CaseInsensitive);
 }
 
-bool IsNetworkMount(const QByteArray& type)
+// The kernel's own file systems: their entries are no files of anyone.
+bool IsKernelFileSystem(const QByteArray& type)
 {
-    static const char* const kNetwork[] = {"nfs", "nfs4", "cifs", "smb", "smbfs", "smb3", "sshfs", "fuse.sshfs", "afs", "9p", "davfs", "fuse.davfs2", "ncpfs"};
-    for (const char* t : kNetwork) {
+    static const char* const kKernel[] = {"proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "debugfs",
+                                          "tracefs", "securityfs", "pstore", "bpf", "configfs", "fusectl", "mqueue"};
+    for (const char* t : kKernel) {
         if (type == t)
             return true;
     }
@@ -28,7 +30,7 @@ bool IsNetworkMount(const QByteArray& type)
 
 }  // namespace
 
-bool IsSkippedSearchFolder(const QString& path)
+bool IsSkippedSearchFolder(const QString& path, const QByteArray& fileSystemType)
 {
     const QString clean = QDir::cleanPath(path);
     for (const char* kernel : {"/proc", "/sys", "/dev"}) {
@@ -36,8 +38,13 @@ bool IsSkippedSearchFolder(const QString& path)
         if (clean == k || clean.startsWith(k + u'/'))
             return true;
     }
-    const QStorageInfo storage(clean);
-    return storage.isValid() && IsNetworkMount(storage.fileSystemType());
+    return IsKernelFileSystem(fileSystemType);
+}
+
+bool IsSkippedSearchFolder(const QString& path)
+{
+    const QStorageInfo storage(QDir::cleanPath(path));
+    return IsSkippedSearchFolder(path, storage.isValid() ? storage.fileSystemType() : QByteArray());
 }
 
 bool FindFamilyFiles(const QStringList& startFolders, const std::atomic_bool& stop,

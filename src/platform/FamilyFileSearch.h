@@ -2,9 +2,12 @@
 // The search for family files on the local disks: walks folders on a worker
 // thread and lists readable ".wzk", ".ged" and ".bak" files with size and
 // date.  Symbolic links are never followed (no loops, each file once by its
-// real path); /proc, /sys, /dev and network file systems are skipped.
+// real path); /proc, /sys, /dev and the kernel's other file systems are
+// skipped.  Network file systems are searched like local ones (a slow one
+// is ended by Stop).
 // Stop() ends the walk within one directory entry.
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -21,8 +24,9 @@ struct TFoundFamilyFile {
     QDateTime Modified;
 };
 
-// True for folders the search never enters (kernel and device file
-// systems, network mounts).
+// True for folders the search never enters: kernel and device file systems,
+// by path or by the type of the file system they lie on.
+bool IsSkippedSearchFolder(const QString& path, const QByteArray& fileSystemType);
 bool IsSkippedSearchFolder(const QString& path);
 
 // Walks the start folders in their order, each depth first, on the calling

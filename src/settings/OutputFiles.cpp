@@ -34,7 +34,8 @@ bool ChooseFileToWrite(const FileDialogRequest& request, FileDialogAnswer& answe
 
 void AskOpenOutputFile(const QString& path)
 {
-    if (path.isEmpty())
+    // Asked only when something can open the file.
+    if (path.isEmpty() || !CanOpenFile(path))
         return;
     const QString ask = QStringLiteral("OpenOutputFileNow");
     if (ShowMessageBox(TranslateKey(ask), MB_YESNO | MB_ICONQUESTION, ask) != IDYES)

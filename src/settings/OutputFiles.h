@@ -16,11 +16,11 @@ struct FileDialogRequest;
 bool ChooseFileToWrite(const FileDialogRequest& request, FileDialogAnswer& answer,
                        const QStringList& extensions = {});
 
-// Asks ("OpenOutputFileNow", Yes/No) whether to open the file in the
-// program the desktop associates with it, and opens it on Yes through
-// OpenUrlOrFile (platform/Desktop.h: existing files that cannot run); a
-// failed or refused open is reported with "ErrorWhileOpening".  An empty
-// path does nothing.
+// When the desktop has a program for the file (CanOpenFile), asks
+// ("OpenOutputFileNow", Yes/No) whether to open it there, and opens it on
+// Yes through OpenUrlOrFile (platform/Desktop.h: existing files that cannot
+// run), which reports a failed open.  An empty path, or a file nothing can
+// open, does nothing.
 void AskOpenOutputFile(const QString& path);
 
 }  // namespace wzk

@@ -79,6 +79,13 @@ TEST_F(LivingTest, AgesOfLivingAndDeadPersons)
         {"", "", "1850", "1900", kUnknownAge, 50, "~ 50 Years"},
         {"1900", "1850", "", "", -50, -50, "~ 50 Years"},
         {"15.01.2026", "", "", "", 0, 0, "0 Years"},
+        // a day the month does not have counts no age, as a phrase does not
+        {"31.02.1950", "", "", "", kUnknownAge, kUnknownAge, ""},
+        {"31.02.1950", "", "01.03.1950", "", kUnknownAge, 75, "~ 75 Years"},
+        {"12.03.1900", "31.04.1950", "", "", kUnknownAge, kUnknownAge, ""},
+        {"12.03.1900", "31.04.1950", "", "1950", kUnknownAge, 50, "~ 50 Years"},
+        {"29.02.1951", "", "", "", kUnknownAge, kUnknownAge, ""},
+        {"29.02.1952", "", "", "", 73, 73, "73 Years"},
     };
     for (const auto& c : cases) {
         TPerson* p = Person(c.birth, c.death, c.christening, c.burial);
@@ -265,6 +272,11 @@ TEST_F(LivingTest, NoAgeFromDatesThatCannotBeRead)
         // readable dates still count, an interpreted one by its date
         {"12.03.1900", "1901", interpreted, 50, 49},
         {"12.03.1900", "", QStringLiteral("abt. 1950"), 50, kUnknownAge},
+        // a day the month does not have, at the start or the end
+        {"31.02.1900", "", QStringLiteral("1950"), kUnknownAge, kUnknownAge},
+        {"12.03.1900", "", QStringLiteral("30.02.1950"), kUnknownAge, kUnknownAge},
+        // a Julian leap day is a day
+        {"12.03.1650", "", GedcomDateToDisplay(QStringLiteral("@#DJULIAN@ 29 FEB 1700")), 49, kUnknownAge},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 / %2 / %3").arg(QString::fromUtf8(c.birth), QString::fromUtf8(c.christening), c.date).toStdString());

@@ -86,6 +86,25 @@ TEST(FamilyFileSearch, KernelFoldersAreSkipped)
     EXPECT_FALSE(IsSkippedSearchFolder("/procedures"));
 }
 
+// Network drives are searched as the local ones; only the kernel's own file
+// systems are left out, wherever they are mounted.
+struct FamilySearchMountCase {
+    const char* path;
+    const char* type;
+    bool skipped;
+};
+
+TEST(FamilyFileSearch, NetworkDrivesAreSearchedKernelFileSystemsNot)
+{
+    const FamilySearchMountCase cases[] = {
+        {"/mnt/share", "nfs4", false},        {"/mnt/office", "cifs", false}, {"/home/anna/remote", "fuse.sshfs", false},
+        {"/media/data", "ext4", false},       {"/srv/kin", "smb3", false},    {"/chroot/proc", "proc", true},
+        {"/run/user/1000/sys", "sysfs", true}, {"/proc/self", "", true},
+    };
+    for (const FamilySearchMountCase& c : cases)
+        EXPECT_EQ(IsSkippedSearchFolder(QString::fromLatin1(c.path), QByteArray(c.type)), c.skipped) << c.path << " " << c.type;
+}
+
 // A stop request from another thread ends the walk.
 TEST(FamilyFileSearch, StopEndsTheWalk)
 {

@@ -1,11 +1,16 @@
 #include "settings/AppServices.h"
 #include "settings/OutputFiles.h"
 #include "ScriptedUi.h"
+#include "TestEnv.h"
+#include "platform/Desktop.h"
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "settings/Optionen.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
@@ -119,8 +124,51 @@ TEST(AppServices, AskOpenOutputFileAsksOnceAndOnlyForAFile)
     AskOpenOutputFile(QString());
     EXPECT_TRUE(ui.messages.isEmpty());
 
+    QTemporaryDir dir;
+    const QString report = dir.filePath("Family - Import.txt");
+    test::WriteBytes(report, "Imported\n");
     ui.answers = {IDNO};
-    AskOpenOutputFile("/tmp/Family - Import.txt");
+    AskOpenOutputFile(report);
     EXPECT_EQ(ui.Keys(), QStringList{"OpenOutputFileNow"});
     EXPECT_EQ(ui.messages.value(0).flags, MB_YESNO | MB_ICONQUESTION);
+}
+
+// The question comes only when the desktop has a program for the file's
+// type, or for a type it belongs to (a CSV file is plain text); a file
+// nothing opens is not offered, and nothing is reported.
+struct OpenOutputCase {
+    const char* file;
+    const char* knownType;  // the one type the desktop has a program for
+    bool asked;
+};
+
+TEST(AppServices, AskOpenOutputFileAsksOnlyWhenSomethingCanOpenTheFile)
+{
+    auto& ui = test::TestUi();
+    QTemporaryDir dir;
+    const QString savedPath = qEnvironmentVariable("PATH");
+    UseQtUrlOpener(false);
+    const OpenOutputCase cases[] = {
+        {"persons.csv", "text/csv", true},   {"persons.csv", "text/plain", true}, {"persons.csv", "image/png", false},
+        {"chart.png", "image/png", true},    {"family.zzq", "text/csv", false},   {"family.zzq", "application/octet-stream", false},
+        {"export.sh", "application/x-shellscript", false},
+    };
+    int n = 0;
+    for (const OpenOutputCase& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.knownType);
+        const QString bin = dir.filePath(QStringLiteral("bin%1").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(bin));
+        test::WriteBytes(bin + "/xdg-mime", QStringLiteral("#!/bin/sh\n[ \"$3\" = \"%1\" ] && echo viewer.desktop\nexit 0\n")
+                                          .arg(QString::fromLatin1(c.knownType)).toUtf8());
+        QFile::setPermissions(bin + "/xdg-mime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", (bin + u':' + savedPath).toLocal8Bit());
+        const QString file = dir.filePath(QString::fromLatin1(c.file));
+        test::WriteBytes(file, "Anna;1850\n");
+        ui.Reset();
+        ui.answers = {IDNO};
+        AskOpenOutputFile(file);
+        EXPECT_EQ(ui.Keys(), c.asked ? QStringList{"OpenOutputFileNow"} : QStringList{});
+    }
+    qputenv("PATH", savedPath.toLocal8Bit());
+    UseQtUrlOpener(true);
 }

@@ -1,12 +1,14 @@
 #include "Screenshots.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
@@ -14,6 +16,8 @@
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
@@ -58,22 +62,83 @@ QString Finding(const QWidget* w, const QString& text)
            + QStringLiteral(": ") + text;
 }
 
+// What a user sees: the layouts settled, as before the window paints, and
+// the controls shown in it.  A panel the user folded away (a splitter side at
+// nothing) shows no text at all.
+QList<QWidget*> ShownControls(QWidget* window)
+{
+    QList<QWidget*> shown;
+    if (!window)
+        return shown;
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->isWindow())
+            continue;
+        if (window->isVisible() && w->visibleRegion().isEmpty())
+            continue;
+        shown << w;
+    }
+    return shown;
+}
+
 }  // namespace
+
+QStringList ClippedEntries(QWidget* window)
+{
+    QStringList found;
+    for (QWidget* w : ShownControls(window)) {
+        if (auto* list = qobject_cast<QListWidget*>(w)) {
+            // Check entries of options are read whole: never cut, and never
+            // behind a sideways scroll bar.  Entries that stand for a record
+            // (a person) may scroll sideways.
+            for (int i = 0; i < list->count(); ++i) {
+                const QListWidgetItem* item = list->item(i);
+                if (!item->data(Qt::CheckStateRole).isValid() || item->isHidden() || item->data(Qt::UserRole).isValid())
+                    continue;
+                const int need = list->sizeHintForIndex(list->model()->index(i, 0)).width();
+                if (need > list->viewport()->width() || list->horizontalScrollBar()->maximum() > 0)
+                    found << Finding(list, item->text());
+            }
+        } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+            // The entries of a tree of pages or choices (one column, no
+            // header to widen it by), each line as the tree shows it once
+            // its branch is open: the view's width from its indent on.
+            if (!tree->isHeaderHidden() || tree->columnCount() != 1)
+                continue;
+            const int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                const QTreeWidgetItem* item = *it;
+                if (item->isHidden() || item->text(0).isEmpty())
+                    continue;
+                int depth = tree->rootIsDecorated() ? 1 : 0;
+                for (const QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+                    ++depth;
+                const int icon = item->icon(0).isNull() ? 0 : tree->iconSize().width() + 4;
+                const int room = tree->viewport()->width() - depth * tree->indentation();
+                if (TextWidth(tree, item->text(0)) + margin + icon > room + 1)
+                    found << Finding(tree, item->text(0));
+            }
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            // What an editable box shows in its edit.
+            if (!combo->isEditable() || !combo->lineEdit() || combo->currentText().isEmpty())
+                continue;
+            const QLineEdit* edit = combo->lineEdit();
+            const QMargins m = edit->textMargins();
+            const int room = edit->width() - m.left() - m.right() - 4;
+            if (TextWidth(edit, combo->currentText()) > room)
+                found << Finding(combo, combo->currentText());
+        }
+    }
+    return found;
+}
 
 QStringList ClippedTexts(QWidget* window)
 {
     QStringList found;
     if (!window)
         return found;
-    // What a user sees: the layouts settled, as before the window paints.
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(window) || w->isWindow())
-            continue;
-        // A panel the user folded away (a splitter side at nothing) shows no text at all.
-        if (window->isVisible() && w->visibleRegion().isEmpty())
-            continue;
+    for (QWidget* w : ShownControls(window)) {
         if (auto* label = qobject_cast<QLabel*>(w)) {
             const QString text = label->text();
             if (text.isEmpty() || label->wordWrap() || Qt::mightBeRichText(text) || label->pixmap().isNull() == false)
@@ -117,19 +182,6 @@ QStringList ClippedTexts(QWidget* window)
             const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
             if (!group->title().isEmpty() && label.right() > group->width())
                 found << Finding(group, group->title());
-        } else if (auto* list = qobject_cast<QListWidget*>(w)) {
-            // Check entries (lists of options) are read whole, never cut; a
-            // list that scrolls sideways shows the rest.
-            if (list->horizontalScrollBar()->maximum() > 0)
-                continue;
-            const int indicator = list->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list);
-            for (int i = 0; i < list->count(); ++i) {
-                const QListWidgetItem* item = list->item(i);
-                if (!item->data(Qt::CheckStateRole).isValid() || item->isHidden())
-                    continue;
-                if (TextWidth(list, item->text()) + indicator + 8 > list->viewport()->width())
-                    found << Finding(list, item->text());
-            }
         } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
             // Each tab needs its text, its picture and the style's spacing.
             const int space = tabs->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
@@ -144,6 +196,7 @@ QStringList ClippedTexts(QWidget* window)
             }
         }
     }
+    found << ClippedEntries(window);
     // Hints: a line wider than the screen runs off it (Qt wraps only rich
     // text hints).
     const QRect screen = window->screen() ? window->screen()->availableGeometry() : QRect(0, 0, 1280, 800);

@@ -16,10 +16,15 @@ namespace wzk::test {
 QString SaveScreenshot(QWidget* widget, const QString& name);
 
 // What a picture would show cut off: the shown labels (the status bar's
-// panels too), buttons, check boxes, group box titles, tabs and tool buttons
-// that show their text, whose text needs more room than they have, and hints
+// panels too), buttons, check boxes, group box titles, tabs, tool buttons
+// that show their text, the entries of trees and check lists (a check list
+// that scrolls sideways counts) and the text of editable boxes, whose text
+// needs more room than they have, and hints
 // with a line wider than the screen; one line each ("object: text").  Lets a picture test assert
 // that every text is readable in each language.
 QStringList ClippedTexts(QWidget* window);
+// Of these only the entries of trees and check lists and the texts of
+// editable boxes.
+QStringList ClippedEntries(QWidget* window);
 
 }  // namespace wzk::test

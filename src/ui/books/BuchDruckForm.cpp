@@ -13,6 +13,7 @@
 #include "ui/widgets/LookupEdit.h"
 #include "ui/widgets/PictureChoice.h"
 #include "ui/widgets/WindowHelpers.h"
+#include "ui/widgets/TabsInSight.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -189,6 +190,7 @@ TBuchDruckForm::TBuchDruckForm(QWidget* parent) : QDialog(parent)
     m_tree = BookNamed(new QTreeWidget(this), "TabTreeView");
     m_tree->setHeaderHidden(true);
     m_tree->setMinimumWidth(160);
+    KeepTreeEntriesWhole(m_tree);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QTreeWidgetItem* group = nullptr;
     for (int i = 0; i < kNodeCount; ++i) {

@@ -150,7 +150,7 @@ bool AskForChart(int page, TPerson*& person)
         TGVAuswahlForm& choice = GVAuswahlForm();
         const bool common = page == cpCommonAncestor;
         if (choice.AskTwoPersons(TranslateKey(common ? QStringLiteral("CommonAncestor") : QStringLiteral("Relationship")),
-                                 common ? 461 : 0, true) != QDialog::Accepted
+                                 common ? 461 : 462, true) != QDialog::Accepted
             || !choice.ChosenPerson1 || !choice.ChosenPerson2)
             return false;
         person = choice.ChosenPerson1;

@@ -10,6 +10,7 @@
 #include "ui/preview/Printers.h"
 #include "ui/widgets/FormSupport.h"
 #include "ui/widgets/WindowHelpers.h"
+#include "ui/widgets/TabsInSight.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -85,6 +86,7 @@ TTafelDruckForm::TTafelDruckForm(QWidget* parent) : QDialog(parent)
     m_tree->setHeaderHidden(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setMinimumWidth(240);
+    KeepTreeEntriesWhole(m_tree);
     const std::pair<const char*, bool> nodes[18] = {
         {"Standard", true},   {"Ahnentafel", false},       {"Stammtafel", false},
         {"Sanduhr", false},   {"Komplett", true},          {"Komplette Verwandtschaft", false},

@@ -100,6 +100,7 @@ TCopyDataForm::TCopyDataForm(QWidget* parent) : QDialog(parent)
     connect(NewPersonButton, &QPushButton::clicked, this, [this] { NewPersonButtonClick(); });
     connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });
     connect(Abbruch, &QPushButton::clicked, this, &QDialog::reject);
+    ApplyFormFont(this);
     TranslateForm(this);
 }
 

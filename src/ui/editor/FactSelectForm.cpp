@@ -139,6 +139,7 @@ TFactSelectForm::TFactSelectForm(QWidget* parent, bool family) : QDialog(parent)
     connect(m_up, &QToolButton::pressed, this, [this] { MoveFavourite(true); });
     connect(m_down, &QToolButton::pressed, this, [this] { MoveFavourite(false); });
     ShowSelection(false);
+    ApplyFormFont(this);
     TranslateForm(this);
     resize(420, 520);
 }

@@ -272,6 +272,7 @@ int TAllPersonsModel::FindPrefix(const QString& text, int from) const
 TPersonenAuswahlForm::TPersonenAuswahlForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PersonenAuswahlForm"));
+    setProperty("HelpContext", 619);
     setWindowTitle(QStringLiteral("Auswahl Person"));
     auto* layout = new QVBoxLayout(this);
     m_label = Named(new QLabel, "LabelPerson");

@@ -428,6 +428,7 @@ TNewTaskForm::TNewTaskForm(QWidget* parent) : QDialog(parent)
     connect(TaskTitle, &QLineEdit::textChanged, this, enable);
     enable();
     // Its texts in the interface language from the start.
+    ApplyFormFont(this);
     TranslateForm(this);
 }
 

@@ -170,7 +170,7 @@ bool ListeDruckenClick(int page)
         return false;
     g_shownPage = chosen;
     g_shownProband = proband;
-    preview->SetListSaveFormats(SaveShownList);
+    preview->SetListSaveFormats(SaveShownList, chosen);
     ShowMainPagePreview(ListEngine().Title, [chosen, proband] {
         if (TPagePreviewForm* p = MainPagePreview()) {
             ListPagePrinter = &p->PagePrinter();

@@ -15,6 +15,7 @@
 #include "ui/search/ChoiceLists.h"
 #include "ui/widgets/FormSupport.h"
 #include "ui/widgets/WindowHelpers.h"
+#include "ui/widgets/TabsInSight.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -151,6 +152,7 @@ TListDruckForm::TListDruckForm(QWidget* parent) : QDialog(parent)
     m_tree->setObjectName(QStringLiteral("TabTreeView"));
     m_tree->setHeaderHidden(true);
     m_tree->setMinimumWidth(220);
+    KeepTreeEntriesWhole(m_tree);
     QTreeWidgetItem* group = nullptr;
     for (int i = 0; i < kNodeCount; ++i) {
         if (kNodes[i].page < 0) {

@@ -166,6 +166,7 @@ TEigenschaftenForm::TEigenschaftenForm(QWidget* parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
+    ApplyFormFont(this);
     TranslateForm(this);
     m_pages->setCurrentIndex(0);
     resize(480, 380);

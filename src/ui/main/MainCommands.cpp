@@ -393,7 +393,7 @@ void InstallMainCommands()
             MainForm()->OpenFileByName(form.ChosenFile);
     });
     put("TippszurEingabe", true, [] { ShowHelpTopic(510); });
-    put("MenuItemInhalt", true, [] { ShowHelpTopic(0); });
+    put("MenuItemInhalt", true, [] { ShowHelpTopic(100); });
     put("SearchUpdate", true, [] { SearchUpdate(true); });
     put("WurzelkorbHomepage", true, [] { OpenProductPage(TProductPage::Home); });
     put("WurzelkorbSupportHomepage", true, [] { OpenProductPage(TProductPage::Support); });

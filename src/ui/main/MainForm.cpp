@@ -293,7 +293,7 @@ void TMainForm::BuildMenus()
     AddAction(m_datei, "SendenperMail", QStringLiteral("Senden per &E-Mail..."), [this] { SendenperMailClick(); });
     CommandAction(m_datei, "Eigenschaften", QStringLiteral("Ei&genschaften..."));
     CommandAction(m_datei, "GedbasUpload", QStringLiteral("Upload zu GEDBAS..."), QKeySequence(Qt::CTRL | Qt::Key_U));
-    CommandAction(m_datei, "Druckereinrichten1", QStringLiteral("&Druckereinrichtung..."));
+    CommandAction(m_datei, "Druckereinrichten1", QStringLiteral("&Drucker einrichten..."));
     m_datei->addSeparator();  // the recent files sit between the two
     m_fileSeparator = m_datei->addSeparator();
     m_fileSeparator->setObjectName(QStringLiteral("FileSeparator"));
@@ -311,7 +311,7 @@ void TMainForm::BuildMenus()
     edit->addSeparator();
     CommandAction(edit, "Datenangleichen", QStringLiteral("Daten &korrigieren..."), QKeySequence(Qt::Key_F7));
     CommandAction(edit, "BearbeitenFehlendeVerbindungen", QStringLiteral("&Plausibilitätsprüfung..."));
-    CommandAction(edit, "zumnchstenFehler1", QStringLiteral("zum &nächsten Fehler"));
+    CommandAction(edit, "zumnchstenFehler1", QStringLiteral("&Fehlerperson aufrufen"));
     CommandAction(edit, "BearbeitenFamiliesortieren", QStringLiteral("Familie &sortieren..."));
     CommandAction(edit, "Verschmelzen", QStringLiteral("Personen &zusammenführen..."));
     edit->addSeparator();
@@ -352,8 +352,8 @@ void TMainForm::BuildMenus()
     CommandAction(view, "Merkliste", QStringLiteral("&Merkliste..."), QKeySequence(Qt::CTRL | Qt::Key_W));
 
     // Outputs
-    QMenu* lists = addMenu("Liste", QStringLiteral("&Liste"));
-    for (const auto& [name, text] : {std::pair{"Erstellen1", "&Listen"}, std::pair{"Tafel1", "&Tafeln"}, std::pair{"Buch1", "&Bücher"}}) {
+    QMenu* lists = addMenu("Liste", QStringLiteral("&Erstellen"));
+    for (const auto& [name, text] : {std::pair{"Erstellen1", "&Liste"}, std::pair{"Tafel1", "&Tafel"}, std::pair{"Buch1", "Buch"}}) {
         QMenu* sub = subMenu(lists, name, QString::fromUtf8(text));
         sub->menuAction()->setObjectName(QStringLiteral("_") + QString::fromLatin1(name) + QStringLiteral("Action"));
         if (qstrcmp(name, "Tafel1") == 0) {

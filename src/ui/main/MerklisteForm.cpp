@@ -159,6 +159,7 @@ TMerklisteForm::TMerklisteForm(QWidget* parent)
     // A click on the check box only ticks it; a click elsewhere in the row
     // chooses the person.
     connect(m_tree, &QTreeWidget::itemClicked, this, &TMerklisteForm::RowClicked);
+    ApplyFormFont(this);
     TranslateForm(this);
     resize(920, 420);
 }

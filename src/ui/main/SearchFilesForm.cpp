@@ -258,6 +258,7 @@ TSearchFilesForm::TSearchFilesForm(QWidget* parent)
     });
     connect(m_list->header(), &QHeaderView::sectionClicked, this, &TSearchFilesForm::FileListColumnClick);
 
+    ApplyFormFont(this);
     TranslateForm(this);
     resize(760, 420);
     SetIdle();

@@ -104,6 +104,7 @@ TTBAnpassenForm::TTBAnpassenForm(QToolBar* bar, QWidget* parent)
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    ApplyFormFont(this);
     TranslateForm(this);
     resize(300, 480);
 }

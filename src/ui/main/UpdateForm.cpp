@@ -10,6 +10,7 @@
 #include "services/UiService.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -54,22 +55,34 @@ TUpdateForm::TUpdateForm(QWidget* parent)
     m_actVersion = label("_ActVersion", QString());
     form->addRow(label("NewVersionLabel", QStringLiteral("Neue Version:")), m_newVersion);
     form->addRow(label("ActVersionLabel", QStringLiteral("Aktuelle Version:")), m_actVersion);
+    auto* changes = label("ChangesDetailsLink", QStringLiteral("Details zur neuen Programmversion"));
+    changes->setCursor(Qt::PointingHandCursor);
+    QFont underlined = changes->font();
+    underlined.setUnderline(true);
+    changes->setFont(underlined);
+    changes->setForegroundRole(QPalette::Link);
+    changes->installEventFilter(this);
+    m_changesLink = changes;
+    form->addRow(changes);
     m_details = new QPlainTextEdit(box);
     m_details->setObjectName(QStringLiteral("DetailsMemo"));
     m_details->setReadOnly(true);
+    m_details->setLineWrapMode(QPlainTextEdit::NoWrap);
     form->addRow(m_details);
     layout->addWidget(box, 1);
-    m_auto = new QCheckBox(QStringLiteral("automatisch nach Updates suchen"), this);
+    m_auto = new QCheckBox(QStringLiteral("eigenständig nach Programmupdates im Internet suchen"), this);
     m_auto->setObjectName(QStringLiteral("AutoUpdateOption"));
     layout->addWidget(m_auto);
     auto* buttons = new QDialogButtonBox(this);
     m_update = buttons->addButton(QStringLiteral("Aktualisieren"), QDialogButtonBox::AcceptRole);
     m_update->setObjectName(QStringLiteral("UpdateButton"));
     m_update->setDefault(true);
-    buttons->addButton(QStringLiteral("Abbruch"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("Abbruch"));
+    m_close = buttons->addButton(QStringLiteral("Schließen"), QDialogButtonBox::RejectRole);
+    m_close->setObjectName(QStringLiteral("CloseButton"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    ApplyFormFont(this);
     TranslateForm(this);
     resize(460, 360);
 }
@@ -85,6 +98,30 @@ void TUpdateForm::SetInfo(const UpdateInfo& info)
         m_details->setPlainText(info.Changes.mid(0, info.ChangesIndex).join(u'\n'));
     m_auto->setChecked(Options().AutoCheckUpdates);
     m_update->setVisible(m_newVersion->text() != m_actVersion->text());
+}
+
+QString ChangesPageAddress(bool german)
+{
+    return ProductWebAddress(german) + QStringLiteral("changes") + QString::number(MajorVersion()) + u'/';
+}
+
+bool TUpdateForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_changesLink && event->type() == QEvent::MouseButtonRelease) {
+        OpenUrlOrFile(ChangesPageAddress((UiLangID() & 0x3FF) == 0x07));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TUpdateForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    move(GetCenteredLeft(width()), GetCenteredTop(height()));
+    if (m_update->isVisible())
+        m_update->setFocus();
+    else
+        m_close->setFocus();
 }
 
 void TUpdateForm::done(int result)

@@ -17,6 +17,8 @@ namespace wzk {
 // The page "update" may open: an https address on the product's own hosts;
 // anything else gives the home page for the interface language.
 QString SafeDownloadPage(const QString& page, bool german);
+// The page of the changes of this major version on the product's site.
+QString ChangesPageAddress(bool german);
 
 class TUpdateForm : public QDialog {
     Q_OBJECT
@@ -27,7 +29,13 @@ public:
     void done(int result) override;
     QString DownloadPageUrl;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    QLabel* m_changesLink = nullptr;
+    QPushButton* m_close = nullptr;
     QLabel* m_newVersion = nullptr;
     QLabel* m_actVersion = nullptr;
     QPlainTextEdit* m_details = nullptr;

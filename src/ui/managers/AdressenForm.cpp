@@ -107,6 +107,7 @@ TAdressenForm::TAdressenForm(QWidget* parent) : QDialog(parent)
 {
     ForgetPersonsWithData(this, [this] { PersonToOpen = nullptr; });
     setObjectName(QStringLiteral("AdressenForm"));
+    setProperty("HelpContext", 4223);
     setWindowTitle(QStringLiteral("Adressverwaltung"));
     table_ = new QTreeWidget;
     table_->setObjectName(QStringLiteral("AddressDataTree"));

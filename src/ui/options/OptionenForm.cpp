@@ -301,6 +301,7 @@ TOptionenForm::TOptionenForm(QWidget* parent)
     m_tree->setHeaderHidden(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setMinimumWidth(195);
+    KeepTreeEntriesWhole(m_tree);
     m_pages = NamedUtf8(new QStackedWidget(this), "_PageControl1");
     // Each page's check entries are read whole once it is laid out.
     connect(m_pages, &QStackedWidget::currentChanged, this,

@@ -48,6 +48,7 @@ TPreviewForm& PreviewForm() { return MainWindowDialog<TPreviewForm>(); }
 TPreviewForm::TPreviewForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PreviewForm"));
+    setProperty("HelpContext", 614);
     setWindowTitle(QStringLiteral("Vorschau"));
     setModal(false);
     setSizeGripEnabled(true);

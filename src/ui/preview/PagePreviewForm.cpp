@@ -14,6 +14,7 @@
 #include "services/UiService.h"
 #include "ui/widgets/FormSupport.h"
 #include "settings/AppServices.h"
+#include "settings/OutputFiles.h"
 #include "settings/Optionen.h"
 #include "settings/TextLines.h"
 
@@ -389,6 +390,9 @@ bool TPagePreviewForm::PrintToPdfFile(bool allPages)
         m_printer->SetPrintToPage(to);
         m_printer->SetPrintFromPage(from);
         m_printer->SetCopies(copies);
+        // a saved file is offered for opening; a printout into a file is not
+        if (ok)
+            AskOpenOutputFile(answer.path);
     }
     return ok;
 }
@@ -563,7 +567,7 @@ void TPagePreviewForm::SwitchChartOption(const QString& item)
     ShowPages();
 }
 
-void TPagePreviewForm::SetListSaveFormats(std::function<void(int format)> save)
+void TPagePreviewForm::SetListSaveFormats(std::function<void(int format)> save, int listKind)
 {
     m_saveListFormat = std::move(save);
     m_saveChart = nullptr;
@@ -576,19 +580,24 @@ void TPagePreviewForm::SetListSaveFormats(std::function<void(int format)> save)
         button->setPopupMode(QToolButton::DelayedPopup);
         return;
     }
-    auto* menu = button->findChild<QMenu*>(QStringLiteral("ListSaveMenu"));
+    auto* menu = button->findChild<QMenu*>(QStringLiteral("SavePopupMenu"));
     if (!menu) {
         menu = new QMenu(button);
-        menu->setObjectName(QStringLiteral("ListSaveMenu"));
-        // The entries by the list format codes (AmiPro and the calendar are
-        // not offered).
+        menu->setObjectName(QStringLiteral("SavePopupMenu"));
+        // The list's pages as PDF, or the list made again in a file format
+        // (by the list format codes; AmiPro and the calendar are not offered).
+        QAction* pdf = menu->addAction(QStringLiteral("PDF-Datei"));
+        pdf->setObjectName(QStringLiteral("PDFItem"));
+        connect(pdf, &QAction::triggered, this, &TPagePreviewForm::TBPPExportClick);
         const struct {
             const char* name;
+            const char* caption;
             int format;
-        } entries[] = {{"FileFormatRtf", 6}, {"FileFormatDoc", 5}, {"FileFormatHtml", 3}, {"FileFormatTex", 4},
-                       {"FileFormatTxt", 2}};
+        } entries[] = {{"FileFormat7", "Word 97-2003-Dokument", 5}, {"FileFormat8", "Rich Text Format", 6},
+                       {"FileFormat4", "HTML", 3},                  {"FileFormat6", "TeX/LaTeX", 4},
+                       {"FileFormat3", "Textdatei", 2}};
         for (const auto& e : entries) {
-            QAction* action = menu->addAction(QString::fromLatin1(e.name));
+            QAction* action = menu->addAction(QString::fromUtf8(e.caption));
             action->setObjectName(QString::fromLatin1(e.name));
             const int format = e.format;
             connect(action, &QAction::triggered, this, [this, format] {
@@ -598,6 +607,8 @@ void TPagePreviewForm::SetListSaveFormats(std::function<void(int format)> save)
         }
         ApplyFormTexts(this);
     }
+    // The place list, the name list and the family facts have no web page.
+    menu->findChild<QAction*>(QStringLiteral("FileFormat4"))->setVisible(listKind != 5 && listKind != 6 && listKind != 7);
     button->setMenu(menu);
     button->setPopupMode(QToolButton::MenuButtonPopup);
 }

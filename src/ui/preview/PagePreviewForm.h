@@ -69,11 +69,13 @@ public:
     std::function<void()> OnRecreateOutput;
     std::function<void()> OnOptions;
     std::function<void()> OnClosed;
-    // While a list is shown: the save button's menu offers the list file
-    // formats (RTF, Word, HTML, LaTeX, text), each calling this with its
-    // format code; null takes the menu away.  Either way the chart popup of
-    // chart pages goes.
-    void SetListSaveFormats(std::function<void(int format)> save);
+    // While a list is shown: the save button's menu (SavePopupMenu) offers
+    // its pages as PDF and the list file formats (Word, RTF, HTML, LaTeX,
+    // text), each calling this with its format code; the place list, the
+    // name list and the family facts (list kinds 5, 6, 7) offer no HTML.
+    // Null takes the menu away.  Either way the chart popup of chart pages
+    // goes.
+    void SetListSaveFormats(std::function<void(int format)> save, int listKind = -1);
     // While a poster chart is shown: the save button saves the chart (its
     // own file formats) and its menu offers the output format dialog; nulls
     // take them away.

@@ -137,6 +137,9 @@ TPosterPreviewForm::TPosterPreviewForm(QWidget* parent)
     layout->setSpacing(0);
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("PosterToolBar"));
+    // Fifteen commands with their words side by side: the buttons' own
+    // margins part them, so that "Schließen" stays in sight at 1024 pixels.
+    m_toolBar->layout()->setSpacing(0);
     layout->addWidget(m_toolBar);
 
     connect(AddButton("TBPPPrint2", QStringLiteral("Drucken"), QStringLiteral("Drucken")), &QToolButton::clicked, this,
@@ -223,6 +226,8 @@ TPosterPreviewForm::TPosterPreviewForm(QWidget* parent)
     m_zoomList->addItems({QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("125%"), QStringLiteral("100%"),
                           QStringLiteral("75%"), QStringLiteral("50%"), QStringLiteral("35%"), QStringLiteral("25%"),
                           QStringLiteral("10%"), QStringLiteral("5%")});
+    // Room for the widest zooms a chart gets ("6.400%", "987,6%").
+    m_zoomList->setMinimumContentsLength(6);
     connect(m_zoomList, qOverload<int>(&QComboBox::activated), this, &TPosterPreviewForm::ZoomList2Click);
     m_toolBar->addWidget(m_zoomList);
     m_zoomList->lineEdit()->installEventFilter(this);
@@ -245,6 +250,7 @@ TPosterPreviewForm::TPosterPreviewForm(QWidget* parent)
     m_zoomPanel = new QLabel(this);
     m_zoomPanel->setObjectName(QStringLiteral("PosterZoomPanel"));
     layout->addWidget(m_zoomPanel);
+    ApplyFormFont(this);
     ApplyFormTexts(this);
 }
 

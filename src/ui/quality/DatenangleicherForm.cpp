@@ -60,6 +60,7 @@ TDatenangleicherForm::TDatenangleicherForm(QWidget* parent) : QDialog(parent)
     const auto [ok, cancel] = AddOkCancelRow(this, layout);
     connect(ok, &QPushButton::clicked, this, &TDatenangleicherForm::OKClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    ApplyFormFont(this);
     TranslateForm(this);
 }
 

@@ -35,6 +35,7 @@ TFamilySortForm::TFamilySortForm(QWidget* parent) : QDialog(parent)
     const auto [ok, cancel] = AddOkCancelRow(this, layout);
     connect(ok, &QPushButton::clicked, this, &TFamilySortForm::OKClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    ApplyFormFont(this);
     TranslateForm(this);
 }
 

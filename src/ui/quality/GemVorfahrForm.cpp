@@ -80,6 +80,7 @@ TGVAuswahlForm::TGVAuswahlForm(QWidget* parent) : QDialog(parent)
     ok->setAutoDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { OKClick(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    ApplyFormFont(this);
     TranslateForm(this);
 }
 
@@ -295,6 +296,7 @@ TGemVorfahrForm::TGemVorfahrForm(QWidget* parent) : QDialog(parent)
     layout->addLayout(row);
     connect(chart, &QPushButton::clicked, this, [this] { done(ResultChart); });
     connect(ok, &QPushButton::clicked, this, &QDialog::reject);
+    ApplyFormFont(this);
     TranslateForm(this);
 }
 

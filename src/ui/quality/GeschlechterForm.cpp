@@ -74,6 +74,7 @@ TGeschlechterForm::TGeschlechterForm(QWidget* parent) : QDialog(parent)
     const auto [ok, cancel] = AddOkCancelRow(this, layout);
     connect(ok, &QPushButton::clicked, this, [this] { done(1); });
     connect(cancel, &QPushButton::clicked, this, [this] { done(2); });
+    ApplyFormFont(this);
     TranslateForm(this);
 }
 

@@ -121,6 +121,7 @@ TGLoeschenForm::TGLoeschenForm(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, [this] { OKClick(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    ApplyFormFont(this);
     TranslateForm(this);
 }
 
@@ -313,6 +314,7 @@ TGruppenLoeschFrage::TGruppenLoeschFrage(QWidget* parent) : QDialog(parent)
     });
     // Counted from the items, so a check by key, mouse or button all count.
     connect(m_persons, &QListWidget::itemChanged, this, [this] { ShowCount(); });
+    ApplyFormFont(this);
     TranslateForm(this);
 }
 

@@ -134,6 +134,7 @@ TInselnForm::TInselnForm(QWidget* parent) : QDialog(parent)
     };
     connect(m_tree, &QTreeWidget::itemClicked, this, pick);
     connect(m_tree, &QTreeWidget::itemActivated, this, pick);
+    ApplyFormFont(this);
     TranslateForm(this);
 }
 

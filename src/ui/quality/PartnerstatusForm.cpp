@@ -191,6 +191,7 @@ TPartnerstatusForm::TPartnerstatusForm(QWidget* parent)
         connect(tree, &QTreeWidget::itemClicked, this,
                 [this, tree](QTreeWidgetItem* item, int column) { OpenPartner(tree, item, column); });
     }
+    ApplyFormFont(this);
     TranslateForm(this);
     resize(640, 560);
 }

@@ -169,6 +169,7 @@ TPlausiForm::TPlausiForm(QWidget* parent)
     connect(m_tasks, &QToolButton::clicked, this, &TPlausiForm::MakeTasksClick);
     connect(m_copy, &QToolButton::clicked, this, &TPlausiForm::CopyTextClick);
     connect(m_watch, &QToolButton::clicked, this, &TPlausiForm::AddMerklisteClick);
+    ApplyFormFont(this);
     TranslateForm(this);
     resize(640, 480);
 }

@@ -17,6 +17,8 @@
 #include "ui/quality/PlausiForm.h"
 #include "ui/widgets/ProtokollForm.h"
 
+#include "services/UiService.h"
+
 #include <QGuiApplication>
 
 namespace wzk {
@@ -62,12 +64,33 @@ int RunRepairCommand()
     return total;
 }
 
+void ShowDanglingLinks()
+{
+    TProtokollForm& form = ProtokollForm();
+    {
+        const BusyScope busy;
+        form.Clear();
+        form.SetSorted(true);
+        QStringList lines;
+        if (AllData)
+            AllData->ReportBrokenLinks(&lines);
+        for (const QString& line : std::as_const(lines))
+            form.AddLine(line);
+        form.SetTitle(TranslateKeyCount(QStringLiteral("XDanglingLinksFound"), lines.size()));
+    }
+    form.exec();
+    form.SetSorted(false);
+}
+
 void InstallQualityCommands(QHash<QString, std::function<void()>>& commands)
 {
-    // With Ctrl (and without Alt) the command starts the repair run.
+    // With Ctrl and Alt the command lists the links that point nowhere,
+    // with Ctrl alone it starts the repair run.
     commands.insert(QStringLiteral("BearbeitenFehlendeVerbindungen"), [] {
         const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
-        if ((keys & Qt::ControlModifier) && !(keys & Qt::AltModifier))
+        if ((keys & Qt::ControlModifier) && (keys & Qt::AltModifier))
+            ShowDanglingLinks();
+        else if (keys & Qt::ControlModifier)
             RunRepairCommand();
         else
             PlausiForm().CheckAllData(true);

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's commands and hooks of the data quality windows: the
-// plausibility check (collect and interactive) and with Ctrl the repair run,
+// plausibility check (collect and interactive), with Ctrl the repair run and
+// with Ctrl and Alt the list of links that point nowhere,
 // the partner status, the data correction, the family sort dialog, and the
 // person editor's check while typing.
 
@@ -22,6 +23,11 @@ void InstallQualityCommands(QHash<QString, std::function<void()>>& commands);
 // the plausibility command with Ctrl and the plausibility window's
 // "Reparatur" button.  Returns the number of changes.
 int RunRepairCommand();
+
+// The links of all records that name no record, sorted, in the protocol
+// window under "XDanglingLinksFound" (the plausibility command with Ctrl and
+// Alt).
+void ShowDanglingLinks();
 
 // The live check of the person editor: the person's findings in the
 // plausibility window; true when the user chose to go back to the person.

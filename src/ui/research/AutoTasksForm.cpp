@@ -74,6 +74,7 @@ TPersonResultsForm::TPersonResultsForm(QWidget* parent) : QDialog(parent)
         CloseClick();
         accept();
     });
+    ApplyFormFont(this);
     TranslateForm(this);
 }
 
@@ -163,6 +164,7 @@ TAutoTasksForm::TAutoTasksForm(QWidget* parent) : QDialog(parent)
     connect(PersonButton, &QPushButton::clicked, this, [this] { PersonButtonClick(); });
     connect(search, &QPushButton::clicked, this, [this] { OKClick(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    ApplyFormFont(this);
     TranslateForm(this);
     UpdateEnabled();
 }

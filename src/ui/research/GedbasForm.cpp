@@ -159,6 +159,7 @@ TGedbasForm::TGedbasForm(QWidget* parent) : QDialog(parent), m_client(new TGedba
         if (!item->text(0).isEmpty() && url.isValid())
             OpenUrlOrFile(url.toString(QUrl::FullyEncoded));
     });
+    ApplyFormFont(this);
     TranslateForm(this);
     UpdateButtons();
 }

@@ -292,6 +292,7 @@ TInternetSearchForm::TInternetSearchForm(QWidget* parent) : QDialog(parent)
     observer.PersonRemovedOrReplaced = [this](TPerson* removed, TPerson*) { RemovePerson(removed); };
     observer.DataCleared = [this] { ClearHits(); };
     m_observer = AddPersonObserver(observer);
+    ApplyFormFont(this);
     TranslateForm(this);
     FitColumns();
     UpdateSelectionButtons();

@@ -6,6 +6,7 @@
 #include "core/PersonList.h"
 #include "platform/Pictures.h"
 #include "services/Language.h"
+#include "services/UiLocale.h"
 #include "services/UiService.h"
 #include "settings/AppServices.h"
 #include "settings/OptionFolders.h"
@@ -44,6 +45,7 @@ TStatistikForm::TStatistikForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("StatistikForm"));
     setWindowTitle(QStringLiteral("Statistik"));
+    setProperty("HelpContext", 463);
     setMinimumSize(300, 200);
     resize(640, 480);
     auto* v = new QVBoxLayout(this);
@@ -70,6 +72,10 @@ TStatistikForm::TStatistikForm(QWidget* parent) : QDialog(parent)
     StringGrid1->setColumnWidth(0, 35);
     StringGrid1->setColumnWidth(1, 340);
     StringGrid1->setColumnWidth(2, 153);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(18);
+    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // The wheel does not scroll the table.
+    StringGrid1->viewport()->installEventFilter(this);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setAlternatingRowColors(true);
     StringGrid1->setStyleSheet(QStringLiteral("QTableView { alternate-background-color: #E4F4FF; background: white; }"));
@@ -101,7 +107,27 @@ TStatistikForm::TStatistikForm(QWidget* parent) : QDialog(parent)
     v->addLayout(b);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(Speichern, &QPushButton::clicked, this, [this] { SpeichernClick(); });
+    m_ok = ok;
+    ApplyFormFont(this);
     TranslateForm(this);
+}
+
+bool TStatistikForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == StringGrid1->viewport() && event->type() == QEvent::Wheel) {
+        event->accept();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TStatistikForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    move(GetCenteredLeft(width()), GetCenteredTop(height()));
+    PageControl1->setCurrentIndex(0);
+    StringGrid1->clearSelection();
+    m_ok->setFocus();
 }
 
 bool TStatistikForm::Fill(int number, const QString& title, const QString& columnText, const QString& headerTitle,
@@ -154,7 +180,7 @@ bool TStatistikForm::Fill(int number, const QString& title, const QString& colum
     const auto markers = PieChart->chart()->legend()->markers(Series1);
     for (int i = 0; i < markers.size() && i < Series1->count(); ++i) {
         QPieSlice* s = Series1->slices().at(i);
-        markers[i]->setLabel(QStringLiteral("%1 (%2 %)").arg(s->label()).arg(sum > 0 ? 100.0 * s->value() / sum : 0, 0, 'f', 1));
+        markers[i]->setLabel(QStringLiteral("%1 (%2 %)").arg(s->label(), UiLocale().toString(sum > 0 ? 100.0 * s->value() / sum : 0.0, 'f', 1)));
     }
     StringGrid1->clearSelection();
     PageControl1->setCurrentIndex(0);

@@ -53,6 +53,10 @@ public:
     void SpeichernClick();
 
 private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+    QPushButton* m_ok = nullptr;
 };
 TStatistikForm& StatistikForm();
 

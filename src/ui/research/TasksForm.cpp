@@ -195,6 +195,7 @@ TTasksForm::TTasksForm(QWidget* parent) : QDialog(parent)
     connect(apply, &QPushButton::clicked, this, [this] { StoreTask(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, [this] { OKClick(); });
+    ApplyFormFont(this);
     TranslateForm(this);
 }
 

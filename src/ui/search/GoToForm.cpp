@@ -80,6 +80,18 @@ TPersSuche2Form::TPersSuche2Form(QWidget* parent) : QDialog(parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(refresh, &QToolButton::clicked, this, &TPersSuche2Form::RefreshListClick);
     m_lookup = new TPersonLookup(m_edit, m_list, m_model, false);
+    // The completion list follows the list box position for position; the
+    // edit gets it anew only when the dialog is next shown, so deleting many
+    // persons does not rebuild its index for each one.
+    connect(m_model, &TPersonListModel::PersonEntryInserted, this, [this](int at) {
+        m_names.insert(at, GetPersonListName(m_model->PersonAtIndex(at)));
+        m_namesChanged = true;
+    });
+    connect(m_model, &TPersonListModel::PersonEntryRemoved, this, [this](int at) {
+        if (at < m_names.size())
+            m_names.removeAt(at);
+        m_namesChanged = true;
+    });
     connect(m_list, &QListView::doubleClicked, this, [this] { accept(); });
     // A removed person leaves the list through the model; a new one goes in
     // after its predecessor.
@@ -104,6 +116,7 @@ void TPersSuche2Form::Refill()
     for (int row = 0; row < m_model->rowCount(); ++row)
         m_names.append(m_model->ListNameAt(row));
     m_edit->SetStringList(&m_names);
+    m_namesChanged = false;
     m_lookup->SetTextQuietly(QString());
     const int row = m_model->FindName(typed);
     if (row >= 0) {
@@ -116,10 +129,11 @@ void TPersSuche2Form::Refill()
 
 void TPersSuche2Form::ResetList()
 {
+    m_model->Clear();
     m_names.clear();
     m_edit->SetStringList(&m_names);
+    m_namesChanged = false;
     m_lookup->SetTextQuietly(QString());
-    m_model->Clear();
     m_refill = true;
 }
 
@@ -127,12 +141,8 @@ void TPersSuche2Form::InsertPersonEntry(TPerson* person)
 {
     if (!person || m_refill || m_model->PersonCount() == 0)
         return;
-    if (!m_model->InsertPerson(person)) {
+    if (!m_model->InsertPerson(person))
         m_refill = true;
-        return;
-    }
-    m_names.append(GetPersonListName(person));
-    m_edit->SetStringList(&m_names);
 }
 
 void TPersSuche2Form::UpdatePersonEntry(TPerson* person)
@@ -144,9 +154,9 @@ void TPersSuche2Form::UpdatePersonEntry(TPerson* person)
         return;
     }
     m_model->UpdatePerson(person);
-    if (const QString name = GetPersonListName(person); !m_names.contains(name)) {
-        m_names.append(name);
-        m_edit->SetStringList(&m_names);
+    if (const int at = m_model->IndexOf(person); at >= 0 && at < m_names.size()) {
+        m_names[at] = GetPersonListName(person);
+        m_namesChanged = true;
     }
 }
 
@@ -156,9 +166,18 @@ void TPersSuche2Form::RemovePersonEntry(TPerson* person)
         m_model->RemovePerson(person);
 }
 
+void TPersSuche2Form::ApplyNameChanges()
+{
+    if (!m_namesChanged)
+        return;
+    m_edit->SetStringList(&m_names);
+    m_namesChanged = false;
+}
+
 int TPersSuche2Form::exec()
 {
     Refill();
+    ApplyNameChanges();
     m_openEditor->setChecked(Options().GoToWithDirectInput != 0);
     TranslateForm(this);
     move(GetCenteredLeft(width()), GetCenteredTop(height()));

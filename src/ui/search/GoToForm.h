@@ -33,6 +33,9 @@ public:
     void UpdatePersonEntry(TPerson* person);
     void RemovePersonEntry(TPerson* person);
     bool NeedsRefill() const { return m_refill; }
+    // Hands the edit the names changed since it last got them (done when
+    // the dialog is shown).
+    void ApplyNameChanges();
 
     int exec() override;
     void accept() override;
@@ -52,7 +55,8 @@ private:
     QListView* m_list = nullptr;
     QCheckBox* m_openEditor = nullptr;
     TPersonListModel* m_model = nullptr;
-    QStringList m_names;
+    QStringList m_names;  // position for position as the model's persons
+    bool m_namesChanged = false;
     bool m_refill = true;
     bool m_replaceOnTyping = false;  // shown, nothing typed yet
     TPersonLookup* m_lookup = nullptr;

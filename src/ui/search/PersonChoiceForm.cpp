@@ -222,7 +222,10 @@ void TPersSuche3Form::AddProposal(TPerson* person)
 void TPersSuche3Form::Prepare(int purpose)
 {
     Purpose = purpose;
+    // A caption the caller set before stays; closing brings the form's own back.
+    const QString caption = windowTitle();
     TranslateForm(this);
+    setWindowTitle(caption);
     if (purpose == cpYoungestPerson) {
         m_group->setTitle(TranslateKey(QStringLiteral("YoungestPerson")));
         m_propose->show();
@@ -357,6 +360,7 @@ void TPersSuche3Form::showEvent(QShowEvent* event)
 
 void TPersSuche3Form::FormClose()
 {
+    TranslateForm(this);
     m_group->setTitle(m_savedGroupCaption);
     m_proposals->clear();
     m_propose->hide();

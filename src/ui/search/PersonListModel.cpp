@@ -165,6 +165,12 @@ int TPersonListModel::RowOf(const TPerson* person) const
     return -1;
 }
 
+int TPersonListModel::IndexOf(const TPerson* person) const
+{
+    const auto it = std::find(m_persons.begin(), m_persons.end(), person);
+    return it == m_persons.end() ? -1 : int(it - m_persons.begin());
+}
+
 bool TPersonListModel::InsertPerson(TPerson* person)
 {
     if (!person || !m_filled)
@@ -181,6 +187,7 @@ bool TPersonListModel::InsertPerson(TPerson* person)
     m_folded.insert(m_folded.begin() + qsizetype(at), Folded(person));
     Refilter();
     endResetModel();
+    emit PersonEntryInserted(int(at));
     return true;
 }
 
@@ -208,6 +215,7 @@ void TPersonListModel::RemovePerson(TPerson* person)
             continue;
         m_persons.erase(m_persons.begin() + qsizetype(i));
         m_folded.erase(m_folded.begin() + qsizetype(i));
+        emit PersonEntryRemoved(int(i));
     }
     Refilter();
     endResetModel();
@@ -262,7 +270,9 @@ void TPersonLookup::SelectRow(int row, bool putName)
 
 void TPersonLookup::TextChanged(const QString& text)
 {
-    if (m_quiet)
+    // A completion sets the edit's text while the typed text is reported:
+    // the completed text was looked up already.
+    if (m_quiet || text != m_edit->text())
         return;
     if (m_filter)
         m_model->SetFilter(text);

@@ -51,6 +51,10 @@ public:
     TPerson* PersonAt(int row) const;
     QString ListNameAt(int row) const;
     int RowOf(const TPerson* person) const;
+    // The position among all persons (filter ignored), -1 when not listed,
+    // and the person there.
+    int IndexOf(const TPerson* person) const;
+    TPerson* PersonAtIndex(int at) const { return at >= 0 && at < PersonCount() ? m_persons[size_t(at)] : nullptr; }
 
     // A new person of the person list goes in after its predecessor in the
     // list (first without one); false when the predecessor has no row (the
@@ -59,6 +63,12 @@ public:
     // A person's texts after it was edited (it keeps its place).
     void UpdatePerson(TPerson* person);
     void RemovePerson(TPerson* person);
+
+signals:
+    // A person came in or left at this position among all persons (the
+    // filter ignored), so lists kept beside the model stay in step.
+    void PersonEntryInserted(int at);
+    void PersonEntryRemoved(int at);
 
 private:
     void Reset(std::vector<TPerson*> persons);

@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -28,11 +29,13 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -435,24 +438,72 @@ void ShowAllTabs(QWidget* window, QTabWidget* tabs)
 
 void ShowWholeCheckEntries(QWidget* window)
 {
-    int missing = 0;
+    // Each shown list of check entries asks for the room its widest entry
+    // takes as the list lays it out (indicator, margins and text), so that no
+    // entry needs a sideways scroll bar; the window's layout grows the window
+    // to it, as far as the screen allows.
+    const int screenWidth = window->screen() ? window->screen()->availableGeometry().width() : 1024;
     for (QListWidget* list : window->findChildren<QListWidget*>()) {
         if (!list->isVisibleTo(window))
             continue;
         int widest = 0;
         for (int i = 0; i < list->count(); ++i) {
             const QListWidgetItem* item = list->item(i);
-            if (item->data(Qt::CheckStateRole).isValid())
-                widest = qMax(widest, list->fontMetrics().horizontalAdvance(item->text()));
+            if (item->data(Qt::CheckStateRole).isValid() && !item->isHidden())
+                widest = qMax(widest, list->sizeHintForIndex(list->model()->index(i, 0)).width());
         }
         if (widest == 0)
             continue;
-        const QStyle* style = list->style();
-        const int need = widest + style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list)
-                         + 3 * style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 12;
-        missing = qMax(missing, need - list->viewport()->width());
+        int need = widest + 2 * list->spacing() + 2 * list->frameWidth() + 4;
+        if (list->verticalScrollBar()->isVisible())
+            need += list->verticalScrollBar()->sizeHint().width();
+        const int room = screenWidth - (window->width() - list->width());
+        list->setMinimumWidth(qMin(need, qMax(room, list->minimumWidth())));
     }
-    WidenWindowFor(window, missing);
+}
+
+namespace {
+
+int WidestTreeEntry(const QTreeWidget* tree)
+{
+    const QFontMetrics fm(tree->font());
+    const int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it) {
+        const QTreeWidgetItem* item = *it;
+        int depth = tree->rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+            ++depth;
+        const int icon = item->icon(0).isNull() ? 0 : tree->iconSize().width() + 4;
+        widest = qMax(widest, depth * tree->indentation() + icon + margin + fm.horizontalAdvance(item->text(0)));
+    }
+    return widest;
+}
+
+class TTreeEntriesWhole : public QObject {
+public:
+    TTreeEntriesWhole(QTreeWidget* tree, int designMinimum) : QObject(tree), m_tree(tree), m_designMinimum(designMinimum) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_tree && (event->type() == QEvent::Show || event->type() == QEvent::FontChange)) {
+            const int extent = m_tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_tree);
+            m_tree->setMinimumWidth(qMax(m_designMinimum, WidestTreeEntry(m_tree) + 2 * m_tree->frameWidth() + extent + 2));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTreeWidget* m_tree = nullptr;
+    int m_designMinimum = 0;
+};
+
+}  // namespace
+
+void KeepTreeEntriesWhole(QTreeWidget* tree)
+{
+    tree->installEventFilter(new TTreeEntriesWhole(tree, tree->minimumWidth()));
 }
 
 int GetCenteredLeft(int width)

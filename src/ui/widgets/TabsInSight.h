@@ -2,6 +2,7 @@
 // A dialog wide enough for all its tabs and check entries.
 
 class QTabWidget;
+class QTreeWidget;
 class QWidget;
 
 namespace wzk {
@@ -15,5 +16,10 @@ void ShowAllTabs(QWidget* window, QTabWidget* tabs);
 // their widest entry whole, as far as the screen allows; for the language
 // and the page shown now.
 void ShowWholeCheckEntries(QWidget* window);
+
+// A tree of pages or choices (no header) shows every entry whole, also the
+// ones folded away: each time it is shown (the language may have changed its
+// texts meanwhile) it asks for the width of its widest entry at its indent.
+void KeepTreeEntriesWhole(QTreeWidget* tree);
 
 }  // namespace wzk

@@ -262,7 +262,7 @@ TEST_F(ListDialogsTest, ListOntoThePreviewAndSavedAsHtml)
                                  form->Title->setText(QStringLiteral("My <list>"));
                                  form->OKClick();
                              }}});
-        save->menu()->findChild<QAction*>(QStringLiteral("FileFormatHtml"))->trigger();
+        save->menu()->findChild<QAction*>(QStringLiteral("FileFormat4"))->trigger();
     }
     const QByteArray html = ReadBytes(path);
     EXPECT_TRUE(html.contains("<title>Wurzelkorb - My &lt;list&gt;</title>")) << html.left(800).constData();
@@ -590,7 +590,7 @@ TEST_F(ListDialogsTest, TheMenuStartsTheTablesAndTheirFilesAreSaved)
         EXPECT_GE(preview->PagePrinter().PageCount(), 1u);
         const QString path = m_dir.filePath(QStringLiteral("table-%1.txt").arg(page));
         TestUi().fileAnswers << FileDialogAnswer{path, FileTypeIndexOfCode(fdSaveList, lfText)};
-        preview->Button(QStringLiteral("TBPPExport"))->menu()->findChild<QAction*>(QStringLiteral("FileFormatTxt"))->trigger();
+        preview->Button(QStringLiteral("TBPPExport"))->menu()->findChild<QAction*>(QStringLiteral("FileFormat3"))->trigger();
         EXPECT_TRUE(QString::fromUtf8(ReadBytes(path)).contains(QString::fromUtf8(heading))) << path.toStdString();
     }
 }

@@ -3,6 +3,7 @@
 // reads belongs only to the other language's file or is an untranslated
 // key, and no label or tool bar button is cut off.
 
+#include "Screenshots.h"
 #include "TestEnv.h"
 
 #include "base/IniFile.h"
@@ -22,6 +23,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -217,6 +219,8 @@ protected:
             QApplication::processEvents();
             CollectClippedLabels(w, found);
             CollectClippedToolButtons(w, found);
+            for (const QString& cut : ClippedEntries(w))
+                found << w->objectName() + u'/' + cut;
             w->hide();
         }
         for (const TTemplateForm& f : PassingForms()) {
@@ -228,6 +232,8 @@ protected:
             QApplication::processEvents();
             CollectClippedLabels(w.get(), found);
             CollectClippedToolButtons(w.get(), found);
+            for (const QString& cut : ClippedEntries(w.get()))
+                found << w->objectName() + u'/' + cut;
         }
         return found;
     }
@@ -269,6 +275,41 @@ TEST_F(EveryWindowLanguage, NoLabelIsCutOff)
         const QStringList clipped = ClippedLabels();
         EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
     }
+}
+
+// Every window takes the desktop's font for itself and its controls, not
+// the font the application happens to have: with another application font
+// set after the windows were made, each still shows the desktop's.
+TEST_F(EveryWindowLanguage, EveryWindowTakesTheDesktopsFont)
+{
+    m_form = std::make_unique<TMainForm>();
+    m_form->show();
+    m_form->FormShow();
+    MakeEveryForm();
+    const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    const QFont saved = QApplication::font();
+    QFont other = saved;
+    other.setPointSizeF(desktop.pointSizeF() + 7);
+    QApplication::setFont(other);
+    // Also what a dialog would only inherit from the main window.
+    const QFont mainFont = m_form->font();
+    m_form->setFont(other);
+    QStringList plain;
+    auto check = [&](QWidget* w) {
+        if (w->font().pointSizeF() != desktop.pointSizeF() || w->font().family() != desktop.family())
+            plain << w->objectName();
+    };
+    for (QWidget* w : ProgramForms())
+        if (w != m_form.get())
+            check(w);
+    for (const TTemplateForm& f : PassingForms()) {
+        std::unique_ptr<QWidget> w(f.Make());
+        check(w.get());
+    }
+    QApplication::setFont(saved);
+    m_form->setFont(mainFont);
+    plain.removeDuplicates();
+    EXPECT_EQ(plain, QStringList());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // to the desktop, and a language switch puts the genealogical signs back.
 
 #include "MainCommandsFixture.h"
+#include "OpenedUrls.h"
 #include "PersonEditorFixture.h"
 
 #include "app/AppWiring.h"
@@ -11,7 +12,6 @@
 #include "ui/editor/EingabeForm.h"
 
 #include <QActionGroup>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QTabWidget>
 #include <QUrl>
@@ -88,16 +88,6 @@ TEST_F(InputModeCommand, TheEditorOpensAtTheNewModesPage)
     EXPECT_FALSE(DataModified);
 }
 
-// Catches the files the program hands to the desktop.
-class FileCatcher : public QObject {
-    Q_OBJECT
-public:
-    FileCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
-    ~FileCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> opened;
-public slots:
-    void Open(const QUrl& url) { opened << url; }
-};
 
 class HelpCommands : public MainCommandsTest {
 protected:
@@ -120,7 +110,7 @@ TEST_F(HelpCommands, TipsAndContentsOpenTheHelpFile)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     m_form->UpdateMenuStates();
-    FileCatcher catcher;
+    OpenedUrls catcher({QStringLiteral("file")});
     Trigger("TippszurEingabe");
     Trigger("MenuItemInhalt");
     const QUrl url = QUrl::fromLocalFile(QFileInfo(help).canonicalFilePath());
@@ -167,4 +157,3 @@ TEST_F(HelpCommands, ALanguageSwitchResetsTheGenealogicalSigns)
 
 }  // namespace
 
-#include "test_main_commands_mode_help.moc"

@@ -2,6 +2,7 @@
 // so; the window shows both versions and the notes of the newer ones; the
 // page "update" opens is an https page of the product's own site.
 
+#include "OpenedUrls.h"
 #include "ScriptedUi.h"
 #include "Screenshots.h"
 #include "TestEnv.h"
@@ -10,11 +11,14 @@
 #include "base/Product.h"
 #include "settings/Optionen.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace wzk;
@@ -53,10 +57,22 @@ TEST(UpdateNotice, WindowShowsVersionsAndNewerNotes)
         EXPECT_TRUE(form.findChild<QPushButton*>(QStringLiteral("UpdateButton"))->isVisibleTo(&form));
         form.show();
         SaveScreenshot(&form, QStringLiteral("update-%1").arg(QString::fromLatin1(lang)));
-        // The same version: nothing to update.
+        EXPECT_EQ(ClippedTexts(&form), QStringList());
+        EXPECT_EQ(form.focusWidget(), form.findChild<QPushButton*>(QStringLiteral("UpdateButton")));
+        // The notes of the new version on the product's site, in the
+        // interface's language.
+        const bool german = QString::fromLatin1(lang) == u"German";
+        OpenedUrls pages({QStringLiteral("https")});
+        QTest::mouseClick(form.findChild<QLabel*>(QStringLiteral("ChangesDetailsLink")), Qt::LeftButton);
+        EXPECT_EQ(pages.opened, QList<QUrl>{QUrl(german ? QStringLiteral("https://www.wurzelkorb.de/changes4/")
+                                                        : QStringLiteral("https://www.wurzelkorb.com/changes4/"))});
+        form.reject();
+        // The same version: nothing to update, the focus on "Close".
         info.Version = ProgramVersionText();
         form.SetInfo(info);
+        form.show();
         EXPECT_FALSE(form.findChild<QPushButton*>(QStringLiteral("UpdateButton"))->isVisibleTo(&form));
+        EXPECT_EQ(form.focusWidget(), form.findChild<QPushButton*>(QStringLiteral("CloseButton")));
         form.reject();
     }
 }
@@ -118,3 +134,4 @@ TEST(UpdateNotice, UnreachableServerIsReportedAsAFailure)
 }
 
 }  // namespace
+

@@ -131,18 +131,18 @@ TEST_F(ListExportTest, AShownListIsSavedInEveryFormat)
 {
     QMenu* menu = m_form->findChild<QMenu*>(QStringLiteral("Erstellen1"));
     ASSERT_NE(menu, nullptr);
-    QAction* names = nullptr;
+    QAction* families = nullptr;
     for (QAction* a : menu->actions())
-        if (a->data().toInt() == 6 + 1)  // the name list
-            names = a;
-    ASSERT_NE(names, nullptr);
+        if (a->data().toInt() == 2 + 1)  // the family list
+            families = a;
+    ASSERT_NE(families, nullptr);
     {
         ModalScript script({{QStringLiteral("ListDruckForm"),
                              [](QWidget* w) { static_cast<TListDruckForm*>(w)->OKClick(); }}});
-        names->trigger();
+        families->trigger();
     }
     EXPECT_EQ(OutputDispatch().Last().Kind, TOutputKind::List);
-    EXPECT_EQ(OutputDispatch().Last().Page, 6);
+    EXPECT_EQ(OutputDispatch().Last().Page, 2);
     TPagePreviewForm* preview = MainPagePreview();
     ASSERT_NE(preview, nullptr);
     ASSERT_GE(preview->PagePrinter().PageCount(), 1u);
@@ -153,19 +153,21 @@ TEST_F(ListExportTest, AShownListIsSavedInEveryFormat)
         int format;
         const char* file;
         const char* mark;  // what only this format writes
-    } formats[] = {{"FileFormatTxt", lfText, "names.txt", ""},
-                   {"FileFormatHtml", lfHtml, "names.htm", "<html"},
-                   {"FileFormatTex", lfLatex, "names.tex", "\\begin{document}"},
-                   {"FileFormatRtf", lfRtf, "names.rtf", "{\\rtf"},
-                   {"FileFormatDoc", lfWordDoc, "names.doc", "{\\rtf"}};
+    } formats[] = {{"FileFormat3", lfText, "families.txt", ""},
+                   {"FileFormat4", lfHtml, "families.htm", "<html"},
+                   {"FileFormat6", lfLatex, "families.tex", "\\begin{document}"},
+                   {"FileFormat8", lfRtf, "families.rtf", "{\\rtf"},
+                   {"FileFormat7", lfWordDoc, "families.doc", "{\\rtf"}};
     QMenu* save = preview->Button(QStringLiteral("TBPPExport"))->menu();
     ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->objectName(), QStringLiteral("SavePopupMenu"));
     for (const auto& f : formats) {
         SCOPED_TRACE(f.item);
         const QString path = m_dir.filePath(QString::fromLatin1(f.file));
         TestUi().fileAnswers << FileDialogAnswer{path, FileTypeIndexOfCode(fdSaveList, f.format)};
         QAction* item = save->findChild<QAction*>(QString::fromLatin1(f.item));
         ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isVisible());
         if (f.format == lfHtml) {
             ModalScript script({{QStringLiteral("HTMLOptionenForm"),
                                  [](QWidget* w) { static_cast<THTMLOptionenForm*>(w)->OKClick(); }}});
@@ -179,14 +181,56 @@ TEST_F(ListExportTest, AShownListIsSavedInEveryFormat)
     }
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         return;
-    const QString pdf = m_dir.filePath(QStringLiteral("names.pdf"));
-    TestUi().fileAnswers << FileDialogAnswer{pdf, 1};
-    preview->TBPPExportClick();
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(surname));
+    // The pages as PDF, from the button and from the menu, each offered for
+    // opening once written.
+    for (const bool fromMenu : {false, true}) {
+        const QString pdf = m_dir.filePath(fromMenu ? QStringLiteral("families-menu.pdf") : QStringLiteral("families.pdf"));
+        TestUi().Reset();
+        TestUi().answersByKey.insert(QStringLiteral("OpenOutputFileNow"), IDNO);
+        TestUi().fileAnswers << FileDialogAnswer{pdf, 1};
+        if (fromMenu)
+            save->findChild<QAction*>(QStringLiteral("PDFItem"))->trigger();
+        else
+            preview->TBPPExportClick();
+        EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("OpenOutputFileNow")});
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(surname));
+    }
     preview->PPCloseClick();
+}
+
+// The place list, the name list and the family facts are not saved as web
+// pages; the other lists are.
+TEST_F(ListExportTest, TheSaveMenuOffersAWebPageOnlyForListsThatHaveOne)
+{
+    const struct {
+        int list;
+        bool html;
+    } cases[] = {{2, true}, {5, false}, {6, false}, {7, false}, {2, true}};
+    QMenu* menu = m_form->findChild<QMenu*>(QStringLiteral("Erstellen1"));
+    ASSERT_NE(menu, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        QAction* list = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->data().toInt() == c.list + 1)
+                list = a;
+        ASSERT_NE(list, nullptr);
+        {
+            ModalScript script({{QStringLiteral("ListDruckForm"),
+                                 [](QWidget* w) { static_cast<TListDruckForm*>(w)->OKClick(); }}});
+            list->trigger();
+        }
+        ASSERT_EQ(OutputDispatch().Last().Page, c.list);
+        QMenu* save = MainPagePreview()->Button(QStringLiteral("TBPPExport"))->menu();
+        ASSERT_NE(save, nullptr);
+        EXPECT_EQ(save->findChild<QAction*>(QStringLiteral("FileFormat4"))->isVisible(), c.html);
+        for (const char* always : {"PDFItem", "FileFormat7", "FileFormat8", "FileFormat6", "FileFormat3"})
+            EXPECT_TRUE(save->findChild<QAction*>(QString::fromLatin1(always))->isVisible()) << always;
+        MainPagePreview()->PPCloseClick();
+    }
 }
 
 }  // namespace

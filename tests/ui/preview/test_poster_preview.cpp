@@ -140,6 +140,8 @@ TEST_F(PosterPreviewTest, TheZoomBoxSaysTheZoomOfThePoster)
         for (const auto& c : commands) {
             (poster->*c.command)();
             EXPECT_EQ(box->currentText(), status->text()) << c.what;
+            // shown whole ("271,1%", not "71,1%")
+            EXPECT_EQ(ClippedEntries(poster), QStringList()) << c.what;
         }
         EXPECT_EQ(status->text(), QString::fromLatin1(language) == u"German" ? QStringLiteral("77,4%") : QStringLiteral("77.4%"));
         // A zoom with a thousands separator, typed back as the box shows it.
@@ -152,6 +154,14 @@ TEST_F(PosterPreviewTest, TheZoomBoxSaysTheZoomOfThePoster)
         poster->ZoomList2KeyPress();
         EXPECT_EQ(poster->PosterZoom(), 1200.f);
         EXPECT_EQ(box->currentText(), big);
+        // the widest zoom texts a chart gets: the largest step, and a
+        // window's width or height on a chart of one frame
+        const bool german = QString::fromLatin1(language) == u"German";
+        for (const auto& [zoom, text] : {std::pair{6400.f, german ? "6.400%" : "6,400%"}, std::pair{987.6f, german ? "987,6%" : "987.6%"}}) {
+            poster->SetPosterZoom(zoom);
+            EXPECT_EQ(box->currentText(), QString::fromLatin1(text));
+            EXPECT_EQ(ClippedEntries(poster), QStringList()) << text;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "QualityCommandsFixture.h"
 #include "ModalScript.h"
+#include "ui/widgets/ProtokollForm.h"
 #include "Screenshots.h"
 
 #include "core/Family.h"
@@ -152,6 +153,44 @@ TEST_F(PlausiWindows, TheProtocolIsSavedAfterAskingAndAFailedWriteIsReported)
         TestUi().fileAnswers << FileDialogAnswer{m_dir.filePath(QStringLiteral("missing/protocol.txt")), 1, {}};
         form.SaveProtocolClick();
         EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("ProblemWhileSaving")});
+    }
+}
+
+// The links that name no record, each once, sorted, under a title that
+// counts them; clean data gives "0 ...".
+TEST_F(PlausiWindows, DanglingLinksAreListedInTheProtocolWindow)
+{
+    const struct {
+        const char* language;
+        const char* clean;
+        const char* spoilt;
+    } cases[] = {{"English", "0 dangling links found...", "2 dangling links found..."},
+                 {"German", "0 Verweise ins Leere gefunden...", "2 Verweise ins Leere gefunden..."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ShippedLanguage shipped(QString::fromLatin1(c.language));
+        QString title;
+        QStringList lines;
+        auto show = [&] {
+            ModalScript script({{QStringLiteral("ProtokollForm"), [&](QWidget* w) {
+                                     title = ProtokollForm().Title();
+                                     lines = ProtokollForm().Lines();
+                                     static_cast<QDialog*>(w)->reject();
+                                 }}});
+            ShowDanglingLinks();
+        };
+        show();
+        EXPECT_EQ(title, QString::fromUtf8(c.clean));
+        EXPECT_EQ(lines, QStringList());
+        TPerson* anna = Person("@I1@");
+        anna->Data->AddChildByPath(u"ASSO", QStringLiteral("@I77@"));
+        TMyData* fams = Person("@I2@")->Data->AddChildByPath(u"FAMS", QStringLiteral("@F99@"));
+        show();
+        EXPECT_EQ(title, QString::fromUtf8(c.spoilt));
+        EXPECT_EQ(lines, (QStringList{"@F99@ [FAMS]", "@I77@ [ASSO]"}));
+        EXPECT_FALSE(ProtokollForm().Sorted());
+        anna->Data->DeleteChildByTag(u"ASSO", 0);
+        Person("@I2@")->Data->DeleteChildAt(Person("@I2@")->Data->IndexOfChild(fams));
     }
 }
 

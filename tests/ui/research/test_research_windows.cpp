@@ -16,18 +16,25 @@
 #include "ui/research/TasksForm.h"
 #include "ui/widgets/FormSupport.h"
 
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QDir>
 #include <QImageReader>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QFile>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QWheelEvent>
 #include <QTreeWidget>
 
 #include <gif_lib.h>
@@ -221,6 +228,50 @@ TEST_F(ResearchWindowsTest, StatisticsWindowFillsSavesAndFindsPersons)
     TestUi().Reset();
     EXPECT_FALSE(form.Fill(2, QString(), QString(), QString(), true, TStatisticResult{}));
     EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("NoPersonFound")});
+}
+
+// The legend's shares are written as the interface language writes
+// numbers; the wheel over the table scrolls nothing.
+struct StatisticsLegendCase {
+    const char* language;
+    const char* women;  // 8 of 15
+    const char* men;    // 7 of 15
+};
+
+TEST_F(ResearchWindowsTest, StatisticsLegendSpeaksTheLanguageAndTheTableIgnoresTheWheel)
+{
+    const StatisticsLegendCase cases[] = {{"English", "(53.3 %)", "(46.7 %)"}, {"German", "(53,3 %)", "(46,7 %)"}};
+    for (const StatisticsLegendCase& c : cases) {
+        SCOPED_TRACE(c.language);
+        ShippedLanguage shipped(QString::fromLatin1(c.language));
+        TStatistikForm& form = StatistikForm();
+        TranslateForm(&form);
+        ASSERT_TRUE(form.Fill(1, QStringLiteral("Sexes"), QStringLiteral("Sex"), QStringLiteral("Sexes"), false, ComputeStatistic(1)));
+        QStringList labels;
+        for (QLegendMarker* marker : form.PieChart->chart()->legend()->markers())
+            labels << marker->label();
+        ASSERT_EQ(labels.size(), 2) << labels.join(u'|').toStdString();
+        EXPECT_TRUE(labels[0].endsWith(QString::fromLatin1(c.women))) << labels[0].toStdString();
+        EXPECT_TRUE(labels[1].endsWith(QString::fromLatin1(c.men))) << labels[1].toStdString();
+    }
+    // A long first-name table, scrolled by the wheel it would move.
+    TStatistikForm& form = StatistikForm();
+    TStatisticResult many;
+    for (int i = 0; i < 200; ++i)
+        many.table.Add(QStringLiteral("Name %1").arg(i, 3, 10, QLatin1Char('0')));
+    many.counted = 200;
+    many.allPersons = 200;
+    ASSERT_TRUE(form.Fill(3, QStringLiteral("First names"), QStringLiteral("First name"), QStringLiteral("First names"), true, many));
+    form.show();
+    form.PageControl1->setCurrentIndex(1);
+    QWidget* viewport = form.StringGrid1->viewport();
+    ASSERT_GT(form.StringGrid1->verticalScrollBar()->maximum(), 0);
+    QWheelEvent wheel(QPointF(20, 20), viewport->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -360), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    EXPECT_TRUE(wheel.isAccepted());
+    EXPECT_EQ(form.StringGrid1->verticalScrollBar()->value(), 0);
+    form.hide();
 }
 
 TEST_F(ResearchWindowsTest, ToolsMenuShowsUsablePlugins)

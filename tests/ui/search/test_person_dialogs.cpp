@@ -14,7 +14,9 @@
 #include "core/RelativeLinks.h"
 #include "dates/DateDisplay.h"
 #include "services/Language.h"
+#include "quality/PersonGroups.h"
 #include "ui/editor/RelativeDialogs.h"
+#include "ui/quality/GroupForms.h"
 #include "ui/search/ChoiceLists.h"
 #include "ui/search/GoToForm.h"
 #include "ui/search/PersonChoiceForm.h"
@@ -36,6 +38,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <functional>
 
 namespace wzk::test {
 namespace {
@@ -399,6 +403,7 @@ TEST_F(GoToCommand, GoToAPersonAndOpenTheEditor)
     EXPECT_EQ(form.Model()->RowOf(target), row);
     EXPECT_EQ(form.Model()->ListNameAt(row), GetPersonListName(target));
     EXPECT_TRUE(form.Model()->data(form.Model()->index(row), Qt::DisplayRole).toString().startsWith(QStringLiteral("Zwiebelmann")));
+    form.ApplyNameChanges();
     EXPECT_EQ(form.PersonEdit()->CompletionOf(QStringLiteral("Zwiebel")), GetPersonListName(target).mid(7));
     // Without a choice: unknown name and nothing typed.
     TestUi().Reset();
@@ -415,6 +420,119 @@ TEST_F(GoToCommand, GoToAPersonAndOpenTheEditor)
     EXPECT_EQ(TestUi().Keys(), (QStringList{"PersonIsUnknown", "NoPersonChoosen"}));
     MainCommandDialogs().AskGoToPerson = nullptr;
     form.ResetList();
+}
+
+// The names Go to completes follow the data: a deleted person's name is
+// gone, a renamed one completes under its new name only, and a new person's
+// name is offered at its place in the order, before later names.
+struct GoToCompletionCase {
+    const char* typed;
+    const char* shown;  // the edit's text after typing
+};
+
+TEST_F(GoToCommand, CompletionFollowsDeletedRenamedAndNewPersons)
+{
+    MainCommandDialogs().AskGoToPerson = &AskMainGoToPerson;
+    InstallMainCommands();
+    auto goTo = [this](const std::function<void(QWidget*)>& step) {
+        ModalScript script({{QStringLiteral("PersSuche2Form"), step}});
+        Trigger("BearbeitenGehezu");
+    };
+    // The lists are built once, then kept in step.
+    goTo([](QWidget* d) { Click(d, "Abbruch"); });
+    TPersSuche2Form& form = PersSuche2Form();
+    ASSERT_FALSE(form.NeedsRefill());
+    DeletePerson(Person("@I1@"));  // Korbmacher, Anna
+    TPerson* bernd = Person("@I2@");
+    {
+        TPersonEditorState editor;
+        editor.CurrentPerson = bernd;
+        bernd->SetSurname(QStringLiteral("Zwiebelmann"));
+        bernd->SetModified(true);
+        ASSERT_TRUE(editor.StorePerson(false, false));
+    }
+    auto* aaron = new TPerson();
+    aaron->SetSurname(QStringLiteral("Korbmacher"));
+    aaron->SetGivenNames(QStringLiteral("Aaron"));
+    InsertPersonSorted(aaron);
+    ASSERT_FALSE(form.NeedsRefill());
+
+    const GoToCompletionCase cases[] = {
+        {"Korbmacher, Ann", "Korbmacher, Ann"},
+        {"Korbmacher, Be", "Korbmacher, Be"},
+        {"Zwiebelmann, B", "Zwiebelmann, Bernd"},
+        {"Korbmacher, ", "Korbmacher, Aaron"},
+        {"Korbmacher, C", "Korbmacher, Clara"},
+    };
+    for (const GoToCompletionCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString shown;
+        goTo([&](QWidget* d) {
+            auto* edit = d->findChild<QLineEdit*>(QStringLiteral("LEPerson"));
+            edit->clear();
+            QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+            shown = edit->text();
+            Click(d, "Abbruch");
+        });
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+    }
+    // What completes is chosen.
+    TestUi().Reset();
+    goTo([](QWidget* d) {
+        auto* edit = d->findChild<QLineEdit*>(QStringLiteral("LEPerson"));
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("Korbmacher, A"));
+        Click(d, "OK");
+    });
+    EXPECT_EQ(TestUi().Keys(), QStringList());
+    EXPECT_EQ(CurrentPerson, aaron);
+    MainCommandDialogs().AskGoToPerson = nullptr;
+    form.ResetList();
+}
+
+// The person choice asked for by the group dialog (personal sheets of a
+// list, deleting a group) carries the caption the group dialog gave it, in
+// both languages; closed, it takes its own caption back.
+struct GroupStartCaptionCase {
+    const char* language;
+    int criterion;
+    const char* captionKey;
+    const char* groupKey;
+};
+
+TEST_F(GoToCommand, TheGroupsPersonChoiceIsCaptionedByTheGroup)
+{
+    const GroupStartCaptionCase cases[] = {
+        {"German", glDirectAncestors, "DirectAncestors", "YoungestPerson"},
+        {"German", glCompleteDescendants, "CompleteDescendants", "OldestPerson"},
+        {"English", glRelatives, "RelativesOf", "StartPerson"},
+    };
+    for (const GroupStartCaptionCase& c : cases) {
+        SCOPED_TRACE(c.captionKey);
+        const ShippedLanguage language(QString::fromLatin1(c.language));
+        TranslateForm(&GLoeschenForm());
+        TranslateForm(&PersSuche3Form());
+        const QString ownCaption = PersSuche3Form().windowTitle();
+        const QString title = TranslateKey(QStringLiteral("PersonalSheets"));
+        QString caption, group;
+        ModalScript script({
+            {QStringLiteral("GLoeschenForm"),
+             [&](QWidget* w) {
+                 static_cast<TGLoeschenForm*>(w)->Criterion(c.criterion)->setChecked(true);
+                 Click(w, "OK");
+             }},
+            {QStringLiteral("PersSuche3Form"),
+             [&](QWidget* w) {
+                 caption = w->windowTitle();
+                 group = PersSuche3Form().PersonGroupBox()->title();
+                 Click(w, "Abbruch");
+             }},
+        });
+        EXPECT_FALSE(GLoeschenForm().MarkPersonGroup(title));
+        EXPECT_EQ(caption, title + QStringLiteral(" - ") + TranslateKey(QString::fromLatin1(c.captionKey)));
+        EXPECT_EQ(group, TranslateKey(QString::fromLatin1(c.groupKey)));
+        EXPECT_EQ(PersSuche3Form().windowTitle(), ownCaption);
+    }
 }
 
 // The main window's new person starts with empty names, also after the
