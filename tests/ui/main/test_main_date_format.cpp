@@ -3,22 +3,10 @@
 // rewrites every date of persons, families and other records in the
 // system's format, marks the data changed and keeps the system's format.
 
-#include "QuietStart.h"
-#include "ScriptedUi.h"
-#include "TestEnv.h"
+#include "MainCommandsFixture.h"
 
-#include "core/AllData.h"
-#include "core/CoreGlobals.h"
-#include "core/Person.h"
-#include "core/PersonList.h"
 #include "dates/DateFormat.h"
 #include "fileio/NativeWriter.h"
-#include "ui/main/MainForm.h"
-
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
-#include <memory>
 
 using namespace wzk;
 using namespace wzk::test;
@@ -40,28 +28,11 @@ MainDateFormat MainDateFormatOtherThanSystem()
     return {QStringLiteral("yyyy-MM-dd"), u'-'};
 }
 
-class MainDateFormatTest : public ::testing::Test {
+class MainDateFormatTest : public MainCommandsTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        AllData = new TAllData();
-        CurrentFileName.clear();
-        PendingFileName.clear();
-        SetQuietStartOptions();
-        m_form = std::make_unique<TMainForm>();
-        m_form->show();
-        m_form->FormShow();
-        m_form->TippTimerTimer();
-        TestUi().Reset();
-    }
     void TearDown() override
     {
-        m_form.reset();
-        ClearAllData();
-        delete AllData;
-        AllData = nullptr;
-        CurrentFileName.clear();
+        MainCommandsTest::TearDown();
         SetProgramDateFormat(SystemShortDateFormat(), SystemDateSeparator());
     }
 
@@ -104,9 +75,6 @@ protected:
                 family ? family->GetValueByPath(u"MARR.DATE") : QStringLiteral("no family"),
                 task ? task->GetValueByPath(u"_DATE") : QStringLiteral("no task")};
     }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<TMainForm> m_form;
 };
 
 TEST_F(MainDateFormatTest, AnOpenedFileOfAnotherFormatIsConvertedOnYesAndKeptOnNo)
