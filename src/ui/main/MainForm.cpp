@@ -869,13 +869,14 @@ void TMainForm::CheckDateFormat()
 {
     const QString system = LowerCaseReplaceSlash(SystemShortDateFormat, SystemDateSeparator);
     const QString current = LowerCaseReplaceSlash(ShortDateFormat(), DateSeparator());
-    if (system == current || !MainFormHooks().ConvertDataDateFormat)
+    if (system == current || !AllData)
         return;
     if (ShowMessageBox(TranslateKeyText2(QStringLiteral("DateFormatDiffersFromOS"), ShortDateFormat(), SystemShortDateFormat),
                        MB_YESNO | MB_ICONQUESTION, QStringLiteral("DateFormatDiffersFromOS"))
         != IDYES)
         return;
-    if (MainFormHooks().ConvertDataDateFormat())
+    if (AllData->ReformatAllDates(QString(DateSeparator()), ShortDateFormat(), QString(SystemDateSeparator),
+                                  SystemShortDateFormat) > 0)
         SetDataModified(true);
     SetProgramDateFormat(SystemShortDateFormat, SystemDateSeparator);
 }

@@ -69,9 +69,6 @@ struct TMainFormHooks {
     std::function<void(TPerson* person)> ShowPerson;
     // The new-person command of the editor (the second half of File > New).
     std::function<void()> NewPerson;
-    // Converts the dates of all records to the system's date format; true
-    // when a value changed.
-    std::function<bool()> ConvertDataDateFormat;
     // Windows that handle keys and drops themselves (person editor, place
     // and source managers) are open: the main window's router stays out.
     std::function<bool()> OwnRoutingWindowVisible;

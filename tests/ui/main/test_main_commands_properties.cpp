@@ -80,7 +80,11 @@ TEST_F(FilePropertiesTest, OkStoresEveryFieldAndARoundTripKeepsIt)
     StartPerson = nullptr;
     StartPersonKind = 1;
     ClearDataModified();
+    // The file's date format is not the system's: kept when the user says
+    // No to converting the dates.
+    TestUi().answersByKey.insert(QStringLiteral("DateFormatDiffersFromOS"), IDNO);
     ASSERT_TRUE(m_form->OpenFileByName(wzk));
+    EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("DateFormatDiffersFromOS")));
     EXPECT_EQ(DataDumpText(*AllData), before);
     EXPECT_EQ(StartPersonKind, 2);
     ASSERT_NE(StartPerson, nullptr);
