@@ -1013,7 +1013,8 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
                              ged, sheets},
                             bound)
                       .empty() ||
-                 !RunDriver({QStringLiteral("site"), ged, site}, bound).empty())
+                 // the one person has no dates: presumed living, so shown only when asked
+                 !RunDriver({QStringLiteral("site"), QStringLiteral("--show-living"), ged, site}, bound).empty())
                  return false;
              qint64 copied = 0;
              for (QDirIterator it(site, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
