@@ -452,27 +452,26 @@ void ReadLanguageSection(const IniFile* languageFile, const IniFile* fallbackFil
 
 QString ReadJpegComment(const QString& fileName)
 {
+    // Only the segment headers before the picture data are read, with seeks
+    // over the segments between: a picture of gigabytes costs a few reads.
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray data = file.readAll();
-    const uchar* p = reinterpret_cast<const uchar*>(data.constData());
-    const qsizetype n = data.size();
-    if (n < 2 || p[0] != 0xFF || p[1] != 0xD8)
+    const QByteArray start = file.read(2);
+    if (start.size() < 2 || uchar(start[0]) != 0xFF || uchar(start[1]) != 0xD8)
         return {};
-    qsizetype pos = 2;
-    while (pos + 4 <= n) {
-        const uchar m0 = p[pos], m1 = p[pos + 1];
-        if (m0 != 0xFF || m1 == 0xDA)
+    for (;;) {
+        const QByteArray head = file.read(4);
+        if (head.size() < 4 || uchar(head[0]) != 0xFF || uchar(head[1]) == 0xDA)
             break;
-        const int length = (p[pos + 2] << 8) | p[pos + 3];
-        pos += 4;
+        const int length = (uchar(head[2]) << 8) | uchar(head[3]);
         if (length < 2)
             break;
-        const qsizetype body = length - 2;
-        if (m1 == 0xFE)
-            return FromAnsiBytes(data.mid(pos, qMin(body, n - pos)));
-        pos += body;
+        const qint64 body = length - 2;
+        if (uchar(head[1]) == 0xFE)
+            return FromAnsiBytes(file.read(body));  // what there is of it, when cut
+        if (!file.seek(file.pos() + body))
+            break;
     }
     return {};
 }

@@ -222,3 +222,32 @@ TEST(Encoding, JpegCommentIsTheFirstCommentBeforeTheImage)
     }
     EXPECT_EQ(ReadJpegComment(dir.filePath("missing.jpg")), QString());
 }
+
+// The comment of a picture of any size is found by reading its segment
+// headers only: a picture of 64 MB behind the comment costs a few reads,
+// not its size (the bytes the process read, as the kernel counts them).
+TEST(Encoding, JpegCommentOfAHugePictureReadsOnlyItsHeaders)
+{
+    const auto bytesReadSoFar = [] {
+        QFile io(QStringLiteral("/proc/self/io"));
+        if (!io.open(QIODevice::ReadOnly))
+            return qint64(-1);
+        for (const QByteArray& line : io.readAll().split('\n'))
+            if (line.startsWith("rchar:"))
+                return line.mid(6).trimmed().toLongLong();
+        return qint64(-1);
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.jpg"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Hex("FFD8FFE0FFFF"));  // a segment of the largest length, skipped
+    f.seek(6 + 0xFFFD);
+    f.write(Hex("FFFE0006") + QByteArray("Oma\xFC") + Hex("FFDA0002"));
+    ASSERT_TRUE(f.resize(64 * 1024 * 1024));  // sparse: the picture data
+    f.close();
+    const qint64 before = bytesReadSoFar();
+    ASSERT_GE(before, 0) << "no /proc/self/io";
+    EXPECT_EQ(ReadJpegComment(path), QStringLiteral("Omaü"));
+    EXPECT_LT(bytesReadSoFar() - before, 1024 * 1024);
+}

@@ -1053,6 +1053,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
                              ged, sheets},
                             bound)
                       .empty() ||
+                 // the one person has no dates: presumed living, so shown only when asked
                  !RunDriver({QStringLiteral("site"), QStringLiteral("--show-living"), ged, site}, bound).empty())
                  return false;
              qint64 copied = 0;

@@ -12,6 +12,7 @@
 #include "ui/widgets/CheckGroupBox.h"
 #include "ui/widgets/FormSupport.h"
 #include "ui/widgets/TabsInSight.h"
+#include "ui/widgets/WindowHelpers.h"
 #include "ui/widgets/PictureChoice.h"
 #include "settings/AppServices.h"
 #include "settings/Optionen.h"
@@ -457,6 +458,8 @@ void TOptionenForm::FormShow()
             SelectPage(StartPageIndex);
         StartPageIndex = -1;
     }
+    // The tabs of the GEDCOM and text-sign pages follow "Reiter stärker hervorheben".
+    SetOwnerDrawTabs(this);
     move(GetCenteredLeft(width()), GetCenteredTop(height()));
     m_tree->expandAll();
     FillControls();

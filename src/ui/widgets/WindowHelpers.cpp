@@ -389,12 +389,22 @@ void DrawPageTab(QPainter& painter, const QRect& rect, const QString& caption, c
 
 void SetOwnerDrawTabs(QWidget* form)
 {
-    if (!form || !Options().OwnerDrawnTabs)
+    if (!form)
         return;
+    // Forms call it at every show: the tabs follow the option both ways, and
+    // a bar keeps the one look it was given.
+    const bool on = Options().OwnerDrawnTabs;
     for (QTabWidget* tabs : form->findChildren<QTabWidget*>()) {
-        auto* style = new PageTabStyle(tabs->tabBar()->style()->name());
-        style->setParent(tabs->tabBar());
-        tabs->tabBar()->setStyle(style);
+        QTabBar* bar = tabs->tabBar();
+        auto* drawn = dynamic_cast<PageTabStyle*>(bar->style());
+        if (on && !drawn) {
+            auto* style = new PageTabStyle(bar->style()->name());
+            style->setParent(bar);
+            bar->setStyle(style);
+        } else if (!on && drawn) {
+            bar->setStyle(nullptr);
+            delete drawn;
+        }
     }
 }
 

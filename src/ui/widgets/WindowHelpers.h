@@ -92,8 +92,8 @@ QColor GetControlPixelColor(QWidget* control);
 // line at the bottom, else the button face darkened; icon and caption.
 void DrawPageTab(QPainter& painter, const QRect& rect, const QString& caption, const QPixmap& icon, bool active,
                  int dpi);
-// Every tab widget of the form gets the program's look when
-// Allgemein/OwnerDrawnTabs is on.
+// Every tab widget of the form gets the program's look while
+// Allgemein/OwnerDrawnTabs is on, and the desktop's again once it is off.
 void SetOwnerDrawTabs(QWidget* form);
 
 // The folder chooser; the initial folder when it exists.  Empty when cancelled.

@@ -424,6 +424,29 @@ TEST_F(OptionsFormTest, GenealogicalSignsWithTheirOwnFont)
     EXPECT_TRUE(Options().TextModules[5].endsWith(QStringLiteral(",\u271F")));
 }
 
+// "Reiter in allen Dialogen stärker hervorheben": the dialog's own tabs get
+// the program's look at the next show, with the steel-blue line under the
+// active tab, and lose it again once the option is off.
+TEST_F(OptionsFormTest, ItsTabsFollowTheOptionToHighlightTabs)
+{
+    const auto steelBlueLine = [](TOptionenForm& f) {
+        const QImage bar = f.findChild<QTabWidget*>(QStringLiteral("TBSPageControl"))->tabBar()->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < bar.height(); ++y)
+            for (int x = 0; x < bar.width(); ++x)
+                n += bar.pixelColor(x, y) == QColor(70, 130, 180);
+        return n;
+    };
+    Options().OwnerDrawnTabs = true;
+    TOptionenForm& f = ShownForm(opTextbausteine);
+    EXPECT_GT(steelBlueLine(f), 20);
+    f.reject();
+    Options().OwnerDrawnTabs = false;
+    ShownForm(opTextbausteine);
+    EXPECT_EQ(steelBlueLine(f), 0);
+    f.reject();
+}
+
 // A change on a chart page drops the chart's chosen style; showing does not count.
 TEST_F(OptionsFormTest, ChangesOnTheChartPagesDropTheChosenStyle)
 {
