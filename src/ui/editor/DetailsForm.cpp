@@ -793,6 +793,7 @@ bool TDetailsForm::StoreFact(TMyData* node)
             marks.unmarried = m_unmarried->isChecked();
             marks.sameSex = m_sameSex->isChecked();
             marks.noChildren = m_noChildren->isChecked();
+            marks.noChildrenEnabled = m_noChildren->isEnabled();
             StoreSpouseFactInput(p, node->GetParent(), marks);
         }
     } else {

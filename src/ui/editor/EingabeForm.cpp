@@ -442,8 +442,7 @@ void TEingabeForm::ShowFactDetails(TMyData* node)
         // or moved: showing a fact never changes it.
         const bool ownText = !own.isEmpty() && own.compare(u"Y", Qt::CaseInsensitive) != 0;
         // A fact kind of the user's own has its TYPE as its name: no type box.
-        const bool userKind = node && (tag == u"EVEN" || tag == u"FACT") && node->FindChild(u"TYPE") && TagInfo &&
-                              TagInfo->IndiTags.IndexOfName(GetTagWithType(node)) >= 0;
+        const bool userKind = IsKnownUserFactKind(node);
         rows->setRowVisible(m_value, tabs.value || ownText);
         rows->setRowVisible(m_type, (tabs.type || (node && node->FindChild(u"TYPE"))) && !userKind);
         rows->setRowVisible(m_date, tabs.datePlace);

@@ -513,6 +513,24 @@ private:
     TPersonLinkList* m_witnesses = nullptr;
     TNoteListSheet* m_spNotes = nullptr;
     bool m_spWitnessesTouched = false, m_spChecksTouched = false;
+    // The label of the fact kind, the witnesses' text and persons pages.
+    QLabel* m_spFactLabel = nullptr;
+    QTabWidget* m_spWitnessTabs = nullptr;
+    QWidget *m_spWitnessText = nullptr, *m_spWitnessPersons = nullptr;
+    // Typing a date or place: the unknown mark and the place links follow.
+    void SpouseFaktChange(QObject* sender);
+    // Civil and religious exclude each other; the religion shows with "religious".
+    void SpouseMarriageKindClick(QCheckBox* box);
+    void UpdateSpouseReligionRow();
+    void UpdateSpouseTabIcons();
+    void UpdateWitnessIcons();
+    // "mehr"/"weniger" of the partnership's citation: the tabs grow to show
+    // its internet address, or return to their minimum height.
+    int SpouseTabsMinHeight() const;
+    void SpouseMoreSourceInfosClick();
+    void SpouseLessSourceInfosClick();
+    void SpousePageControlResize();
+    QToolButton *m_spMoreSource = nullptr, *m_spMoreSourcePlus = nullptr, *m_spLessSource = nullptr;
 };
 
 // The fact kind key the user chooses among the person's (or with family
