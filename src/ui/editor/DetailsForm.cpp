@@ -260,6 +260,18 @@ void TDetailsForm::Build()
             UpdateFactSourceButtons();
             return c;
         };
+        // A pasted picture's title names a citation without text.
+        m_sourcePics->Pasted = [this](const QString& title) {
+            if (m_sourceMemo->toPlainText().isEmpty()) {
+                m_sourceMemo->setPlainText(title);
+                m_citationTouched = true;
+            }
+            if (m_citation && m_citation->GetValue().isEmpty() && !m_sourceMemo->toPlainText().isEmpty()) {
+                m_citation->SetValue(m_sourceMemo->toPlainText());
+                if (QListWidgetItem* item = m_sourceList->item(RowOfNode(m_sourceList, m_citation, Qt::UserRole + 1)))
+                    item->setText(CitationListText(m_citation));
+            }
+        };
         m_sourcePics->AcceptFileDrops();
         connect(m_sourceList, &QListWidget::currentRowChanged, this, [this](int row) {
             if (!m_filling)

@@ -263,6 +263,16 @@ void TFactSourceSheets::BuildMedia(QTabWidget* tabs, const QString& prefix, bool
     CitationMedia->MakeNode = [this]() -> TMyData* { return m_node ? MakeCitationForMedia() : nullptr; };
     CitationMedia->ListChanged = [this] { UpdateCitationIcons(); };
     CitationMedia->Attached = [this] { AskSourceName(); };
+    // A pasted picture's title names a citation without text.
+    CitationMedia->Pasted = [this](const QString& title) {
+        if (SourceMemo->toPlainText().isEmpty())
+            SourceMemo->setPlainText(title);
+        if (m_citation && m_citation->GetValue().isEmpty() && !SourceMemo->toPlainText().isEmpty()) {
+            m_citation->SetValue(SourceMemo->toPlainText());
+            if (QListWidgetItem* item = SourceList->currentItem())
+                item->setText(CitationListText(m_citation));
+        }
+    };
 }
 
 // ---- showing ---------------------------------------------------------------------------------
@@ -631,7 +641,7 @@ void TFactSourceSheets::AskSourceName()
         return;
     QString name = m_citation->GetValueByPath(u"OBJE.TITL");
     if (!AskSourceNameHook || !AskSourceNameHook(name)) {
-        CitationMedia->Delete(false);
+        CitationMedia->DeleteLast();
         return;
     }
     SourceMemo->setPlainText(name);
