@@ -8,6 +8,7 @@
 #include "core/FactEdits.h"
 #include "core/MyData.h"
 #include "core/Person.h"
+#include "core/RecordHelpers.h"
 #include "core/PersonFactModel.h"
 #include "core/ValueTexts.h"
 #include "services/Language.h"
@@ -100,7 +101,7 @@ void TEingabeForm::UpdateAssoButtons()
 {
     TMyData* asso = m_state.SelectedFact && m_state.SelectedFact->GetTag() == u"ASSO" ? m_state.SelectedFact : nullptr;
     TPerson* other = AssociatedPerson(asso);
-    m_assoPerson->setToolTip(other ? QString() : TranslateKey(QStringLiteral("ChoosePersonByClick")));
+    m_assoPerson->setToolTip(other ? GetPersonNameAndLifeSpan(other) : TranslateKey(QStringLiteral("ChoosePersonByClick")));
     m_addReverseAsso->setEnabled(other && !HasAssociationTo(other, m_state.CurrentPerson));
 }
 

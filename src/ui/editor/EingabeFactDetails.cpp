@@ -167,7 +167,7 @@ void TEingabeForm::BuildFactDetailExtras()
     // The data tab: the preferred-occupation box below the value.
     auto* ff = static_cast<QFormLayout*>(m_factTab->layout());
     m_primJob = Named(new QCheckBox(QStringLiteral("bevorzugter Beruf")), "cbPrimJob");
-    ff->insertRow(1, m_primJob);
+    ff->insertRow(2, m_primJob);  // below the kind's label and the value
     connect(m_primJob, &QCheckBox::clicked, this, [this](bool checked) {
         if (checked && m_state.SelectedFact)
             MakePreferredOccupation(m_state.CurrentPerson, m_state.SelectedFact);

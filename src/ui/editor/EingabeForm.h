@@ -398,6 +398,9 @@ private:
     QWidget* BuildFactList();
     void SelectFactRow(const TMyData* node);
     void UpdateFactButtons();
+    // The detail tabs, the citation's pages and the godparents' pages on
+    // their first page shown (a fact added or given another kind).
+    void ShowFirstTabs();
     QTabWidget* m_factTabs = nullptr;
     QWidget* m_factTab = nullptr;
     QWidget* m_nameTab = nullptr;
@@ -407,6 +410,7 @@ private:
     QLineEdit *m_value = nullptr, *m_type = nullptr, *m_date = nullptr, *m_place = nullptr, *m_religion = nullptr,
               *m_cause = nullptr;
     QCheckBox* m_noKnownData = nullptr;
+    QLabel* m_factLabel = nullptr;
     QLineEdit *m_surname = nullptr, *m_given = nullptr, *m_npfx = nullptr, *m_spfx = nullptr, *m_call = nullptr,
               *m_nick = nullptr, *m_nsfx = nullptr, *m_marnm = nullptr;
     QComboBox* m_nameType = nullptr;

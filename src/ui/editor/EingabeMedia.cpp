@@ -344,10 +344,15 @@ void TEingabeForm::CopyItem(TMyData* fact, TMyData* item, int kind, const std::f
             removeHere();
     }
     p->SetModified(true);
-    if (family)
+    // The list the item came from shows its new counts: the partnership's,
+    // or the person's facts (the media page's own list is shown anew).
+    if (family) {
         if (TPerson* partner = GetOtherPartner(family, p))
             partner->TouchChangeDate();
-    FillFactTree();
+        m_spouseFactModel->Refresh();
+    } else if (fact) {
+        FillFactTree();
+    }
 }
 
 void TEingabeForm::PicCopyClick()

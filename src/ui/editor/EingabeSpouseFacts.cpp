@@ -397,6 +397,7 @@ void TEingabeForm::SpouseFactAddClick()
     m_state.SelectedSpouseFact = line;
     FillSpouseFactTree();
     ShowFirstVisibleTab(m_spouseTabs);
+    ShowFirstVisibleTab(m_spouseDetails.sourceSheets->SourcePages);
     // A kind of its own with a type: the date is what comes next.
     if (line->GetTag() == u"EVEN" && !line->GetValueByPath(u"TYPE").isEmpty())
         m_spDate->setFocus();
@@ -417,6 +418,7 @@ void TEingabeForm::SpouseFactReplaceClick()
     m_state.SelectedSpouseFact = fact;
     FillSpouseFactTree();
     ShowFirstVisibleTab(m_spouseTabs);
+    ShowFirstVisibleTab(m_spouseDetails.sourceSheets->SourcePages);
     if (fact->GetTag() == u"EVEN" && !fact->GetValueByPath(u"TYPE").isEmpty())
         m_spDate->setFocus();
     else
@@ -437,8 +439,10 @@ void TEingabeForm::SpouseFactDelClick(bool ask)
         m_state.SelectedSpouseFact = nullptr;
         m_filling = false;
     });
-    if (done != TFactDeletion::Deleted)
+    if (done != TFactDeletion::Deleted) {
+        FocusFirstEditControl(m_spouseTabs);
         return;
+    }
     const int count = m_spouseFactModel->RowCount();
     TMyData* next = count == 0 ? nullptr : m_spouseFactModel->NodeAt(row < count ? row : count - 1);
     m_filling = true;
@@ -552,22 +556,12 @@ void TEingabeForm::ShowSpouseFactDetails(TMyData* node)
         m_spNoKnownData->setEnabled(m_spDate->text().isEmpty() && m_spPlace->text().isEmpty());
         m_spNoKnownData->setChecked(unknown && m_spNoKnownData->isEnabled() &&
                                     (own.compare(u"Y", Qt::CaseInsensitive) == 0 || !LacksDateAndPlace(node)));
-        // The type: its own box, or the value box of a kind without one.
-        // A marriage's boxes (or the value box) carry its type already.
-        const bool hasType = node && tabs.data && !kinds && (tabs.type || node->FindChild(u"TYPE")) &&
+        // The type in its own box (a user's own kind has its type as its
+        // name; a marriage's boxes or value box carry its type already).
+        // It is not moved into the value box: that box writes the fact's
+        // own value, and the type would land there.
+        const bool typeBox = node && tabs.data && !kinds && (tabs.type || node->FindChild(u"TYPE")) &&
                              !IsKnownUserFactKind(node);
-        bool typeBox = false;
-        if (hasType) {
-            const bool causeOrReligion = tabs.cause || religion;
-            if (!causeOrReligion && tag != u"EVEN" && tag != u"FACT") {
-                typeBox = true;
-            } else if (!rows->isRowVisible(m_spValue)) {
-                rows->setRowVisible(m_spValue, true);
-                const bool typeAsValue = causeOrReligion || own.isEmpty();
-                SetText(m_spValue, typeAsValue ? type : own);
-                typeBox = !typeAsValue && !type.isEmpty();
-            }
-        }
         rows->setRowVisible(m_spType, typeBox);
         SetText(m_spType, typeBox ? type : QString());
     }

@@ -400,6 +400,12 @@ bool TPersonMediaPage::UpdateProfileImage()
     return true;
 }
 
+void TPersonMediaPage::ResetProfileImage()
+{
+    m_profileTag = -2;
+    UpdateProfileImage();
+}
+
 void TPersonMediaPage::ProfileImageClick()
 {
     TPerson* p = P();

@@ -51,6 +51,8 @@ public:
     // The header picture: the person's main picture, or the silhouette of
     // its sex; true when the picture shown changed.
     bool UpdateProfileImage();
+    // Loads the header's picture anew (after a change of sex its silhouette).
+    void ResetProfileImage();
     // Selects the main picture's item.
     void ProfileImageClick();
     int ShownMedium() const { return m_picTag; }
