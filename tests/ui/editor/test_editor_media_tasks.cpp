@@ -236,6 +236,27 @@ TEST_F(EditorMediaPageTest, FilesDroppedOnAFactAndItsCitation)
     form.accept();
 }
 
+// The media page's copy button goes to relatives and facts: it is offered
+// in complete input only.
+TEST_F(EditorMediaPageTest, TheMediaPagesCopyButtonBelongsToCompleteInput)
+{
+    AttachMediaFileList({png}, nullptr, johann, {});
+    for (int mode : {int(imComplete), int(imSimple)}) {
+        SCOPED_TRACE(mode);
+        Options().InputMode = mode;
+        TEingabeForm form;
+        form.ShowPerson(johann);
+        form.show();
+        form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"))->setCurrentIndex(epMedia);
+        auto* copy = form.findChild<QToolButton*>(QStringLiteral("PicCopy"));
+        ASSERT_NE(copy, nullptr);
+        ASSERT_GT(form.MediaPage()->PicView->count(), 0);
+        EXPECT_EQ(copy->isVisible(), mode == imComplete);
+        form.accept();
+    }
+    Options().InputMode = imComplete;
+}
+
 // Declining the source name of the first picture of a new citation takes
 // that picture off again: no medium, no list item; the empty citation is
 // gone once the fact is stored.  A second file asks again only while the

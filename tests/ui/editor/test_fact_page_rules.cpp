@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -238,6 +239,33 @@ TEST_F(FactPageRulesTest, ACopiedPartnershipCitationRefreshesThePartnershipsList
     QTest::mouseClick(Find<QToolButton>(&e.form, "SpouseSourceCopy"), Qt::LeftButton);
     EXPECT_GT(refreshed.count(), 0);
     e.form.accept();
+}
+
+// The mouse's side buttons, pressed anywhere in the editor, go one person
+// back and forward as the editor's buttons do; on the first person back
+// does nothing.
+TEST_F(FactPageRulesTest, TheMouseSideButtonsMoveBetweenPersons)
+{
+    TEingabeForm form;
+    TPerson* start = AllData->GetPerson(QStringLiteral("@I4@"));
+    OpenFacts(form, start);
+    QWidget* target = Find<QTreeView>(&form, "IndiBasicDataTree")->viewport();
+    auto side = [&](Qt::MouseButton button) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), button,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+    };
+    side(Qt::BackButton);
+    TPerson* previous = form.State().CurrentPerson;
+    EXPECT_NE(previous, start);
+    side(Qt::ForwardButton);
+    EXPECT_EQ(form.State().CurrentPerson, start);
+    form.MovePerson(TMove::First);
+    TPerson* first = form.State().CurrentPerson;
+    ASSERT_FALSE(Find<QToolButton>(&form, "SBtnZurueck")->isEnabled());
+    side(Qt::BackButton);
+    EXPECT_EQ(form.State().CurrentPerson, first);
+    form.accept();
 }
 
 // "Weiteres Ereignis..." of the copy dialog: a kind that cannot take the
