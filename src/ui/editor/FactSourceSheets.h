@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QSplitter;
 class QTabWidget;
 class QToolButton;
 class QWidget;
@@ -126,6 +127,7 @@ private:
     void AskSourceName();
 
     TMyData* m_node = nullptr;
+    QSplitter* m_sourceSplit = nullptr;
     bool m_withDate = false;
     // The partnership's copy button stays enabled with any entry selected,
     // also while it is shown for text typed before a citation exists.

@@ -241,6 +241,91 @@ TEST_F(FactPageRulesTest, ACopiedPartnershipCitationRefreshesThePartnershipsList
     e.form.accept();
 }
 
+// The notes of a fact and of a partnership fact: from two notes on the list
+// stands right of the memo behind its splitter, each entry with its whole
+// text; with one note list and splitter go.
+TEST_F(FactPageRulesTest, NoteEntriesShowTheirWholeTextBesideTheirSplitter)
+{
+    TMyData* occupation = Johann()->Data->FindChild(u"OCCU");
+    TMyData* marriage = Family("@F2@")->FindChild(u"MARR");
+    for (TMyData* fact : {occupation, marriage}) {
+        fact->AddChildByPath(u"NOTE", QStringLiteral("Hofbesitzer\nseit 1840"));
+        fact->AddChildByPath(u"NOTE", QStringLiteral("Schulze"));
+    }
+    struct Case {
+        const char *prefix, *page;
+        TMyData* fact;
+    };
+    const Case cases[] = {{"Fact", "NotesTabSheet", occupation}, {"Spouse", "SpouseNotesTabSheet", marriage}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        Editor e(Johann(), 1);
+        if (c.fact == occupation) {
+            Find<QTabWidget>(&e.form, "PageControlMain")->setCurrentIndex(epFacts);
+            e.form.ShowIndiData(occupation);
+            Find<QTabWidget>(&e.form, "FactsPageControl")->setCurrentWidget(Find<QWidget>(&e.form, c.page));
+        } else {
+            e.Click(marriage);
+            Find<QTabWidget>(&e.form, "SpousePageControl")->setCurrentWidget(Find<QWidget>(&e.form, c.page));
+        }
+        const QByteArray prefix(c.prefix);
+        auto* list = Find<QListWidget>(&e.form, prefix + "NoteList");
+        auto* memo = Find<QPlainTextEdit>(&e.form, prefix + "NoteMemo");
+        auto* splitter = Find<QWidget>(&e.form, prefix + "NoteSplitter");
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(0)->text(), QStringLiteral("Hofbesitzer\nseit 1840"));
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_TRUE(splitter->isVisible());
+        const QPoint handle = splitter->mapTo(&e.form, QPoint(0, 0));
+        EXPECT_LE(memo->mapTo(&e.form, QPoint(memo->width(), 0)).x(), handle.x());
+        EXPECT_LE(handle.x() + splitter->width(), list->mapTo(&e.form, QPoint(0, 0)).x());
+        // Typed: the entry follows, whole.
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, QStringLiteral("und Richter"));
+        EXPECT_EQ(list->item(0)->text(), QStringLiteral("Hofbesitzer\nseit 1840\nund Richter"));
+        // One note left: no list, no splitter.
+        list->setCurrentRow(1);
+        TestUi().answersByKey[QStringLiteral("RemoveLink")] = IDYES;
+        QTest::mouseClick(Find<QToolButton>(&e.form, prefix + "NoteDel"), Qt::LeftButton);
+        EXPECT_EQ(list->count(), 1);
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_FALSE(splitter->isVisible());
+        e.form.accept();
+        EXPECT_EQ(c.fact->GetValueByPath(u"NOTE"), QStringLiteral("Hofbesitzer\nseit 1840\nund Richter"));
+    }
+}
+
+// The list of citations stands right of the citation's pages behind its
+// splitter from two citations on; with one, list and splitter go.
+TEST_F(FactPageRulesTest, TheCitationListHasItsSplitterFromTwoCitations)
+{
+    TMyData* occupation = Johann()->Data->FindChild(u"OCCU");
+    occupation->AddChildByPath(u"SOUR", QStringLiteral("Kirchenbuch"));
+    TEingabeForm form;
+    OpenFacts(form, Johann());
+    for (int count : {1, 2}) {
+        SCOPED_TRACE(count);
+        if (count == 2)
+            occupation->AddChildByPath(u"SOUR", QStringLiteral("Steuerliste"));
+        form.ShowIndiData(Johann()->Data->FindChild(u"BIRT"));
+        form.ShowIndiData(occupation);
+        Find<QTabWidget>(&form, "FactsPageControl")->setCurrentWidget(Find<QWidget>(&form, "SourcesTabSheet"));
+        auto* list = Find<QListWidget>(&form, "FactSourceList");
+        auto* splitter = Find<QWidget>(&form, "FactSourceSplitter");
+        auto* pages = Find<QTabWidget>(&form, "FactSourcePageControl");
+        EXPECT_EQ(list->isVisible(), count == 2);
+        EXPECT_EQ(splitter->isVisible(), count == 2);
+        if (count == 2) {
+            const int handle = splitter->mapTo(&form, QPoint(0, 0)).x();
+            EXPECT_LE(pages->mapTo(&form, QPoint(pages->width(), 0)).x(), handle);
+            EXPECT_LE(handle + splitter->width(), list->mapTo(&form, QPoint(0, 0)).x());
+        }
+    }
+    form.accept();
+}
+
 // The mouse's side buttons, pressed anywhere in the editor, go one person
 // back and forward as the editor's buttons do; on the first person back
 // does nothing.
