@@ -260,6 +260,7 @@ void TDetailsForm::Build()
             pics, [](const char* part) { return MediaSheetPartName(QString(), "SourcePic", part); }, false);
         m_sourcePics->Person = [this] { return Person; };
         m_sourcePics->EditorRules = false;
+        m_sourcePics->HideCategory();
         SetThumbnailHints(m_sourcePics->View, false);
         // Pictures added while no citation is shown make one.
         m_sourcePics->MakeNode = [this]() -> TMyData* {
@@ -298,6 +299,7 @@ void TDetailsForm::Build()
     m_pics = new TMediaSheet(m_picTab, [](const char* part) { return MediaSheetPartName(QString(), "Pic", part); }, false);
     m_pics->Person = [this] { return Person; };
     m_pics->EditorRules = false;
+    m_pics->HideCategory();
     SetThumbnailHints(m_pics->View, false);
     m_pics->AcceptFileDrops();
     m_picList = m_pics->View;

@@ -8,6 +8,7 @@
 #include "core/FactEdits.h"
 #include "core/MyData.h"
 #include "core/Person.h"
+#include "core/PersonList.h"
 #include "core/RecordHelpers.h"
 #include "core/PersonFactModel.h"
 #include "core/ValueTexts.h"
@@ -103,6 +104,9 @@ void TEingabeForm::UpdateAssoButtons()
     TPerson* other = AssociatedPerson(asso);
     m_assoPerson->setToolTip(other ? GetPersonNameAndLifeSpan(other) : TranslateKey(QStringLiteral("ChoosePersonByClick")));
     m_addReverseAsso->setEnabled(other && !HasAssociationTo(other, m_state.CurrentPerson));
+    m_goToAsso->setEnabled(other != nullptr);
+    // Inside a person selection the box leads nowhere.
+    m_assoPerson->setEnabled(!PersonSelection);
 }
 
 void TEingabeForm::FactPersonAddAssoClick()

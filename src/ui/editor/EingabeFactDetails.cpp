@@ -207,32 +207,8 @@ void TEingabeForm::BuildFactDetailExtras()
     }
     SetDetailsOpen(false);
 
-    // A click in a marker column of the fact list opens that tab of the fact
-    // (when the fact has it); the first box of the tab shown takes the focus.
     connect(m_factTree, &QTreeView::clicked, this, [this](const QModelIndex& index) {
-        FocusFirstEditControl(m_factTabs->currentWidget());
-        QWidget* sheet = nullptr;
-        switch (index.column()) {
-        case fcAddress:
-            sheet = m_details.address;
-            break;
-        case fcNotes:
-            sheet = m_notesTab;
-            break;
-        case fcSources:
-            sheet = m_details.sources;
-            break;
-        case fcMedia:
-            sheet = m_details.media;
-            break;
-        case fcPrivacy:
-            sheet = m_privacyTab;
-            break;
-        default:
-            break;
-        }
-        if (sheet && m_factTabs->isTabVisible(m_factTabs->indexOf(sheet)))
-            m_factTabs->setCurrentWidget(sheet);
+        MarkerColumnClicked(m_factTabs, m_details, m_notesTab, m_privacyTab, index.column());
     });
 
     // The life course: the other person of an event in a column of its own,
@@ -247,6 +223,29 @@ void TEingabeForm::BuildFactDetailExtras()
     connect(m_lifeCourse, &QTreeWidget::itemClicked, this, &TEingabeForm::LifeCourseRowClicked);
     BuildLifeCourseCommands();
     InstallCaretPlacement();
+}
+
+void TEingabeForm::MarkerColumnClicked(QTabWidget* tabs, const TDetailSheets& s, QWidget* notes, QWidget* privacy,
+                                       int column)
+{
+    FocusFirstEditControl(tabs->currentWidget());
+    QWidget* sheet = column == fcAddress ? s.address
+                     : column == fcNotes ? notes
+                     : column == fcSources ? s.sources
+                     : column == fcMedia ? s.media
+                     : column == fcPrivacy ? privacy
+                                           : nullptr;
+    if (sheet && tabs->isTabVisible(tabs->indexOf(sheet)))
+        tabs->setCurrentWidget(sheet);
+}
+
+void TEingabeForm::DetailTabChanged(QTabWidget* tabs, const TDetailSheets& s)
+{
+    if (m_filling || !m_state.CurrentPerson || !isVisible())
+        return;
+    if (tabs->currentWidget() == s.sources)
+        s.sourceSheets->ShowTextOrSourcePage();
+    FocusFirstEditControl(tabs->currentWidget());
 }
 
 void TEingabeForm::NameTypeComboBoxChange()
@@ -362,11 +361,8 @@ void TEingabeForm::ShowFactDetailExtras(TMyData* node, const TFactTabs& tabs)
         TPerson* linked = AllData->GetPerson(node->GetValue());
         m_assoPerson->setText(linked ? NavigatorNameText(linked) : QString());
         m_assoPerson->setModified(false);
-        m_assoPerson->setToolTip(linked ? GetPersonNameAndLifeSpan(linked)
-                                        : TranslateKey(QStringLiteral("ChoosePersonByClick")));
-    } else {
-        m_assoPerson->setToolTip(TranslateKey(QStringLiteral("ChoosePersonByClick")));
     }
+    UpdateAssoButtons();
     // The fact's notes: one entry per NOTE line; the memo edits the selected
     // one.  A NOTE line the window was opened at is selected first.
     m_factNotes->Show(tabs.notes ? node : nullptr);

@@ -276,6 +276,12 @@ private:
     // Names carry the prefix ("Spouse": "_SpouseAddrPlaceEdit", "SpouseSourceList").
     void BuildAddressSheets(TDetailSheets& s, QTabWidget* tabs, const QString& prefix, QLineEdit* place);
     void BuildSourceSheets(TDetailSheets& s, const QString& prefix);
+    // A click in a marker column of a fact list opens that tab of the fact
+    // (when the fact has it); the first box of the tab shown takes the focus.
+    void MarkerColumnClicked(QTabWidget* tabs, const TDetailSheets& s, QWidget* notes, QWidget* privacy, int column);
+    // A detail tab came to the front: the sources open on the source of a
+    // linked citation; the first box takes the focus.
+    void DetailTabChanged(QTabWidget* tabs, const TDetailSheets& s);
     void ShowDetailSheets(TDetailSheets& s, TMyData* node, const TFactTabs& tabs);
     void CollectDetailSheets(const TDetailSheets& s, TFactInput& in) const;
     static void ClearDetailModified(TDetailSheets& s);

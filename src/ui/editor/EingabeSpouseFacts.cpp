@@ -288,6 +288,10 @@ QWidget* TEingabeForm::BuildSpouseFacts()
         connect(c, &QCheckBox::clicked, this, [this, c] { SpouseMarriageKindClick(c); });
     for (QLineEdit* e : {m_spDate, m_spPlace})
         connect(e, &QLineEdit::textChanged, this, [this, e] { SpouseFaktChange(e); });
+    connect(m_spouseTabs, &QTabWidget::currentChanged, this, [this] { DetailTabChanged(m_spouseTabs, m_spouseDetails); });
+    connect(m_spouseFactTree, &QTreeView::clicked, this, [this](const QModelIndex& index) {
+        MarkerColumnClicked(m_spouseTabs, m_spouseDetails, m_spouseNotesTab, m_spousePrivacyTab, index.column());
+    });
     split->addWidget(m_spouseTabs);
     l->addWidget(split);
 

@@ -62,6 +62,7 @@ TFactSelectForm::TFactSelectForm(QWidget* parent, bool family) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FactSelectForm"));
     setWindowTitle(QStringLiteral("Ereignis/Fakt hinzufügen"));
+    setProperty("HelpContext", 616);
     m_all = new TFactTypeModel(this);
     m_favourites = new TFactTypeModel(this);
     m_all->SetRowColours(!IsHighContrast());

@@ -596,6 +596,11 @@ void TFactSourceSheets::SourceEditClick()
         SourcesChanged();
 }
 
+void TFactSourceSheets::ShowTextOrSourcePage()
+{
+    SourcePages->setCurrentWidget(SourceTitle->text().isEmpty() ? m_textPage : m_sourcePage);
+}
+
 // ---- media -------------------------------------------------------------------------------------
 
 int TFactSourceSheets::ShownMedium() const { return Media->ShownMedium(); }

@@ -76,6 +76,9 @@ public:
     void SourceAddAction(bool dialog);
     // "Quelle bearbeiten": the linked source record in the source manager.
     void SourceEditClick();
+    // The tab of the sources came to the front: the source's page for a
+    // linked citation, else its text.
+    void ShowTextOrSourcePage();
 
     // The buttons of the two sheets.
     void CitationNew();

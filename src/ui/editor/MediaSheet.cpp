@@ -270,6 +270,11 @@ void TMediaSheet::Delete(bool ask)
     UpdateButtons();
 }
 
+void TMediaSheet::HideCategory()
+{
+    static_cast<QFormLayout*>(Info->layout())->setRowVisible(Category, false);
+}
+
 void TMediaSheet::DeleteLast()
 {
     m_filling = true;

@@ -67,6 +67,8 @@ public:
     // Removes the last medium without the question (what the user just
     // declined); its file may still go after "DeleteFileAlso".
     void DeleteLast();
+    // The details dialog's lists have no category box.
+    void HideCategory();
     void Move(bool up);
     void Open();
     void OpenFolder();

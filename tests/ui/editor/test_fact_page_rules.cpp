@@ -9,6 +9,7 @@
 
 #include "core/FactTypeModel.h"
 #include "core/FactEdits.h"
+#include "core/PersonList.h"
 #include "core/RecordHelpers.h"
 #include "core/TagInfo.h"
 #include "services/Language.h"
@@ -162,6 +163,31 @@ TEST_F(FactPageRulesTest, TheAssociationKeepsItsNameAndLifeSpanHint)
     EXPECT_EQ(box->toolTip(), GetPersonNameAndLifeSpan(g_factPageRulesChosen));
     EXPECT_TRUE(box->toolTip().contains(u"1832"));
     form.accept();
+}
+
+// The association's buttons: going to the person only when one is named,
+// the person box not inside a person selection.
+TEST_F(FactPageRulesTest, TheAssociationsBoxAndButtonsFollowItsPerson)
+{
+    TMyData* named = Johann()->Data->AddChildByPath(u"ASSO", QStringLiteral("@I4@"));
+    named->AddChildByPath(u"RELA", QStringLiteral("Pate"));
+    for (bool selection : {false, true}) {
+        SCOPED_TRACE(selection);
+        ClearPersonSelection();
+        if (selection)
+            AppendToPersonSelection(nullptr, Johann());
+        TMyData* nobody = Johann()->Data->AddChildByPath(u"ASSO", QString());
+        TEingabeForm form;
+        OpenFacts(form, Johann());
+        for (TMyData* asso : {named, nobody}) {
+            form.ShowIndiData(asso);
+            Find<QTabWidget>(&form, "FactsPageControl")->setCurrentWidget(Find<QWidget>(&form, "AssoTabSheet"));
+            EXPECT_EQ(Find<QToolButton>(&form, "GoToAssoButton")->isEnabled(), asso == named);
+            EXPECT_EQ(Find<QLineEdit>(&form, "FactAssoPersonEdit")->isEnabled(), !selection);
+        }
+        form.accept();
+    }
+    ClearPersonSelection();
 }
 
 // A fact added or given another kind opens on the first page of its tabs,

@@ -282,6 +282,31 @@ TEST_F(PartnershipTabsTest, NoJumpButtonsInsideAPersonSelection)
     }
 }
 
+// A click in a marker column of the partnership's list opens that tab; the
+// sources open on the source of a linked citation.
+TEST_F(PartnershipTabsTest, AClickInAMarkerColumnOpensItsTab)
+{
+    TMyData* marr = Family("@F2@")->FindChild(u"MARR");
+    Editor e(Johann(), 1);
+    e.Click(marr);
+    QTabWidget* tabs = Tabs(e.form);
+    tabs->setCurrentWidget(Find<QWidget>(e.form, "SpouseFactTabSheet"));
+    auto click = [&](int column) {
+        const QModelIndex at = e.form.SpouseFactModel()->IndexOf(marr).siblingAtColumn(column);
+        QTest::mouseClick(e.tree->viewport(), Qt::LeftButton, {}, e.tree->visualRect(at).center());
+    };
+    click(fcSources);
+    EXPECT_EQ(tabs->currentWidget(), Find<QWidget>(e.form, "SpouseSourcesTabSheet"));
+    EXPECT_EQ(Find<QTabWidget>(e.form, "SpouseSourcePageControl")->currentWidget(),
+              Find<QWidget>(e.form, "SpouseSourcesSourceTabSheet"));
+    click(fcNotes);
+    EXPECT_EQ(tabs->currentWidget(), Find<QWidget>(e.form, "SpouseNotesTabSheet"));
+    // A column without a tab for it leaves the tab as it is.
+    click(fcDate);
+    EXPECT_EQ(tabs->currentWidget(), Find<QWidget>(e.form, "SpouseNotesTabSheet"));
+    e.form.accept();
+}
+
 // The family's own entry: its marks on "Sonstiges" with its picture; a
 // family with children has "kinderlos" off.
 TEST_F(PartnershipTabsTest, TheFamilysMarksShowWithTheirPicture)
