@@ -35,6 +35,8 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace wzk::test {
 namespace {
 
@@ -253,8 +255,13 @@ TEST_F(FactPageRulesTest, ACopiedPartnershipCitationRefreshesThePartnershipsList
     e.Click(marr);
     auto* tabs = Find<QTabWidget>(&e.form, "SpousePageControl");
     tabs->setCurrentWidget(Find<QWidget>(&e.form, "SpouseSourcesTabSheet"));
-    QSignalSpy refreshed(e.form.SpouseFactModel(), &QAbstractItemModel::dataChanged);
-    ModalScript script({{QStringLiteral("CopyDataForm"), [](QWidget* dialog) {
+    // Counted from the copy dialog on: the fact shown is stored before it.
+    std::unique_ptr<QSignalSpy> refreshed, personReset;
+    ModalScript script({{QStringLiteral("CopyDataForm"), [&](QWidget* dialog) {
+                             refreshed = std::make_unique<QSignalSpy>(e.form.SpouseFactModel(),
+                                                                      &QAbstractItemModel::dataChanged);
+                             personReset = std::make_unique<QSignalSpy>(e.form.FactModel(),
+                                                                        &QAbstractItemModel::modelReset);
                              auto* facts = dialog->findChild<QListWidget*>(QStringLiteral("FactsListBox"));
                              ASSERT_NE(facts, nullptr);
                              ASSERT_GT(facts->count(), 0);
@@ -263,7 +270,9 @@ TEST_F(FactPageRulesTest, ACopiedPartnershipCitationRefreshesThePartnershipsList
                                                Qt::LeftButton);
                          }}});
     QTest::mouseClick(Find<QToolButton>(&e.form, "SpouseSourceCopy"), Qt::LeftButton);
-    EXPECT_GT(refreshed.count(), 0);
+    ASSERT_TRUE(refreshed && personReset);
+    EXPECT_GT(refreshed->count(), 0);
+    EXPECT_EQ(personReset->count(), 0);
     e.form.accept();
 }
 

@@ -168,6 +168,8 @@ TEST_F(PartnershipTabsTest, TypingADateClearsTheUnknownMark)
 // on the family's own entry that sorts first.
 TEST_F(PartnershipTabsTest, APartnershipOpensOnItsMarriage)
 {
+    // An engagement before the marriage sorts before it.
+    Family("@F1@")->AddChildByPath(u"ENGA", QString())->AddChildByPath(u"DATE", QStringLiteral("3 MAR 1830"));
     Editor e(Johann(), 0);
     EXPECT_EQ(e.form.State().SelectedSpouseFact, Family("@F1@")->FindChild(u"MARR"));
     e.ChoosePartner(1);
