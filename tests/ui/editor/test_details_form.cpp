@@ -428,6 +428,7 @@ TEST_F(DetailsFormTest, TheDialogsHalvesCaretAndFocusFollowTheUser)
         EXPECT_EQ(Find<QWidget>(&dialog, half)->width(), tabs->width() / 2) << half;
     dialog.resize(900, 500);
     EXPECT_EQ(Find<QWidget>(&dialog, "NamePanelLeft")->width(), tabs->width() / 2);
+    SaveScreenshot(&dialog, QStringLiteral("details-name"));
     // Tabbed into the given names: the caret at the end, nothing selected.
     auto* given = Find<QLineEdit>(&dialog, "EditVornamen");
     auto* call = Find<QLineEdit>(&dialog, "EditRufname");

@@ -5,6 +5,7 @@
 // the sample family with clicks and keystrokes.
 
 #include "PartnerPageFixture.h"
+#include "Screenshots.h"
 
 #include "core/PersonList.h"
 #include "ui/editor/EditorIcons.h"
@@ -375,6 +376,49 @@ TEST_F(PartnershipTabsTest, MoreAndLessOpenTheCitationsPage)
     EXPECT_TRUE(less->isVisible());
     EXPECT_FALSE(morePlus->isVisible());
     e.form.accept();
+}
+
+// Pictures of the partnership tabs and the fact notes in both languages;
+// no text of them is cut.
+TEST_F(PartnershipTabsTest, ScreenshotsOfThePartnershipTabs)
+{
+    TMyData* f2 = Family("@F2@");
+    TMyData* marr = f2->FindChild(u"MARR");
+    marr->SetValueByPath(u"TYPE", QStringLiteral("RELI"));
+    marr->SetValueByPath(u"RELI", QStringLiteral("ev.-luth."));
+    marr->SetValueByPath(u"_WITN", QStringLiteral("Carl Weber, Anna Brandt"));
+    marr->AddChildByPath(u"_ASSO", QStringLiteral("@I4@"))->AddChildByPath(u"RELA", QStringLiteral("Witness_of_Marriage"));
+    marr->AddChildByPath(u"NOTE", QStringLiteral("Aufgeboten am 1. Mai\nin Lindenau"));
+    marr->AddChildByPath(u"NOTE", QStringLiteral("Trauung durch Pfarrer Roth"));
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        ShippedLanguage lang{QString::fromLatin1(language)};
+        const QString l = QString::fromLatin1(language);
+        Editor e(Johann(), 1);
+        e.form.Retranslate();
+        e.form.resize(1000, 760);
+        e.Click(marr);
+        QTabWidget* tabs = Tabs(e.form);
+        const struct {
+            const char *tab, *page, *shot;
+        } shots[] = {{"SpouseFactTabSheet", nullptr, "data"},
+                     {"SpouseWitnessesTabSheet", "TextZeugenTabSheet", "witnesses-text"},
+                     {"SpouseWitnessesTabSheet", "PersonenZeugenTabSheet", "witnesses-persons"},
+                     {"SpouseNotesTabSheet", nullptr, "notes"},
+                     {"SpouseSourcesTabSheet", nullptr, "sources"}};
+        for (const auto& s : shots) {
+            tabs->setCurrentWidget(Find<QWidget>(e.form, s.tab));
+            if (s.page)
+                Find<QTabWidget>(e.form, "SpouseWitnessesPageControl")->setCurrentWidget(Find<QWidget>(e.form, s.page));
+            SaveScreenshot(&e.form, QStringLiteral("partnership-%1-%2").arg(QString::fromLatin1(s.shot), l));
+            EXPECT_EQ(ClippedTexts(&e.form), QStringList()) << s.shot;
+        }
+        e.Click(f2);
+        tabs->setCurrentWidget(Find<QWidget>(e.form, "SpouseMoreTabSheet"));
+        SaveScreenshot(&e.form, QStringLiteral("partnership-other-%1").arg(l));
+        EXPECT_EQ(ClippedTexts(&e.form), QStringList());
+        e.form.accept();
+    }
 }
 
 }  // namespace
