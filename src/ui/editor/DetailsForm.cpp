@@ -1011,21 +1011,8 @@ void TDetailsForm::resizeEvent(QResizeEvent* event)
 
 bool TDetailsForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn) {
-        // The box handles its entering first (which selects all of it when
-        // tabbed to); then the caret goes to the end, nothing selected.
-        if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
-            static_cast<QObject*>(edit)->event(event);
-            edit->deselect();
-            edit->end(false);
-            return true;
-        }
-        if (watched == m_street) {
-            static_cast<QObject*>(m_street)->event(event);
-            m_street->moveCursor(QTextCursor::End);
-            return true;
-        }
-    }
+    if (CaretToEndOnEnter(watched, event, m_street))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

@@ -67,16 +67,16 @@ namespace {
 
 enum LifeColumn { lcEvent, lcDate, lcPlace, lcAge, lcPerson };
 
-QToolButton* TextButton(const char* name, const char* caption)
+QToolButton* TextButton(const QByteArray& name, const char* caption)
 {
-    auto* b = Named(new QToolButton, name);
+    auto* b = Named(new QToolButton, name.constData());
     b->setText(QString::fromUtf8(caption));
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return b;
 }
 
 // The twin of a "more" button tells that hidden boxes hold text.
-QToolButton* MorePlusButton(const char* name)
+QToolButton* MorePlusButton(const QByteArray& name)
 {
     auto* b = TextButton(name, "mehr");
     b->setIcon(EditorTabIcon(QStringLiteral("page_white_text")));
@@ -178,17 +178,7 @@ void TEingabeForm::BuildFactDetailExtras()
     // citation's internet address on its source page.
     m_sourceInternet = m_details.sourceSheets->SourceWeb;
     connect(m_sourceInternet, &QLineEdit::textChanged, this, [this] { UpdateMoreLessButtons(); });
-    m_moreSource = TextButton("MoreSourceInfos", "mehr");
-    m_moreSourcePlus = MorePlusButton("MoreSourceInfosPlus");
-    m_lessSource = TextButton("LessSourceInfos", "weniger");
-    auto* column = new QVBoxLayout;
-    column->addStretch();
-    auto* sourceButtons = new QHBoxLayout;
-    sourceButtons->addStretch();
-    for (QToolButton* b : {m_moreSource, m_moreSourcePlus, m_lessSource})
-        sourceButtons->addWidget(b);
-    column->addLayout(sourceButtons);
-    static_cast<QBoxLayout*>(m_details.sources->layout())->addLayout(column);
+    AddMoreLessButtons(m_details.sources, QString(), m_moreSource, m_moreSourcePlus, m_lessSource);
 
     for (QToolButton* more : {m_moreName, m_moreNamePlus, m_moreSource, m_moreSourcePlus})
         connect(more, &QToolButton::clicked, this, &TEingabeForm::MoreNameClick);
@@ -223,6 +213,24 @@ void TEingabeForm::BuildFactDetailExtras()
     connect(m_lifeCourse, &QTreeWidget::itemClicked, this, &TEingabeForm::LifeCourseRowClicked);
     BuildLifeCourseCommands();
     InstallCaretPlacement();
+}
+
+void TEingabeForm::AddMoreLessButtons(QWidget* sources, const QString& prefix, QToolButton*& more,
+                                      QToolButton*& morePlus, QToolButton*& less)
+{
+    const QByteArray p = prefix.toLatin1();
+    more = TextButton(p + "MoreSourceInfos", "mehr");
+    morePlus = MorePlusButton(p + "MoreSourceInfosPlus");
+    less = TextButton(p + "LessSourceInfos", "weniger");
+    // At the bottom right of the sources tab.
+    auto* column = new QVBoxLayout;
+    column->addStretch();
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QToolButton* b : {more, morePlus, less})
+        row->addWidget(b);
+    column->addLayout(row);
+    static_cast<QBoxLayout*>(sources->layout())->addLayout(column);
 }
 
 void TEingabeForm::MarkerColumnClicked(QTabWidget* tabs, const TDetailSheets& s, QWidget* notes, QWidget* privacy,
@@ -509,21 +517,8 @@ bool TEingabeForm::eventFilter(QObject* watched, QEvent* event)
         }
         return true;
     }
-    if (event->type() == QEvent::FocusIn) {
-        // The box handles its entering first (which selects all of it when
-        // tabbed to); then the caret goes to the end and nothing is selected.
-        if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
-            static_cast<QObject*>(edit)->event(event);
-            edit->deselect();
-            edit->end(false);
-            return true;
-        }
-        if (watched == m_noteMemo) {
-            static_cast<QObject*>(m_noteMemo)->event(event);
-            m_noteMemo->moveCursor(QTextCursor::End);
-            return true;
-        }
-    }
+    if (CaretToEndOnEnter(watched, event, m_noteMemo))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

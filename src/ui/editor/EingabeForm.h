@@ -279,6 +279,9 @@ private:
     // A click in a marker column of a fact list opens that tab of the fact
     // (when the fact has it); the first box of the tab shown takes the focus.
     void MarkerColumnClicked(QTabWidget* tabs, const TDetailSheets& s, QWidget* notes, QWidget* privacy, int column);
+    // "mehr", its marked twin and "weniger" of a sources tab (names with the prefix).
+    static void AddMoreLessButtons(QWidget* sources, const QString& prefix, QToolButton*& more, QToolButton*& morePlus,
+                                   QToolButton*& less);
     // A detail tab came to the front: the sources open on the source of a
     // linked citation; the first box takes the focus.
     void DetailTabChanged(QTabWidget* tabs, const TDetailSheets& s);

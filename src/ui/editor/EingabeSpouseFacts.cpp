@@ -63,31 +63,6 @@ QWidget* SpouseSheet(QTabWidget* tabs, const char* name, const QString& caption)
     return w;
 }
 
-QToolButton* SpouseTextButton(const char* name, const char* caption)
-{
-    auto* b = Named(new QToolButton, name);
-    b->setText(QString::fromUtf8(caption));
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
-// Runs a command whenever the watched widget changes its size.
-class TResizeWatch : public QObject {
-public:
-    TResizeWatch(QObject* parent, std::function<void()> resized) : QObject(parent), m_resized(std::move(resized)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize && m_resized)
-            m_resized();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_resized;
-};
-
 // The TYPE texts of a religious marriage.
 bool IsReligiousMarriageType(const QString& type)
 {
@@ -241,25 +216,15 @@ QWidget* TEingabeForm::BuildSpouseFacts()
     {
         // "mehr" opens the tabs up far enough to show the citation's
         // internet address; "weniger" closes them again.
-        m_spMoreSource = SpouseTextButton("SpouseMoreSourceInfos", "mehr");
-        m_spMoreSourcePlus = SpouseTextButton("SpouseMoreSourceInfosPlus", "mehr");
-        m_spMoreSourcePlus->setIcon(EditorTabIcon(QStringLiteral("page_white_text")));
-        m_spMoreSourcePlus->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        m_spLessSource = SpouseTextButton("SpouseLessSourceInfos", "weniger");
-        auto* column = new QVBoxLayout;
-        column->addStretch();
-        auto* row = new QHBoxLayout;
-        row->addStretch();
-        for (QToolButton* b : {m_spMoreSource, m_spMoreSourcePlus, m_spLessSource})
-            row->addWidget(b);
-        column->addLayout(row);
-        static_cast<QBoxLayout*>(m_spouseDetails.sources->layout())->addLayout(column);
+        AddMoreLessButtons(m_spouseDetails.sources, QStringLiteral("Spouse"), m_spMoreSource, m_spMoreSourcePlus,
+                           m_spLessSource);
         connect(m_spMoreSource, &QToolButton::clicked, this, [this] { SpouseMoreSourceInfosClick(); });
         connect(m_spMoreSourcePlus, &QToolButton::clicked, this, [this] { SpouseMoreSourceInfosClick(); });
         connect(m_spLessSource, &QToolButton::clicked, this, [this] { SpouseLessSourceInfosClick(); });
         connect(m_spouseDetails.sourceSheets->SourceWeb, &QLineEdit::textChanged, this,
                 [this] { SpousePageControlResize(); });
-        m_spouseTabs->installEventFilter(new TResizeWatch(m_spouseTabs, [this] { SpousePageControlResize(); }));
+        m_spouseTabs->installEventFilter(
+            new TEventWatch(m_spouseTabs, QEvent::Resize, [this] { SpousePageControlResize(); }));
     }
     m_spousePrivacyTab = SpouseSheet(m_spouseTabs, "SpousePrivacyTabSheet", QStringLiteral("Vertraulich"));
     m_spPrivacy = Named(new QCheckBox(QStringLiteral("Vertrauliche Daten")), "SpousePrivacyCheckBox");

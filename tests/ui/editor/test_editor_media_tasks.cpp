@@ -91,6 +91,18 @@ protected:
     {
         return item->icon().pixmap(size).toImage().pixelColor(size.width() / 2, size.height() / 2);
     }
+    // The window on Johann's death on the facts page; its sources and media.
+    TFactSourceSheets* OpenAtDeath(TEingabeForm& form) const
+    {
+        form.resize(900, 640);
+        form.ShowPerson(johann);
+        form.show();
+        form.BasicsMoreClick(QStringLiteral("DEAT"));
+        for (auto* s : form.findChildren<TFactSourceSheets*>())
+            if (s->Media->View->objectName() == u"FactPicView")
+                return s;
+        return nullptr;
+    }
     QString png, jpg, missing;
     TPerson* johann = nullptr;
 };
@@ -202,16 +214,9 @@ TEST_F(EditorMediaPageTest, DroppedFilesShowInOrderWithTheirThumbnails)
 TEST_F(EditorMediaPageTest, FilesDroppedOnAFactAndItsCitation)
 {
     TEingabeForm form;
-    form.resize(900, 640);
-    form.ShowPerson(johann);
-    form.show();
     TMyData* death = johann->Data->FindChild(u"DEAT");
     ASSERT_NE(death, nullptr);
-    form.BasicsMoreClick(QStringLiteral("DEAT"));
-    TFactSourceSheets* sheets = nullptr;
-    for (auto* s : form.findChildren<TFactSourceSheets*>())
-            if (s->Media->View->objectName() == u"FactPicView")
-                sheets = s;
+    TFactSourceSheets* sheets = OpenAtDeath(form);
     ASSERT_NE(sheets, nullptr);
     ASSERT_EQ(sheets->Media->Node(), death);
     TestUi().Reset();
@@ -264,15 +269,8 @@ TEST_F(EditorMediaPageTest, TheMediaPagesCopyButtonBelongsToCompleteInput)
 TEST_F(EditorMediaPageTest, DecliningTheSourceNameTakesThePictureBack)
 {
     TEingabeForm form;
-    form.resize(900, 640);
-    form.ShowPerson(johann);
-    form.show();
     TMyData* death = johann->Data->FindChild(u"DEAT");
-    form.BasicsMoreClick(QStringLiteral("DEAT"));
-    TFactSourceSheets* sheets = nullptr;
-    for (auto* s : form.findChildren<TFactSourceSheets*>())
-        if (s->Media->View->objectName() == u"FactPicView")
-            sheets = s;
+    TFactSourceSheets* sheets = OpenAtDeath(form);
     ASSERT_NE(sheets, nullptr);
     int asked = 0;
     TFactSourceSheets::AskSourceNameHook = [&asked](QString&) {
