@@ -273,6 +273,14 @@ QWidget* TEingabeForm::BuildSpouseFacts()
     });
     // A link or an unlink may delete the family shown: its fact is stored
     // first and the list lets go of its rows until it is filled again.
+    // The partners, children and partnership facts name persons and lines
+    // of the data just freed when another file is opened.
+    ForgetPersonsWithData(this, [this] {
+        ForgetSpouseFacts();
+        m_relatives.Linker.Current = nullptr;
+        m_partnersPage->Fill();
+        m_parentsPage->Fill();
+    });
     m_relatives.Linker.StoreShownFacts = [this] {
         if (!StoreSpouseFact())
             return false;

@@ -378,6 +378,23 @@ TEST_F(PartnershipTabsTest, MoreAndLessOpenTheCitationsPage)
     e.form.accept();
 }
 
+// Another file opened after the editor was closed: its lists of partners,
+// children, siblings and partnership facts keep no rows of the old data.
+TEST_F(PartnershipTabsTest, AnotherFileLeavesNoRowsOfTheOldData)
+{
+    Editor e(Johann(), 1);
+    e.form.accept();
+    const char* lists[] = {"IndiSpouseList", "KinderChildList"};
+    for (const char* name : lists)
+        ASSERT_GT(Find<QListWidget>(e.form, name)->count(), 0) << name;
+    TestUi().answers = {IDYES, IDYES};
+    ASSERT_TRUE(ImportGedcomFile(QStringLiteral(WZK_FIXTURE_DIR "/person-editor/family.ged"), gimOpen, true));
+    RunAfterReadSteps(gimOpen);
+    for (const char* name : lists)
+        EXPECT_EQ(Find<QListWidget>(e.form, name)->count(), 0) << name;
+    EXPECT_EQ(e.form.SpouseFactModel()->RowCount(), 0);
+}
+
 // Pictures of the partnership tabs and the fact notes in both languages;
 // no text of them is cut.
 TEST_F(PartnershipTabsTest, ScreenshotsOfThePartnershipTabs)
