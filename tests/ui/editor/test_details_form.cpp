@@ -156,6 +156,25 @@ TEST_F(DetailsFormTest, AMarriageShowsItsMarksAndTheDivorce)
     form.accept();
 }
 
+// The details dialog has no civil or religious boxes: storing a marriage
+// there keeps its type and its religion.
+TEST_F(DetailsFormTest, AMarriageKeepsItsTypeAndReligion)
+{
+    TPerson* johann = ByGivenName(QStringLiteral("Johann Friedrich"));
+    TMyData* marriage = johann->GetFamily(0)->FindChild(u"MARR");
+    marriage->SetValueByPath(u"TYPE", QStringLiteral("CIVIL"));
+    marriage->SetValueByPath(u"RELI", QStringLiteral("ev.-luth."));
+    TDetailsForm dialog;
+    dialog.Person = johann;
+    dialog.OpenFamilyFact(QStringLiteral("Heirat"), 0);
+    dialog.show();
+    Type(&dialog, "_FaktPlace", QStringLiteral("Leipzig"));
+    dialog.accept();
+    EXPECT_EQ(marriage->GetValueByPath(u"PLAC"), QStringLiteral("Leipzig"));
+    EXPECT_EQ(marriage->GetValueByPath(u"TYPE"), QStringLiteral("CIVIL"));
+    EXPECT_EQ(marriage->GetValueByPath(u"RELI"), QStringLiteral("ev.-luth."));
+}
+
 TEST_F(DetailsFormTest, AFactWithoutItsValueIsRefused)
 {
     TPerson* child = ByGivenName(QStringLiteral("Friedrich"));

@@ -310,6 +310,32 @@ TEST_F(PartnershipTabsTest, AClickInAMarkerColumnOpensItsTab)
     e.form.accept();
 }
 
+// A partnership fact given another kind opens on the first page of its
+// tabs and of its citation's pages.
+TEST_F(PartnershipTabsTest, AReplacedFactOpensOnTheFirstPages)
+{
+    TMyData* marr = Family("@F2@")->FindChild(u"MARR");
+    TestUi().answersByKey[QStringLiteral("ChangeEventNow")] = IDYES;
+    TestUi().answersByKey[QStringLiteral("ReplaceThisFact")] = IDYES;
+    Editor e(Johann(), 1);
+    e.form.ChooseFamilyFactKind = [](TPerson*, int) { return QStringLiteral("ENGA"); };
+    e.Click(marr);
+    QTabWidget* tabs = Tabs(e.form);
+    auto* pages = Find<QTabWidget>(e.form, "SpouseSourcePageControl");
+    tabs->setCurrentWidget(Find<QWidget>(e.form, "SpouseSourcesTabSheet"));
+    pages->setCurrentWidget(Find<QWidget>(e.form, "SpouseSourcesQualityTabSheet"));
+    QTest::mouseClick(Find<QToolButton>(e.form, "SpouseFactReplace"), Qt::LeftButton);
+    ASSERT_EQ(marr->GetTag(), QStringLiteral("ENGA"));
+    for (QTabWidget* t : {tabs, pages}) {
+        SCOPED_TRACE(t->objectName().toStdString());
+        int first = 0;
+        while (first < t->count() && !t->isTabVisible(first))
+            ++first;
+        EXPECT_EQ(t->currentIndex(), first);
+    }
+    e.form.accept();
+}
+
 // The family's own entry: its marks on "Sonstiges" with its picture; a
 // family with children has "kinderlos" off.
 TEST_F(PartnershipTabsTest, TheFamilysMarksShowWithTheirPicture)
