@@ -90,10 +90,10 @@ QList<TCopyPerson> CopyTargetPersons(TPerson* person, const TMyData* fact)
     const bool familyFact = root && root->GetTag() == u"FAM" && fact != root;
     const bool personFact = root == person->Data && fact != root;
     if (personFact && TagInfo->IndiTagProperty(fact->GetTag(), 10)) {
-        const QString god = CopyLabel("Godparents");
+        const QString god = CopyLabel("_GODF");
         for (int i = 0; i < CountGodparents(fact); ++i)
             AddCopyPerson(list, god, GetGodparent(fact, i));
-        const QString grand = CopyLabel("Grandparent");
+        const QString grand = CopyLabel("Grandparents");
         TPerson* f = person->GetFather();
         TPerson* m = person->GetMother();
         for (TPerson* g : {f ? f->GetFather() : nullptr, f ? f->GetMother() : nullptr,

@@ -38,7 +38,12 @@ QString SelectableFactTypeText(bool personTable, const QString& key)
         return {};
     if (!(personTable ? TagInfo->IndiTagProperty(key, 1) : TagInfo->FamTagProperty(key, 1)))
         return {};
-    if (OwnKindBase(key).isEmpty())
+    return FactKindName(personTable, key);
+}
+
+QString FactKindName(bool personTable, const QString& key)
+{
+    if (OwnKindBase(key).isEmpty() || !TagInfo)
         return LookupTranslation(key, false);
     const QString text = OwnKindText(personTable, key);
     const int tab = int(text.indexOf(u'\t'));

@@ -15,6 +15,9 @@ class TMyData;
 // it has none), else the language file's text of the tag; empty when the
 // kind is not selectable (EVEN, FACT, ADDR, SEX, no event, no text).
 QString SelectableFactTypeText(bool personTable, const QString& key);
+// The name of a kind: an own kind's name (its type text when it has none),
+// else the language file's text of the tag (empty when it has none).
+QString FactKindName(bool personTable, const QString& key);
 // How many top-level lines of the record are of the kind.
 int CountFactsOfKey(const TMyData* record, const QString& key);
 // The description shown below the lists (an own kind's, else "KEY.Hint").

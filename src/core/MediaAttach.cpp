@@ -98,7 +98,7 @@ bool AddMediaFileTo(const QString& path, TMyData* record, TPerson* owner)
     return AttachMediaFile(path, record, owner, true);
 }
 
-bool AttachMediaFile(const QString& path, TMyData* record, TPerson* owner, bool editorRules)
+bool AttachMediaFile(const QString& path, TMyData* record, TPerson* owner, bool editorRules, bool withFormat)
 {
     if (path.isEmpty())
         return false;
@@ -181,8 +181,10 @@ bool AttachMediaFile(const QString& path, TMyData* record, TPerson* owner, bool 
                 p = target;
             }
         }
+        // The details dialog rewrites only a file the media-folder question was about.
         const QString familyNow = GetDataFilePath();
-        if (IsPortableMode() && IsRemovableDrive(p) && !familyNow.isEmpty() && SameDrive(p, familyNow))
+        if ((editorRules || !inMediaFolder) && IsPortableMode() && IsRemovableDrive(p) && !familyNow.isEmpty() &&
+            SameDrive(p, familyNow))
             p = MakePortablePath(p);
     }
 
@@ -203,7 +205,9 @@ bool AttachMediaFile(const QString& path, TMyData* record, TPerson* owner, bool 
     const QString ext = QFileInfo(p).suffix();
     add("OBJE", QString());
     add("OBJE.FILE", p);
-    add("OBJE.FILE.FORM", ext.isEmpty() ? QStringLiteral("unknown") : ext.toLower());
+    // The details dialog's attach writes no format.
+    if (withFormat)
+        add("OBJE.FILE.FORM", ext.isEmpty() ? QStringLiteral("unknown") : ext.toLower());
     if (ext.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
         add("OBJE.FILE._CTYP", QStringLiteral("document"));
     add("OBJE.TITL", GetMediaTitle(p));

@@ -38,8 +38,10 @@ bool AddMediaFiles(const QString& path, TMyData* record);
 // the family file's media folder, and another file of the same name there
 // gives the copy a free name.
 bool AddMediaFileTo(const QString& path, TMyData* record, TPerson* person);
-// Both: editorRules false is AddMediaFiles's way.
-bool AttachMediaFile(const QString& path, TMyData* record, TPerson* person, bool editorRules);
+// Both: editorRules false is AddMediaFiles's way.  Without withFormat no
+// "FORM" line is written (the details dialog's attach).
+bool AttachMediaFile(const QString& path, TMyData* record, TPerson* person, bool editorRules,
+                     bool withFormat = true);
 
 // The clipboard picture as a new JPEG file (quality 95) in the media
 // folder: empty when there is none or the user declined, "." when nothing

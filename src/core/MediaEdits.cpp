@@ -123,7 +123,7 @@ TMediaFileDetails GetMediaFileDetails(const TMyData* node, int i)
 }
 
 int AttachMediaFileList(const QStringList& files, TMyData* node, TPerson* person,
-                        const std::function<void(int index)>& added, bool editorRules)
+                        const std::function<void(int index)>& added, bool editorRules, bool withFormat)
 {
     int attached = 0;
     for (const QString& file : files) {
@@ -137,7 +137,7 @@ int AttachMediaFileList(const QStringList& files, TMyData* node, TPerson* person
         if (!node && !person)
             break;
         const int n = node ? MediaCount(node) : person->MediaCount();
-        if (!AttachMediaFile(file, node, person, editorRules))
+        if (!AttachMediaFile(file, node, person, editorRules, withFormat))
             continue;
         ++attached;
         if (added)

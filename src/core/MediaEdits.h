@@ -55,8 +55,9 @@ TMediaFileDetails GetMediaFileDetails(const TMyData* node, int i);
 // the others go through AddMediaFiles.  added receives the media index of
 // every entry made.  Returns the number attached.
 // With editorRules the editor's way of copying (AddMediaFileTo), else
-// AddMediaFiles's (the details dialog's).
+// AddMediaFiles's; without withFormat no "FORM" line (the details dialog's).
 int AttachMediaFileList(const QStringList& files, TMyData* node, TPerson* person,
-                        const std::function<void(int index)>& added, bool editorRules = true);
+                        const std::function<void(int index)>& added, bool editorRules = true,
+                        bool withFormat = true);
 
 }  // namespace wzk

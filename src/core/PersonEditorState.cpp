@@ -421,7 +421,18 @@ TFactTabs FactTabsOf(const TMyData* node)
     t.religion = flag(16);
     t.privacy = flag(18);
     t.person = flag(19);
+    t.more = flag(20);
+    t.civilReligious = flag(21);
     return t;
+}
+
+bool IsKnownUserFactKind(const TMyData* node)
+{
+    if (!node || !TagInfo || (node->GetTag() != u"EVEN" && node->GetTag() != u"FACT") || !node->FindChild(u"TYPE"))
+        return false;
+    const TMyData* root = const_cast<TMyData*>(node)->GetRoot();
+    const bool family = root && root->GetTag() == u"FAM";
+    return (family ? TagInfo->FamTags : TagInfo->IndiTags).IndexOfName(GetTagWithType(node)) >= 0;
 }
 
 void ApplySexChangeToFamilies(TPerson* person)

@@ -139,8 +139,14 @@ struct TFactTabs {
     bool name = false, sex = false, data = false, address = false, contact = false, godparents = false;
     bool notes = false, sources = false, media = false, cause = false, religion = false, privacy = false;
     bool person = false;
+    // A partnership's own marks ("Sonstiges"), and the civil and religious
+    // boxes of a marriage.
+    bool more = false, civilReligious = false;
 };
 TFactTabs FactTabsOf(const TMyData* node);
+// An EVEN or FACT the catalogue knows under its tag, "." and TYPE: a kind of
+// the user's own, whose TYPE is its name (no type box for it).
+bool IsKnownUserFactKind(const TMyData* node);
 // The node is an ADDR line below a fact or record: its address tab shows the
 // parent's address and the node's own city, postcode, state and country.
 bool IsAddressLine(const TMyData* node);

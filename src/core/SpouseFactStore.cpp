@@ -41,7 +41,7 @@ bool DeleteFirstChild(TMyData* node, QStringView tag, const QString& value = QSt
 // Civil or religious marriage, for the kinds the family table marks so.
 void StoreMarriageType(TPerson* person, TMyData* node, const TSpouseFactInput& in)
 {
-    if (!TagInfo || !TagInfo->FamTagProperty(GetTagWithType(node), 21))
+    if (!in.marriageTypeTouched || !TagInfo || !TagInfo->FamTagProperty(GetTagWithType(node), 21))
         return;
     if (in.civilVisible && in.civil)
         MarkSpouseEdited(person, node->SetValueByPath(u"TYPE", QStringLiteral("CIVIL")));
@@ -100,7 +100,7 @@ bool StoreFamilyMarks(TPerson* person, TMyData* family, const TSpouseFactInput& 
             DeleteFirstChild(family, u"_TYPE", QStringLiteral("same-sex"));
         MarkSpouseEdited(person, true);
     }
-    if (in.noChildren != IsChildlessFamily(family)) {
+    if (in.noChildrenEnabled && in.noChildren != IsChildlessFamily(family)) {
         if (in.noChildren) {
             family->SetValueByPath(u"_NONE", QStringLiteral("Y"));
             family->SetValueByPath(u"NCHI", QStringLiteral("0"));

@@ -19,8 +19,12 @@ struct TSpouseFactInput {
     // The data, notes and privacy tabs (the person-only tabs stay off).
     TFactInput fact;
 
-    bool civilVisible = false, civil = false;        // "standesamtlich"
-    bool religiousVisible = false, religious = false;  // "kirchlich"
+    // The marriage's kind (civil, religious, or the value box's text as its
+    // TYPE) is written only when the user touched the boxes: showing a
+    // marriage never rewrites its TYPE or drops its RELI.
+    bool marriageTypeTouched = false;
+    bool civilVisible = false, civil = false;        // "(standes)amtlich"
+    bool religiousVisible = false, religious = false;  // "kirchlich/religiös"
 
     bool witnessesTab = false;
     TEditField witnesses;
@@ -42,6 +46,8 @@ struct TSpouseFactInput {
     // Unticked "kinderlos" removes every NCHI "0" in the family, also one
     // below another line: any of them ticks the box again.
     bool noChildren = false;
+    // A family with children has the box disabled: its marks stay as they are.
+    bool noChildrenEnabled = true;
 };
 
 struct TSpouseFactStoreResult {

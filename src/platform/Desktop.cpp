@@ -122,6 +122,12 @@ QUrl SafeUrlToOpen(const QString& target)
 QUrl MailtoUrlFor(const QString& address)
 {
     const QString a = address.trimmed();
+    // A link typed whole: checked as every mailto link is.
+    if (a.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) {
+        QUrl url(a, QUrl::StrictMode);
+        url.setScheme(QStringLiteral("mailto"));
+        return IsSafeMailtoUrl(url) ? url : QUrl();
+    }
     if (!IsPlainMailAddress(a))
         return {};
     QUrl url;
@@ -134,7 +140,18 @@ QUrl WebUrlFor(const QString& text)
 {
     const QUrl url = SafeUrlToOpen(text);
     const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ? url : QUrl();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return url;
+    // A host name without a scheme ("example.org/page"): the https page.
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.contains(QLatin1String("://")) || t.startsWith(u'/'))
+        return {};
+    const QUrl host(QStringLiteral("https://") + t, QUrl::StrictMode);
+    const QString name = host.host();
+    if (!host.isValid() || !host.userInfo().isEmpty() || !name.contains(u'.') || name.startsWith(u'.') ||
+        name.endsWith(u'.'))
+        return {};
+    return host;
 }
 
 namespace {

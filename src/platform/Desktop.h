@@ -39,10 +39,12 @@ void SetOpenFailureReporter(void (*report)(const QString& target));
 // body and copies (no attachments or other headers).
 bool IsSafeMailtoUrl(const QUrl& url);
 // The "mailto:" link of one plain e-mail address typed into a box, built as
-// a URL; invalid for anything else (several addresses, headers, spaces).
+// a URL, or a whole "mailto:" link that passes IsSafeMailtoUrl; invalid for
+// anything else (several addresses, headers, spaces).
 QUrl MailtoUrlFor(const QString& address);
-// A web address typed into a box: http and https only, a bare "www." gets
-// "https://"; invalid for anything else.
+// A web address typed into a box: http and https only; a host name without
+// a scheme ("www.example.org", "example.org/page") gets "https://"; invalid
+// for anything else.
 QUrl WebUrlFor(const QString& text);
 // Shows the folder of an existing local file in the desktop's file manager,
 // the file selected when the file manager offers the freedesktop

@@ -299,6 +299,7 @@ TEST_F(SpouseFactStoreTest, TypingIntoAMarriageNeverWritesItsOwnValue)
     in.fact.dataTab = true;
     in.fact.value = TEditField{QStringLiteral("Standesamt"), true, true};
     in.fact.date = TEditField{QStringLiteral("3.5.1900"), true, true};
+    in.marriageTypeTouched = true;
     TSpouseFactStoreResult r = StoreSpouseFactInput(husband, marr, in);
     EXPECT_TRUE(r.ok);
     EXPECT_TRUE(r.dateChanged);
@@ -308,6 +309,14 @@ TEST_F(SpouseFactStoreTest, TypingIntoAMarriageNeverWritesItsOwnValue)
     // is its type; a hidden religion box takes a religion away.
     EXPECT_EQ(marr->GetValueByPath(u"TYPE"), QStringLiteral("Standesamt"));
     marr->SetValueByPath(u"RELI", QStringLiteral("ev."));
+    // Boxes the user left alone (a store from the details dialog, or a
+    // marriage only looked at) keep its type and religion.
+    in.marriageTypeTouched = false;
+    in.fact.value = TEditField{};
+    StoreSpouseFactInput(husband, marr, in);
+    EXPECT_EQ(marr->GetValueByPath(u"TYPE"), QStringLiteral("Standesamt"));
+    EXPECT_EQ(marr->GetValueByPath(u"RELI"), QStringLiteral("ev."));
+    in.marriageTypeTouched = true;
     in.civilVisible = in.civil = true;
     StoreSpouseFactInput(husband, marr, in);
     EXPECT_EQ(marr->GetValueByPath(u"TYPE"), QStringLiteral("CIVIL"));

@@ -3,6 +3,8 @@
 #include "base/StringList.h"
 #include "core/Family.h"
 #include "core/MyData.h"
+#include "core/FactTypeModel.h"
+#include "core/NodeUtils.h"
 #include "core/Person.h"
 #include "core/PersonNames.h"
 #include "core/TagInfo.h"
@@ -116,13 +118,17 @@ void TCopyDataForm::Fill(TPerson* person, TMyData* fact, int kind)
     CopyTargetFacts(person, kind, fact, list);
     for (int i = 0; i < list.Count(); ++i)
         AddCheckItem(FactsListBox, list[i], list.Objects(i), false);
-    const QString title = kind == ckAddress    ? TranslateKey(QStringLiteral("ADDR"))
-                          : kind == ckCitation ? TranslateKey(QStringLiteral("SOUR"))
-                          : kind == ckMedium   ? TranslateKey(QStringLiteral("OBJE"))
-                                               : QString();
-    setWindowTitle(TranslateKeyText(QStringLiteral("CopyX"), title));
+    setWindowTitle(TranslateKeyText(QStringLiteral("CopyX"), GetKindTitle(kind)));
     (Options().CopyPersonOption == 1 ? PartnershipIfPossible : AlwaysPerson)->setChecked(true);
     UpdateOK();
+}
+
+QString TCopyDataForm::GetKindTitle(int kind)
+{
+    return kind == ckAddress    ? TranslateKey(QStringLiteral("ADDR"))
+           : kind == ckCitation ? TranslateKey(QStringLiteral("SOUR"))
+           : kind == ckMedium   ? TranslateKey(QStringLiteral("OBJE"))
+                                : QString();
 }
 
 int TCopyDataForm::Execute(TPerson* person, TMyData* fact, int kind)
@@ -145,7 +151,7 @@ void TCopyDataForm::NewFactButtonClick()
     TMyData* fact = NewFact ? NewFact() : nullptr;
     if (!fact)
         return;
-    const QString tag = fact->GetTag();
+    const QString tag = GetTagWithType(fact);
     const bool family = fact->GetRoot() && fact->GetRoot()->GetTag() == u"FAM";
     if (TagInfo && (family ? TagInfo->FamTagProperty(tag, m_kind) : TagInfo->IndiTagProperty(tag, m_kind))) {
         TStringList list;
@@ -157,7 +163,8 @@ void TCopyDataForm::NewFactButtonClick()
         return;
     }
     const QString k = QStringLiteral("TabNotPossible");
-    ShowMessageBox(TranslateKeyText2(k, windowTitle(), TranslateKey(tag)), MB_OK | MB_ICONWARNING, k);
+    // The new fact stays with the person; it only cannot take this kind of data.
+    ShowMessageBox(TranslateKeyText2(k, GetKindTitle(m_kind), FactKindName(!family, tag)), MB_OK | MB_ICONWARNING, k);
 }
 
 void TCopyDataForm::NewPersonButtonClick()

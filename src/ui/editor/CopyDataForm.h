@@ -38,6 +38,8 @@ public:
     TCopyTargets Targets(bool withFamilies = true);
     // The partnership instead of the person (none without the option).
     TMyData* GetTargetFamily(TPerson* person);
+    // What is copied, in words: the translated "ADDR", "SOUR" or "OBJE".
+    static QString GetKindTitle(int kind);
 
     // "Weiteres Ereignis...": a new fact of the person from the editor
     // (null: none chosen) ...

@@ -52,6 +52,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -81,6 +82,7 @@ TDetailsForm::TDetailsForm(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("DetailsForm"));
     ForgetPersonsWithData(this, [this] { PersonToOpen = Person = nullptr; });
     setWindowTitle(QStringLiteral("Details"));
+    setProperty("HelpContext", 609);
     Build();
     ApplyFormFont(this);
     TranslateForm(this);
@@ -92,7 +94,16 @@ void TDetailsForm::Build()
 
     m_nameTab = AddNamedTab(m_tabs, "NameTabSheet", QStringLiteral("Name"));
     {
-        auto* f = new QFormLayout(m_nameTab);
+        // Two halves: the names on the left, titles and additions on the right.
+        auto* halves = new QHBoxLayout(m_nameTab);
+        m_nameLeft = Named(new QWidget, "NamePanelLeft");
+        auto* right = Named(new QWidget, "NamePanelRight");
+        auto* leftRows = new QFormLayout(m_nameLeft);
+        auto* rightRows = new QFormLayout(right);
+        leftRows->setContentsMargins(0, 0, 0, 0);
+        rightRows->setContentsMargins(0, 0, 0, 0);
+        halves->addWidget(m_nameLeft, 0, Qt::AlignTop);
+        halves->addWidget(right, 1, Qt::AlignTop);
         const struct {
             const char* label;
             const char* caption;
@@ -110,7 +121,8 @@ void TDetailsForm::Build()
             // The birth name completes from the surnames.
             *r.field = r.field == &m_surname ? new TLookupEdit : new QLineEdit;
             (*r.field)->setObjectName(QString::fromLatin1(r.edit));
-            f->addRow(Named(new QLabel(QString::fromUtf8(r.caption)), r.label), *r.field);
+            const bool left = r.field == &m_given || r.field == &m_call || r.field == &m_surname || r.field == &m_marnm;
+            (left ? leftRows : rightRows)->addRow(Named(new QLabel(QString::fromUtf8(r.caption)), r.label), *r.field);
         }
     }
     m_sexTab = AddNamedTab(m_tabs, "SexTabSheet", QStringLiteral("Geschlecht"));
@@ -155,12 +167,14 @@ void TDetailsForm::Build()
     m_addressTab = AddNamedTab(m_tabs, "AddressTabSheet", QStringLiteral("Adresse"));
     {
         auto* l = new QHBoxLayout(m_addressTab);
-        auto* left = new QVBoxLayout;
+        m_addressLeft = Named(new QWidget, "AddressPanel");
+        auto* left = new QVBoxLayout(m_addressLeft);
+        left->setContentsMargins(0, 0, 0, 0);
         left->addWidget(Named(new QLabel(QStringLiteral("Straße:")), "StrasseLabel"));
         m_street = Named(new QPlainTextEdit, "StrassenMemo");
         connect(m_street, &QPlainTextEdit::textChanged, this, [this] { m_streetTouched = !m_filling; });
         left->addWidget(m_street);
-        l->addLayout(left, 1);
+        l->addWidget(m_addressLeft);
         auto* f = new QFormLayout;
         m_city = Named(new QLineEdit, "_AddrPlaceEdit");
         m_zip = Named(new QLineEdit, "_AddrZipEdit");
@@ -246,6 +260,7 @@ void TDetailsForm::Build()
             pics, [](const char* part) { return MediaSheetPartName(QString(), "SourcePic", part); }, false);
         m_sourcePics->Person = [this] { return Person; };
         m_sourcePics->EditorRules = false;
+        m_sourcePics->HideCategory();
         SetThumbnailHints(m_sourcePics->View, false);
         // Pictures added while no citation is shown make one.
         m_sourcePics->MakeNode = [this]() -> TMyData* {
@@ -260,6 +275,18 @@ void TDetailsForm::Build()
             UpdateFactSourceButtons();
             return c;
         };
+        // A pasted picture's title names a citation without text.
+        m_sourcePics->Pasted = [this](const QString& title) {
+            if (m_sourceMemo->toPlainText().isEmpty()) {
+                m_sourceMemo->setPlainText(title);
+                m_citationTouched = true;
+            }
+            if (m_citation && m_citation->GetValue().isEmpty() && !m_sourceMemo->toPlainText().isEmpty()) {
+                m_citation->SetValue(m_sourceMemo->toPlainText());
+                if (QListWidgetItem* item = m_sourceList->item(RowOfNode(m_sourceList, m_citation, Qt::UserRole + 1)))
+                    item->setText(CitationListText(m_citation));
+            }
+        };
         m_sourcePics->AcceptFileDrops();
         connect(m_sourceList, &QListWidget::currentRowChanged, this, [this](int row) {
             if (!m_filling)
@@ -272,6 +299,7 @@ void TDetailsForm::Build()
     m_pics = new TMediaSheet(m_picTab, [](const char* part) { return MediaSheetPartName(QString(), "Pic", part); }, false);
     m_pics->Person = [this] { return Person; };
     m_pics->EditorRules = false;
+    m_pics->HideCategory();
     SetThumbnailHints(m_pics->View, false);
     m_pics->AcceptFileDrops();
     m_picList = m_pics->View;
@@ -315,6 +343,16 @@ void TDetailsForm::Build()
     auto* main = new QVBoxLayout(this);
     main->addWidget(m_tabs, 1);
     main->addLayout(bottom);
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        e->installEventFilter(this);
+    m_street->installEventFilter(this);
+    // A page chosen gives its first box the focus.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        if (!m_filling && isVisible())
+            FocusFirstEditControl(m_tabs->currentWidget());
+    });
+    m_pics->ListChanged = [this] { UpdateTabIcons(); };
+    m_sourcePics->ListChanged = [this] { UpdateSourceIcons(); };
     resize(fontMetrics().height() * 36, fontMetrics().height() * 24);
 }
 
@@ -470,11 +508,12 @@ void TDetailsForm::ShowNode(TMyData* node)
     m_godPersons->Show(god ? node : nullptr, marriage);
     m_godInfoImage->setToolTip(m_godInfoText->text());
     m_godTouched = false;
+    // The persons page only with linked persons (they win the page then).
     const bool persons = m_godList->count() > 0;
-    m_godTabs->setTabVisible(m_godTabs->indexOf(m_godPersonsTab), god);
+    m_godTabs->setTabVisible(m_godTabs->indexOf(m_godPersonsTab), god && persons);
     m_godInfoImage->setVisible(persons);
     m_godInfoText->setVisible(persons);
-    m_godTabs->setCurrentWidget(m_godTextTab);
+    m_godTabs->setCurrentWidget(persons ? m_godPersonsTab : m_godTextTab);
     UpdateGodparentIcons();
 
     // Notes: the list only with more than one note.
@@ -546,6 +585,54 @@ void TDetailsForm::ShowNode(TMyData* node)
             break;
         }
     m_filling = false;
+    UpdateTabIcons();
+}
+
+void TDetailsForm::UpdateTabIcons()
+{
+    auto set = [this](QWidget* page, bool content, const char* icon) {
+        SetEditorTabIcon(m_tabs, page, content ? QString::fromLatin1(icon) : QStringLiteral("empty"));
+    };
+    auto filled = [](std::initializer_list<const QLineEdit*> edits) {
+        for (const QLineEdit* e : edits)
+            if (!e->isHidden() && !e->text().isEmpty())
+                return true;
+        return false;
+    };
+    set(m_nameTab, filled({m_surname, m_given, m_marnm, m_nick, m_call, m_npfx, m_nsfx, m_spfx}), "vcard");
+    SetEditorTabIcon(m_tabs, m_sexTab,
+                     m_male->isChecked()     ? QStringLiteral("user")
+                     : m_female->isChecked() ? QStringLiteral("user_female")
+                     : m_unknown->isChecked() ? QStringLiteral("user_silhouette")
+                                              : QStringLiteral("empty"));
+    const bool dated = filled({m_date, m_place});
+    const bool text = filled({m_value, m_religion}) || (!m_noKnownData->isHidden() && m_noKnownData->isChecked()) ||
+                      (!m_stillborn->isHidden() && m_stillborn->isChecked());
+    SetEditorTabIcon(m_tabs, m_factTab,
+                     dated  ? QStringLiteral("calendar")
+                     : text ? QStringLiteral("textfield")
+                            : QStringLiteral("empty"));
+    set(m_addressTab, !m_street->toPlainText().isEmpty() || filled({m_city, m_zip, m_state, m_country}),
+        "book_addresses");
+    set(m_notesTab, !m_noteMemo->toPlainText().isEmpty() || m_noteList->count() > 1, "page_white_text");
+    set(m_picTab, m_picList->count() > 0, "picture-zq");
+    set(m_moreTab, m_unmarried->isChecked() || m_sameSex->isChecked(), "page_white_text");
+    set(m_fact2Tab,
+        filled({m_date2, m_place2, m_religion2}) || (!m_noKnownData2->isHidden() && m_noKnownData2->isChecked()),
+        "textfield");
+    UpdateSourceIcons();
+}
+
+void TDetailsForm::UpdateSourceIcons()
+{
+    auto set = [this](QWidget* page, bool content, const char* icon) {
+        SetEditorTabIcon(m_sourcePages, page, content ? QString::fromLatin1(icon) : QStringLiteral("empty"));
+    };
+    const bool text = !m_sourceMemo->toPlainText().isEmpty();
+    const bool pictures = m_sourcePics->View->count() > 0;
+    set(m_sourceTextTab, text, "page_white_text");
+    set(m_sourcePics->View->parentWidget(), pictures, "picture-zq");
+    SetEditorTabIcon(m_tabs, m_sourcesTab, text || pictures ? QStringLiteral("book") : QStringLiteral("empty"));
 }
 
 TMyData* TDetailsForm::NodeAtRow(const QListWidget* list, int row, int role)
@@ -635,6 +722,7 @@ void TDetailsForm::ShowCitation(TMyData* citation)
     m_citationTouched = false;
     m_sourcePics->Show(citation);
     UpdateFactSourceButtons();
+    UpdateSourceIcons();
 }
 
 void TDetailsForm::FactSourceNewClick()
@@ -793,6 +881,7 @@ bool TDetailsForm::StoreFact(TMyData* node)
             marks.unmarried = m_unmarried->isChecked();
             marks.sameSex = m_sameSex->isChecked();
             marks.noChildren = m_noChildren->isChecked();
+            marks.noChildrenEnabled = m_noChildren->isEnabled();
             StoreSpouseFactInput(p, node->GetParent(), marks);
         }
     } else {
@@ -913,12 +1002,27 @@ void TDetailsForm::NoKnownDataClick()
     }
 }
 
+void TDetailsForm::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    for (QWidget* half : {m_nameLeft, m_addressLeft})
+        half->setFixedWidth(m_tabs->width() / 2);
+}
+
+bool TDetailsForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (CaretToEndOnEnter(watched, event, m_street))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
 void TDetailsForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
     PersonToOpen = nullptr;
+    m_sourcePages->setCurrentIndex(0);
     ShowAllTabs(this, m_tabs);
     move(GetCenteredLeft(width()), GetCenteredTop(height()));
     if (QWidget* tab = m_tabs->currentWidget())
@@ -949,6 +1053,7 @@ void TDetailsForm::UpdateGodparentIcons()
     const bool persons = m_godList->count() > 0;
     const QString people = QStringLiteral("users_men_women"), none = QStringLiteral("empty");
     SetEditorTabIcon(m_godTabs, m_godPersonsTab, persons ? people : none);
+    SetEditorTabIcon(m_godTabs, m_godTextTab, !m_godMemo->toPlainText().isEmpty() ? people : none);
     SetEditorTabIcon(m_tabs, m_godTab, persons || !m_godMemo->toPlainText().isEmpty() ? people : none);
 }
 

@@ -64,6 +64,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The left halves of the name and address tabs take half the tabs' width.
+    void resizeEvent(QResizeEvent* event) override;
+    // Entering a box puts the caret after its text, nothing selected.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Build();
@@ -75,6 +79,9 @@ private:
     static void UpdateListButtons(const QListWidget* list, QToolButton* up, QToolButton* del, QToolButton* down);
     // The pictures of the godparents tab and its persons tab.
     void UpdateGodparentIcons();
+    // The pictures of the tabs: each tells whether its tab holds anything.
+    void UpdateTabIcons();
+    void UpdateSourceIcons();
     void UpdateFactSourceButtons();
     // The citation shown is stored (typed text with none shown makes one)
     // and dropped when it has become empty.
@@ -84,6 +91,7 @@ private:
 
     bool m_filling = false;
     QTabWidget* m_tabs = nullptr;
+    QWidget *m_nameLeft = nullptr, *m_addressLeft = nullptr;
     QWidget *m_nameTab = nullptr, *m_sexTab = nullptr, *m_factTab = nullptr, *m_addressTab = nullptr,
             *m_godTab = nullptr, *m_notesTab = nullptr, *m_sourcesTab = nullptr, *m_picTab = nullptr,
             *m_moreTab = nullptr, *m_fact2Tab = nullptr;

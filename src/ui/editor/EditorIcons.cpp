@@ -159,6 +159,14 @@ void DrawPicture(QPainter& p, const QString& name)
         p.setPen(QPen(fill.darker(140), 0.8));
         p.setBrush(fill);
         p.drawEllipse(QRectF(3, 3, 10, 10));
+    } else if (name == u"information") {
+        p.setPen(QPen(QColor(30, 80, 160), 0.8));
+        p.setBrush(QColor(60, 120, 210));
+        p.drawEllipse(QRectF(1, 1, 14, 14));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(7, 3.5, 2, 2));
+        p.drawRect(QRectF(7, 6.5, 2, 6));
     } else if (name == u"accept_button") {
         p.setPen(QPen(QColor(40, 120, 40), 0.8));
         p.setBrush(QColor(80, 180, 80));

@@ -3,14 +3,19 @@
 // box filled without counting as typed into, a tab page with its name.
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QString>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
 #include <QWidget>
+
+#include <functional>
+#include <utility>
 
 namespace wzk {
 
@@ -44,6 +49,49 @@ inline QToolButton* AddToolButton(QBoxLayout* row, const QString& name, const QS
     row->addWidget(b);
     return b;
 }
+
+// Entering a box: the box handles its entering first (which selects all of
+// it when tabbed to); then the caret goes after its text, nothing selected.
+// True when the event was a box's (or the memo's) entering and is done.
+inline bool CaretToEndOnEnter(QObject* watched, QEvent* event, QPlainTextEdit* memo)
+{
+    if (event->type() != QEvent::FocusIn)
+        return false;
+    if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+        static_cast<QObject*>(edit)->event(event);
+        edit->deselect();
+        edit->end(false);
+        return true;
+    }
+    if (memo && watched == memo) {
+        static_cast<QObject*>(memo)->event(event);
+        memo->moveCursor(QTextCursor::End);
+        return true;
+    }
+    return false;
+}
+
+// Runs a command whenever the watched widget gets an event of the type
+// (a click, a change of size); the event goes on as usual.
+class TEventWatch : public QObject {
+public:
+    TEventWatch(QObject* parent, QEvent::Type type, std::function<void()> then)
+        : QObject(parent), m_type(type), m_then(std::move(then))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == m_type && m_then)
+            m_then();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_then;
+};
 
 // A label that cuts a long text with "..." and shows the whole text as its
 // hint only while it is cut (the editor's name header).

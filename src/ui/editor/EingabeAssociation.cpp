@@ -2,12 +2,15 @@
 // line names, or, while it names nobody, lets the user choose one.
 
 #include "ui/editor/EingabeForm.h"
+#include "ui/editor/EditorWidgets.h"
 
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/FactEdits.h"
 #include "core/MyData.h"
 #include "core/Person.h"
+#include "core/PersonList.h"
+#include "core/RecordHelpers.h"
 #include "core/PersonFactModel.h"
 #include "core/ValueTexts.h"
 #include "services/Language.h"
@@ -22,23 +25,6 @@
 namespace wzk {
 
 namespace {
-
-// Runs a command when the watched widget is clicked.
-class TClickFilter : public QObject {
-public:
-    TClickFilter(QObject* parent, std::function<void()> clicked) : QObject(parent), m_clicked(std::move(clicked)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease && m_clicked)
-            m_clicked();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_clicked;
-};
 
 TPerson* AssociatedPerson(const TMyData* asso)
 {
@@ -74,7 +60,8 @@ void TEingabeForm::BuildAssoChooser()
     // Showing a fact fills the box: the buttons follow the line shown.
     connect(m_assoPerson, &QLineEdit::textChanged, this, [this] { UpdateAssoButtons(); });
     m_assoPerson->setCursor(Qt::PointingHandCursor);
-    m_assoPerson->installEventFilter(new TClickFilter(m_assoPerson, [this] { FactAssoPersonEditClick(); }));
+    m_assoPerson->installEventFilter(
+        new TEventWatch(m_assoPerson, QEvent::MouseButtonRelease, [this] { FactAssoPersonEditClick(); }));
     connect(m_goToAsso, &QToolButton::clicked, this, [this] { FactAssoPersonEditClick(); });
 }
 
@@ -100,8 +87,11 @@ void TEingabeForm::UpdateAssoButtons()
 {
     TMyData* asso = m_state.SelectedFact && m_state.SelectedFact->GetTag() == u"ASSO" ? m_state.SelectedFact : nullptr;
     TPerson* other = AssociatedPerson(asso);
-    m_assoPerson->setToolTip(other ? QString() : TranslateKey(QStringLiteral("ChoosePersonByClick")));
+    m_assoPerson->setToolTip(other ? GetPersonNameAndLifeSpan(other) : TranslateKey(QStringLiteral("ChoosePersonByClick")));
     m_addReverseAsso->setEnabled(other && !HasAssociationTo(other, m_state.CurrentPerson));
+    m_goToAsso->setEnabled(other != nullptr);
+    // Inside a person selection the box leads nowhere.
+    m_assoPerson->setEnabled(!PersonSelection);
 }
 
 void TEingabeForm::FactPersonAddAssoClick()

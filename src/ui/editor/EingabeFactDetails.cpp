@@ -68,16 +68,16 @@ namespace {
 
 enum LifeColumn { lcEvent, lcDate, lcPlace, lcAge, lcPerson };
 
-QToolButton* TextButton(const char* name, const char* caption)
+QToolButton* TextButton(const QByteArray& name, const char* caption)
 {
-    auto* b = Named(new QToolButton, name);
+    auto* b = Named(new QToolButton, name.constData());
     b->setText(QString::fromUtf8(caption));
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return b;
 }
 
 // The twin of a "more" button tells that hidden boxes hold text.
-QToolButton* MorePlusButton(const char* name)
+QToolButton* MorePlusButton(const QByteArray& name)
 {
     auto* b = TextButton(name, "mehr");
     b->setIcon(EditorTabIcon(QStringLiteral("page_white_text")));
@@ -168,7 +168,7 @@ void TEingabeForm::BuildFactDetailExtras()
     // The data tab: the preferred-occupation box below the value.
     auto* ff = static_cast<QFormLayout*>(m_factTab->layout());
     m_primJob = Named(new QCheckBox(QStringLiteral("bevorzugter Beruf")), "cbPrimJob");
-    ff->insertRow(1, m_primJob);
+    ff->insertRow(2, m_primJob);  // below the kind's label and the value
     connect(m_primJob, &QCheckBox::clicked, this, [this](bool checked) {
         if (checked && m_state.SelectedFact)
             MakePreferredOccupation(m_state.CurrentPerson, m_state.SelectedFact);
@@ -179,17 +179,7 @@ void TEingabeForm::BuildFactDetailExtras()
     // citation's internet address on its source page.
     m_sourceInternet = m_details.sourceSheets->SourceWeb;
     connect(m_sourceInternet, &QLineEdit::textChanged, this, [this] { UpdateMoreLessButtons(); });
-    m_moreSource = TextButton("MoreSourceInfos", "mehr");
-    m_moreSourcePlus = MorePlusButton("MoreSourceInfosPlus");
-    m_lessSource = TextButton("LessSourceInfos", "weniger");
-    auto* column = new QVBoxLayout;
-    column->addStretch();
-    auto* sourceButtons = new QHBoxLayout;
-    sourceButtons->addStretch();
-    for (QToolButton* b : {m_moreSource, m_moreSourcePlus, m_lessSource})
-        sourceButtons->addWidget(b);
-    column->addLayout(sourceButtons);
-    static_cast<QBoxLayout*>(m_details.sources->layout())->addLayout(column);
+    AddMoreLessButtons(m_details.sources, QString(), m_moreSource, m_moreSourcePlus, m_lessSource);
 
     for (QToolButton* more : {m_moreName, m_moreNamePlus, m_moreSource, m_moreSourcePlus})
         connect(more, &QToolButton::clicked, this, &TEingabeForm::MoreNameClick);
@@ -208,32 +198,8 @@ void TEingabeForm::BuildFactDetailExtras()
     }
     SetDetailsOpen(false);
 
-    // A click in a marker column of the fact list opens that tab of the fact
-    // (when the fact has it); the first box of the tab shown takes the focus.
     connect(m_factTree, &QTreeView::clicked, this, [this](const QModelIndex& index) {
-        FocusFirstEditControl(m_factTabs->currentWidget());
-        QWidget* sheet = nullptr;
-        switch (index.column()) {
-        case fcAddress:
-            sheet = m_details.address;
-            break;
-        case fcNotes:
-            sheet = m_notesTab;
-            break;
-        case fcSources:
-            sheet = m_details.sources;
-            break;
-        case fcMedia:
-            sheet = m_details.media;
-            break;
-        case fcPrivacy:
-            sheet = m_privacyTab;
-            break;
-        default:
-            break;
-        }
-        if (sheet && m_factTabs->isTabVisible(m_factTabs->indexOf(sheet)))
-            m_factTabs->setCurrentWidget(sheet);
+        MarkerColumnClicked(m_factTabs, m_details, m_notesTab, m_privacyTab, index.column());
     });
 
     // The life course: the other person of an event in a column of its own,
@@ -248,6 +214,47 @@ void TEingabeForm::BuildFactDetailExtras()
     connect(m_lifeCourse, &QTreeWidget::itemClicked, this, &TEingabeForm::LifeCourseRowClicked);
     BuildLifeCourseCommands();
     InstallCaretPlacement();
+}
+
+void TEingabeForm::AddMoreLessButtons(QWidget* sources, const QString& prefix, QToolButton*& more,
+                                      QToolButton*& morePlus, QToolButton*& less)
+{
+    const QByteArray p = prefix.toLatin1();
+    more = TextButton(p + "MoreSourceInfos", "mehr");
+    morePlus = MorePlusButton(p + "MoreSourceInfosPlus");
+    less = TextButton(p + "LessSourceInfos", "weniger");
+    // At the bottom right of the sources tab.
+    auto* column = new QVBoxLayout;
+    column->addStretch();
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QToolButton* b : {more, morePlus, less})
+        row->addWidget(b);
+    column->addLayout(row);
+    static_cast<QBoxLayout*>(sources->layout())->addLayout(column);
+}
+
+void TEingabeForm::MarkerColumnClicked(QTabWidget* tabs, const TDetailSheets& s, QWidget* notes, QWidget* privacy,
+                                       int column)
+{
+    FocusFirstEditControl(tabs->currentWidget());
+    QWidget* sheet = column == fcAddress ? s.address
+                     : column == fcNotes ? notes
+                     : column == fcSources ? s.sources
+                     : column == fcMedia ? s.media
+                     : column == fcPrivacy ? privacy
+                                           : nullptr;
+    if (sheet && tabs->isTabVisible(tabs->indexOf(sheet)))
+        tabs->setCurrentWidget(sheet);
+}
+
+void TEingabeForm::DetailTabChanged(QTabWidget* tabs, const TDetailSheets& s)
+{
+    if (m_filling || !m_state.CurrentPerson || !isVisible())
+        return;
+    if (tabs->currentWidget() == s.sources)
+        s.sourceSheets->ShowTextOrSourcePage();
+    FocusFirstEditControl(tabs->currentWidget());
 }
 
 void TEingabeForm::NameTypeComboBoxChange()
@@ -363,11 +370,8 @@ void TEingabeForm::ShowFactDetailExtras(TMyData* node, const TFactTabs& tabs)
         TPerson* linked = AllData->GetPerson(node->GetValue());
         m_assoPerson->setText(linked ? NavigatorNameText(linked) : QString());
         m_assoPerson->setModified(false);
-        m_assoPerson->setToolTip(linked ? GetPersonNameAndLifeSpan(linked)
-                                        : TranslateKey(QStringLiteral("ChoosePersonByClick")));
-    } else {
-        m_assoPerson->setToolTip(TranslateKey(QStringLiteral("ChoosePersonByClick")));
     }
+    UpdateAssoButtons();
     // The fact's notes: one entry per NOTE line; the memo edits the selected
     // one.  A NOTE line the window was opened at is selected first.
     m_factNotes->Show(tabs.notes ? node : nullptr);
@@ -514,21 +518,8 @@ bool TEingabeForm::eventFilter(QObject* watched, QEvent* event)
         }
         return true;
     }
-    if (event->type() == QEvent::FocusIn) {
-        // The box handles its entering first (which selects all of it when
-        // tabbed to); then the caret goes to the end and nothing is selected.
-        if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
-            static_cast<QObject*>(edit)->event(event);
-            edit->deselect();
-            edit->end(false);
-            return true;
-        }
-        if (watched == m_noteMemo) {
-            static_cast<QObject*>(m_noteMemo)->event(event);
-            m_noteMemo->moveCursor(QTextCursor::End);
-            return true;
-        }
-    }
+    if (CaretToEndOnEnter(watched, event, m_noteMemo))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

@@ -211,17 +211,7 @@ void TEingabeForm::BuildMoreFactTabs()
     connect(m_place, &QLineEdit::textChanged, this, dateOrPlaceChanged);
     // Entering an edit puts the caret at the end without selecting; a tab
     // that becomes active gives its first writable edit the focus.
-    connect(m_factTabs, &QTabWidget::currentChanged, this, [this] {
-        if (m_filling || !isVisible())
-            return;
-        for (QLineEdit* e : m_factTabs->currentWidget()->findChildren<QLineEdit*>())
-            if (e->isVisibleTo(m_factTabs->currentWidget()) && e->isEnabled() && !e->isReadOnly()) {
-                e->setFocus();
-                e->deselect();
-                e->end(false);
-                break;
-            }
-    });
+    connect(m_factTabs, &QTabWidget::currentChanged, this, [this] { DetailTabChanged(m_factTabs, m_details); });
 
     m_privacyTab = Sheet(m_factTabs, "PrivacyTabSheet", "Vertraulich");
     {

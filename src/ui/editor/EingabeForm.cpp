@@ -15,6 +15,7 @@
 #include "core/Family.h"
 #include "core/ListItems.h"
 #include "core/MyData.h"
+#include "core/NaviCache.h"
 #include "core/Names.h"
 #include "core/FactEdits.h"
 #include "core/PersonFactModel.h"
@@ -123,6 +124,11 @@ void TEingabeForm::Build()
 
         m_factTab = AddNamedTab(m_factTabs, "FactTabSheet", QStringLiteral("Daten"));
         auto* ff = new QFormLayout(m_factTab);
+        m_factLabel = Named(new QLabel, "_FaktLabel");
+        QFont boldLabel = m_factLabel->font();
+        boldLabel.setBold(true);
+        m_factLabel->setFont(boldLabel);
+        ff->addRow(m_factLabel);
         m_value = MakeEdit("_FaktValue");
         m_type = MakeEdit("_FaktType");
         m_date = MakeEdit("_FaktDate");
@@ -463,14 +469,24 @@ void TEingabeForm::ShowFactDetails(TMyData* node)
     m_factTabs->setTabVisible(m_factTabs->indexOf(m_notesTab), tabs.notes);
     {
         auto* rows = static_cast<QFormLayout*>(m_factTab->layout());
-        const QString own = node ? node->GetValue() : QString();
-        // A value the kind has no box for stays visible rather than hidden
-        // or moved: showing a fact never changes it.
-        const bool ownText = !own.isEmpty() && own.compare(u"Y", Qt::CaseInsensitive) != 0;
+        // A value the kind has no box for would be out of sight and out of
+        // reach: it goes into the type (a fact with lines below it and no
+        // type yet) or into a note of its own.
+        if (node && tabs.data && !tabs.value) {
+            const QString own = node->GetValue();
+            if (!own.isEmpty() && own.compare(u"Y", Qt::CaseInsensitive) != 0) {
+                if (node->GetValueByPath(u"TYPE").isEmpty() && node->ChildCount() > 0)
+                    node->SetValueByPath(u"TYPE", own);
+                else
+                    node->AddChildByPath(u"NOTE", own);
+                node->SetValue(QString());
+                if (m_state.CurrentPerson)
+                    m_state.CurrentPerson->SetModified(true);
+            }
+        }
         // A fact kind of the user's own has its TYPE as its name: no type box.
-        const bool userKind = node && (tag == u"EVEN" || tag == u"FACT") && node->FindChild(u"TYPE") && TagInfo &&
-                              TagInfo->IndiTags.IndexOfName(GetTagWithType(node)) >= 0;
-        rows->setRowVisible(m_value, tabs.value || ownText);
+        const bool userKind = IsKnownUserFactKind(node);
+        rows->setRowVisible(m_value, tabs.value);
         rows->setRowVisible(m_type, (tabs.type || (node && node->FindChild(u"TYPE"))) && !userKind);
         rows->setRowVisible(m_date, tabs.datePlace);
         rows->setRowVisible(m_place, tabs.datePlace);
@@ -482,6 +498,12 @@ void TEingabeForm::ShowFactDetails(TMyData* node)
         rows->setRowVisible(m_stillborn, tag == u"DEAT" && tabs.datePlace);
         m_stillborn->setChecked(tag == u"DEAT" &&
                                 ContainsExactTagValue(node, QStringLiteral("AGE"), QStringLiteral("STILLBORN")));
+        // The kind above the boxes: an own kind by its label, any other by its tag.
+        m_factLabel->setText(!tabs.data ? QString()
+                             : tag.compare(u"EVEN", Qt::CaseInsensitive) == 0 ||
+                                     tag.compare(u"FACT", Qt::CaseInsensitive) == 0
+                                 ? GetFactLabel(node, false) + u':'
+                                 : TranslateKey(tag) + u':');
     }
     auto value = [&](const char16_t* path) { return node ? node->GetValueByPath(QStringView(path)) : QString(); };
     SetText(m_value, node && !name && !sex ? node->GetValue() : QString());
@@ -611,6 +633,11 @@ bool TEingabeForm::StoreFact()
     ClearMoreModified();
     if (r.nameChanged || r.sexChanged)
         UpdateHeader();
+    // Without pictures of its own the person shows the silhouette of its sex.
+    if (r.sexChanged && CountImageMedia(p->Data) == 0) {
+        m_mediaPage->ReloadProfileImage();
+        ForgetNaviPicture(p);
+    }
     return true;
 }
 
@@ -769,50 +796,15 @@ void TEingabeForm::Edit(TPerson* person)
 
 // ---- the fact list ----------------------------------------------------------------------------
 
-namespace {
-
-// The dialog of an own event or fact kind; on OK the kind's file is written
-// and the catalogue takes it at once.  Its key ("EVEN.name", "FACT.name"),
-// empty when cancelled or when a kind of that name exists already.
-QString CreateOwnFactKind(bool family)
-{
-    TNewFactForm& form = NewFactForm();
-    form.Clear();
-    if (form.exec() != QDialog::Accepted || !TagInfo)
-        return {};
-    const QString name = form.NameEdit()->text();
-    for (const char* base : {"EVEN.", "FACT."})
-        if ((family ? TagInfo->FamTags : TagInfo->IndiTags).IndexOfName(QString::fromLatin1(base) + name) >= 0) {
-            ShowMessageBox(TranslateKeyText(QStringLiteral("FactTypeExists"), name), MB_OK | MB_ICONWARNING,
-                           QStringLiteral("FactTypeExists"));
-            return {};
-        }
-    const QString key = family ? form.SaveFamFact() : form.SaveIndiFact();
-    if (key.isEmpty())
-        return {};
-    TagInfo->AddFactType(form.FactFileName, !family);
-    return key;
-}
-
-}  // namespace
-
 QString ChooseFactKindFromList(QWidget* parent, bool family, const QString& caption, const TMyData* record)
 {
     TFactSelectForm dialog(parent, family);
     dialog.Setup(record);
     if (!caption.isEmpty())
         dialog.setWindowTitle(caption);
-    // A kind of the user's own: made, added to the catalogue and chosen.
-    QString own;
-    QObject::connect(dialog.findChild<QPushButton*>(QStringLiteral("EVENButton")), &QPushButton::clicked, &dialog,
-                     [&dialog, &own, family] {
-                         own = CreateOwnFactKind(family);
-                         if (!own.isEmpty())
-                             dialog.accept();
-                     });
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    return own.isEmpty() ? dialog.SelectedTag : own;
+    return dialog.SelectedTag;
 }
 
 QWidget* TEingabeForm::BuildFactList()
@@ -916,12 +908,7 @@ void TEingabeForm::FactAddClick()
     m_filling = false;
     ShowFactDetails(line);
     UpdateFactButtons();
-    for (QTabWidget* tabs : {m_factTabs})
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->isTabVisible(i)) {
-                tabs->setCurrentIndex(i);
-                break;
-            }
+    ShowFirstTabs();
     // An association chooses its person at once; none chosen, no line.
     if (line->GetTag() == u"ASSO") {
         FactAssoPersonEditClick();
@@ -956,8 +943,11 @@ void TEingabeForm::FactDelClick(bool ask)
         m_state.SelectedFact = nullptr;
         m_filling = false;
     });
-    if (done != TFactDeletion::Deleted)
+    if (done != TFactDeletion::Deleted) {
+        // Whatever the answer, the user goes on in the fact's boxes.
+        FocusFirstEditControl(m_factTabs);
         return;
+    }
     const int count = m_factModel->RowCount();
     TMyData* next = count == 0 ? nullptr : m_factModel->NodeAt(row < count ? row : count - 1);
     m_filling = true;
@@ -966,6 +956,13 @@ void TEingabeForm::FactDelClick(bool ask)
     m_filling = false;
     ShowFactDetails(next);
     UpdateFactButtons();
+    FocusFirstEditControl(m_factTabs);
+}
+
+void TEingabeForm::ShowFirstTabs()
+{
+    for (QTabWidget* tabs : {m_factTabs, m_details.sourceSheets->SourcePages, m_godparentsTabs})
+        ShowFirstVisibleTab(tabs);
 }
 
 bool TEingabeForm::ReplaceFactByChoice(TMyData* fact, const std::function<QString()>& choose)
@@ -998,7 +995,7 @@ void TEingabeForm::FactReplaceClick()
     m_filling = false;
     ShowFactDetails(fact);
     UpdateFactButtons();
-    ShowFirstVisibleTab(m_factTabs);
+    ShowFirstTabs();
     if (fact->GetTag() == u"ASSO")
         FactAssoPersonEditClick();
     if (fact->GetTag() == u"EVEN" && !fact->GetValueByPath(u"TYPE").isEmpty())

@@ -288,6 +288,15 @@ private:
     // Names carry the prefix ("Spouse": "_SpouseAddrPlaceEdit", "SpouseSourceList").
     void BuildAddressSheets(TDetailSheets& s, QTabWidget* tabs, const QString& prefix, QLineEdit* place);
     void BuildSourceSheets(TDetailSheets& s, const QString& prefix);
+    // A click in a marker column of a fact list opens that tab of the fact
+    // (when the fact has it); the first box of the tab shown takes the focus.
+    void MarkerColumnClicked(QTabWidget* tabs, const TDetailSheets& s, QWidget* notes, QWidget* privacy, int column);
+    // "mehr", its marked twin and "weniger" of a sources tab (names with the prefix).
+    static void AddMoreLessButtons(QWidget* sources, const QString& prefix, QToolButton*& more, QToolButton*& morePlus,
+                                   QToolButton*& less);
+    // A detail tab came to the front: the sources open on the source of a
+    // linked citation; the first box takes the focus.
+    void DetailTabChanged(QTabWidget* tabs, const TDetailSheets& s);
     void ShowDetailSheets(TDetailSheets& s, TMyData* node, const TFactTabs& tabs);
     void CollectDetailSheets(const TDetailSheets& s, TFactInput& in) const;
     static void ClearDetailModified(TDetailSheets& s);
@@ -410,6 +419,9 @@ private:
     QWidget* BuildFactList();
     void SelectFactRow(const TMyData* node);
     void UpdateFactButtons();
+    // The detail tabs, the citation's pages and the godparents' pages on
+    // their first page shown (a fact added or given another kind).
+    void ShowFirstTabs();
     QTabWidget* m_factTabs = nullptr;
     QWidget* m_factTab = nullptr;
     QWidget* m_nameTab = nullptr;
@@ -419,6 +431,7 @@ private:
     QLineEdit *m_value = nullptr, *m_type = nullptr, *m_date = nullptr, *m_place = nullptr, *m_religion = nullptr,
               *m_cause = nullptr;
     QCheckBox* m_noKnownData = nullptr;
+    QLabel* m_factLabel = nullptr;
     QLineEdit *m_surname = nullptr, *m_given = nullptr, *m_npfx = nullptr, *m_spfx = nullptr, *m_call = nullptr,
               *m_nick = nullptr, *m_nsfx = nullptr, *m_marnm = nullptr;
     QComboBox* m_nameType = nullptr;
@@ -529,6 +542,24 @@ private:
     TPersonLinkList* m_witnesses = nullptr;
     TNoteListSheet* m_spNotes = nullptr;
     bool m_spWitnessesTouched = false, m_spChecksTouched = false;
+    // The label of the fact kind, the witnesses' text and persons pages.
+    QLabel* m_spFactLabel = nullptr;
+    QTabWidget* m_spWitnessTabs = nullptr;
+    QWidget *m_spWitnessText = nullptr, *m_spWitnessPersons = nullptr;
+    // Typing a date or place: the unknown mark and the place links follow.
+    void SpouseFaktChange(QObject* sender);
+    // Civil and religious exclude each other; the religion shows with "religious".
+    void SpouseMarriageKindClick(QCheckBox* box);
+    void UpdateSpouseReligionRow();
+    void UpdateSpouseTabIcons();
+    void UpdateWitnessIcons();
+    // "mehr"/"weniger" of the partnership's citation: the tabs grow to show
+    // its internet address, or return to their minimum height.
+    int SpouseTabsMinHeight() const;
+    void SpouseMoreSourceInfosClick();
+    void SpouseLessSourceInfosClick();
+    void SpousePageControlResize();
+    QToolButton *m_spMoreSource = nullptr, *m_spMoreSourcePlus = nullptr, *m_spLessSource = nullptr;
 };
 
 // The fact kind key the user chooses among the person's (or with family

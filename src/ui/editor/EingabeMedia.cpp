@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolButton>
@@ -73,6 +74,33 @@ TPreviewForm* ShownPreview()
     }
     return nullptr;
 }
+
+// The mouse's side buttons move between persons as the back and forward
+// buttons of the editor do, wherever in the editor they are pressed (the
+// dialogs over it have their own ways).
+class TSideButtonFilter : public QObject {
+public:
+    explicit TSideButtonFilter(TEingabeForm* editor) : QObject(editor), m_editor(editor) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease || !m_editor->isVisible())
+            return QObject::eventFilter(watched, event);
+        const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if ((button != Qt::BackButton && button != Qt::ForwardButton) || !widget || widget->window() != m_editor)
+            return QObject::eventFilter(watched, event);
+        const bool back = button == Qt::BackButton;
+        auto* mover = m_editor->findChild<QToolButton*>(back ? QStringLiteral("SBtnZurueck") : QStringLiteral("SBtnVor"));
+        if (mover && mover->isEnabled())
+            m_editor->MovePerson(back ? TMove::Previous : TMove::Next);
+        return true;
+    }
+
+private:
+    TEingabeForm* m_editor = nullptr;
+};
 
 }  // namespace
 
@@ -130,6 +158,7 @@ void TEingabeForm::BuildMediaTasksPages(QWidget* media, QWidget* tasks)
 
 void TEingabeForm::InstallDropTargets()
 {
+    qApp->installEventFilter(new TSideButtonFilter(this));
     QList<QListWidget*> views{m_mediaPage->PicView};
     for (TDetailSheets* s : {&m_details, &m_spouseDetails})
         if (s->sourceSheets)
@@ -385,10 +414,15 @@ void TEingabeForm::CopyItem(TMyData* fact, TMyData* item, int kind, const std::f
             removeHere();
     }
     p->SetModified(true);
-    if (family)
+    // The list the item came from shows its new counts: the partnership's,
+    // or the person's facts (the media page's own list is shown anew).
+    if (family) {
         if (TPerson* partner = GetOtherPartner(family, p))
             partner->TouchChangeDate();
-    FillFactTree();
+        m_spouseFactModel->Refresh();
+    } else if (fact) {
+        FillFactTree();
+    }
 }
 
 void TEingabeForm::PicCopyClick()

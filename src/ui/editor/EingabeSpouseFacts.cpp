@@ -10,8 +10,12 @@
 #include "ui/editor/FactInputBoxes.h"
 #include "ui/editor/EditorWidgets.h"
 #include "ui/editor/FactSourceSheets.h"
+#include "ui/editor/EditorIcons.h"
+#include "ui/editor/MediaSheet.h"
 
+#include "core/FactDetailRules.h"
 #include "core/FactEdits.h"
+#include "core/FactLabels.h"
 #include "core/Family.h"
 #include "core/Godparents.h"
 #include "core/MyData.h"
@@ -26,6 +30,7 @@
 #include "ui/widgets/WindowHelpers.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -58,10 +63,13 @@ QWidget* SpouseSheet(QTabWidget* tabs, const char* name, const QString& caption)
     return w;
 }
 
-// The kinds the family table marks as civil or religious marriages.
-bool CivilOrReligiousKind(const TMyData* node)
+// The TYPE texts of a religious marriage.
+bool IsReligiousMarriageType(const QString& type)
 {
-    return node && TagInfo && TagInfo->FamTagProperty(GetTagWithType(node), 21);
+    for (const char* t : {"RELI", "Religious", "Religious marriage"})
+        if (type.compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -139,6 +147,11 @@ QWidget* TEingabeForm::BuildSpouseFacts()
     m_spouseFactTab = SpouseSheet(m_spouseTabs, "SpouseFactTabSheet", QStringLiteral("Daten"));
     {
         auto* f = new QFormLayout(m_spouseFactTab);
+        m_spFactLabel = Named(new QLabel, "_SpouseFaktLabel");
+        QFont bold = m_spFactLabel->font();
+        bold.setBold(true);
+        m_spFactLabel->setFont(bold);
+        f->addRow(m_spFactLabel);
         m_spValue = LineEdit("_SpouseFaktValue");
         m_spType = LineEdit("_SpouseFaktType");
         m_spDate = LineEdit("_SpouseFaktDate");
@@ -146,15 +159,15 @@ QWidget* TEingabeForm::BuildSpouseFacts()
         m_spReligion = LineEdit("_SpouseFaktReli");
         m_spCause = LineEdit("_SpouseFaktCause");
         m_spNoKnownData = Named(new QCheckBox(QStringLiteral("Datum und Ort unbekannt")), "SpouseNoKnownData");
-        m_spCivil = Named(new QCheckBox(QStringLiteral("standesamtlich")), "SpouseCivilCheckBox");
-        m_spReligious = Named(new QCheckBox(QStringLiteral("kirchlich")), "SpouseReliCheckBox");
+        m_spCivil = Named(new QCheckBox(QStringLiteral("(standes)amtlich")), "SpouseCivilCheckBox");
+        m_spReligious = Named(new QCheckBox(QStringLiteral("kirchlich/religiös")), "SpouseReliCheckBox");
         f->addRow(Named(new QLabel(QStringLiteral("Beschreibung")), "SpouseValueLabel"), m_spValue);
         f->addRow(Named(new QLabel(QStringLiteral("Art")), "SpouseTypeLabel"), m_spType);
         f->addRow(Named(new QLabel(QStringLiteral("Datum")), "SpouseDateLabel"), m_spDate);
         f->addRow(Named(new QLabel(QStringLiteral("Ort")), "SpousePlaceLabel"), m_spPlace);
         AddPlaceManagerLink(m_spPlace, QStringLiteral("SpouseOrtsOv"));
         f->addRow(Named(new QLabel(QStringLiteral("Religion")), "SpouseReliLabel"), m_spReligion);
-        f->addRow(Named(new QLabel(QStringLiteral("Ursache")), "SpouseCauseLabel"), m_spCause);
+        f->addRow(Named(new QLabel(QStringLiteral("Grund:")), "SpouseCauseLabel"), m_spCause);
         f->addRow(m_spNoKnownData);
         f->addRow(m_spCivil);
         f->addRow(m_spReligious);
@@ -165,27 +178,54 @@ QWidget* TEingabeForm::BuildSpouseFacts()
     m_spNotes = new TNoteListSheet(m_spouseNotesTab, QStringLiteral("Spouse"));
     m_spNotes->SetAddAlwaysShown(true);
     m_spNotes->Person = [this] { return m_state.CurrentPerson; };
+    m_spNotes->Changed = [this] { UpdateSpouseTabIcons(); };
     m_spNote = m_spNotes->Memo;
     m_spouseWitnessesTab = SpouseSheet(m_spouseTabs, "SpouseWitnessesTabSheet", QStringLiteral("Trauzeugen"));
-    m_spWitnesses = Named(new QPlainTextEdit, "Trauzeugen");
     {
-        // The witnesses as text beside the linked persons.
-        auto* row = new QHBoxLayout(m_spouseWitnessesTab);
-        row->addWidget(m_spWitnesses, 1);
-        m_witnesses = new TPersonLinkList(m_spouseWitnessesTab, "Trauzeuge");
-        row->addWidget(m_witnesses->Widget, 1);
+        // The witnesses as text on one page, as linked persons on the other.
+        m_spWitnessTabs = Named(new QTabWidget, "SpouseWitnessesPageControl");
+        m_spWitnessText = SpouseSheet(m_spWitnessTabs, "TextZeugenTabSheet", QStringLiteral("Text"));
+        auto* text = new QVBoxLayout(m_spWitnessText);
+        auto* caption = new QHBoxLayout;
+        caption->addWidget(Named(new QLabel(QStringLiteral("Trauzeugen:")), "LabelZeugen"));
+        caption->addStretch();
+        auto* info = Named(new QToolButton, "TzInfoButton");
+        info->setIcon(EditorTabIcon(QStringLiteral("information")));
+        info->setAutoRaise(true);
+        info->setToolTip(QStringLiteral("Die Trauzeugen entweder\nals Text oder als\nPersonen eingeben."));
+        caption->addWidget(info);
+        text->addLayout(caption);
+        m_spWitnesses = Named(new QPlainTextEdit, "Trauzeugen");
+        text->addWidget(m_spWitnesses, 1);
+        m_spWitnessPersons = SpouseSheet(m_spWitnessTabs, "PersonenZeugenTabSheet", QStringLiteral("Personen"));
+        m_witnesses = new TPersonLinkList(m_spWitnessPersons, "Trauzeuge");
+        (new QVBoxLayout(m_spWitnessPersons))->addWidget(m_witnesses->Widget);
         m_witnesses->Person = [this] { return m_state.CurrentPerson; };
         m_witnesses->TypedDate = [this] { return m_spDate->text(); };
         m_witnesses->JumpTo = [this](TPerson* other) {
             if (StorePerson(false, true))
                 ShowPerson(other);
         };
+        m_witnesses->Changed = [this] { UpdateWitnessIcons(); };
+        (new QVBoxLayout(m_spouseWitnessesTab))->addWidget(m_spWitnessTabs);
     }
     // Address, contact, sources and media as on the person's fact tabs.
     BuildAddressSheets(m_spouseDetails, m_spouseTabs, QStringLiteral("Spouse"), m_spPlace);
     BuildSourceSheets(m_spouseDetails, QStringLiteral("Spouse"));
-    connect(m_spPlace, &QLineEdit::textChanged, this,
-            [this] { m_spouseDetails.placeCopy->setEnabled(!m_spPlace->text().isEmpty()); });
+    m_spouseDetails.sourceSheets->Media->ListChanged = [this] { UpdateSpouseTabIcons(); };
+    {
+        // "mehr" opens the tabs up far enough to show the citation's
+        // internet address; "weniger" closes them again.
+        AddMoreLessButtons(m_spouseDetails.sources, QStringLiteral("Spouse"), m_spMoreSource, m_spMoreSourcePlus,
+                           m_spLessSource);
+        connect(m_spMoreSource, &QToolButton::clicked, this, [this] { SpouseMoreSourceInfosClick(); });
+        connect(m_spMoreSourcePlus, &QToolButton::clicked, this, [this] { SpouseMoreSourceInfosClick(); });
+        connect(m_spLessSource, &QToolButton::clicked, this, [this] { SpouseLessSourceInfosClick(); });
+        connect(m_spouseDetails.sourceSheets->SourceWeb, &QLineEdit::textChanged, this,
+                [this] { SpousePageControlResize(); });
+        m_spouseTabs->installEventFilter(
+            new TEventWatch(m_spouseTabs, QEvent::Resize, [this] { SpousePageControlResize(); }));
+    }
     m_spousePrivacyTab = SpouseSheet(m_spouseTabs, "SpousePrivacyTabSheet", QStringLiteral("Vertraulich"));
     m_spPrivacy = Named(new QCheckBox(QStringLiteral("Vertrauliche Daten")), "SpousePrivacyCheckBox");
     {
@@ -193,12 +233,12 @@ QWidget* TEingabeForm::BuildSpouseFacts()
         pl->addWidget(m_spPrivacy);
         pl->addStretch();
     }
-    m_spouseMoreTab = SpouseSheet(m_spouseTabs, "SpouseMoreTabSheet", QStringLiteral("Mehr"));
+    m_spouseMoreTab = SpouseSheet(m_spouseTabs, "SpouseMoreTabSheet", QStringLiteral("Sonstiges"));
     {
         auto* ml = new QVBoxLayout(m_spouseMoreTab);
         m_spUnmarried = Named(new QCheckBox(QStringLiteral("unverheiratet")), "SpouseUnmarriedCheckBox");
         m_spSameSex = Named(new QCheckBox(QStringLiteral("gleichgeschlechtlich")), "SpouseSameSexCheckBox");
-        m_spNoChildren = Named(new QCheckBox(QStringLiteral("keine Kinder")), "SpouseNoChildrenCheckBox");
+        m_spNoChildren = Named(new QCheckBox(QStringLiteral("kinderlos")), "SpouseNoChildrenCheckBox");
         ml->addWidget(m_spUnmarried);
         ml->addWidget(m_spSameSex);
         ml->addWidget(m_spNoChildren);
@@ -209,20 +249,13 @@ QWidget* TEingabeForm::BuildSpouseFacts()
             [this] { m_spWitnessesTouched = m_spWitnessesTouched || !m_filling; });
     for (QCheckBox* c : {m_spNoKnownData, m_spCivil, m_spReligious, m_spPrivacy})
         connect(c, &QCheckBox::clicked, this, [this] { m_spChecksTouched = true; });
-    // Civil and religious exclude each other.
-    // The religion belongs to a religious ceremony only.
-    auto religionFollows = [this] {
-        static_cast<QFormLayout*>(m_spouseFactTab->layout())->setRowVisible(m_spReligion, m_spReligious->isChecked());
-    };
-    connect(m_spCivil, &QCheckBox::clicked, this, [this, religionFollows](bool on) {
-        if (on)
-            m_spReligious->setChecked(false);
-        religionFollows();
-    });
-    connect(m_spReligious, &QCheckBox::clicked, this, [this, religionFollows](bool on) {
-        if (on)
-            m_spCivil->setChecked(false);
-        religionFollows();
+    for (QCheckBox* c : {m_spCivil, m_spReligious})
+        connect(c, &QCheckBox::clicked, this, [this, c] { SpouseMarriageKindClick(c); });
+    for (QLineEdit* e : {m_spDate, m_spPlace})
+        connect(e, &QLineEdit::textChanged, this, [this, e] { SpouseFaktChange(e); });
+    connect(m_spouseTabs, &QTabWidget::currentChanged, this, [this] { DetailTabChanged(m_spouseTabs, m_spouseDetails); });
+    connect(m_spouseFactTree, &QTreeView::clicked, this, [this](const QModelIndex& index) {
+        MarkerColumnClicked(m_spouseTabs, m_spouseDetails, m_spouseNotesTab, m_spousePrivacyTab, index.column());
     });
     split->addWidget(m_spouseTabs);
     l->addWidget(split);
@@ -240,6 +273,14 @@ QWidget* TEingabeForm::BuildSpouseFacts()
     });
     // A link or an unlink may delete the family shown: its fact is stored
     // first and the list lets go of its rows until it is filled again.
+    // The partners, children and partnership facts name persons and lines
+    // of the data just freed when another file is opened.
+    ForgetPersonsWithData(this, [this] {
+        ForgetSpouseFacts();
+        m_relatives.Linker.Current = nullptr;
+        m_partnersPage->Fill();
+        m_parentsPage->Fill();
+    });
     m_relatives.Linker.StoreShownFacts = [this] {
         if (!StoreSpouseFact())
             return false;
@@ -286,6 +327,9 @@ void TEingabeForm::FillSpouseFactTree()
         shown = family;
     else if (!shown && family && !kind.isEmpty())
         shown = family->FindChild(kind);
+    // Nothing of the kind shown last: the marriage, else the first row.
+    if (!shown && family)
+        shown = family->FindChild(u"MARR");
     if (!shown && m_spouseFactModel->RowCount() > 0)
         shown = m_spouseFactModel->NodeAt(0);
     m_state.SelectedSpouseFact = shown;
@@ -330,6 +374,7 @@ void TEingabeForm::SpouseFactAddClick()
     m_state.SelectedSpouseFact = line;
     FillSpouseFactTree();
     ShowFirstVisibleTab(m_spouseTabs);
+    ShowFirstVisibleTab(m_spouseDetails.sourceSheets->SourcePages);
     // A kind of its own with a type: the date is what comes next.
     if (line->GetTag() == u"EVEN" && !line->GetValueByPath(u"TYPE").isEmpty())
         m_spDate->setFocus();
@@ -350,6 +395,7 @@ void TEingabeForm::SpouseFactReplaceClick()
     m_state.SelectedSpouseFact = fact;
     FillSpouseFactTree();
     ShowFirstVisibleTab(m_spouseTabs);
+    ShowFirstVisibleTab(m_spouseDetails.sourceSheets->SourcePages);
     if (fact->GetTag() == u"EVEN" && !fact->GetValueByPath(u"TYPE").isEmpty())
         m_spDate->setFocus();
     else
@@ -370,8 +416,10 @@ void TEingabeForm::SpouseFactDelClick(bool ask)
         m_state.SelectedSpouseFact = nullptr;
         m_filling = false;
     });
-    if (done != TFactDeletion::Deleted)
+    if (done != TFactDeletion::Deleted) {
+        FocusFirstEditControl(m_spouseTabs);
         return;
+    }
     const int count = m_spouseFactModel->RowCount();
     TMyData* next = count == 0 ? nullptr : m_spouseFactModel->NodeAt(row < count ? row : count - 1);
     m_filling = true;
@@ -429,79 +477,236 @@ void TEingabeForm::ShowSpouseFactDetails(TMyData* node)
     const bool wasFilling = m_filling;
     m_filling = true;
     QWidget* activeTab = m_spouseTabs->currentWidget();
-    const bool record = node && !node->GetParent();
+    // The kind's flags in the family table choose the tabs and boxes (no
+    // node: none).
     const TFactTabs tabs = FactTabsOf(node);
-    const bool data = node && !record;
+    const QString tag = node ? node->GetTag() : QString();
     auto show = [&](QWidget* tab, bool on) { m_spouseTabs->setTabVisible(m_spouseTabs->indexOf(tab), on); };
-    show(m_spouseFactTab, data);
-    show(m_spouseNotesTab, node != nullptr);
-    // The kinds the family table gives witnesses (a marriage, an engagement...).
-    const bool witnesses = data && TagInfo && TagInfo->FamTagProperty(GetTagWithType(node), 10);
-    show(m_spouseWitnessesTab, witnesses);
-    show(m_spousePrivacyTab, node != nullptr);
-    show(m_spouseMoreTab, record);
-    const bool civilKind = data && CivilOrReligiousKind(node);
-    const QString type = node ? node->GetValueByPath(u"TYPE") : QString();
-    const bool civil = civilKind && type.compare(u"CIVIL", Qt::CaseInsensitive) == 0;
-    const bool religious = civilKind && type.compare(u"RELI", Qt::CaseInsensitive) == 0;
-    {
-        auto* rows = static_cast<QFormLayout*>(m_spouseFactTab->layout());
-        const QString own = node ? node->GetValue() : QString();
-        const bool ownText = !own.isEmpty() && own.compare(u"Y", Qt::CaseInsensitive) != 0;
-        // A civil or religious kind keeps any other type in the value box.
-        rows->setRowVisible(m_spValue, data && (tabs.value || ownText || civilKind));
-        rows->setRowVisible(m_spType, data && !civilKind && (tabs.type || node->FindChild(u"TYPE")));
-        rows->setRowVisible(m_spDate, data && tabs.datePlace);
-        rows->setRowVisible(m_spPlace, data && tabs.datePlace);
-        // A civil or religious kind shows the religion with the religious
-        // box; a religion already written stays in sight (a store would
-        // drop a hidden one).
-        const bool written = data && node->FindChild(u"RELI");
-        rows->setRowVisible(m_spReligion, data && (civilKind ? religious || written : tabs.religion || written));
-        rows->setRowVisible(m_spCause, data && tabs.cause);
-        rows->setRowVisible(m_spNoKnownData, data && tabs.datePlace && node->GetTag() != u"EVEN");
-        rows->setRowVisible(m_spCivil, civilKind);
-        rows->setRowVisible(m_spReligious, civilKind);
-    }
+    show(m_spouseFactTab, tabs.data);
+    show(m_spouseNotesTab, tabs.notes);
+    show(m_spouseWitnessesTab, tabs.godparents);
+    show(m_spousePrivacyTab, tabs.privacy);
+    show(m_spouseMoreTab, tabs.more);
     auto value = [&](const char16_t* path) { return node ? node->GetValueByPath(QStringView(path)) : QString(); };
-    SetText(m_spValue, civilKind ? (civil || religious ? QString() : type)
-                                 : (node && node->GetTag() != u"MARR" ? node->GetValue() : QString()));
-    SetText(m_spType, value(u"TYPE"));
-    SetText(m_spDate, value(u"DATE"));
-    SetText(m_spPlace, node ? GetPlaceText(node) : QString());
-    SetText(m_spReligion, value(u"RELI"));
-    SetText(m_spCause, value(u"CAUS"));
-    m_spNoKnownData->setEnabled(m_spDate->text().isEmpty() && m_spPlace->text().isEmpty());
-    m_spNoKnownData->setChecked(m_spNoKnownData->isEnabled() && node &&
-                                node->GetValue().compare(u"Y", Qt::CaseInsensitive) == 0);
-    m_spCivil->setChecked(civil);
-    m_spReligious->setChecked(religious);
-    m_spNotes->Show(node);
-    m_spWitnesses->setPlainText(data ? GetWitnessesText(node) : QString());
-    m_witnesses->Show(witnesses ? node : nullptr, true);
-    m_spPrivacy->setChecked(node && IsPrivate(node));
-    // The family's own entry has sources and media (with their date) too.
-    TFactTabs sheets = data ? tabs : TFactTabs{};
-    if (record)
-        sheets.sources = sheets.media = true;
-    ShowDetailSheets(m_spouseDetails, node, sheets);
-    TMyData* family = record ? node : nullptr;
-    m_spUnmarried->setChecked(IsUnmarriedFamily(family));
-    m_spSameSex->setChecked(IsSameSexFamilyRecord(family));
-    m_spNoChildren->setChecked(IsChildlessFamily(family));
+    auto* rows = static_cast<QFormLayout*>(m_spouseFactTab->layout());
+    {
+        // The value box; a value the kind has no box for stays in sight
+        // (a marriage's own "Y" or text is never shown).
+        const QString own = node ? node->GetValue() : QString();
+        const bool ownText = !own.isEmpty() && own.compare(u"Y", Qt::CaseInsensitive) != 0 && tag != u"MARR";
+        const bool valueBox = tabs.data && (tabs.value || ownText);
+        rows->setRowVisible(m_spValue, valueBox);
+        SetText(m_spValue, valueBox ? own : QString());
+        rows->setRowVisible(m_spDate, tabs.datePlace);
+        rows->setRowVisible(m_spPlace, tabs.datePlace);
+        SetText(m_spDate, tabs.datePlace ? value(u"DATE") : QString());
+        SetText(m_spPlace, tabs.datePlace && node ? GetPlaceText(node) : QString());
+        m_spFactLabel->setText(!tabs.data ? QString()
+                               : tag.compare(u"EVEN", Qt::CaseInsensitive) == 0 ||
+                                       tag.compare(u"FACT", Qt::CaseInsensitive) == 0
+                                   ? GetFactLabel(node, false) + u':'
+                                   : TranslateKey(tag) + u':');
+        rows->setRowVisible(m_spCause, tabs.cause);
+        SetText(m_spCause, tabs.cause ? value(u"CAUS") : QString());
+        // Civil or religious: a type of neither kind is shown as the value.
+        const QString type = value(u"TYPE");
+        const bool kinds = tabs.data && tabs.civilReligious;
+        const bool civil = kinds && type.compare(u"CIVIL", Qt::CaseInsensitive) == 0;
+        const bool religious = kinds && IsReligiousMarriageType(type);
+        m_spCivil->setChecked(civil);
+        m_spReligious->setChecked(religious);
+        const bool otherKind = kinds && !type.isEmpty() && !civil && !religious;
+        rows->setRowVisible(m_spCivil, kinds && !otherKind);
+        rows->setRowVisible(m_spReligious, kinds && !otherKind);
+        if (otherKind) {
+            rows->setRowVisible(m_spValue, true);
+            SetText(m_spValue, type);
+        }
+        // The religion with a religious marriage (or for a kind without the boxes).
+        const bool religion = tabs.religion && (!kinds || otherKind ? !kinds : religious);
+        rows->setRowVisible(m_spReligion, tabs.data && religion);
+        SetText(m_spReligion, tabs.data && religion ? value(u"RELI") : QString());
+        // Date and place unknown: for a kind with date and place but no value box.
+        const bool unknown = node && tabs.data && !IsAddressLine(node) && tag != u"EVEN" && tag != u"RESI" &&
+                             !tabs.value && tabs.datePlace;
+        rows->setRowVisible(m_spNoKnownData, unknown);
+        m_spNoKnownData->setEnabled(m_spDate->text().isEmpty() && m_spPlace->text().isEmpty());
+        m_spNoKnownData->setChecked(unknown && m_spNoKnownData->isEnabled() &&
+                                    (own.compare(u"Y", Qt::CaseInsensitive) == 0 || !LacksDateAndPlace(node)));
+        // The type in its own box (a user's own kind has its type as its
+        // name; a marriage's boxes or value box carry its type already).
+        // It is not moved into the value box: that box writes the fact's
+        // own value, and the type would land there.
+        const bool typeBox = node && tabs.data && !kinds && (tabs.type || node->FindChild(u"TYPE")) &&
+                             !IsKnownUserFactKind(node);
+        rows->setRowVisible(m_spType, typeBox);
+        SetText(m_spType, typeBox ? type : QString());
+    }
+    m_spNotes->Show(tabs.notes ? node : nullptr);
+    // Witnesses: the text page, or the persons page when there are linked
+    // persons (they win when both hold something).
+    m_spWitnesses->setPlainText(tabs.godparents ? GetWitnessesText(node) : QString());
+    m_witnesses->Show(tabs.godparents ? node : nullptr, true);
+    m_spWitnessTabs->setCurrentWidget(m_witnesses->Count() > 0 ? m_spWitnessPersons : m_spWitnessText);
+    m_spPrivacy->setChecked(tabs.privacy && IsPrivate(node));
+    ShowDetailSheets(m_spouseDetails, node, tabs);
+    // The partnership's marks on its own entry.
+    TMyData* family = tabs.more ? node : nullptr;
+    for (QCheckBox* b : {m_spUnmarried, m_spSameSex, m_spNoChildren})
+        b->setChecked(false);
+    if (family) {
+        m_spUnmarried->setChecked(IsUnmarriedFamily(family));
+        m_spSameSex->setChecked(IsSameSexFamilyRecord(family));
+        const bool children = family->HasChild(u"CHIL");
+        m_spNoChildren->setEnabled(!children);
+        m_spNoChildren->setChecked(!children && IsChildlessFamily(family));
+    }
     m_spWitnessesTouched = m_spChecksTouched = false;
     const int active = m_spouseTabs->indexOf(activeTab);
     if (active >= 0 && m_spouseTabs->isTabVisible(active))
         m_spouseTabs->setCurrentIndex(active);
     else
-        for (int i = 0; i < m_spouseTabs->count(); ++i)
-            if (m_spouseTabs->isTabVisible(i)) {
-                m_spouseTabs->setCurrentIndex(i);
-                break;
-            }
+        ShowFirstVisibleTab(m_spouseTabs);
     m_spouseTabs->setEnabled(node != nullptr);
+    UpdateSpouseTabIcons();
     UpdateSpouseFactButtons();
     m_filling = wasFilling;
+}
+
+void TEingabeForm::UpdateSpouseTabIcons()
+{
+    auto set = [this](QWidget* page, bool content, const char* icon) {
+        SetEditorTabIcon(m_spouseTabs, page, content ? QString::fromLatin1(icon) : QStringLiteral("empty"));
+    };
+    auto shownText = [](const QLineEdit* e) { return !e->isHidden() && !e->text().isEmpty(); };
+    auto filled = [](std::initializer_list<const QLineEdit*> edits) {
+        for (const QLineEdit* e : edits)
+            if (!e->text().isEmpty())
+                return true;
+        return false;
+    };
+    const bool dated = shownText(m_spDate) || shownText(m_spPlace);
+    SetEditorTabIcon(m_spouseTabs, m_spouseFactTab,
+                     dated                                             ? QStringLiteral("calendar")
+                     : shownText(m_spValue) || shownText(m_spType) ? QStringLiteral("textfield")
+                                                                       : QStringLiteral("empty"));
+    const TDetailSheets& d = m_spouseDetails;
+    set(d.address, !d.street->toPlainText().isEmpty() || filled({d.city, d.zip, d.state, d.country}),
+        "book_addresses");
+    set(d.contact, filled({d.phone, d.fax, d.email, d.website}), "book_addresses");
+    UpdateWitnessIcons();
+    set(m_spouseNotesTab, !m_spNote->toPlainText().isEmpty(), "page_white_text");
+    {
+        // Any citation page with a picture, or citations at all.
+        const QTabWidget* pages = d.sourceSheets->SourcePages;
+        bool cited = d.sourceList->count() > 0;
+        for (int i = 0; i < pages->count() && !cited; ++i) {
+            const QString icon = EditorTabIconName(pages->widget(i));
+            cited = !icon.isEmpty() && icon != u"empty";
+        }
+        set(d.sources, cited, "book");
+    }
+    set(d.media, d.mediaList->count() > 0, "picture-zq");
+    set(m_spousePrivacyTab, m_spPrivacy->isChecked(), "lock");
+    set(m_spouseMoreTab, m_spUnmarried->isChecked() || m_spSameSex->isChecked() || m_spNoChildren->isChecked(),
+        "information");
+}
+
+void TEingabeForm::UpdateWitnessIcons()
+{
+    const bool text = !m_spWitnesses->toPlainText().isEmpty();
+    const bool persons = m_witnesses->Count() > 0;
+    auto set = [](QTabWidget* tabs, QWidget* page, bool content) {
+        SetEditorTabIcon(tabs, page, content ? QStringLiteral("users_men_women") : QStringLiteral("empty"));
+    };
+    set(m_spouseTabs, m_spouseWitnessesTab, text || persons);
+    set(m_spWitnessTabs, m_spWitnessText, text);
+    set(m_spWitnessTabs, m_spWitnessPersons, persons);
+}
+
+void TEingabeForm::SpouseFaktChange(QObject* sender)
+{
+    if (m_filling || !m_state.CurrentPerson || !isVisible())
+        return;
+    const bool place = !m_spPlace->text().isEmpty();
+    if (sender == m_spPlace && m_spouseTabs->isTabVisible(m_spouseTabs->indexOf(m_spouseDetails.address)))
+        m_spouseDetails.placeCopy->setEnabled(place);
+    if (m_spNoKnownData->isHidden())
+        return;
+    if (!m_spDate->text().isEmpty() || place) {
+        m_spNoKnownData->setEnabled(false);
+        m_spNoKnownData->setChecked(false);
+    } else {
+        // A marriage known to have happened, or one of a known kind.
+        m_spNoKnownData->setEnabled(true);
+        const TMyData* fact = m_state.SelectedSpouseFact;
+        m_spNoKnownData->setChecked((fact && fact->GetValue().compare(u"Y", Qt::CaseInsensitive) == 0) ||
+                                    m_spCivil->isChecked() || m_spReligious->isChecked());
+    }
+    UpdateSpouseTabIcons();
+}
+
+void TEingabeForm::SpouseMarriageKindClick(QCheckBox* box)
+{
+    if (box->isChecked())
+        (box == m_spCivil ? m_spReligious : m_spCivil)->setChecked(false);
+    UpdateSpouseReligionRow();
+    SpouseFaktChange(box);
+}
+
+void TEingabeForm::UpdateSpouseReligionRow()
+{
+    const TFactTabs tabs = FactTabsOf(m_state.SelectedSpouseFact);
+    const bool religion = tabs.data && tabs.religion && m_spReligious->isChecked();
+    static_cast<QFormLayout*>(m_spouseFactTab->layout())->setRowVisible(m_spReligion, religion);
+    if (!religion)
+        SetText(m_spReligion, QString());
+    else if (m_spReligion->text().isEmpty() && m_state.SelectedSpouseFact)
+        SetText(m_spReligion, m_state.SelectedSpouseFact->GetValueByPath(u"RELI"));
+}
+
+// ---- "mehr" and "weniger" of the partnership's citation ---------------------------------
+
+int TEingabeForm::SpouseTabsMinHeight() const
+{
+    return std::max(ScaledFrom96(132, GetScreenDpi()), m_spouseTabs->minimumSizeHint().height());
+}
+
+void TEingabeForm::SpouseMoreSourceInfosClick()
+{
+    const int wanted = SpouseTabsMinHeight() + ScaledFrom96(MoreLessThreshold96, GetScreenDpi());
+    if (auto* split = qobject_cast<QSplitter*>(m_spouseTabs->parentWidget()); split && m_spouseTabs->height() < wanted) {
+        const QList<int> sizes = split->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        split->setSizes({std::max(0, total - wanted), wanted});
+    }
+    m_spMoreSource->setVisible(false);
+    m_spMoreSourcePlus->setVisible(false);
+    m_spLessSource->setVisible(true);
+}
+
+void TEingabeForm::SpouseLessSourceInfosClick()
+{
+    const int least = SpouseTabsMinHeight();
+    if (auto* split = qobject_cast<QSplitter*>(m_spouseTabs->parentWidget())) {
+        const QList<int> sizes = split->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        split->setSizes({std::max(0, total - least), least});
+    }
+    m_spLessSource->setVisible(false);
+    const bool web = !m_spouseDetails.sourceSheets->SourceWeb->text().isEmpty();
+    m_spMoreSource->setVisible(!web);
+    m_spMoreSourcePlus->setVisible(web);
+}
+
+void TEingabeForm::SpousePageControlResize()
+{
+    const bool open =
+        m_spouseTabs->height() >= SpouseTabsMinHeight() + ScaledFrom96(MoreLessThreshold96, GetScreenDpi());
+    const TMoreLessButtons b = MoreLessButtons(open, !m_spouseDetails.sourceSheets->SourceWeb->text().isEmpty());
+    m_spMoreSource->setVisible(b.more);
+    m_spMoreSourcePlus->setVisible(b.morePlus);
+    m_spLessSource->setVisible(b.less);
 }
 
 TSpouseFactInput TEingabeForm::CollectSpouseFactInput() const
@@ -520,13 +725,15 @@ TSpouseFactInput TEingabeForm::CollectSpouseFactInput() const
     boxes.cause = m_spCause;
     GatherFactFields(f, boxes);
     // The unknown box counts once clicked: showing a fact never changes it.
-    f.noKnownDataVisible = f.dataTab && !m_spNoKnownData->isHidden() && m_spChecksTouched;
+    f.noKnownDataVisible = f.dataTab && !m_spNoKnownData->isHidden() &&
+                           (m_spChecksTouched || m_spDate->isModified() || m_spPlace->isModified());
     f.noKnownData = m_spNoKnownData->isChecked();
     f.notesTab = tab(m_spouseNotesTab);
     f.note = TEditField{m_spNote->toPlainText(), f.notesTab, m_spNotes->Touched()};
     f.noteLine = m_spNotes->ShownLine();
     f.privacyVisible = tab(m_spousePrivacyTab) && m_spChecksTouched;
     f.privacy = m_spPrivacy->isChecked();
+    in.marriageTypeTouched = m_spChecksTouched || m_spValue->isModified();
     in.civilVisible = f.dataTab && !m_spCivil->isHidden();
     in.civil = m_spCivil->isChecked();
     in.religiousVisible = f.dataTab && !m_spReligious->isHidden();
@@ -547,6 +754,7 @@ TSpouseFactInput TEingabeForm::CollectSpouseFactInput() const
     in.unmarried = m_spUnmarried->isChecked();
     in.sameSex = m_spSameSex->isChecked();
     in.noChildren = m_spNoChildren->isChecked();
+    in.noChildrenEnabled = m_spNoChildren->isEnabled();
     return in;
 }
 

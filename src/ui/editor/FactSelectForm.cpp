@@ -6,6 +6,7 @@
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "settings/AppServices.h"
+#include "settings/Optionen.h"
 #include "ui/editor/EditorWidgets.h"
 #include "ui/editor/EingabeForm.h"
 #include "ui/options/NewFactForm.h"
@@ -61,6 +62,7 @@ TFactSelectForm::TFactSelectForm(QWidget* parent, bool family) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FactSelectForm"));
     setWindowTitle(QStringLiteral("Ereignis/Fakt hinzufügen"));
+    setProperty("HelpContext", 616);
     m_all = new TFactTypeModel(this);
     m_favourites = new TFactTypeModel(this);
     m_all->SetRowColours(!IsHighContrast());
@@ -134,6 +136,7 @@ TFactSelectForm::TFactSelectForm(QWidget* parent, bool family) : QDialog(parent)
         m_ownKind->setVisible(page == 0);
     });
     connect(m_favourite, &QCheckBox::clicked, this, [this](bool on) { FavouriteClicked(on); });
+    connect(m_ownKind, &QPushButton::clicked, this, &TFactSelectForm::EVENButtonClick);
     connect(m_edit, &QPushButton::clicked, this, &TFactSelectForm::EditButtonClick);
     connect(m_delete, &QPushButton::clicked, this, &TFactSelectForm::DeleteButtonClick);
     connect(m_up, &QToolButton::pressed, this, [this] { MoveFavourite(true); });
@@ -233,6 +236,51 @@ void TFactSelectForm::Refill(const QString& select)
         m_allTree->setFocus();
     }
     ShowSelection(m_pages->currentIndex() == 1);
+}
+
+void TFactSelectForm::EVENButtonClick()
+{
+    if (!TagInfo)
+        return;
+    if (Options().ShowUserdefinedEventMessage) {
+        // A warning the user may silence: the option follows its box at once.
+        const QString k = QStringLiteral("UserdefinedEventMessage");
+        UiMessage msg{k, TranslateKeyInt(k, m_all->rowCount()), QString(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, k};
+        bool dontShowAgain = false;
+        const int answer = Ui().ShowMessage(msg, &dontShowAgain);
+        Options().ShowUserdefinedEventMessage = !dontShowAgain;
+        WriteOptionNow(&TOptions::ShowUserdefinedEventMessage);
+        if (answer != IDYES)
+            return;
+    }
+    TNewFactForm& form = NewFactForm();
+    form.Clear();
+    if (form.exec() != QDialog::Accepted)
+        return;
+    const QString name = form.NameEdit()->text();
+    // A name any kind of the catalogue shows already is refused, and that
+    // kind is chosen for the user.
+    const TTagList& tags = m_family ? TagInfo->FamTags : TagInfo->IndiTags;
+    for (int i = 0; i < tags.Count(); ++i) {
+        const QString key = tags.Name(i);
+        const QString text = LookupTranslation(key, false);
+        if (text.isEmpty() || text.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString k = QStringLiteral("FactAlreadyExists");
+        ShowMessageBox(TranslateKeyText(k, name), MB_OK | MB_ICONWARNING, k);
+        if (const int row = m_all->RowOfKey(key); row >= 0) {
+            m_pages->setCurrentIndex(0);
+            m_allTree->setCurrentIndex(m_all->index(row, 0));
+            m_allTree->scrollTo(m_all->index(row, 0));
+            m_allTree->setFocus();
+        }
+        return;
+    }
+    const QString key = m_family ? form.SaveFamFact() : form.SaveIndiFact();
+    if (key.isEmpty())
+        return;
+    TagInfo->AddFactType(form.FactFileName, !m_family);
+    Refill(key);
 }
 
 void TFactSelectForm::EditButtonClick()

@@ -36,6 +36,11 @@ public:
     // lines.
     void EditButtonClick();
     void DeleteButtonClick();
+    // "Eigenes Ereignis/Fakt erstellen...": after a warning the user may
+    // silence, the type dialog; a name that a kind of the catalogue has
+    // already is refused and that kind chosen; a new type is written, taken
+    // into the catalogue and chosen in the list.
+    void EVENButtonClick();
 
 private:
     void ShowSelection(bool favouritesPage);

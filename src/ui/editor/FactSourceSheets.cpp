@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -85,31 +86,6 @@ void SetLine(QLineEdit* e, const QString& text)
     e->setModified(false);
 }
 
-// A sheet's list with its add and remove buttons below it, on the left of
-// the sheet's row.
-struct TListColumn {
-    QListWidget* list = nullptr;
-    QToolButton* add = nullptr;
-    QToolButton* del = nullptr;
-    QHBoxLayout* buttons = nullptr;
-};
-
-TListColumn AddListColumn(QHBoxLayout* row, const QString& prefix, const char* listName, const char* addName,
-                          const char* addHint, const char* delName, const char* delHint)
-{
-    auto* left = new QVBoxLayout;
-    TListColumn c{PrefixNamed(new QListWidget, prefix, listName), SheetButton(prefix, addName, "+", addHint),
-                  SheetButton(prefix, delName, "✕", delHint), new QHBoxLayout};
-    left->addWidget(c.list, 1);
-    QHBoxLayout* buttons = c.buttons;
-    buttons->addWidget(c.add);
-    buttons->addWidget(c.del);
-    buttons->addStretch();
-    left->addLayout(buttons);
-    row->addLayout(left, 1);
-    return c;
-}
-
 }  // namespace
 
 TFactSourceSheets::TFactSourceSheets(QTabWidget* tabs, const QString& prefix, bool withDate)
@@ -124,21 +100,30 @@ void TFactSourceSheets::BuildSources(QTabWidget* tabs, const QString& prefix)
     SourcesSheet = PrefixNamed(new QWidget, prefix, "SourcesTabSheet");
     tabs->addTab(SourcesSheet, QStringLiteral("Quellen"));
     auto* l = new QHBoxLayout(SourcesSheet);
-    const TListColumn sources = AddListColumn(l, prefix, "FactSourceList", "FactSourceNew", "weitere Quelle hinzufügen",
-                                              "FactSourceDel", "ausgewählte Quelle löschen");
-    SourceList = sources.list;
-    SourceNew = sources.add;
-    SourceDel = sources.del;
+    // The citation's pages with the list of citations at their right, the
+    // splitter between (shown with the list, from two citations on); the
+    // list's buttons below.
+    auto* column = new QVBoxLayout;
+    m_sourceSplit = PrefixNamed(new QSplitter(Qt::Horizontal), prefix, "FactSourceSplitterBox");
+    m_sourceSplit->setChildrenCollapsible(false);
+    column->addWidget(m_sourceSplit, 1);
+    auto* buttons = new QHBoxLayout;
+    column->addLayout(buttons);
+    l->addLayout(column, 1);
+    SourceList = PrefixNamed(new QListWidget, prefix, "FactSourceList");
+    SourceNew = SheetButton(prefix, "FactSourceNew", "+", "weitere Quelle hinzufügen");
+    SourceDel = SheetButton(prefix, "FactSourceDel", "✕", "ausgewählte Quelle löschen");
     SourceUp = SheetButton(prefix, "FactSourceUp", "▲", "nach oben");
     SourceDown = SheetButton(prefix, "FactSourceDown", "▼", "nach unten");
-    sources.buttons->insertWidget(sources.buttons->count() - 1, SourceUp);
-    sources.buttons->insertWidget(sources.buttons->count() - 1, SourceDown);
+    for (QToolButton* b : {SourceNew, SourceDel, SourceUp, SourceDown})
+        buttons->addWidget(b);
+    buttons->addStretch();
     connect(SourceUp, &QToolButton::clicked, this, [this] { CitationMove(true); });
     connect(SourceDown, &QToolButton::clicked, this, [this] { CitationMove(false); });
     // Beside delete: the citation shown goes on to relatives and other facts.
     SourceCopy = SheetButton(prefix, "FactSourceCopy", "", "ausgewählte Quelle kopieren");
     SetCopyButtonIcon(SourceCopy);
-    sources.buttons->insertWidget(sources.buttons->indexOf(SourceDel) + 1, SourceCopy);
+    buttons->insertWidget(buttons->indexOf(SourceDel) + 1, SourceCopy);
     connect(SourceCopy, &QToolButton::clicked, this, [this] {
         if (CopyClick)
             CopyClick();
@@ -207,7 +192,11 @@ void TFactSourceSheets::BuildSources(QTabWidget* tabs, const QString& prefix)
         v->addWidget(Quality);
         v->addStretch();
     }
-    l->addWidget(SourcePages, 2);
+    m_sourceSplit->addWidget(SourcePages);
+    m_sourceSplit->addWidget(SourceList);
+    m_sourceSplit->setStretchFactor(0, 2);
+    m_sourceSplit->setStretchFactor(1, 1);
+    m_sourceSplit->handle(1)->setObjectName(PrefixedName(prefix, "FactSourceSplitter"));
 
     connect(SourceList, &QListWidget::currentRowChanged, this, [this] {
         if (!m_filling)
@@ -263,6 +252,16 @@ void TFactSourceSheets::BuildMedia(QTabWidget* tabs, const QString& prefix, bool
     CitationMedia->MakeNode = [this]() -> TMyData* { return m_node ? MakeCitationForMedia() : nullptr; };
     CitationMedia->ListChanged = [this] { UpdateCitationIcons(); };
     CitationMedia->Attached = [this] { AskSourceName(); };
+    // A pasted picture's title names a citation without text.
+    CitationMedia->Pasted = [this](const QString& title) {
+        if (SourceMemo->toPlainText().isEmpty())
+            SourceMemo->setPlainText(title);
+        if (m_citation && m_citation->GetValue().isEmpty() && !SourceMemo->toPlainText().isEmpty()) {
+            m_citation->SetValue(SourceMemo->toPlainText());
+            if (QListWidgetItem* item = SourceList->currentItem())
+                item->setText(CitationListText(m_citation));
+        }
+    };
 }
 
 // ---- showing ---------------------------------------------------------------------------------
@@ -347,7 +346,7 @@ void TFactSourceSheets::UpdateSourceButtons()
     const int n = SourceList->count();
     const int s = SourceList->currentRow();
     SourceNew->setVisible(n >= 1);
-    SourceList->setVisible(n >= 2);
+    SourceList->setVisible(n >= 2);  // its splitter handle with it
     SourceDel->setEnabled(s >= 0);
     SourceDel->setVisible(n >= 2 || (n == 1 && !IsEmpty(SheetNodeOf(SourceList->item(0)))));
     SourceUp->setVisible(n >= 2);
@@ -597,6 +596,11 @@ void TFactSourceSheets::SourceEditClick()
         SourcesChanged();
 }
 
+void TFactSourceSheets::ShowTextOrSourcePage()
+{
+    SourcePages->setCurrentWidget(SourceTitle->text().isEmpty() ? m_textPage : m_sourcePage);
+}
+
 // ---- media -------------------------------------------------------------------------------------
 
 int TFactSourceSheets::ShownMedium() const { return Media->ShownMedium(); }
@@ -631,7 +635,7 @@ void TFactSourceSheets::AskSourceName()
         return;
     QString name = m_citation->GetValueByPath(u"OBJE.TITL");
     if (!AskSourceNameHook || !AskSourceNameHook(name)) {
-        CitationMedia->Delete(false);
+        CitationMedia->DeleteLast();
         return;
     }
     SourceMemo->setPlainText(name);

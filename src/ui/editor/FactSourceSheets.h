@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QSplitter;
 class QTabWidget;
 class QToolButton;
 class QWidget;
@@ -75,6 +76,9 @@ public:
     void SourceAddAction(bool dialog);
     // "Quelle bearbeiten": the linked source record in the source manager.
     void SourceEditClick();
+    // The tab of the sources came to the front: the source's page for a
+    // linked citation, else its text.
+    void ShowTextOrSourcePage();
 
     // The buttons of the two sheets.
     void CitationNew();
@@ -126,6 +130,7 @@ private:
     void AskSourceName();
 
     TMyData* m_node = nullptr;
+    QSplitter* m_sourceSplit = nullptr;
     bool m_withDate = false;
     // The partnership's copy button stays enabled with any entry selected,
     // also while it is shown for text typed before a citation exists.

@@ -208,18 +208,19 @@ void TMediaSheet::AttachFiles(const QStringList& files)
         if (!m_node && MakeNode && QFileInfo(file).isFile())
             m_node = MakeNode();
         if (!m_node) {
-            AttachMediaFileList({file}, nullptr, nullptr, {}, EditorRules);
+            AttachMediaFileList({file}, nullptr, nullptr, {}, EditorRules, EditorRules);
             continue;
         }
-        attached += AttachMediaFileList(
+        const int now = AttachMediaFileList(
             {file}, m_node, nullptr,
             [this](int n) {
                 AddMediaThumbnail(View, m_node, n);
                 if (TPerson* p = P())
                     p->SetModified(true);
             },
-            EditorRules);
-        if (attached && Attached)
+            EditorRules, EditorRules);
+        attached += now;
+        if (now && Attached)
             Attached();
     }
     SelectLast();
@@ -237,8 +238,12 @@ void TMediaSheet::Add()
     if (!pasted.isEmpty()) {
         if (!m_node)
             m_node = MakeNode();
+        if (!m_node)
+            return;
+        if (Pasted)
+            Pasted(title);
         const int n = MediaCount(m_node);
-        if (AttachMediaFile(pasted, m_node, nullptr, EditorRules)) {
+        if (AttachMediaFile(pasted, m_node, nullptr, EditorRules, EditorRules)) {
             SetMediaTitleAt(m_node, n, title);
             AddMediaThumbnail(View, m_node, n);
             if (TPerson* p = P())
@@ -263,6 +268,20 @@ void TMediaSheet::Delete(bool ask)
     m_picTag = View->currentRow();
     ShowMedium();
     UpdateButtons();
+}
+
+void TMediaSheet::HideCategory()
+{
+    static_cast<QFormLayout*>(Info->layout())->setRowVisible(Category, false);
+}
+
+void TMediaSheet::DeleteLast()
+{
+    m_filling = true;
+    if (View->count() > 0)
+        View->setCurrentRow(View->count() - 1);
+    m_filling = false;
+    Delete(false);
 }
 
 void TMediaSheet::Move(bool up)
@@ -320,7 +339,7 @@ void TMediaSheet::Open()
 {
     const int i = View->currentRow();
     if (m_node && i >= 0)
-        OpenMediumChecked(GetMediaPath(m_node, i));
+        OpenMediumOrPreview(View, GetMediaPath(m_node, i));
 }
 
 void TMediaSheet::OpenFolder()

@@ -37,13 +37,17 @@ public:
     TMediaSheet(QWidget* page, const std::function<QString(const char* part)>& name, bool withDate);
 
     std::function<TPerson*()> Person;
-    // Files are copied by the editor's rules (false: the details dialog's).
+    // Files are copied by the editor's rules (false: the details dialog's,
+    // which also writes no "FORM" line).
     bool EditorRules = true;
     // The node to attach to when none is shown (a citation made for it);
     // null: adding needs a node shown.
     std::function<TMyData*()> MakeNode;
     // After a medium was attached (the citation's source-name question).
     std::function<void()> Attached;
+    // A pasted picture with the title typed for it, before it is attached
+    // (a citation takes the title as its text).
+    std::function<void(const QString& title)> Pasted;
     std::function<void()> CopyClick;
     // After the list changed (tab pictures).
     std::function<void()> ListChanged;
@@ -60,6 +64,11 @@ public:
 
     void Add();
     void Delete(bool ask);
+    // Removes the last medium without the question (what the user just
+    // declined); its file may still go after "DeleteFileAlso".
+    void DeleteLast();
+    // The details dialog's lists have no category box.
+    void HideCategory();
     void Move(bool up);
     void Open();
     void OpenFolder();

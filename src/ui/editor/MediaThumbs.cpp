@@ -12,6 +12,7 @@
 #include "services/UiService.h"
 #include "settings/AppServices.h"
 #include "settings/Optionen.h"
+#include "ui/places/PreviewForm.h"
 #include "ui/widgets/MediaPanel.h"
 
 #include <QFileInfo>
@@ -368,6 +369,16 @@ void OpenMediumChecked(const QString& path)
         return;
     // Confirmed: handed to the desktop as a file URL, still never to a shell.
     OpenConfirmedFile(info.absoluteFilePath());
+}
+
+void OpenMediumOrPreview(QWidget* caller, const QString& path)
+{
+    if (caller && IsImageFile(path) && !IsWebAddress(path) && !IsMailtoLink(path) && QFileInfo(path).isFile()) {
+        QWidget* window = caller->window();
+        PreviewForm().ShowPicture(window, path, window->frameGeometry());
+        return;
+    }
+    OpenMediumChecked(path);
 }
 
 void OpenMediumFolder(const QString& path)

@@ -52,6 +52,9 @@ int PendingThumbnails(const QListWidget* view);
 // at once; a local file that could run as a program (executable, script,
 // ".desktop") only after the question "OpenProgramFile".  Never a shell.
 void OpenMediumChecked(const QString& path);
+// A picture file in the program's preview window over the caller's window;
+// anything else (documents, web and mail addresses) as OpenMediumChecked.
+void OpenMediumOrPreview(QWidget* caller, const QString& path);
 // Shows the medium's folder in the file manager with the file selected.
 void OpenMediumFolder(const QString& path);
 // The open dialog "Datei hinzufügen" of every media add button (several

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -28,34 +29,45 @@ TMyData* NoteLineOf(const QListWidget* list, int row)
     return item ? static_cast<TMyData*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
 }
 
-QString NoteEntryText(const QString& text) { return text.section(u'\n', 0, 0); }
+// An entry shows its note whole; the list wraps it to its width.
+QString NoteEntryText(const QString& text) { return text; }
 
 }  // namespace
 
 TNoteListSheet::TNoteListSheet(QWidget* tab, const QString& prefix) : QObject(tab)
 {
     auto name = [&](const char* part) { return prefix + QString::fromLatin1(part); };
-    auto* row = new QHBoxLayout(tab);
-    Panel = new QWidget;
-    Panel->setObjectName(name("NoteAddDelPanel"));
-    auto* left = new QVBoxLayout(Panel);
-    left->setContentsMargins(0, 0, 0, 0);
+    // The memo with the list of notes at its right, the splitter between;
+    // the buttons below.  The list and its splitter show from two notes on.
+    auto* column = new QVBoxLayout(tab);
+    m_split = new QSplitter(Qt::Horizontal);
+    m_split->setObjectName(name("NoteSplitterBox"));
+    m_split->setChildrenCollapsible(false);
+    Memo = new QPlainTextEdit;
+    Memo->setObjectName(name("NoteMemo"));
     List = new QListWidget;
     List->setObjectName(name("NoteList"));
-    left->addWidget(List, 1);
-    // Without the list the buttons sit at the bottom, where the list's are.
-    left->addStretch();
-    auto* buttons = new QHBoxLayout;
+    List->setWordWrap(true);
+    List->setTextElideMode(Qt::ElideNone);
+    List->setResizeMode(QListView::Adjust);
+    m_split->addWidget(Memo);
+    m_split->addWidget(List);
+    m_split->setStretchFactor(0, 2);
+    m_split->setStretchFactor(1, 1);
+    m_split->handle(1)->setObjectName(name("NoteSplitter"));
+    // Moved: the entries wrap to the list's new width.
+    connect(m_split, &QSplitter::splitterMoved, List, [this] { List->doItemsLayout(); });
+    column->addWidget(m_split, 1);
+    Panel = new QWidget;
+    Panel->setObjectName(name("NoteAddDelPanel"));
+    auto* buttons = new QHBoxLayout(Panel);
+    buttons->setContentsMargins(0, 0, 0, 0);
     Add = AddToolButton(buttons, name("NoteAdd"), QStringLiteral("+"), QStringLiteral("weitere Notiz hinzufügen"));
     Del = AddToolButton(buttons, name("NoteDel"), QStringLiteral("✕"), QStringLiteral("ausgewählte Notiz löschen"));
     Up = AddToolButton(buttons, name("NoteUp"), QStringLiteral("▲"), QStringLiteral("nach oben"));
     Down = AddToolButton(buttons, name("NoteDown"), QStringLiteral("▼"), QStringLiteral("nach unten"));
     buttons->addStretch();
-    left->addLayout(buttons);
-    Memo = new QPlainTextEdit;
-    Memo->setObjectName(name("NoteMemo"));
-    row->addWidget(Panel, 1);
-    row->addWidget(Memo, 2);
+    column->addWidget(Panel);
     connect(Memo, &QPlainTextEdit::textChanged, this, [this] {
         if (m_filling)
             return;
@@ -161,11 +173,11 @@ void TNoteListSheet::UpdateButtons()
     // With one note or none the tab is a single memo (on the editor's pages
     // with the add button below the memo's side).
     Panel->setVisible(n > 1 || m_addAlwaysShown);
+    // The splitter's handle goes and comes with the list.
     List->setVisible(n > 1);
+    m_split->handle(1)->setVisible(n > 1);
     for (QToolButton* b : {Del, Up, Down})
         b->setVisible(n > 1);
-    if (auto* row = qobject_cast<QBoxLayout*>(Panel->parentWidget() ? Panel->parentWidget()->layout() : nullptr))
-        row->setStretchFactor(Panel, n > 1 ? 1 : 0);
     Add->setEnabled(m_node != nullptr);
     Del->setEnabled(s >= 0);
     Up->setEnabled(n >= 2 && s >= 1);

@@ -11,6 +11,7 @@
 
 class QListWidget;
 class QPlainTextEdit;
+class QSplitter;
 class QToolButton;
 class QWidget;
 
@@ -53,8 +54,12 @@ public:
     QListWidget* List = nullptr;
     QPlainTextEdit* Memo = nullptr;
     QToolButton *Add = nullptr, *Del = nullptr, *Up = nullptr, *Down = nullptr;
+    // The splitter between the memo and the list (its handle is the
+    // "NoteSplitter" of the prefix).
+    QSplitter* Splitter() const { return m_split; }
 
 private:
+    QSplitter* m_split = nullptr;
     void Notify();
     void ShowRow(int row);
     void UpdateButtons();

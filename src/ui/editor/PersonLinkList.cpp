@@ -4,6 +4,7 @@
 #include "ui/search/PersonChoiceForm.h"
 
 #include "core/EventLinks.h"
+#include "core/PersonList.h"
 #include "core/RelativeLinks.h"
 #include "services/Language.h"
 #include "services/UiService.h"
@@ -30,7 +31,7 @@ TPersonLinkList::TPersonLinkList(QWidget* owner, const char* stem) : QObject(own
     l->setContentsMargins(0, 0, 0, 0);
     // Each entry carries a jump button to its person.
     auto* list = new TExtendedListBox;
-    list->SetButtonOrientation(TButtonOrientation::Right);
+    list->SetButtonOrientation(TButtonOrientation::Left);
     list->SetButtonWidth(28);
     list->SetButtonMargin(3);
     list->SetButtonText(QStringLiteral("..."));
@@ -69,6 +70,10 @@ void TPersonLinkList::Show(TMyData* event, bool witness)
 {
     m_event = event;
     m_witness = witness;
+    // The jump buttons sit on the left; inside a person selection there is
+    // nowhere to jump to.
+    static_cast<TExtendedListBox*>(List)->SetButtonOrientation(PersonSelection ? TButtonOrientation::None
+                                                                               : TButtonOrientation::Left);
     Fill(0);
 }
 
@@ -150,7 +155,7 @@ void TPersonLinkList::MoveClick(bool up)
 void TPersonLinkList::JumpClick()
 {
     const int i = List->currentRow();
-    if (i < 0 || !m_event || !JumpTo)
+    if (i < 0 || !m_event || !JumpTo || PersonSelection)
         return;
     if (TPerson* p = GetLinkedPersonAt(m_event, i, m_witness))
         JumpTo(p);

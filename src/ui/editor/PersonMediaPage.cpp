@@ -7,11 +7,13 @@
 #include "core/MediaEdits.h"
 #include "core/NaviCache.h"
 #include "core/Person.h"
+#include "core/PersonEditorState.h"
 #include "platform/Paths.h"
 #include "platform/Pictures.h"
 #include "ui/editor/EditorIcons.h"
 #include "ui/editor/EditorWidgets.h"
 #include "ui/editor/MediaThumbs.h"
+#include "settings/Optionen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -237,7 +239,8 @@ void TPersonMediaPage::UpdateMediaButtons()
     PicDel->setEnabled(n >= 1 && i >= 0);
     PicDel->setVisible(n >= 1);
     PicCopy->setEnabled(n >= 1 && i >= 0);
-    PicCopy->setVisible(n >= 1);
+    // Copying goes to relatives and facts: complete input only.
+    PicCopy->setVisible(n >= 1 && Options().InputMode == imComplete);
     PicCutoff->setVisible(false);
     if (ListChanged)
         ListChanged();

@@ -24,6 +24,7 @@
 #include "ui/editor/EingabeForm.h"
 #include "ui/editor/MediaThumbs.h"
 #include "ui/editor/PersonLinkList.h"
+#include "ui/widgets/ExtendedListBox.h"
 #include "ui/widgets/LookupEdit.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -152,6 +154,25 @@ TEST_F(DetailsFormTest, AMarriageShowsItsMarksAndTheDivorce)
     TMyData* family = johann->GetFamily(0);
     EXPECT_EQ(family->GetValueByPath(u"DIV.PLAC"), QStringLiteral("Berlin"));
     form.accept();
+}
+
+// The details dialog has no civil or religious boxes: storing a marriage
+// there keeps its type and its religion.
+TEST_F(DetailsFormTest, AMarriageKeepsItsTypeAndReligion)
+{
+    TPerson* johann = ByGivenName(QStringLiteral("Johann Friedrich"));
+    TMyData* marriage = johann->GetFamily(0)->FindChild(u"MARR");
+    marriage->SetValueByPath(u"TYPE", QStringLiteral("CIVIL"));
+    marriage->SetValueByPath(u"RELI", QStringLiteral("ev.-luth."));
+    TDetailsForm dialog;
+    dialog.Person = johann;
+    dialog.OpenFamilyFact(QStringLiteral("Heirat"), 0);
+    dialog.show();
+    Type(&dialog, "_FaktPlace", QStringLiteral("Leipzig"));
+    dialog.accept();
+    EXPECT_EQ(marriage->GetValueByPath(u"PLAC"), QStringLiteral("Leipzig"));
+    EXPECT_EQ(marriage->GetValueByPath(u"TYPE"), QStringLiteral("CIVIL"));
+    EXPECT_EQ(marriage->GetValueByPath(u"RELI"), QStringLiteral("ev.-luth."));
 }
 
 TEST_F(DetailsFormTest, AFactWithoutItsValueIsRefused)
@@ -364,6 +385,90 @@ TEST_F(DetailsFormTest, TheGodparentTabsShowWhetherPersonsAreLinked)
     Find<QToolButton>(&dialog, "TaufpateDel")->click();
     EXPECT_EQ(icons(), QStringLiteral("empty empty"));
     TPersonLinkList::ChoosePerson = saved;
+    dialog.reject();
+}
+
+// Every tab of the details dialog tells by its picture whether it holds
+// anything; the godparents' persons page shows only with persons.
+TEST_F(DetailsFormTest, TheTabPicturesTellWhatTheTabsHold)
+{
+    TPerson* georg = ByGivenName(QStringLiteral("Georg"));
+    ASSERT_NE(georg, nullptr);
+    georg->Data->FindChild(u"BIRT")->AddChildByPath(u"NOTE", QStringLiteral("Hausgeburt"));
+    TMyData* christening = georg->Data->AddChildByPath(u"CHR", QString());
+    christening->AddChildByPath(u"_GODP", QStringLiteral("Carl Weber"));
+    struct Case {
+        const char *tag, *title;
+        QStringList pictures;  // tab name, picture
+    };
+    const Case cases[] = {
+        {"BIRT", "Geburt",
+         {"FactTabSheet", "calendar", "NotesTabSheet", "page_white_text", "SourcesTabSheet", "book", "AddressTabSheet",
+          "empty", "PicTabSheet", "empty"}},
+        {"NAME", "Name", {"NameTabSheet", "vcard", "SexTabSheet", "user"}},
+        {"CHR", "Taufe",
+         {"FactTabSheet", "empty", "GodParentsTabSheet", "users_men_women", "TextPatenTabSheet", "users_men_women",
+          "Fact2TabSheet", "empty"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        TDetailsForm dialog;
+        dialog.Person = georg;
+        dialog.OpenFact(QString::fromLatin1(c.title), QString::fromLatin1(c.tag));
+        for (int i = 0; i + 1 < c.pictures.size(); i += 2) {
+            SCOPED_TRACE(c.pictures[i].toStdString());
+            EXPECT_EQ(EditorTabIconName(Find<QWidget>(&dialog, c.pictures[i].toLatin1().constData())), c.pictures[i + 1]);
+        }
+        if (QString::fromLatin1(c.tag) == u"CHR") {
+            // Text only: the persons page is not offered.
+            auto* pages = Find<QTabWidget>(&dialog, "GodParentsPageControl");
+            EXPECT_FALSE(pages->isTabVisible(pages->indexOf(Find<QWidget>(&dialog, "PersonenPatenTabSheet"))));
+            EXPECT_EQ(pages->currentWidget(), Find<QWidget>(&dialog, "TextPatenTabSheet"));
+        }
+        dialog.reject();
+    }
+}
+
+// The small handlers: the left halves of the name and address tabs take
+// half the width, a box entered has the caret after its text and nothing
+// selected, a page chosen gives its first box the focus, Ctrl+A selects a
+// memo's text; the godparents' jump buttons sit on the left.
+TEST_F(DetailsFormTest, TheDialogsHalvesCaretAndFocusFollowTheUser)
+{
+    TPerson* georg = ByGivenName(QStringLiteral("Georg"));
+    TDetailsForm dialog;
+    dialog.Person = georg;
+    dialog.OpenFact(QStringLiteral("Name"), QStringLiteral("NAME"));
+    dialog.resize(800, 500);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    auto* tabs = Find<QTabWidget>(&dialog, "FactsPageControl");
+    for (const char* half : {"NamePanelLeft", "AddressPanel"})
+        EXPECT_EQ(Find<QWidget>(&dialog, half)->width(), tabs->width() / 2) << half;
+    dialog.resize(900, 500);
+    EXPECT_EQ(Find<QWidget>(&dialog, "NamePanelLeft")->width(), tabs->width() / 2);
+    SaveScreenshot(&dialog, QStringLiteral("details-name"));
+    // Tabbed into the given names: the caret at the end, nothing selected.
+    auto* given = Find<QLineEdit>(&dialog, "EditVornamen");
+    auto* call = Find<QLineEdit>(&dialog, "EditRufname");
+    ASSERT_FALSE(given->text().isEmpty());
+    call->setFocus();
+    QTest::keyClick(call, Qt::Key_Backtab);
+    ASSERT_TRUE(given->hasFocus());
+    EXPECT_FALSE(given->hasSelectedText());
+    EXPECT_EQ(given->cursorPosition(), given->text().size());
+    // Another page: its first box.
+    dialog.OpenFact(QStringLiteral("Geburt"), QStringLiteral("BIRT"));
+    tabs->setCurrentWidget(Find<QWidget>(&dialog, "AddressTabSheet"));
+    EXPECT_EQ(dialog.focusWidget(), Find<QWidget>(&dialog, "StrassenMemo"));
+    auto* street = Find<QPlainTextEdit>(&dialog, "StrassenMemo");
+    QTest::keyClicks(street, QStringLiteral("Kirchgasse 4"));
+    QTest::keyClick(street, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(street->textCursor().selectedText(), QStringLiteral("Kirchgasse 4"));
+    dialog.OpenFact(QStringLiteral("Taufe"), QStringLiteral("CHR"));
+    auto* list = qobject_cast<TExtendedListBox*>(Find<QListWidget>(&dialog, "TaufpatenList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->ButtonOrientation(), TButtonOrientation::Left);
     dialog.reject();
 }
 

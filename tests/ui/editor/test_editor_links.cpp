@@ -966,6 +966,12 @@ TEST_F(EditorLinksTest, AnAddressCompletedFromThePlaceRecordWithPhoneMailAndWeb)
         {"_WebsiteEdit", "http://example.org", "WebLink", "http://example.org"},
         {"_WebsiteEdit", "javascript:alert(1)", "WebLink", ""},
         {"_WebsiteEdit", "/usr/bin/xterm", "WebLink", ""},
+        // A host name without a scheme is a web page too; a typed "mailto:" a mail.
+        {"_WebsiteEdit", "example.org", "WebLink", "https://example.org"},
+        {"_WebsiteEdit", "hof.example.org/chronik", "WebLink", "https://hof.example.org/chronik"},
+        {"_WebsiteEdit", "hof", "WebLink", ""},
+        {"_EmailEdit", "mailto:hof@example.org", "MailLink", "mailto:hof@example.org"},
+        {"_EmailEdit", "mailto:hof@example.org?attach=/etc/passwd", "MailLink", ""},
         {"_WebsiteEdit", "www.example.org/hof", "WebLink", "https://www.example.org/hof"},
         {"_EmailEdit", "hof@example.org", "MailLink", "mailto:hof@example.org"},
     };

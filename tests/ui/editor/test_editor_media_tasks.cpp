@@ -9,6 +9,7 @@
 #include "core/FactLabels.h"
 #include "core/PersonEditorState.h"
 #include "core/Media.h"
+#include "core/MediaAttach.h"
 #include "core/MediaEdits.h"
 #include "core/MyData.h"
 #include "core/Person.h"
@@ -20,9 +21,12 @@
 #include "ui/editor/MediaThumbs.h"
 #include "ui/editor/PersonMediaPage.h"
 #include "ui/editor/TasksPage.h"
+#include "ui/places/PreviewForm.h"
 #include "ui/widgets/FormSupport.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -86,6 +90,18 @@ protected:
     static QColor CentreOf(const QListWidgetItem* item, QSize size)
     {
         return item->icon().pixmap(size).toImage().pixelColor(size.width() / 2, size.height() / 2);
+    }
+    // The window on Johann's death on the facts page; its sources and media.
+    TFactSourceSheets* OpenAtDeath(TEingabeForm& form) const
+    {
+        form.resize(900, 640);
+        form.ShowPerson(johann);
+        form.show();
+        form.BasicsMoreClick(QStringLiteral("DEAT"));
+        for (auto* s : form.findChildren<TFactSourceSheets*>())
+            if (s->Media->View->objectName() == u"FactPicView")
+                return s;
+        return nullptr;
     }
     QString png, jpg, missing;
     TPerson* johann = nullptr;
@@ -198,22 +214,16 @@ TEST_F(EditorMediaPageTest, DroppedFilesShowInOrderWithTheirThumbnails)
 TEST_F(EditorMediaPageTest, FilesDroppedOnAFactAndItsCitation)
 {
     TEingabeForm form;
-    form.resize(900, 640);
-    form.ShowPerson(johann);
-    form.show();
     TMyData* death = johann->Data->FindChild(u"DEAT");
     ASSERT_NE(death, nullptr);
-    form.BasicsMoreClick(QStringLiteral("DEAT"));
-    TFactSourceSheets* sheets = nullptr;
-    for (auto* s : form.findChildren<TFactSourceSheets*>())
-            if (s->Media->View->objectName() == u"FactPicView")
-                sheets = s;
+    TFactSourceSheets* sheets = OpenAtDeath(form);
     ASSERT_NE(sheets, nullptr);
     ASSERT_EQ(sheets->Media->Node(), death);
     TestUi().Reset();
     Drop(sheets->Media->View, {png});
     EXPECT_EQ(MediaCount(death), 1);
     EXPECT_EQ(sheets->Media->View->count(), 1);
+    EXPECT_EQ(death->GetValueByPath(u"OBJE.FILE.FORM"), QStringLiteral("png"));
 
     TFactSourceSheets::AskSourceNameHook = [](QString& name) {
         EXPECT_EQ(name, QStringLiteral("Grandma and Grandpa"));
@@ -229,6 +239,182 @@ TEST_F(EditorMediaPageTest, FilesDroppedOnAFactAndItsCitation)
     EXPECT_EQ(citation->GetValue(), QStringLiteral("Grandma and Grandpa"));
     TFactSourceSheets::AskSourceNameHook = nullptr;
     form.accept();
+}
+
+// The media page's copy button goes to relatives and facts: it is offered
+// in complete input only.
+TEST_F(EditorMediaPageTest, TheMediaPagesCopyButtonBelongsToCompleteInput)
+{
+    AttachMediaFileList({png}, nullptr, johann, {});
+    for (int mode : {int(imComplete), int(imSimple)}) {
+        SCOPED_TRACE(mode);
+        Options().InputMode = mode;
+        TEingabeForm form;
+        form.ShowPerson(johann);
+        form.show();
+        form.findChild<QTabWidget*>(QStringLiteral("PageControlMain"))->setCurrentIndex(epMedia);
+        auto* copy = form.findChild<QToolButton*>(QStringLiteral("PicCopy"));
+        ASSERT_NE(copy, nullptr);
+        ASSERT_GT(form.MediaPage()->PicView->count(), 0);
+        EXPECT_EQ(copy->isVisible(), mode == imComplete);
+        form.accept();
+    }
+    Options().InputMode = imComplete;
+}
+
+// Declining the source name of the first picture of a new citation takes
+// that picture off again: no medium, no list item; the empty citation is
+// gone once the fact is stored.  A second file asks again only while the
+// citation has no text.
+TEST_F(EditorMediaPageTest, DecliningTheSourceNameTakesThePictureBack)
+{
+    TEingabeForm form;
+    TMyData* death = johann->Data->FindChild(u"DEAT");
+    TFactSourceSheets* sheets = OpenAtDeath(form);
+    ASSERT_NE(sheets, nullptr);
+    int asked = 0;
+    TFactSourceSheets::AskSourceNameHook = [&asked](QString&) {
+        ++asked;
+        return false;
+    };
+    TestUi().Reset();
+    Drop(sheets->CitationMedia->View, {png});
+    EXPECT_EQ(asked, 1);
+    TMyData* citation = death->FindChild(u"SOUR");
+    ASSERT_NE(citation, nullptr);
+    EXPECT_EQ(MediaCount(citation), 0);
+    EXPECT_EQ(sheets->CitationMedia->View->count(), 0);
+    EXPECT_FALSE(TestUi().Keys().contains(QStringLiteral("RemoveLink")));
+    ASSERT_TRUE(form.StorePersonFully());
+    EXPECT_EQ(death->FindChild(u"SOUR"), nullptr);
+    form.ShowPerson(johann);
+    form.BasicsMoreClick(QStringLiteral("DEAT"));
+    // Named at the first of two files: one question.
+    asked = 0;
+    TFactSourceSheets::AskSourceNameHook = [&asked](QString& name) {
+        ++asked;
+        name = QStringLiteral("Kirchenbuch Lindenau");
+        return true;
+    };
+    Drop(sheets->CitationMedia->View, {png, jpg});
+    EXPECT_EQ(asked, 1);
+    citation = death->FindChild(u"SOUR");
+    ASSERT_NE(citation, nullptr);
+    EXPECT_EQ(MediaCount(citation), 2);
+    EXPECT_EQ(sheets->SourceMemo->toPlainText(), QStringLiteral("Kirchenbuch Lindenau"));
+    TFactSourceSheets::AskSourceNameHook = nullptr;
+    form.accept();
+}
+
+// A picture opens in the program's own preview window over the window it
+// was opened from (the fact's media, a citation's, the details dialog's);
+// a document goes to the checked opener.
+TEST_F(EditorMediaPageTest, PicturesOpenInThePreviewWindow)
+{
+    const QString document = m_dataDir.filePath(QStringLiteral("pics/letter.pdf"));
+    WriteBytes(document, "%PDF-1.4\n");
+    QStringList opened;
+    OpenMediumHook = [&opened](const QString& path) { opened << path; };
+    TMyData* death = johann->Data->FindChild(u"DEAT");
+    TMyData* citation = death->AddChildByPath(u"SOUR", QStringLiteral("Kirchenbuch"));
+    AttachMediaFileList({png, document}, death, nullptr, {});
+    AttachMediaFileList({jpg}, citation, nullptr, {});
+    TEingabeForm form;
+    form.resize(900, 640);
+    form.ShowPerson(johann);
+    form.show();
+    form.BasicsMoreClick(QStringLiteral("DEAT"));
+    TDetailsForm details;
+    details.Person = johann;
+    details.OpenFact(QStringLiteral("Tod"), QStringLiteral("DEAT"));
+    details.show();
+    struct Case {
+        QWidget* window;
+        const char *view, *open;
+        int row;
+        QString path;
+        bool preview;
+    };
+    const Case cases[] = {
+        {&form, "FactPicView", "FactPicOpenPic", 0, png, true},
+        {&form, "FactPicView", "FactPicOpenPic", 1, document, false},
+        {&form, "FactSourcePicView", "FactSourcePicOpenPic", 0, jpg, true},
+        {&details, "FactPicView", "FactPicOpenPic", 0, png, true},
+        {&details, "FactSourcePicView", "FactSourcePicOpenPic", 0, jpg, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.view) + " " + QFileInfo(c.path).fileName().toStdString());
+        PreviewForm().close();
+        opened.clear();
+        auto* view = c.window->findChild<QListWidget*>(QString::fromLatin1(c.view));
+        ASSERT_NE(view, nullptr);
+        view->setCurrentRow(c.row);
+        QTest::mouseClick(c.window->findChild<QToolButton*>(QString::fromLatin1(c.open)), Qt::LeftButton);
+        EXPECT_EQ(PreviewForm().isVisible(), c.preview);
+        if (c.preview) {
+            EXPECT_EQ(PreviewForm().PreviewFileName(), c.path);
+            EXPECT_EQ(PreviewForm().CallerForm(), c.window);
+            EXPECT_TRUE(opened.isEmpty());
+        } else {
+            EXPECT_EQ(opened, QStringList{c.path});
+        }
+    }
+    PreviewForm().close();
+    OpenMediumHook = nullptr;
+    details.accept();
+    form.accept();
+}
+
+// A pasted picture on a citation without text names the citation: its text
+// box and its own value take the title typed for the picture, which is the
+// medium's title too (in the editor and in the details dialog).
+TEST_F(EditorMediaPageTest, APastedPictureNamesItsCitation)
+{
+    const TMediaAttachHooks hooks = MediaAttachHooks;
+    MediaAttachHooks.AskPictureTitle = [](const QImage&, QString& title) {
+        title = QStringLiteral("Sterbebuch");
+        return true;
+    };
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    for (bool inDetails : {false, true}) {
+        SCOPED_TRACE(inDetails ? "details dialog" : "editor");
+        TMyData* death = johann->Data->FindChild(u"DEAT");
+        while (death->FindChild(u"SOUR"))
+            death->DeleteByPath(u"SOUR");
+        QGuiApplication::clipboard()->setImage(picture);
+        TestUi().Reset();
+        TestUi().answersByKey[QStringLiteral("PictureInClipboardFound")] = IDYES;
+        TEingabeForm form;
+        TDetailsForm details;
+        QWidget* window = &form;
+        if (inDetails) {
+            details.Person = johann;
+            details.OpenFact(QStringLiteral("Tod"), QStringLiteral("DEAT"));
+            details.show();
+            window = &details;
+        } else {
+            form.resize(900, 640);
+            form.ShowPerson(johann);
+            form.show();
+            form.BasicsMoreClick(QStringLiteral("DEAT"));
+        }
+        QTest::mouseClick(window->findChild<QToolButton*>(QStringLiteral("FactSourcePicAdd")), Qt::LeftButton);
+        TMyData* citation = death->FindChild(u"SOUR");
+        ASSERT_NE(citation, nullptr);
+        EXPECT_EQ(citation->GetValue(), QStringLiteral("Sterbebuch"));
+        EXPECT_EQ(window->findChild<QPlainTextEdit*>(QStringLiteral("FactSourceMemo"))->toPlainText(),
+                  QStringLiteral("Sterbebuch"));
+        EXPECT_EQ(GetMediaTitleAt(citation, 0), QStringLiteral("Sterbebuch"));
+        EXPECT_EQ(window->findChild<QListWidget*>(QStringLiteral("FactSourceList"))->item(0)->text(),
+                  QStringLiteral("Sterbebuch"));
+        if (inDetails)
+            details.accept();
+        else
+            form.accept();
+        EXPECT_EQ(citation->GetValue(), QStringLiteral("Sterbebuch"));
+    }
+    MediaAttachHooks = hooks;
 }
 
 // The tasks page: a task added, named, completed and deleted; a blank task
@@ -472,6 +658,13 @@ TEST_F(EditorMediaPageTest, TheDetailsDialogTakesDroppedPictures)
     Drop(ownPics, {jpg});
     EXPECT_EQ(MediaCount(death), 1);
     EXPECT_EQ(ownPics->count(), 1);
+    // The dialog's attach writes the file and its title, no format line.
+    for (const TMyData* owner : {citation, death}) {
+        const TMyData* file = owner->FindChild(u"OBJE")->FindChild(u"FILE");
+        ASSERT_NE(file, nullptr);
+        EXPECT_FALSE(file->HasChild(u"FORM"));
+        EXPECT_FALSE(owner->FindChild(u"OBJE")->GetValueByPath(u"TITL").isEmpty());
+    }
     details.accept();
 }
 

@@ -720,8 +720,9 @@ TEST_F(EditorWindowPartnerTest, TheReligionGoesWithTheReligiousCeremony)
     second->AddChildByPath(u"RELI", QStringLiteral("Lutheran"));
     e.ChoosePartner(1);
     e.Click(second);
-    EXPECT_TRUE(religion->isVisible());
-    EXPECT_EQ(religion->text(), QStringLiteral("Lutheran"));
+    // No religious ceremony: its religion is not shown, and looking at it
+    // does not drop it.
+    EXPECT_FALSE(religion->isVisible());
     e.ChoosePartner(0);
     EXPECT_EQ(second->GetValueByPath(u"RELI"), QStringLiteral("Lutheran"));
     e.form.accept();

@@ -164,9 +164,14 @@ TEST_F(PartnerFactsTest, MarkingAPartnershipNotMarriedAsksAndEmptiesTheMarriage)
 // it stands below another line of the family.
 TEST_F(PartnerFactsTest, UntickingChildlessRemovesTheMarkWhereverItStands)
 {
-    TMyData* f1 = Family("@F1@");
+    // A partnership without children (with children the box is off).
+    TMyData* f1 = AllData->NewRecord(QStringLiteral("FAM"), QStringLiteral("@F99@"));
+    f1->AddChildByPath(u"HUSB", QStringLiteral("@I1@"));
+    f1->AddChildByPath(u"WIFE", QStringLiteral("@I13@"));
+    Johann()->Data->AddChildByPath(u"FAMS", QStringLiteral("@F99@"));
+    AllData->GetPerson(QStringLiteral("@I13@"))->Data->AddChildByPath(u"FAMS", QStringLiteral("@F99@"));
     f1->AddChildByPath(u"EVEN", QString())->AddChildByPath(u"NCHI", QStringLiteral("0"));
-    Editor e(Johann(), 0);
+    Editor e(Johann(), 2);
     e.Click(f1);
     e.form.findChild<QTabWidget*>(QStringLiteral("SpousePageControl"))
         ->setCurrentWidget(e.form.findChild<QWidget*>(QStringLiteral("SpouseMoreTabSheet")));
