@@ -3,7 +3,9 @@
 #include "base/IniFile.h"
 #include "services/Language.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -43,6 +45,30 @@ QString ReadTextFile(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll());
+}
+
+OutDriverResult RunWzkOut(const QStringList& args, const QString& locale)
+{
+    QProcess driver;
+    driver.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/wzk-out"));
+    driver.setArguments(args);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!locale.isEmpty()) {
+        for (const char* name : {"LC_ALL", "LC_MEASUREMENT", "LC_PAPER", "LC_COLLATE", "LC_CTYPE", "LC_NUMERIC",
+                                 "LC_TIME", "LC_MESSAGES", "LANGUAGE"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("LANG"), locale);
+    }
+    driver.setProcessEnvironment(env);
+    driver.start();
+    if (!driver.waitForFinished(120000)) {
+        driver.kill();
+        driver.waitForFinished();
+        return {};
+    }
+    return {driver.exitStatus() == QProcess::NormalExit ? driver.exitCode() : -1,
+            QString::fromUtf8(driver.readAllStandardError())};
 }
 
 QByteArray ReadBytes(const QString& path)

@@ -21,6 +21,16 @@ QByteArray ReadBytes(const QString& path);  // empty when it cannot be read
 // Replaces the file's content; a file that cannot be opened fails the test.
 void WriteBytes(const QString& path, const QByteArray& bytes);
 
+// The command-line driver wzk-out (beside the test binary) run to its end:
+// its exit status (-1 when it crashed or hung past two minutes) and what it
+// wrote to stderr.  locale: the LANG it runs under ("" keeps the test's);
+// the other locale variables are taken away so that LANG decides.
+struct OutDriverResult {
+    int status = -1;
+    QString errors;
+};
+OutDriverResult RunWzkOut(const QStringList& args, const QString& locale = QString());
+
 // While it lives, no file of this process may grow beyond the given size (a
 // write past it fails as on a full disk instead of raising a signal).
 // While it lives, the texts of one shipped language file are loaded and it
