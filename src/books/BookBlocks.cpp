@@ -745,9 +745,10 @@ void BlockWriter::NotesSourcesRows(const QString& notes, const QString& sourcesT
         ++r;
     };
     if (!notes.isEmpty() && o.ListNotes)
-        row(QStringLiteral("Notes"), plainNotes ? notes : ReplaceNewlinesIfOption(ControlCharsToSpaces(notes)));
+        // a control code parts words as in the running texts ("note with codes")
+        row(QStringLiteral("Notes"), plainNotes ? ControlCharsToSpaces(notes) : ReplaceNewlinesIfOption(ControlCharsToSpaces(notes)));
     if (!sourcesText.isEmpty() && o.ListSources)
-        row(QStringLiteral("Sources"), sourcesText);
+        row(QStringLiteral("Sources"), ControlCharsToSpaces(sourcesText));
 }
 
 void BlockWriter::PictureRows(const std::vector<TBookPictureItem>& pictures)

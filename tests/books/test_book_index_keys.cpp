@@ -2,12 +2,14 @@
 // control codes: a surname behind a control code is indexed under its
 // first visible letter, a surname of nothing but a control code is no
 // surname (no heading "?", no nameless line, no ", Onlycode"), persons
-// without a surname leave no index mark in the DOCX file.
+// without a surname leave no index mark in the DOCX file; a control code
+// inside a note parts its words in the sheets as in the books.
 
 #include "../lists/ListFixture.h"
 #include "BookTestTools.h"
 
 #include "books/AncestorBook.h"
+#include "books/BookSheets.h"
 #include "books/BookDocument.h"
 #include "books/DescendantBook.h"
 #include "books/FamilyBook.h"
@@ -142,6 +144,41 @@ TEST_F(BookIndexKeysTest, ControlCodesAndMissingSurnamesLeaveNoBrokenIndexLine)
             // are indexed by their places and occupation only
             EXPECT_EQ(marks, QStringList(b.marks.begin(), b.marks.end()));
         }
+    }
+}
+
+// A note "note<ESC>with<DEL>codes" reads "note with codes" in the personal and
+// family sheets as in the books, in the document and in its DOCX file.
+TEST_F(BookIndexKeysTest, AControlCodePartsTheWordsOfANoteInEveryOutput)
+{
+    Options().ListNotes = true;
+    TPerson* onlycode = AllData->GetPerson(QStringLiteral("@I2@"));
+    TPerson* karl = AllData->GetPerson(QStringLiteral("@I3@"));
+    ASSERT_TRUE(onlycode && karl);
+    TMyData* family = AllData->GetRecord(QStringLiteral("FAM"), QStringLiteral("@F1@"));
+    ASSERT_TRUE(family);
+    const struct {
+        const char* name;
+        std::function<bool(TDOCXReadWrite*)> make;
+    } outputs[] = {
+        {"personal sheet", [&](TDOCXReadWrite* d) { return CreatePersonalSheets(120, d, {onlycode}); }},
+        {"family sheet", [&](TDOCXReadWrite* d) { return CreateFamilySheets(120, d, {family}); }},
+        {"ancestor book", [&](TDOCXReadWrite* d) { return CreateAncestryBook(120, d, karl); }},
+        {"descendant book", [&](TDOCXReadWrite* d) { return CreatePedigreeBook(120, d, onlycode); }},
+        {"family book", [&](TDOCXReadWrite* d) { return CreateFamilyBook(120, d); }},
+    };
+    for (const auto& o : outputs) {
+        SCOPED_TRACE(o.name);
+        TDOCXReadWrite book;
+        ASSERT_TRUE(o.make(&book));
+        const QString texts = ParaTexts(book.Editor.Paras).join(u'\n');
+        EXPECT_TRUE(texts.contains(QStringLiteral("note with codes"))) << texts.toStdString();
+        const QString docx = m_dir.filePath(QStringLiteral("notes.docx"));
+        QString error;
+        ASSERT_TRUE(WriteBookDocumentFile(book, docx, &error)) << error.toStdString();
+        const QString read = ReadDocxBack(docx, {QStringLiteral("--cells")}) + ReadDocxBack(docx, {QStringLiteral("--body")});
+        EXPECT_TRUE(read.contains(QStringLiteral("note with codes"))) << read.toStdString();
+        EXPECT_FALSE(read.contains(QStringLiteral("notewith")));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -54,6 +55,10 @@ OutDriverResult RunWzkOut(const QStringList& args, const QString& locale)
     driver.setArguments(args);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // a settings file of its own, as a new user has none: what the tests
+    // of this process stored does not choose the driver's language
+    const QTemporaryDir config;
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     if (!locale.isEmpty()) {
         for (const char* name : {"LC_ALL", "LC_MEASUREMENT", "LC_PAPER", "LC_COLLATE", "LC_CTYPE", "LC_NUMERIC",
                                  "LC_TIME", "LC_MESSAGES", "LANGUAGE"})

@@ -23,8 +23,9 @@ void WriteBytes(const QString& path, const QByteArray& bytes);
 
 // The command-line driver wzk-out (beside the test binary) run to its end:
 // its exit status (-1 when it crashed or hung past two minutes) and what it
-// wrote to stderr.  locale: the LANG it runs under ("" keeps the test's);
-// the other locale variables are taken away so that LANG decides.
+// wrote to stderr, with a settings folder of its own (empty, as a new
+// user's).  locale: the LANG it runs under ("" keeps the test's); the other
+// locale variables are taken away so that LANG decides.
 struct OutDriverResult {
     int status = -1;
     QString errors;
