@@ -44,6 +44,15 @@ constexpr std::array<int, cpPageCount> kPageTags{1, 2, 3, 0, 4, 5, 6, 7, 8, 9, 1
 
 QString Text(const char* german) { return QString::fromUtf8(german); }
 
+// The description label of each chart page, in page order.
+QString DescriptionLabelName(int page)
+{
+    static const char* const names[cpPageCount] = {"Label8",    "Label10",   "Label15",    "Label2",
+                                                    "TntLabel4", "TntLabel1", "TntLabel5",  "TntLabel8",
+                                                    "TntLabel12", "TntLabel15", "fcInfo", "fcpInfo"};
+    return page >= 0 && page < cpPageCount ? QString::fromLatin1(names[page]) : QString();
+}
+
 // The nodes of the two-level kind tree in tree order.
 QList<QTreeWidgetItem*> TreeNodes(const QTreeWidget* tree)
 {
@@ -402,7 +411,7 @@ QWidget* TTafelDruckForm::MakePage(const char* name, const char* caption, const 
     page->setObjectName(QString::fromLatin1(name));
     auto* layout = new QVBoxLayout(page);
     auto* text = new QLabel(Text(description));
-    text->setObjectName(QStringLiteral("Desc") + page->objectName());
+    text->setObjectName(DescriptionLabelName(m_pages->count()));
     text->setWordWrap(true);
     layout->addWidget(text);
     auto* settings = new QGroupBox(Text("Einstellungen"));
@@ -525,7 +534,7 @@ void TTafelDruckForm::UpdateContrastColors()
         if (page == cpFanChart || page == cpFanChartPages)
             continue;
         QWidget* tab = m_pages->widget(page);
-        if (auto* text = tab->findChild<QLabel*>(QStringLiteral("Desc") + tab->objectName())) {
+        if (auto* text = tab->findChild<QLabel*>(DescriptionLabelName(page))) {
             QPalette pal = text->palette();
             pal.setColor(QPalette::WindowText, high ? system.color(QPalette::WindowText) : QColor(0, 0, 0x80));
             text->setPalette(pal);

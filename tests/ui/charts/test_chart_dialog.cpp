@@ -604,10 +604,13 @@ TEST_F(ChartDialogTest, DescriptionsAndDataItemsInTheirColours)
     if (IsHighContrast())
         GTEST_SKIP() << "the desktop runs in high contrast";
     const QColor navy(0, 0, 0x80);
+    const char* const descriptions[] = {"Label8",    "Label10",   "Label15",    "Label2",     "TntLabel4", "TntLabel1",
+                                        "TntLabel5", "TntLabel8", "TntLabel12", "TntLabel15", "fcInfo",    "fcpInfo"};
     QTabWidget* pages = m_form->Pages();
+    ASSERT_EQ(pages->count(), int(std::size(descriptions)));
     for (int page = 0; page < pages->count(); ++page) {
         QWidget* tab = pages->widget(page);
-        auto* text = tab->findChild<QLabel*>(QStringLiteral("Desc") + tab->objectName());
+        auto* text = tab->findChild<QLabel*>(QString::fromLatin1(descriptions[page]));
         ASSERT_NE(text, nullptr) << page;
         const bool fan = page == cpFanChart || page == cpFanChartPages;
         EXPECT_EQ(text->palette().color(QPalette::WindowText) == navy, !fan) << page;
