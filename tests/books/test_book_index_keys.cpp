@@ -18,6 +18,7 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <QList>
@@ -26,6 +27,9 @@
 
 namespace wzk::test {
 namespace {
+
+// The entries of an index (its heading and page fields aside).
+const QRegularExpression kIndexKeysEntryStyle(QStringLiteral("^index [12]\\|"));
 
 class BookIndexKeysTest : public ListTest {
 protected:
@@ -39,24 +43,6 @@ protected:
         o.BookPlaceIndex2 = 2;
         o.BookOccuIndex2 = 2;
         ASSERT_TRUE(Open(FixtureDir() + QStringLiteral("/books/control-names.ged")));
-    }
-    // "style|text" of the paragraphs below the index heading of the key.
-    static QStringList IndexKeysParas(const TDOCXReadWrite& document, const QString& headingKey)
-    {
-        QStringList out;
-        bool in = false;
-        ForEachPara(document.Editor.Paras, [&](const TAXWLogPara& p) {
-            if (p.PAPX().Style == u"ZQHeading1") {
-                if (in)
-                    return false;
-                in = p.PlainText() == TranslateKey(headingKey);
-                return true;
-            }
-            if (in && p.PAPX().Style.startsWith(u"index"))
-                out << p.PAPX().Style + u'|' + p.PlainText();
-            return true;
-        });
-        return out;
     }
     // The entry texts of the XE fields of the DOCX file's body.
     static QStringList IndexMarks(const QString& docx)
@@ -111,7 +97,7 @@ TEST_F(BookIndexKeysTest, ControlCodesAndMissingSurnamesLeaveNoBrokenIndexLine)
             for (const QString& para : body)
                 EXPECT_FALSE(para.trimmed().startsWith(u',') || para.contains(QStringLiteral(". , ")))
                     << para.toStdString();
-            const QStringList names = IndexKeysParas(book, QStringLiteral("NameIndex"));
+            const QStringList names = IndexParas(book, QStringLiteral("NameIndex")).filter(kIndexKeysEntryStyle);
             QStringList headings;
             for (const QString& line : names) {
                 const QString text = line.section(u'|', 1).section(u'\t', 0, 0).trimmed();
@@ -129,7 +115,7 @@ TEST_F(BookIndexKeysTest, ControlCodesAndMissingSurnamesLeaveNoBrokenIndexLine)
                             names.join(u'\n').contains(QStringLiteral("index 2|Meyer\t")))
                     << names.join(u'\n').toStdString();
             for (const char* index : {"PlaceIndex", "OccuIndex"})
-                for (const QString& line : IndexKeysParas(book, QString::fromLatin1(index))) {
+                for (const QString& line : IndexParas(book, QString::fromLatin1(index)).filter(kIndexKeysEntryStyle)) {
                     const QString text = line.section(u'|', 1).section(u'\t', 0, 0).trimmed();
                     EXPECT_FALSE(text.isEmpty() || text.startsWith(u'?') || text.startsWith(u','))
                         << index << " " << line.toStdString();
