@@ -413,6 +413,10 @@ QWidget* TTafelDruckForm::MakePage(const char* name, const char* caption, const 
     auto* text = new QLabel(Text(description));
     text->setObjectName(DescriptionLabelName(m_pages->count()));
     text->setWordWrap(true);
+    // the layout's navy, which the fan pages keep also in high contrast
+    QPalette navy = text->palette();
+    navy.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
+    text->setPalette(navy);
     layout->addWidget(text);
     auto* settings = new QGroupBox(Text("Einstellungen"));
     settings->setObjectName(QStringLiteral("Settings") + page->objectName());

@@ -598,7 +598,7 @@ TEST_F(ChartDialogTest, ChartKindMenuFollowsTheTree)
 }
 
 // Outside the high-contrast mode the pages' descriptions are navy and the
-// data items white; the fan pages keep their own description colour.
+// data items white; the fan pages' descriptions keep the navy always.
 TEST_F(ChartDialogTest, DescriptionsAndDataItemsInTheirColours)
 {
     if (IsHighContrast())
@@ -612,8 +612,7 @@ TEST_F(ChartDialogTest, DescriptionsAndDataItemsInTheirColours)
         QWidget* tab = pages->widget(page);
         auto* text = tab->findChild<QLabel*>(QString::fromLatin1(descriptions[page]));
         ASSERT_NE(text, nullptr) << page;
-        const bool fan = page == cpFanChart || page == cpFanChartPages;
-        EXPECT_EQ(text->palette().color(QPalette::WindowText) == navy, !fan) << page;
+        EXPECT_EQ(text->palette().color(QPalette::WindowText), navy) << page;
     }
     EXPECT_EQ(m_form->DataList()->palette().color(QPalette::Base), QColor(Qt::white));
     // a change of the system colours sets them again
