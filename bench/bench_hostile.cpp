@@ -389,8 +389,10 @@ int main(int argc, char** argv)
         RunDriver("family lines: family list", n * scale, ged, lines,
                   {QStringLiteral("list"), QStringLiteral("family-stems")}, out("family.txt"));
     }
-    for (int n : {10000, 20000, 40000}) {
+    for (int n : {50000, 100000, 200000}) {
         const QByteArray lines = RepeatedFamilyLines(n * scale);
+        RunDriver("family lines: kinship chart", n * scale, ged, lines,
+                  QStringList{QStringLiteral("chart"), QStringLiteral("kinship")} << first, out("kinship.txt"));
         RunDriver("family lines: descendant book", n * scale, ged, lines,
                   QStringList{QStringLiteral("book"), QStringLiteral("descendant")} << first, out("descendants.docx"));
         RunDriver("family lines: personal sheet", n * scale, ged, lines,

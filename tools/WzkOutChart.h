@@ -12,8 +12,10 @@
 // one frame per line, for the tests).  The chart options are the defaults;
 // --generations sets the last generation.  The page-based charts are
 // printed landscape as the chart option says (on by default); --landscape
-// and --portrait set it.  A PDF carries the chart's title, "Sheet" as
-// subject, the submitter as author.  The size question above 2,500
+// and --portrait set it.  A PDF is an archivable PDF/A file with the chart's
+// title, "Sheet" as subject, the submitter as author; a poster too large
+// for a PDF page is made with a smaller frame width (as the program offers,
+// "ResizeBigPdfGraphic" on stderr), or refused when even that does not fit.  The size question above 2,500
 // frames is answered Yes; a refusal exits non-zero with its key on stderr.
 // Included by wzk-out.cpp only.
 
@@ -21,6 +23,7 @@
 #include "charts/AncestorPages.h"
 #include "charts/ChartGenerators.h"
 #include "charts/ChartOptions.h"
+#include "charts/ChartPages.h"
 #include "charts/FanChart.h"
 #include "charts/FrameDesigns.h"
 #include "core/AllData.h"
@@ -43,6 +46,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace wzk::chartout {
 
@@ -122,9 +126,28 @@ inline int RunChartCommand(const QStringList& args)
     InstallImportSteps();
     AllData = new TAllData();
     PendingFileName = QFileInfo(files[0]).absoluteFilePath();
+    // a message the run showed has been written already: once is enough
     auto fail = [&](const QString& fallback) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(ui.lastKey.isEmpty() ? fallback : ui.lastKey));
+        if (ui.lastKey.isEmpty())
+            std::fprintf(stderr, "%s\n", qUtf8Printable(fallback));
         return 1;
+    };
+    // A poster larger than a PDF page may be is made again with the frame
+    // width that fits, as the program offers ("ResizeBigPdfGraphic"); one
+    // that still does not fit is refused with that message.
+    const bool pdf = QFileInfo(files[1]).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
+    auto fitPdfPage = [&](const TChartSizes& sizes, int& frameWidth, const std::function<bool(int)>& makeAgain) {
+        for (int round = 0; pdf && !sizes.FitsPdfPage(); ++round) {
+            const int width = sizes.FrameWidthForPdfPage(frameWidth, Options().MindestRandAbstand);
+            if (round == 0)
+                std::fprintf(stderr, "%s\n", "ResizeBigPdfGraphic");
+            if (round == 3 || width >= frameWidth || !makeAgain(width)) {
+                ui.lastKey = QStringLiteral("ResizeBigPdfGraphic");
+                return false;
+            }
+            frameWidth = width;
+        }
+        return true;
     };
     if (!OpenDataFileEx(omOpenByName, QString()))
         return fail(QStringLiteral("CouldNotOpenFile"));
@@ -180,6 +203,23 @@ inline int RunChartCommand(const QStringList& args)
                                                                                : fail(QStringLiteral("ProblemWhileSaving"));
         }
         CreateFanChart(fan, options);
+        const auto fanSizes = [&] {
+            TChartSizes sizes;
+            sizes.Device.DpiX = sizes.Device.DpiY = fan.Dpi;
+            sizes.ChartWidth = fan.PosterSize.width();
+            sizes.ChartHeight = fan.PosterSize.height();
+            return sizes;
+        };
+        TChartSizes sizes = fanSizes();
+        if (!fitPdfPage(sizes, options.Fan.FrameWidth, [&](int width) {
+                options.Fan.FrameWidth = width;
+                fan = TFanChartRun();
+                fan.Root = proband;
+                CreateFanChart(fan, options);
+                sizes = fanSizes();
+                return fan.Page != nullptr;
+            }))
+            return fail(QStringLiteral("ResizeBigPdfGraphic"));
         if (ext == u"txt")
             return writeText(QStringLiteral("%1 x %2, %3 persons, %4 frames, %5 generations\n")
                                  .arg(fan.PosterSize.width())
@@ -233,6 +273,11 @@ inline int RunChartCommand(const QStringList& args)
     run.StartPos = 0;
     if (!CreateChart(run, options, design) || !run.Page)
         return fail(run.FailureKey.isEmpty() ? QStringLiteral("TafelTooBigStop") : run.FailureKey);
+    if (!fitPdfPage(run.Sizes, options.PosterFrameWidth, [&](int width) {
+            options.PosterFrameWidth = width;
+            return CreateChart(run, options, design) && run.Page;
+        }))
+        return fail(QStringLiteral("ResizeBigPdfGraphic"));
     if (ext == u"txt") {
         QFile f(out);
         if (!f.open(QIODevice::WriteOnly))

@@ -54,6 +54,16 @@ QString TrimBlanks(const QString& text)
     return trimmed.size() == text.size() ? text : trimmed.toString();
 }
 
+QString TrimBlanksAndControls(const QString& text)
+{
+    qsizetype start = 0, end = text.size();
+    while (start < end && text.at(start).unicode() <= 0x20)
+        ++start;
+    while (end > start && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    return start == 0 && end == text.size() ? text : text.mid(start, end - start);
+}
+
 void TrimBlanksKeepingRoom(QString& text)
 {
     // Read through a const reference: a text shared with another is not

@@ -43,6 +43,10 @@ QString TrimBlanks(const QString& text);
 QStringView TrimBlanksView(QStringView text);
 // The same in place: a text being built keeps the room reserved for it.
 void TrimBlanksKeepingRoom(QString& text);
+// Without leading and trailing blanks and control characters (every code
+// up to U+0020): a value that starts with a control code is shown, sorted
+// and grouped by its first visible character, one of nothing else is empty.
+QString TrimBlanksAndControls(const QString& text);
 bool IsEmptyAnsi(const char* text);
 bool IsEmptyWide(const char16_t* text);
 bool IsEmptyWide(const QChar* text);

@@ -5,6 +5,7 @@
 #include "base/StringList.h"
 #include "books/BookDocument.h"
 #include "books/BookIndexEntries.h"
+#include "books/BookNumbering.h"
 #include "books/BookPictures.h"
 #include "books/EventsBlock.h"
 #include "books/PersonParagraph.h"
@@ -269,6 +270,9 @@ private:
     void PartnerlessChildren();
     void Children();
     void NotesAtEndSheet();
+    // The children of the person's own families, each family once, with
+    // the line of the family (FAMS) each came from; their count.
+    int OwnChildren();
 
     // Row helpers.
     void NumberCell(int row);
@@ -290,6 +294,8 @@ private:
     bool hidden = false, repeated = false, firstPartner = false, childrenHere = false, allOwnChildren = false,
          familyWritten = false, numbered = false;
     int childCount = 0;
+    int ownFamilies = 0;  // the person's families, each once
+    std::vector<std::pair<TPerson*, int>> ownChildren;
     TPerson* H = nullptr;
     TPerson* W = nullptr;
     int k = 0, c = 0, L = 0, P = 0, N = 0, S = 0, half = 0, F = 10;
@@ -306,6 +312,7 @@ void BlockWriter::Decide()
 {
     const TOptions& o = Options();
     ++person->Visited;
+    ownFamilies = int(FirstFamilyLines(person).size());
     hidden = o.NoPrintPrivacy && person->IsPrivate();
     repeated = person->WorkNumber >= 0 && person->WorkNumber != number;
     H = family ? GetHusband(family) : nullptr;
@@ -325,7 +332,7 @@ void BlockWriter::Decide()
     if (childrenHere && family)
         childCount = FamilyChildCount(family);
     else if (allOwnChildren)
-        childCount = person->ChildCount();
+        childCount = OwnChildren();
     else if (childrenHere)
         childCount = person->ChildCountWith(nullptr);
     if (repeated) {
@@ -527,8 +534,8 @@ void BlockWriter::OtherPartnerships()
     if (familySheet || familyData || !family)
         return;
     const TOptions& o = Options();
-    const int n = person->FamilyCount();
-    for (int i = 0; i < n; ++i) {
+    const QList<int> lines = FirstFamilyLines(person);
+    for (const int i : lines) {
         TMyData* f = person->FindFamily(i);
         if (f == family)
             continue;
@@ -543,7 +550,7 @@ void BlockWriter::OtherPartnerships()
             sign = ApplyFontMarkup(o.GenSignMarried);
         else
             sign = ApplyFontMarkup(o.GenSignUnmarried);
-        if (n > 1)
+        if (lines.size() > 1)
             sign = JoinWithSpace(sign, IntToRoman(i + 1) + u'.');
         const QString pl = f ? GetShortPlaceNameIf(f->GetValueByPath(u"MARR.PLAC"), o.BookShortenPlaces) : QString();
         if (numbered && !pl.isEmpty()) {
@@ -746,9 +753,10 @@ void BlockWriter::NotesSourcesRows(const QString& notes, const QString& sourcesT
         ++r;
     };
     if (!notes.isEmpty() && o.ListNotes)
-        row(QStringLiteral("Notes"), plainNotes ? notes : ReplaceNewlinesIfOption(ControlCharsToSpaces(notes)));
+        // a control code parts words as in the running texts ("note with codes")
+        row(QStringLiteral("Notes"), plainNotes ? ControlCharsToSpaces(notes) : ReplaceNewlinesIfOption(ControlCharsToSpaces(notes)));
     if (!sourcesText.isEmpty() && o.ListSources)
-        row(QStringLiteral("Sources"), sourcesText);
+        row(QStringLiteral("Sources"), ControlCharsToSpaces(sourcesText));
 }
 
 void BlockWriter::PictureRows(const std::vector<TBookPictureItem>& pictures)
@@ -889,7 +897,7 @@ void BlockWriter::Partnerships()
     if (firstPartner)
         families.append(family);
     else if (familyData)
-        for (int i = 0; i < person->FamilyCount(); ++i)
+        for (const int i : FirstFamilyLines(person))
             families.append(person->FindFamily(i));
     int familyNumber = families.size() < 2 ? -1 : 0;
     // The first family of each partner, each family asked once (by the
@@ -944,7 +952,7 @@ void BlockWriter::Partnerships()
                                : counts(u"MARR") ? o.GenSignMarried
                                                  : o.GenSignUnmarried;
                 sign = ApplyFontMarkup(sign);
-                if (person->FamilyCount() > 1)
+                if (ownFamilies > 1)
                     sign = JoinWithSpace(sign, IntToRoman(indexOfSpouse(person == h ? w : h) + 1) + u'.');
                 signPara->AppendFormattedText(sign);
                 TAXWTableCell* nameCell = Cell(1 - k, r);
@@ -970,7 +978,7 @@ void BlockWriter::Partnerships()
         PictureRows(pictures);
         if (numbered) {
             family = f;
-            if (childrenHere && f && person->FamilyCount() > 1)
+            if (childrenHere && f && ownFamilies > 1)
                 childCount = FamilyChildCount(f);
         }
         if (family && (o.ListNoteSourceAtEnd || familySheet)) {
@@ -979,6 +987,16 @@ void BlockWriter::Partnerships()
             NotesSourcesRows(GetNotesTextNoComments(family), sourcesText, true, true);
         }
     }
+}
+
+int BlockWriter::OwnChildren()
+{
+    ownChildren.clear();
+    for (const int i : FirstFamilyLines(person))
+        if (const TMyData* f = person->FindFamily(i))
+            for (int j = 0, n = FamilyChildCount(f); j < n; ++j)
+                ownChildren.emplace_back(GetFamilyChild(f, j), i);
+    return int(ownChildren.size());
 }
 
 void BlockWriter::PartnerlessChildren()
@@ -1014,17 +1032,10 @@ void BlockWriter::Children()
     const bool fromFamily = childrenHere && family;
     // The family of each child, each read once: asked by the child's
     // position or parents, a walk over all families for every child.
-    std::vector<int> familyOfLine;
-    bool linesRead = false;
     QHash<const TMyData*, int> familyOfParents;
     const auto familyIndex = [&](int i, TPerson* child) {
-        if (!fromFamily) {
-            if (!linesRead) {
-                familyOfLine = person->FamilyIndexesOfChildren();
-                linesRead = true;
-            }
-            return i < int(familyOfLine.size()) ? familyOfLine[size_t(i)] : person->FamilyIndexOfChild(i);
-        }
+        if (!fromFamily)
+            return i < int(ownChildren.size()) ? ownChildren[size_t(i)].second : -1;
         const TMyData* parents = child ? child->GetParentFamily() : nullptr;
         if (!parents)
             return -1;
@@ -1041,11 +1052,13 @@ void BlockWriter::Children()
         } else {
             table->MergeCells(2 - k, row, 5 - k, row);
         }
-        TPerson* child = fromFamily ? GetFamilyChild(family, i) : (allOwnChildren ? person->GetChild(i) : nullptr);
+        TPerson* child = fromFamily                                        ? GetFamilyChild(family, i)
+                         : allOwnChildren && i < int(ownChildren.size()) ? ownChildren[size_t(i)].first
+                                                                          : nullptr;
         NumberCell(row);
         int y = -1;
         QString rom;
-        if (allOwnChildren && person->FamilyCount() > 1) {
+        if (allOwnChildren && ownFamilies > 1) {
             y = familyIndex(i, child);
             if (numbered)
                 rom = Parenthesize(IntToRoman(y + 1) + u'.');

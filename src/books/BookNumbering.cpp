@@ -185,6 +185,14 @@ qint64 NumberAncestorsConsecutive(TPerson* proband, bool allGens, int maxGens)
     return qint64(walk.size());
 }
 
+int PartnersOfFirstFamilyLines(TPerson* person)
+{
+    int n = 0;
+    for (const int i : FirstFamilyLines(person))
+        n += person->GetSpouse(i) ? 1 : 0;
+    return n;
+}
+
 namespace {
 
 // Every child of the person's own families in order, with its position
@@ -193,7 +201,7 @@ template <typename F>
 void ForEachChildPosition(TPerson* p, F&& f)
 {
     int position = 0;
-    for (int i = 0, n = p->FamilyCount(); i < n; ++i) {
+    for (const int i : FirstFamilyLines(p)) {
         TMyData* family = p->GetFamily(i);
         if (!family)
             continue;
@@ -223,7 +231,7 @@ qint64 NumberDescendants(TPerson* proband, const TDescendantNumberingOptions& o)
             x->WorkText = text;
         ++count;
         if (o.Partners) {
-            for (int i = 0, nf = x->FamilyCount(); i < nf; ++i) {
+            for (const int i : FirstFamilyLines(x)) {
                 TPerson* partner = x->GetSpouse(i);
                 if (!partner)
                     continue;

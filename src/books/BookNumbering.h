@@ -16,6 +16,11 @@ namespace wzk {
 
 class TPerson;
 
+// The partners of the person's first family lines (FirstFamilyLines,
+// core/Family.h), as PartnerCount counts them: a family linked twice is one
+// partnership, numbered once.
+int PartnersOfFirstFamilyLines(TPerson* person);
+
 // Entry numbers ascending, joined with ", "; a run of three or more
 // consecutive numbers as "first - last", a run of two as both numbers, a
 // repeated number once: {3,5,6,7,8,10,11} gives "3, 5 - 8, 10, 11".

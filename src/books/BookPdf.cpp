@@ -2,6 +2,8 @@
 
 #include "books/BookDocument.h"
 #include "books/BookDocumentLayout.h"
+#include "render/PrintPdf.h"
+#include "services/Language.h"
 
 #include <QFile>
 #include <QPageSize>
@@ -10,16 +12,19 @@
 
 namespace wzk {
 
-bool WriteBookPdf(const TAXWLogDocEditor& document, const QString& fileName, QString* error, TBookPdfKind kind)
+bool WriteBookPdf(const TAXWLogDocEditor& document, const QString& fileName, QString* error)
 {
     TBookDocumentLayout layout(document);
     layout.Run();
-    return WriteBookPdf(document, layout, fileName, error, kind);
+    return WriteBookPdf(document, layout, fileName, error);
 }
 
 bool WriteBookPdf(const TAXWLogDocEditor& document, const TBookDocumentLayout& layout, const QString& fileName,
-                  QString* error, TBookPdfKind kind)
+                  QString* error)
 {
+    // the document information of every PDF the program writes
+    TPdfInfo info = ProgramPdfInfo(document.FDocumentProps.FTitle, TranslateKey(QStringLiteral("Pages")));
+    info.Author = document.FDocumentProps.FAuthor;
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
@@ -31,10 +36,7 @@ bool WriteBookPdf(const TAXWLogDocEditor& document, const TBookDocumentLayout& l
         pdf.setResolution(72);  // the painter works in points
         pdf.setPageSize(QPageSize(layout.PageSizePoints(), QPageSize::Point));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setTitle(document.FDocumentProps.FTitle);
-        pdf.setCreator(document.FDocumentProps.FApplication);
-        if (kind == TBookPdfKind::PdfA)
-            pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+        PreparePdfA(pdf, info);
         QPainter painter;
         if (!painter.begin(&pdf)) {
             if (error)
@@ -50,7 +52,7 @@ bool WriteBookPdf(const TAXWLogDocEditor& document, const TBookDocumentLayout& l
         painter.end();
     }
     file.close();
-    if (file.error() != QFileDevice::NoError) {
+    if (file.error() != QFileDevice::NoError || !AppendPdfInfo(fileName, info)) {
         if (error)
             *error = file.errorString();
         return false;

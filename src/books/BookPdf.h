@@ -8,15 +8,13 @@ namespace wzk {
 class TAXWLogDocEditor;
 class TBookDocumentLayout;
 
-// A book the user saves is an archivable PDF/A-1b file (fonts embedded, no
-// transparency, with its colour profile and metadata).
-enum class TBookPdfKind { Plain, PdfA };
-
-// Writes the pages; false with a message when the file cannot be written.
-bool WriteBookPdf(const TAXWLogDocEditor& document, const QString& fileName, QString* error = nullptr,
-                  TBookPdfKind kind = TBookPdfKind::Plain);
+// Writes the pages as an archivable PDF/A-1b file (fonts embedded, no
+// transparency, with its colour profile and metadata) carrying the
+// document's title, author and program; false with a message when the file
+// cannot be written.
+bool WriteBookPdf(const TAXWLogDocEditor& document, const QString& fileName, QString* error = nullptr);
 // The same from a layout already made.
 bool WriteBookPdf(const TAXWLogDocEditor& document, const TBookDocumentLayout& layout, const QString& fileName,
-                  QString* error = nullptr, TBookPdfKind kind = TBookPdfKind::Plain);
+                  QString* error = nullptr);
 
 }  // namespace wzk

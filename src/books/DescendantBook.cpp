@@ -53,7 +53,7 @@ TDescendantBook CollectDescendantBook(TPerson* proband, const TDescendantBookOpt
     const int system = numbering.System;
 
     std::deque<TDescendantQueueItem> queue{{proband, proband->WorkNumber, proband->WorkText}};
-    qint64 s = proband->WorkNumber + (numbering.Partners ? proband->PartnerCount() : 0);
+    qint64 s = proband->WorkNumber + (numbering.Partners ? PartnersOfFirstFamilyLines(proband) : 0);
     int lastGeneration = -1;
     QSet<TMyData*> marked;  // families whose table is written
     while (!queue.empty()) {
@@ -69,7 +69,7 @@ TDescendantBook CollectDescendantBook(TPerson* proband, const TDescendantBookOpt
         int k = 0;
         // A child is queued only where the numbering gave it its number
         // (its number is the next one expected), so each is written once.
-        for (int i = 0, n = p->FamilyCount(); i < n; ++i) {
+        for (const int i : FirstFamilyLines(p)) {
             TMyData* family = p->GetFamily(i);
             if (!family)
                 continue;
@@ -89,7 +89,7 @@ TDescendantBook CollectDescendantBook(TPerson* proband, const TDescendantBookOpt
                                              ? QString()
                                              : GetDescendantNumber(system, item.Text, k, 0, p->Index + 2)});
                         if (numbering.Partners)
-                            s += child->PartnerCount();
+                            s += PartnersOfFirstFamilyLines(child);
                     }
                 }
             }
@@ -104,7 +104,7 @@ TDescendantBook CollectDescendantBook(TPerson* proband, const TDescendantBookOpt
         }
         if (numbering.Partners) {
             qint64 number = item.Number;
-            for (int i = 0, n = p->FamilyCount(); i < n; ++i) {
+            for (const int i : FirstFamilyLines(p)) {
                 TPerson* partner = p->GetSpouse(i);
                 if (!partner)
                     continue;

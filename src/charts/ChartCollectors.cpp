@@ -1,4 +1,5 @@
 #include "charts/ChartCollectors.h"
+#include "core/Family.h"
 
 #include "charts/ChartPersons.h"
 #include "core/KinshipWalks.h"
@@ -49,8 +50,8 @@ void ChoosePartnerFamilies(TPerson* P, bool onlyShown, int& first, int& second)
     first = second = -1;
     if (!P)
         return;
-    const int families = P->FamilyCount();
-    for (int m = 0; m < families; ++m) {
+    const QList<int> lines = FirstFamilyLines(P);
+    for (const int m : lines) {
         TPerson* A = P->GetSpouse(m);
         if (!A || (onlyShown && !TChartCollector::ShowsFamilyWith(P, A)))
             continue;
@@ -65,7 +66,7 @@ void ChoosePartnerFamilies(TPerson* P, bool onlyShown, int& first, int& second)
             first = m;
         }
     }
-    if (families > 0 && P->GetSpouse(0)) {
+    if (!lines.isEmpty() && P->GetSpouse(0)) {
         first = std::max(first, 0);
         second = std::max(second, 0);
     }
@@ -84,7 +85,7 @@ std::vector<int> PartnerFamilyOrder(TPerson* P, int& first)
         order.push_back(first);
     if (second >= 0)
         order.push_back(second);
-    for (int m = 0; m < P->FamilyCount(); ++m)
+    for (const int m : FirstFamilyLines(P))
         if (m != first && m != second)
             order.push_back(m);
     return order;
@@ -92,7 +93,7 @@ std::vector<int> PartnerFamilyOrder(TPerson* P, int& first)
 
 bool FirstPartnerGoesLeft(TPerson* person)
 {
-    return person && (person->FamilyCount() > 1 || person->GetSex() == 2);
+    return person && (FirstFamilyLines(person).size() > 1 || person->GetSex() == 2);
 }
 
 TChartCollector::TChartCollector() = default;
@@ -160,7 +161,7 @@ void TChartCollector::PlacePartners(TRahmenData* F, TPerson* P, int row)
             qLeft = g.IndexOf(row, qf) < g.IndexOf(row, F);
         }
         if (o.ATPartnerPartner) {
-            for (int k = 0; k < Q->FamilyCount(); ++k) {
+            for (const int k : FirstFamilyLines(Q)) {
                 TPerson* S = Q->GetSpouse(k);
                 if (!S || S == P || qf->HasPartnerPerson(S))
                     continue;
@@ -596,8 +597,9 @@ void TChartCollector::KinSiblingFamilies(TKinStep& k, TRahmenData* S, int K)
     const int r = k.r;
     TPerson* s = S->Person;
     bool partnerLeft = g.FirstPartnerIsLeft(r, S);
-    const int families = s->FamilyCount();
-    for (int m = 0; m < families; ++m) {
+    const QList<int> lines = FirstFamilyLines(s);
+    const int families = int(lines.size());
+    for (const int m : lines) {
         TPerson* O = s->GetSpouse(m);
         TRahmenData* Of = nullptr;
         if (O) {
@@ -969,7 +971,7 @@ QList<TPerson*> StepPartnersOf(const TZqArray& g, int row, const TRahmenData* pa
 {
     QList<TPerson*> list;
     TPerson* parent = parentFrame->Person;
-    for (int m = 0; m < parent->FamilyCount(); ++m) {
+    for (const int m : FirstFamilyLines(parent)) {
         TPerson* S = parent->GetSpouse(m);
         if (S && S != otherParent && S != child && !parentFrame->HasPartnerPerson(S) && !list.contains(S)
             && !PartneredInRow(g, row, S, parent))
@@ -1304,9 +1306,10 @@ void TChartCollector::CollectKinPartnersAndChildren(TRahmenData* F, int r, int /
         return;
     // nothing when everyone of the families stands already
     bool everyone = P->WorkNumber > 0;
-    for (int m = 0; everyone && m < P->FamilyCount(); ++m)
-        if (TPerson* Q = P->GetSpouse(m); Q && Q->WorkNumber <= 0)
-            everyone = false;
+    if (everyone)
+        for (const int m : FirstFamilyLines(P))
+            if (TPerson* Q = P->GetSpouse(m); Q && Q->WorkNumber <= 0)
+                everyone = false;
     for (int i = 0, n = P->ChildCountWith(nullptr); everyone && i < n; ++i)
         if (TPerson* c = P->GetChildWith(i, nullptr); c && c->WorkNumber <= 0)
             everyone = false;
@@ -1321,7 +1324,7 @@ void TChartCollector::CollectKinPartnersAndChildren(TRahmenData* F, int r, int /
     turns.push_back(nullptr);
     if (second >= 0)
         turns.push_back(P->GetSpouse(second));
-    for (int m = 0; m < P->FamilyCount(); ++m)
+    for (const int m : FirstFamilyLines(P))
         if (m != first && m != second)
             if (TPerson* Q = P->GetSpouse(m); Q && std::find(turns.begin(), turns.end(), Q) == turns.end())
                 turns.push_back(Q);
@@ -1336,7 +1339,7 @@ void TChartCollector::CollectKinPartnersAndChildren(TRahmenData* F, int r, int /
             TRahmenData* there = g.FindPersonInRow(r, Q);
             if (there && !g.PartnerBetween(there, F) && (IsLastOfRow(g, there) || F->HasPartner(there))) {
                 Qf = there;
-            } else if (firstTurn && (firstPartnerLeft || P->FamilyCount() > 1)) {
+            } else if (firstTurn && (firstPartnerLeft || FirstFamilyLines(P).size() > 1)) {
                 const int fi = g.IndexOf(r, F);
                 if (TRahmenData* left = g.GetFrame(r, fi - 1); left && left->Person == Q) {
                     Qf = left;
@@ -1359,7 +1362,7 @@ void TChartCollector::CollectKinPartnersAndChildren(TRahmenData* F, int r, int /
             TRahmenData::LinkPartnerPair(F, Qf);
             if (o.ATPartnerPartner) {
                 const bool qLeft = g.IndexOf(r, Qf) < g.IndexOf(r, F);
-                for (int m = 0; m < Q->FamilyCount(); ++m) {
+                for (const int m : FirstFamilyLines(Q)) {
                     TPerson* S = Q->GetSpouse(m);
                     if (!S || S == P || S->WorkNumber != 0)
                         continue;
@@ -1438,7 +1441,7 @@ void TChartCollector::PlacePartnersOfPartner(TRahmenData* F, TRahmenData* Qf, in
     TZqArray& g = *AncestorGrid;
     TPerson* Q = Qf->Person;
     int added = 0;
-    for (int m = 0; m < Q->FamilyCount(); ++m) {
+    for (const int m : FirstFamilyLines(Q)) {
         TPerson* S = Q->GetSpouse(m);
         if (!S || S == F->Person)
             continue;

@@ -1,5 +1,7 @@
 #include "charts/ChartGenerators.h"
 
+#include "charts/ChartPersons.h"
+
 #include "base/HtmlText.h"
 
 #include "charts/ChartCollectors.h"
@@ -140,7 +142,7 @@ TRahmenData* PlaceProbandRow(TChartCollector& c, TRahmenData* root, TPerson* pro
         // married to each other in a broken file).
         TFrameList siblingFrames;
         TRahmenData* firstRoot = root;
-        const QList<TPerson*> children = first->OwnChildrenWith(second);
+        const QList<TPerson*> children = WithoutRepeats(first->OwnChildrenWith(second));
         if (CountFramesBeyondLimit(children.size() - 1))
             return placeRoot();
         for (TPerson* child : children) {

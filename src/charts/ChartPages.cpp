@@ -1,5 +1,7 @@
 #include "charts/ChartPages.h"
 
+#include <algorithm>
+
 #include "render/PagePrinter.h"
 #include "settings/Optionen.h"
 
@@ -98,6 +100,22 @@ int TChartSizes::ChartWidthMm() const
 int TChartSizes::ChartHeightMm() const
 {
     return Nearest(ChartHeight * kMmPerInch / Device.DpiY);
+}
+
+bool TChartSizes::FitsPdfPage() const
+{
+    return ChartWidthMmExact() <= kMaxPdfPageMm && ChartHeightMmExact() <= kMaxPdfPageMm;
+}
+
+int TChartSizes::FrameWidthForPdfPage(int frameWidth, int marginMm) const
+{
+    if (FitsPdfPage())
+        return frameWidth;
+    const double dotsPerCm = Device.DpiX > 0 ? Device.DpiX * 10 / 25.4 : 60;
+    const double limitCm = double(kMaxPdfPageMm) / 10.0 - marginMm / 10.0;
+    const double fy = ChartHeightMmExact() > kMaxPdfPageMm ? limitCm * dotsPerCm / std::max(1, ChartHeight) : 1;
+    const double fx = ChartWidthMmExact() > kMaxPdfPageMm ? limitCm * dotsPerCm / std::max(1, ChartWidth) : 1;
+    return std::max(1, int(frameWidth * std::min(fx, fy)));
 }
 
 long double TChartSizes::ChartWidthMmExact() const

@@ -54,6 +54,15 @@ struct TChartSizes {
     // As printed, with the minimum margin of the options, at scale 1.
     int PagesAcross() const;
     int PagesDown() const;
+    // A PDF page is at most 5080 mm (200 inches) wide and high.
+    bool FitsPdfPage() const;
+    // The frame width (mm) with which a chart made at frameWidth comes
+    // within a PDF page, the minimum margin (mm) kept: scaled by the side
+    // that is over most, cut to whole millimetres, at least 1; frameWidth
+    // when the chart fits.
+    int FrameWidthForPdfPage(int frameWidth, int marginMm) const;
 };
+
+constexpr long double kMaxPdfPageMm = 5080;
 
 }  // namespace wzk

@@ -6,6 +6,8 @@
 #include "dates/LenientDates.h"
 #include "settings/Optionen.h"
 
+#include <unordered_set>
+
 namespace wzk {
 
 bool ChildQualifies(TPerson* person, TPerson* child)
@@ -34,17 +36,27 @@ bool ShowFamilyWith(TPerson* person, TPerson* partner)
     return false;
 }
 
+QList<TPerson*> WithoutRepeats(QList<TPerson*> persons)
+{
+    std::unordered_set<const TPerson*> seen;
+    persons.removeIf([&](TPerson* p) { return p && !seen.insert(p).second; });
+    return persons;
+}
+
 bool AllPartnersShown(TPerson* person, bool withChildren)
 {
     if (!person)
         return true;
-    for (int i = 0, n = person->FamilyCount(); i < n; ++i)
+    const QList<int> lines = FirstFamilyLines(person);
+    for (const int i : lines)
         if (TPerson* partner = person->GetSpouse(i); partner && partner->WorkNumber <= 0)
             return false;
     if (withChildren)
-        for (int i = 0, n = person->ChildCount(); i < n; ++i)
-            if (TPerson* child = person->GetChild(i); child && child->WorkNumber <= 0)
-                return false;
+        for (const int i : lines)
+            if (const TMyData* family = person->FindFamily(i))
+                for (int j = 0, n = FamilyChildCount(family); j < n; ++j)
+                    if (TPerson* child = GetFamilyChild(family, j); child && child->WorkNumber <= 0)
+                        return false;
     return true;
 }
 

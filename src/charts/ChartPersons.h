@@ -6,6 +6,8 @@
 // person's WorkNumber is the usage counter while a chart is built: the number
 // of frames that show the person.
 
+#include <QList>
+
 namespace wzk {
 
 class TPerson;
@@ -21,6 +23,9 @@ bool ShowFamilyWith(TPerson* person, TPerson* partner);
 // Every existing partner of the person's families, and with the flag every
 // child, already has a frame.
 bool AllPartnersShown(TPerson* person, bool withChildren);
+// The persons in their order, each once: a child the person's family lines
+// name again (a family linked twice) has its one frame and counts once.
+QList<TPerson*> WithoutRepeats(QList<TPerson*> persons);
 // Children of the person's parent family less one; 0 without one.
 int FullSiblingCount(TPerson* person);
 // Sort order of sibling frames: missing frames and persons last; different

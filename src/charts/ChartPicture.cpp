@@ -440,13 +440,13 @@ bool SaveChartPdf(const TRecordedPage& page, const QString& fileName, const QStr
                        QStringLiteral("ProblemWhileSaving"));
         return false;
     };
+    TPdfInfo info = ProgramPdfInfo(title, TranslateKey(QStringLiteral("Sheet")));
     QByteArray pdf;
     {
         QBuffer buffer(&pdf);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        writer.setTitle(title);
-        writer.setCreator(ProductName());
+        PreparePdfA(writer, info);
         writer.setResolution(int(std::lround(page.DpiX)));
         const QSizeF mm(page.SizePx.width() * 25.4 / page.DpiX, page.SizePx.height() * 25.4 / page.DpiY);
         writer.setPageSize(QPageSize(mm, QPageSize::Millimeter));
@@ -459,7 +459,7 @@ bool SaveChartPdf(const TRecordedPage& page, const QString& fileName, const QStr
         if (!painter.end())
             return fail();
     }
-    pdf = WithPdfInfo(pdf, ProgramPdfInfo(title, TranslateKey(QStringLiteral("Sheet"))));
+    pdf = WithPdfInfo(pdf, info);
     // written beside the file and renamed into place only when complete
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())

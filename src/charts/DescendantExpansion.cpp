@@ -3,6 +3,7 @@
 
 #include "charts/ChartCollectors.h"
 #include "charts/ChartGrid.h"
+#include "core/Family.h"
 #include "charts/ChartPersons.h"
 #include "core/Person.h"
 #include "settings/Optionen.h"
@@ -129,7 +130,9 @@ void TZqArray::ExpandFamilies(TRahmenData* frame, int a, int b, int c)
 {
     TPerson* P = frame->Person;
     const TOptions& opt = Options();
-    const int families = P->FamilyCount();
+    // each family once, however often the person links it
+    const QList<int> lines = FirstFamilyLines(P);
+    const int families = int(lines.size());
 
     // 1. The best and second best family: more children together, then a
     // partner with fewer families.
@@ -142,7 +145,7 @@ void TZqArray::ExpandFamilies(TRahmenData* frame, int a, int b, int c)
         const int ca = P->OwnChildCountWith(A), cb = P->OwnChildCountWith(B);
         return ca != cb ? ca > cb : A->FamilyCount() < B->FamilyCount();
     };
-    for (int m = 0; m < families; ++m) {
+    for (const int m : lines) {
         TPerson* A = P->GetSpouse(m);
         if (!A || !ShowFamilyWith(P, A))
             continue;
@@ -189,7 +192,7 @@ void TZqArray::ExpandFamilies(TRahmenData* frame, int a, int b, int c)
     order.push_back(-1);
     if (h >= 0 && h != l)
         order.push_back(h);
-    for (int m = 0; m < families; ++m)
+    for (const int m : lines)
         if (m != l && m != h)
             order.push_back(m);
 
@@ -245,7 +248,7 @@ void TZqArray::ExpandFamilies(TRahmenData* frame, int a, int b, int c)
         if (c != -1 && a >= c)
             continue;
         bool expand = P->WorkNumber <= 1 || (A && A->WorkNumber <= 1);
-        const QList<TPerson*> children = P->OwnChildrenWith(A);
+        const QList<TPerson*> children = WithoutRepeats(P->OwnChildrenWith(A));
         for (TPerson* child : children)
             if (!expand && child && ChildQualifies(P, child) && child->WorkNumber == 0)
                 expand = true;
@@ -373,7 +376,7 @@ void TZqArray::ExpandFamilies(TRahmenData* frame, int a, int b, int c)
         // 9. The partner's other partners.
         if (p && opt.STPartnerPartner && IndexOf(a, p) >= 0) {
             int after = IndexOf(a, p) + 1;
-            for (int em = 0, en = A->FamilyCount(); em < en; ++em) {
+            for (const int em : FirstFamilyLines(A)) {
                 TPerson* E = A->GetSpouse(em);
                 if (E == P)
                     continue;
@@ -452,7 +455,7 @@ void TZqArray::ExpandWithoutPartners(TRahmenData* frame, int a, int c)
     TPerson* P = frame->Person;
     if (c != -1 && a >= c)
         return;
-    const QList<TPerson*> children = P->OwnChildren();
+    const QList<TPerson*> children = WithoutRepeats(P->OwnChildren());
     if (CountFramesBeyondLimit(children.size()))
         return;
     for (TPerson* child : children) {

@@ -1,4 +1,5 @@
 #include "charts/FramePictures.h"
+#include "core/Family.h"
 
 #include "charts/ChartFrame.h"
 #include "charts/FrameDesigns.h"
@@ -152,7 +153,7 @@ QString BuildChartTitle(TPerson* person, const QString& base, bool siblingForm, 
     const QString andWord = TranslateKey(QStringLiteral("And"));
     if (partnerForm && person->FamilyCount() > 0) {
         QString title = base + u' ' + name(person);
-        if (person->FamilyCount() == 1)
+        if (FirstFamilyLines(person).size() == 1)
             if (TPerson* partner = person->GetSpouse(0))
                 title += u' ' + andWord + u' ' + name(partner);
         return title;

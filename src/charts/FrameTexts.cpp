@@ -346,9 +346,9 @@ void DrawFrameNameLine(QPainter& painter, const TChartOptions& options, int fram
     QPaintDevice* device = painter.device();
     const int tw = TextAdvance(font, device, plain);
     if (tw > width && tw > 0) {
-        const int d = box.height / slotCount - DeviceFontMetrics(font, device).height();
         font.setPointSize(std::max(1, int(double(frameFontSize) * width / tw)));
-        y += d / 2;
+        // the smaller line stays centred in its slot
+        y += (box.height / slotCount - DeviceFontMetrics(font, device).height()) / 2;
         // too wide even at the smallest size: cut to the frame (the call
         // name is then not marked)
         if (TextAdvance(font, device, plain) > width)
@@ -359,8 +359,11 @@ void DrawFrameNameLine(QPainter& painter, const TChartOptions& options, int fram
     const qsizetype a = marked.indexOf(u'_');
     const qsizetype b = marked.lastIndexOf(u'_');
     QStringList parts;
+    // one mark alone underlines nothing
     if (a < 0)
         parts = {marked, QString(), QString()};
+    else if (a == b)
+        parts = {marked.left(a), QString(), marked.mid(a + 1)};
     else
         parts = {marked.left(a), marked.mid(a + 1, b - a - 1), marked.mid(b + 1)};
     painter.setBrush(Qt::NoBrush);

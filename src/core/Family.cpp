@@ -5,6 +5,8 @@
 #include "core/Person.h"
 #include "core/TagInfo.h"
 
+#include <QSet>
+
 #include <atomic>
 #include <utility>
 #include <vector>
@@ -472,6 +474,24 @@ void UnlinkFamilyMembers(TMyData* family)
             }
         delete line;
     }
+}
+
+QList<int> FirstFamilyLines(TPerson* person)
+{
+    QList<int> lines;
+    if (!person)
+        return lines;
+    const int n = person->FamilyCount();
+    lines.reserve(n);
+    QSet<const TMyData*> seen;
+    for (int i = 0; i < n; ++i) {
+        const TMyData* family = person->FindFamily(i);
+        if (family && seen.contains(family))
+            continue;
+        seen.insert(family);
+        lines.append(i);
+    }
+    return lines;
 }
 
 }  // namespace wzk

@@ -116,6 +116,11 @@ bool HasChildPerson(const TMyData* family, const TPerson* person);
 // Appends the children in CHIL order, looked up afresh; except (may be
 // null) is left out.
 void CollectFamilyChildren(const TMyData* family, QList<TPerson*>& list, const TPerson* except);
+// The positions of the person's own family lines (FAMS) that name a family
+// no earlier line names, in line order (a line whose family is missing
+// counts on its own): a family linked twice is one partnership, which the
+// charts and books show once.
+QList<int> FirstFamilyLines(TPerson* person);
 bool SwapChildLines(TMyData* family, int a, int b);
 // The date a family sorts by: marriage, else divorce, else the first
 // child's birth that is known; empty when none is.

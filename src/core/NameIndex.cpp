@@ -1,5 +1,7 @@
 #include "core/NameIndex.h"
 
+#include "base/TextUtils.h"
+
 #include "core/LifeDates.h"
 #include "core/MyData.h"
 #include "core/NodeSearch.h"
@@ -18,13 +20,15 @@ QString GetPersonIndexTextEx(TPerson* person, bool withLifeDates, int indexKind)
         return QString();
     const QString dates =
         withLifeDates && indexKind == 2 ? Parenthesize(GetLifeDatesTextChecked(person, true)) : QString();
-    const QString surname = Options().FamilyNameMode == 0
-                                ? JoinWithComma(name->GetValueByPath(u"SURN"), name->GetValueByPath(u"SPFX"))
-                                : person->GetDisplaySurname();
+    // a control code at either end is no part of the name (nor of its letter)
+    const QString surname = TrimBlanksAndControls(
+        Options().FamilyNameMode == 0
+            ? JoinWithComma(TrimBlanksAndControls(name->GetValueByPath(u"SURN")), name->GetValueByPath(u"SPFX"))
+            : person->GetDisplaySurname());
     if (surname.isEmpty())
         return QString();
-    const QString given = JoinWithSpace(
-        JoinWithComma(name->GetValueByPath(u"GIVN"), name->GetValueByPath(u"NPFX")), name->GetValueByPath(u"NSFX"));
+    const QString given = TrimBlanksAndControls(JoinWithSpace(
+        JoinWithComma(name->GetValueByPath(u"GIVN"), name->GetValueByPath(u"NPFX")), name->GetValueByPath(u"NSFX")));
     QString entry;
     if (indexKind == 1) {
         QChar key = surname.at(0).unicode() >= 65 ? surname.at(0) : QChar(u'?');

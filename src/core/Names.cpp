@@ -455,7 +455,8 @@ QString GetNameTextSurnameFirst(const TMyData* name, bool markup, bool withNumbe
     r += NamePart(lines.Prefix(), markup);
 
     const Surname s = SurnameOf(name, lines, false);
-    if (!s.text.isEmpty())
+    // a surname of nothing but control codes is none ("\x02, Otto")
+    if (!TrimBlanksAndControls(s.text).isEmpty())
         AppendWithSpace(r, markup ? Enclosed(s.text) : s.text);
     const QString birth = BirthNamePart(lines, s);
     if (!birth.isEmpty())

@@ -14,6 +14,7 @@
 #include "core/CoreMessages.h"
 #include "services/TextFit.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -214,7 +215,8 @@ private:
     TNameJoin& join(const QString& part, char16_t mark)
     {
         const QStringView piece = TrimBlanksView(part);
-        if (piece.isEmpty())
+        // a part of nothing but control codes is no part ("\x02, Otto")
+        if (std::all_of(piece.begin(), piece.end(), [](QChar c) { return c.unicode() <= 0x20; }))
             return *this;
         if (text_.isEmpty()) {
             text_.append(piece);

@@ -1,5 +1,6 @@
 #include "core/ValueTexts.h"
 
+#include "base/TextUtils.h"
 #include "core/MyData.h"
 #include "services/Language.h"
 
@@ -8,17 +9,6 @@ namespace wzk {
 namespace {
 
 bool SameTextNoCase(const QString& a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
-// Characters up to the blank removed at both ends.
-QString TrimToPrintable(const QString& text)
-{
-    qsizetype from = 0, to = text.size();
-    while (from < to && text.at(from).unicode() <= 0x20)
-        ++from;
-    while (to > from && text.at(to - 1).unicode() <= 0x20)
-        --to;
-    return text.mid(from, to - from);
-}
 
 const TMyData* LineOrChild(const TMyData* node, QStringView tag)
 {
@@ -98,14 +88,14 @@ bool SetAssociationRelation(TMyData* node, const QString& shownText)
 
 QString GetQualityText(const QString& value)
 {
-    const QString v = TrimToPrintable(value);
+    const QString v = TrimBlanksAndControls(value);
     const QString text = Text(QStringLiteral("QUAY.") + v);
     return text.isEmpty() ? v : text;
 }
 
 QString GetRoleText(const QString& value)
 {
-    const QString v = TrimToPrintable(value);
+    const QString v = TrimBlanksAndControls(value);
     const QString text = Text(QStringLiteral("ROLE.") + v);
     return text.isEmpty() ? v : text;
 }

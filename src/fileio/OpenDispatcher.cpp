@@ -147,10 +147,7 @@ void AfterRead(int mode)
 bool ReadWithReaders(int mode, bool backup)
 {
     bool loaded = false;
-    TinyTafelResearcherName.clear();
-    TinyTafelResearcherAddress.clear();
-    TinyTafelResearcherPhone.clear();
-    TinyTafelResearcherMail.clear();
+    ClearTinyTafelResearcher();
     ImportReport().ClearReport();
 
     if (FileFormatCode == dfNative || backup) {

@@ -40,9 +40,20 @@ TBookIndexList::TBookIndexList()
 
 TBookIndexList::~TBookIndexList() = default;
 
-void TBookIndexList::Add(const QString& key, const TFamId& reference)
+QString CleanIndexEntryText(const QString& text)
 {
-    if (key.trimmed().isEmpty())
+    const qsizetype colon = text.indexOf(u':');
+    const QString main = TrimBlanksAndControls(colon < 0 ? text : text.left(colon));
+    if (main.isEmpty())
+        return QString();
+    const QString sub = colon < 0 ? QString() : TrimBlanksAndControls(text.mid(colon + 1));
+    return sub.isEmpty() ? main : main + u':' + sub;
+}
+
+void TBookIndexList::Add(const QString& text, const TFamId& reference)
+{
+    const QString key = CleanIndexEntryText(text);
+    if (key.isEmpty())
         return;
     auto [it, added] = m_entries.try_emplace(key);
     it->second.append(reference);
@@ -72,8 +83,11 @@ QString GetIndexGroupLetter(const QString& text)
     return (c >= u'a' && c <= u'z') ? QString(QChar(c.unicode() - 32)) : FirstGrapheme(text);
 }
 
-QString BuildIndexEntryText(const QString& text, int form, TPerson* person, const QString& lifeDates)
+QString BuildIndexEntryText(const QString& item, int form, TPerson* person, const QString& lifeDates)
 {
+    const QString text = TrimBlanksAndControls(item);
+    if (text.isEmpty())
+        return QString();
     switch (form) {
     case 1:
         return GetIndexGroupLetter(text) + u':' + text;
@@ -95,8 +109,13 @@ QString BuildIndexEntryText(const QString& text, int form, TPerson* person, cons
     }
 }
 
-void TParaIndexReferences::AddINDEXReference(const QString& index, const QString& text)
+void TParaIndexReferences::AddINDEXReference(const QString& index, const QString& entry)
 {
+    // an entry without a main text would be a nameless line (and an empty
+    // index mark in a word processor's file)
+    const QString text = CleanIndexEntryText(entry);
+    if (text.isEmpty())
+        return;
     if (!m_references)
         m_references = std::make_unique<QList<TIndexReference>>();
     m_references->append({index, text});

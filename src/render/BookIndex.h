@@ -38,8 +38,14 @@ struct TIndexReference {
     bool operator==(const TIndexReference&) const = default;
 };
 
+// An index entry text ("main:sub") with blanks and control codes gone from
+// the ends of both parts; "" when no main entry is left.
+QString CleanIndexEntryText(const QString& text);
+
 // The index references a paragraph of a book document carries, which the
 // document's index fields gather later.  The book paragraph (books/) is one.
+// An entry is taken cleaned (CleanIndexEntryText); one without a main entry
+// is not taken.
 class TParaIndexReferences {
 public:
     void AddINDEXReference(const QString& index, const QString& text);
@@ -53,8 +59,9 @@ private:
 // A book's own index list: keys (index entry texts) with the references
 // each collected, in the order they were added.  Keys are compared and
 // ordered by the interface language, letter case ignored (keys differing
-// only in case fall together), whatever the process locale.  A key of
-// nothing but blanks (a person without a surname) is not taken.
+// only in case fall together), whatever the process locale.  Keys are
+// taken cleaned (CleanIndexEntryText); one without a main entry (a person
+// without a surname) is not taken.
 class TBookIndexList {
 public:
     TBookIndexList();
@@ -92,7 +99,9 @@ QString GetIndexGroupLetter(const QString& text);
 
 // The index entry of a text in the form an index option names: 1 group
 // letter and text, 2 the text with the person's list name and life dates
-// ("?" computes them), 3 the text with the person's surname; "" otherwise.
+// ("?" computes them), 3 the text with the person's surname; "" otherwise
+// and for a text of nothing but blanks and control codes, which go from
+// its ends first.
 QString BuildIndexEntryText(const QString& text, int form, TPerson* person, const QString& lifeDates);
 
 // Files the entry into the paragraph's named index; the text comes back

@@ -65,16 +65,22 @@ QString TrimToBreak(const QString& piece)
     return piece;
 }
 
-// The paper when no printer tells us: US Letter where the locale measures in
-// inches, else A4.
 QSizeF FallbackPaperInches()
 {
-    if (QLocale().measurementSystem() == QLocale::ImperialUSSystem)
+    if (RegionalPaperSize() == QPageSize::Letter)
         return QSizeF(8.5, 11.0);
     return QPageSize(QPageSize::A4).size(QPageSize::Millimeter) / 25.4;
 }
 
 }  // namespace
+
+QPageSize::PageSizeId RegionalPaperSize()
+{
+    // The C locale names no region: then the interface language decides.
+    const QLocale system = QLocale::system();
+    const QLocale region = system.language() == QLocale::C ? QLocale() : system;
+    return region.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4;
+}
 
 QString PrintProgressPageLabel(unsigned page, unsigned first, unsigned last, unsigned copies)
 {

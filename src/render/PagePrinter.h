@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFont>
 #include <QSizeF>
+#include <QPageSize>
 #include <QString>
 #include <QStringList>
 
@@ -81,6 +82,12 @@ public:
     // Lets pending window events run (so that Cancel arrives).
     virtual void ProcessEvents() = 0;
 };
+
+// The paper when no printer tells us: US Letter where the user's region
+// measures in inches, else A4.  The region is the system's, not the
+// interface language's (an English interface in Germany prints on A4),
+// unless the system names no region (the C locale).
+QPageSize::PageSizeId RegionalPaperSize();
 
 // "Page 2 of 3 x 2 Copies": the page label of the progress window.
 QString PrintProgressPageLabel(unsigned page, unsigned first, unsigned last, unsigned copies);

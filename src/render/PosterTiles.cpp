@@ -1,6 +1,7 @@
 #include "render/PosterTiles.h"
 
 #include "render/PageRecording.h"
+#include "render/PrintPdf.h"
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "settings/AppServices.h"
@@ -192,6 +193,7 @@ bool PrintPosterToPdf(const TRecordedPage& chart, const TPosterTiling& tiling, c
         ShowMessageBox(TranslateKeyText(key, why.isEmpty() ? fileName : fileName + u'\n' + why), MB_ICONERROR, key);
         return false;
     };
+    TPdfInfo info = ProgramPdfInfo(title, TranslateKey(QStringLiteral("Sheet")));
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
@@ -207,8 +209,7 @@ bool PrintPosterToPdf(const TRecordedPage& chart, const TPosterTiling& tiling, c
     bool ok = false;
     {
         QPdfWriter writer(&file);
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("Wurzelkorb"));
+        PreparePdfA(writer, info);
         writer.setResolution(qRound(chart.DpiX));
         const QPageSize size(QSizeF(tiling.PageWidth / chart.DpiX, tiling.PageHeight / chart.DpiY), QPageSize::Inch,
                              QString(), QPageSize::ExactMatch);
@@ -225,6 +226,8 @@ bool PrintPosterToPdf(const TRecordedPage& chart, const TPosterTiling& tiling, c
     }
     if (!file.commit())
         return fail(file.errorString());
+    if (!AppendPdfInfo(fileName, info))
+        return fail(QString());
     return true;
 }
 

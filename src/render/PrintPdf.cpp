@@ -8,6 +8,8 @@
 #include "services/UiService.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QTimeZone>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -96,8 +98,9 @@ bool TPdfPageSink::BeginJob(const QString& title, const TRecordedPage& firstPage
         return Fail(m_file->errorString());
     m_tail = std::make_unique<TPdfTail>(*m_file);
     m_writer = std::make_unique<QPdfWriter>(m_tail.get());
-    m_writer->setTitle(title);
-    m_writer->setCreator(ProductName());
+    if (m_info.Title.isEmpty())
+        m_info.Title = title;
+    PreparePdfA(*m_writer, m_info);
     m_writer->setResolution(qRound(firstPage.DpiY));
     m_writer->setPageLayout(LayoutFor(firstPage));
     m_painter = std::make_unique<QPainter>();
@@ -135,9 +138,7 @@ bool TPdfPageSink::EndJob()
         m_file.reset();
         return Fail(QString());
     }
-    const bool withInfo = !(m_info.Title.isEmpty() && m_info.Subject.isEmpty() && m_info.Author.isEmpty()
-                            && m_info.Producer.isEmpty());
-    if (withInfo) {
+    {
         const QByteArray update = PdfInfoUpdate(m_tail->Tail(), m_tail->Size(), m_info);
         if (!update.isEmpty() && m_file->write(update) != update.size()) {
             m_tail.reset();
@@ -207,7 +208,65 @@ qint64 PdfNumberAfter(const QByteArray& dict, const char* key, QByteArray* rest 
     return end > i ? dict.mid(i, end - i).toLongLong() : -1;
 }
 
+QString XmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
+
+// The XMP packet of a PDF/A-1b file with the document information in the
+// properties its dictionary entries correspond to.
+QByteArray PdfAXmp(const TPdfInfo& info)
+{
+    const QString date = info.Created.toUTC().toString(Qt::ISODate);
+    QString x = QStringLiteral("<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+                               "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+                               "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n");
+    x += QStringLiteral("<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n");
+    if (!info.Title.isEmpty())
+        x += QStringLiteral("<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:title>\n")
+                 .arg(XmlEscaped(info.Title));
+    if (!info.Author.isEmpty())
+        x += QStringLiteral("<dc:creator><rdf:Seq><rdf:li>%1</rdf:li></rdf:Seq></dc:creator>\n").arg(XmlEscaped(info.Author));
+    if (!info.Subject.isEmpty())
+        x += QStringLiteral("<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:description>\n")
+                 .arg(XmlEscaped(info.Subject));
+    x += QStringLiteral("</rdf:Description>\n");
+    x += QStringLiteral("<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmp:CreatorTool=\"%1\" "
+                        "xmp:CreateDate=\"%2\" xmp:ModifyDate=\"%2\"/>\n")
+             .arg(XmlEscaped(ProductName()), date);
+    if (!info.Producer.isEmpty())
+        x += QStringLiteral("<rdf:Description rdf:about=\"\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" pdf:Producer=\"%1\"/>\n")
+                 .arg(XmlEscaped(info.Producer));
+    x += QStringLiteral("<rdf:Description rdf:about=\"\" xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\" "
+                        "pdfaid:part=\"1\" pdfaid:conformance=\"B\"/>\n"
+                        "</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>");
+    return x.toUtf8();
+}
+
 }  // namespace
+
+void PreparePdfA(QPdfWriter& writer, TPdfInfo& info)
+{
+    if (!info.Created.isValid())
+        info.Created = QDateTime::currentDateTimeUtc();
+    // whole seconds: the dictionary's date has no finer part
+    info.Created = QDateTime::fromSecsSinceEpoch(info.Created.toSecsSinceEpoch(), Qt::UTC);
+    writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+    writer.setTitle(info.Title);
+    writer.setCreator(ProductName());
+    writer.setDocumentXmpMetadata(PdfAXmp(info));
+}
+
+bool AppendPdfInfo(const QString& fileName, const TPdfInfo& info)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const qint64 size = file.size();
+    constexpr qint64 kTail = 16384;  // the trailer and what follows it
+    file.seek(std::max<qint64>(0, size - kTail));
+    const QByteArray update = PdfInfoUpdate(file.readAll(), size, info);
+    if (update.isEmpty())
+        return true;
+    return file.seek(size) && file.write(update) == update.size() && file.flush();
+}
 
 QByteArray WithPdfInfo(const QByteArray& pdf, const TPdfInfo& info)
 {
@@ -239,14 +298,22 @@ QByteArray PdfInfoUpdate(const QByteArray& tail, qint64 pdfSize, const TPdfInfo&
     for (const auto& [key, text] : entries)
         if (!text.isEmpty())
             out += QByteArray(key) + ' ' + PdfTextString(text) + '\n';
-    out += "/Creator " + PdfTextString(ProductName()) + "\n/CreationDate (D:"
-           + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z)\n>>\nendobj\n";
+    const QDateTime created = info.Created.isValid() ? info.Created.toUTC() : QDateTime::currentDateTimeUtc();
+    const QByteArray date = "(D:" + created.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z)";
+    out += "/Creator " + PdfTextString(ProductName()) + "\n/CreationDate " + date + "\n/ModDate " + date
+           + "\n>>\nendobj\n";
     const qint64 xrefAt = pdfSize + out.size();
     out += "xref\n" + QByteArray::number(size) + " 1\n"
            + QByteArray::number(qint64(objectAt)).rightJustified(10, '0') + " 00000 n \n";
     out += "trailer\n<<\n/Size " + QByteArray::number(size + 1) + "\n/Root " + QByteArray::number(root) + rootRest
-           + "\n/Info " + QByteArray::number(size) + " 0 R\n/Prev " + QByteArray::number(previous)
-           + "\n>>\nstartxref\n" + QByteArray::number(qint64(xrefAt)) + "\n%%EOF\n";
+           + "\n/Info " + QByteArray::number(size) + " 0 R\n/Prev " + QByteArray::number(previous);
+    // the file's identifier goes on (an archivable file must carry it)
+    if (const qsizetype id = dict.indexOf("/ID"); id >= 0) {
+        const qsizetype end = dict.indexOf(']', id);
+        if (end > id)
+            out += '\n' + dict.mid(id, end + 1 - id);
+    }
+    out += "\n>>\nstartxref\n" + QByteArray::number(qint64(xrefAt)) + "\n%%EOF\n";
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "render/PagePrinter.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <memory>
@@ -16,9 +17,11 @@ class QSaveFile;
 
 namespace wzk {
 
-// The document information of a PDF file.
+// The document information of a PDF file.  Created: the date the file
+// carries (invalid: the moment it is written).
 struct TPdfInfo {
     QString Title, Subject, Author, Producer;
+    QDateTime Created;
 };
 // The program's: the title and subject given, the first line of the
 // submitter as author, the program with its version and web site as
@@ -51,6 +54,12 @@ private:
     std::unique_ptr<QPainter> m_painter;
 };
 
+// Makes the writer write an archivable PDF/A-1b file whose metadata carry
+// the information; the document information dictionary that matches them
+// is appended after the writer's end (PdfInfoUpdate, AppendPdfInfo).  The
+// information's date is fixed here when it has none.
+void PreparePdfA(QPdfWriter& writer, TPdfInfo& info);
+
 // The PDF with an update appended that gives it this document information
 // (the writer knows only title and creator); unchanged when its end is not
 // the classic cross-reference table and trailer.
@@ -58,6 +67,8 @@ QByteArray WithPdfInfo(const QByteArray& pdf, const TPdfInfo& info);
 // That update alone, for a PDF of size bytes whose last bytes are tail;
 // empty when the tail does not end in such a table and trailer.
 QByteArray PdfInfoUpdate(const QByteArray& tail, qint64 size, const TPdfInfo& info);
+// The update appended to the PDF file; false when it cannot be written.
+bool AppendPdfInfo(const QString& fileName, const TPdfInfo& info);
 
 // Prints the page printer's pages (its range, copies and collation) into a
 // PDF file, with the document information when given.  A failure is

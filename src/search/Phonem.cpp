@@ -1,6 +1,7 @@
 #include "search/Phonem.h"
 
 #include "base/ComposedText.h"
+#include "base/TextUtils.h"
 
 #include "core/MyData.h"
 #include "core/Person.h"
@@ -23,17 +24,6 @@ const char* const kBuiltInRules[] = {
     "PH=V",   "PF=V",      "QU=C",  "UE=Y",  "EU=OY",  "AE=E",  "KS=X",   "EM=M",  "ER=R",   "RH=R",   "Ö=O",
     "IJ=Y",   "JI=Y",      "EI=Y",  "EY=Y",  "AY=Y",   "OE=O",  "AH=A",   "SS=S",
 };
-
-// Characters up to the blank count as blanks at both ends.
-QString TrimLow(const QString& text)
-{
-    qsizetype b = 0, e = text.size();
-    while (b < e && text.at(b).unicode() <= 32)
-        ++b;
-    while (e > b && text.at(e - 1).unicode() <= 32)
-        --e;
-    return text.mid(b, e - b);
-}
 
 // Upper case one character at a time, as the platform's locale does it: a
 // character without a single upper-case form (ß) stays.
@@ -75,7 +65,7 @@ void TPhonem::ParseRules()
 
 QString TPhonem::Phonemize(const QString& text) const
 {
-    if (TrimLow(text).isEmpty())
+    if (TrimBlanksAndControls(text).isEmpty())
         return QString();
     return BuildPhonem(text);
 }
@@ -83,7 +73,7 @@ QString TPhonem::Phonemize(const QString& text) const
 QString TPhonem::BuildPhonem(const QString& text) const
 {
     // The rules name composed letters ("Ü=Y"): a decomposed Ü gets the same key.
-    QString s = UpperChars(ComposedForm(TrimLow(text)));
+    QString s = UpperChars(ComposedForm(TrimBlanksAndControls(text)));
     RemoveDuplicates(s);
     for (const TRule& rule : m_parsed)
         PhonemReplace(s, rule.from, rule.to);
@@ -134,7 +124,7 @@ void TPhonem::RemoveDuplicates(QString& text) const
 void TPhonem::CleanupList()
 {
     for (qsizetype i = m_rules.size() - 1; i >= 0; --i) {
-        const QString rule = TrimLow(m_rules[i]);
+        const QString rule = TrimBlanksAndControls(m_rules[i]);
         if (rule.isEmpty() || rule.startsWith(u'#') || rule.startsWith(u';') || !rule.contains(u'='))
             m_rules.removeAt(i);
         else

@@ -410,9 +410,15 @@ QString TranslateKeyText3(const QString& key, const QString& s1, const QString& 
 
 QString TranslateKeyDirect(const QString& key)
 {
-    const QString name = ConfiguredLanguageName();
-    SetUiLangName(name);
-    SetUiLangID(ConfiguredLanguageId());
+    // Before the language is active the configured one becomes the
+    // interface language; once it is active (an option loaded later, a run
+    // without the window that chose its language) it stays as it is.
+    QString name = UiLangName();
+    if (!g_listsExist.load() || name.isEmpty()) {
+        name = ConfiguredLanguageName();
+        SetUiLangName(name);
+        SetUiLangID(ConfiguredLanguageId());
+    }
     const QString path = GetLanguageFilePath(name);
     if (!QFileInfo::exists(path))
         return key;

@@ -1,5 +1,7 @@
 #include "settings/BookMarkup.h"
 
+#include "base/TextUtils.h"
+
 #include "base/FileNames.h"
 #include "base/Markup.h"
 #include "settings/Optionen.h"
@@ -14,16 +16,6 @@
 namespace wzk {
 
 namespace {
-
-QString TrimControls(const QString& text)
-{
-    qsizetype start = 0, end = text.size();
-    while (start < end && text.at(start).unicode() <= 32)
-        ++start;
-    while (end > start && text.at(end - 1).unicode() <= 32)
-        --end;
-    return text.mid(start, end - start);
-}
 
 // Height of the capital X at 100 points, as on a scratch surface.
 double CapitalHeight(const QString& family)
@@ -50,11 +42,11 @@ QString TextToRtf(const QString& text) { return TextToRtfSized(text, DefaultPrin
 
 QString FormatItalicRemark(const QString& text)
 {
-    QString remark = TrimControls(text);
+    QString remark = TrimBlanksAndControls(text);
     if (remark.endsWith(u','))
-        remark = TrimControls(remark.left(remark.size() - 1));
+        remark = TrimBlanksAndControls(remark.left(remark.size() - 1));
     if (remark.startsWith(u'(') && remark.endsWith(u')'))
-        remark = TrimControls(remark.mid(1, remark.size() - 2));
+        remark = TrimBlanksAndControls(remark.mid(1, remark.size() - 2));
     if (remark.isEmpty())
         return remark;
     remark = DoubleBackslashes(remark);

@@ -5,6 +5,7 @@
 
 #include "books/BookDocument.h"
 #include "books/BookSheets.h"
+#include "services/Language.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,6 +47,26 @@ inline QStringList ParaTexts(const TAXWLogParas& paras)
     QStringList out;
     ForEachPara(paras, [&](const TAXWLogPara& p) {
         out << p.PlainText();
+        return true;
+    });
+    return out;
+}
+
+// The paragraphs between the heading (style "ZQHeading1") of the key's text
+// and the next such heading, each as "style|text"; empty ones left out.
+inline QStringList IndexParas(const TDOCXReadWrite& document, const QString& headingKey)
+{
+    QStringList out;
+    bool in = false;
+    ForEachPara(document.Editor.Paras, [&](const TAXWLogPara& p) {
+        if (p.PAPX().Style == u"ZQHeading1") {
+            if (in)
+                return false;
+            in = p.PlainText() == TranslateKey(headingKey);
+            return true;
+        }
+        if (in && !p.PlainText().isEmpty())
+            out << p.PAPX().Style + u'|' + p.PlainText();
         return true;
     });
     return out;

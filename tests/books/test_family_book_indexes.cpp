@@ -30,25 +30,6 @@ protected:
         o.BookFamilyTrees = true;
         o.ListNotes = true;
     }
-    // The paragraphs between the heading of the index and the next heading
-    // of the same style, each as "style|text".
-    static QStringList IndexParas(const TDOCXReadWrite& document, const QString& headingKey)
-    {
-        QStringList out;
-        bool in = false;
-        ForEachPara(document.Editor.Paras, [&](const TAXWLogPara& p) {
-            if (p.PAPX().Style == u"ZQHeading1") {
-                if (in)
-                    return false;
-                in = p.PlainText() == TranslateKey(headingKey);
-                return true;
-            }
-            if (in && !p.PlainText().isEmpty())
-                out << p.PAPX().Style + u'|' + p.PlainText();
-            return true;
-        });
-        return out;
-    }
     static QStringList Headings(const QStringList& paras)
     {
         QStringList out;

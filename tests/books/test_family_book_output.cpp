@@ -156,7 +156,8 @@ TEST_F(FamilyBookOutputTest, BackslashesInNamesAndOccupationsAreText)
 }
 
 // The digest of a written book: a DOCX part by part in the package's order,
-// a PDF whole; the moments of writing (the creation date) left out.
+// a PDF whole; the moments of writing (the dates) and the file's random
+// identifier left out.
 QStringList BookDigest(const QString& path)
 {
     const auto sha = [](const QByteArray& bytes) {
@@ -164,7 +165,8 @@ QStringList BookDigest(const QString& path)
     };
     QStringList lines;
     if (path.endsWith(QLatin1String(".pdf"))) {
-        static const QRegularExpression date(QStringLiteral("/CreationDate \\(D:[^)]*\\)"));
+        static const QRegularExpression date(
+            QStringLiteral("/(CreationDate|ModDate) \\(D:[^)]*\\)|xmp:(Create|Modify)Date=\"[^\"]*\"|/ID \\[[^\\]]*\\]"));
         QString text = QString::fromLatin1(ReadBytes(path));
         text.replace(date, QString());
         lines << QStringLiteral("pdf ") + sha(text.toLatin1());

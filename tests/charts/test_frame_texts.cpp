@@ -2,6 +2,7 @@
 #include "charts/FrameTexts.h"
 #include "core/CallNames.h"
 #include "core/Person.h"
+#include "render/RecordingDevice.h"
 
 #include <QImage>
 #include <QPainter>
@@ -205,6 +206,68 @@ TEST_F(FrameTextTest, LongLinesAreFittedToTheirBoxOnTheDevice)
     const TFittedLine onScreen = FitFrameLine(QStringLiteral("DejaVu Sans"), 10, longName, 200, 60, &screen);
     const TFittedLine onPrint = FitFrameLine(QStringLiteral("DejaVu Sans"), 10, longName, 625, 187, &print);
     EXPECT_NEAR(onScreen.pointSize, onPrint.pointSize, 1);
+}
+
+// The given-names line: the part between the first and the last "_" is
+// underlined, every mark is gone from what is written, and a line shrunk
+// to its box stays centred in its slot at the size it is written in.
+TEST_F(FrameTextTest, GivenNamesLineUnderlinesTheCallNameAndCentresAShrunkenLine)
+{
+    m_opt.FrameFont = QStringLiteral("DejaVu Sans");
+    struct Case {
+        const char* text;
+        int width;
+        const char* written;
+        const char* underlined;
+    } cases[] = {
+        {"Anna _Maria_", 2000, "Anna Maria", "Maria"},
+        {"_Anna_ Maria", 2000, "Anna Maria", "Anna"},
+        {"Anna _Maria", 2000, "Anna Maria", ""},  // one mark alone
+        {"Anna_Maria", 2000, "AnnaMaria", ""},
+        {"Anna Maria", 2000, "Anna Maria", ""},
+        {"Anna _Maria_ Luise", 60, "Anna Maria Luise", "Maria"},  // shrunk
+    };
+    const int slotCount = FrameSlotCount(m_opt);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TRecordedPage page(QSize(2400, 1200), 300, 300);
+        TRecordingDevice device(page);
+        TFrameLineBox box;
+        box.x = 100;
+        box.y = 40;
+        box.width = c.width;
+        box.height = 140 * slotCount;
+        box.line = 2;
+        box.number = 0;
+        {
+            QPainter painter(&device);
+            DrawFrameNameLine(painter, m_opt, 10, box, QString::fromUtf8(c.text));
+        }
+        QString written, underlined;
+        double top = 0, bottom = 0;
+        bool shrunk = false;
+        for (const TPageItem& item : page.Items) {
+            if (item.kind != TPageItem::Text || item.text.isEmpty())
+                continue;
+            written += item.text;
+            if (item.font.underline())
+                underlined += item.text;
+            const QFontMetricsF m(item.font, &device);
+            top = item.p1.y() - m.ascent();
+            bottom = top + QFontMetrics(item.font, &device).height();
+            shrunk = item.font.pointSize() < 10;
+        }
+        EXPECT_EQ(written, QString::fromUtf8(c.written));
+        EXPECT_EQ(underlined, QString::fromUtf8(c.underlined));
+        const int slot = box.height / slotCount;
+        const double slotTop = box.y + slot * box.line;
+        if (c.width < 100) {
+            ASSERT_TRUE(shrunk);
+            EXPECT_NEAR((top + bottom) / 2, slotTop + slot / 2.0, 1.5);
+        } else {
+            EXPECT_NEAR(top, slotTop, 1.5);
+        }
+    }
 }
 
 TEST_F(FrameTextTest, AVeryLongNameStaysInsideItsFrame)

@@ -67,6 +67,7 @@ TEST_F(LineChartTest, CommonAncestorGrids)
         {"A", "B", false, false, {"W", "A B"}, false},                 // half-siblings: no partner
         {"S1", "GF", false, false, {"GF GM", "F", "S1"}, false},       // an ancestor of the first
         {"S1", "S1", true, false, {"S1"}, false},                      // the same person, no children
+        {"F", "F", true, false, {"F", "S1 S2"}, false},                // the same person: its children below
         {"S1", "C", false, true, {"GF GM", "F M U X", "S1 C"}, false},  // all parents
         {"S1", "C", true, false, {"GF GM", "F U", "S1 S2 C"}, false},  // all siblings
     };
@@ -119,6 +120,13 @@ TEST_F(LineChartTest, MaleAndFemaleLines)
     // the female line puts the father left of the mother
     options.FemaleLineAllParents = true;
     EXPECT_EQ(Rows(*BuildLineGrid(p["S1"], false, options)), (QStringList{"S1", "F M", "MGF MGM"}));
+    // siblings stand only under a line parent: none without a father
+    EXPECT_EQ(Rows(*BuildLineGrid(p["GF"], true, options)), (QStringList{"GF"}));
+    // all siblings without all parents: the line parent's children with
+    // other partners too
+    options.FemaleLineAllParents = false;
+    options.FemaleLineAllSiblings = true;
+    EXPECT_EQ(Rows(*BuildLineGrid(p["A"], false, options)), (QStringList{"A B", "W"}));
 }
 
 TEST_F(LineChartTest, OldestAncestorLine)

@@ -1003,21 +1003,21 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
          }},
         {"hang-40000-duplicate-fams-lines.ged: descendant book", {4.3, 1024},
          [&] {
-             // One person of 40,000 lines naming one family: the name and the
-             // family of each of its rows are found without walking the person's
-             // lines each time (12 s).
+             // One person of 40,000 lines naming one family: the one
+             // partnership is written once, found without walking the
+             // person's lines each time (12 s).
              const QString docx = QStringLiteral("lines-descendants.docx");
              if (!driver("hang-40000-duplicate-fams-lines.ged",
                          {QStringLiteral("book"), QStringLiteral("descendant"), QStringLiteral("--person"), QStringLiteral("I1")}, docx) ||
                  !DocxPartsWellFormed(m_dir.filePath(docx)))
                  return false;
              const QByteArray document = DocxPart(m_dir.filePath(docx), QStringLiteral("word/document.xml"));
-             return document.count("A B / ...") == 40000 && document.contains(">B1.1.<") && document.contains(">B, C<");
+             return document.count("A B / ...") == 1 && document.contains(">B1.1.<") && document.contains(">B, C<");
          }},
         {"hang-40000-duplicate-fams-lines.ged: personal and family sheets", {7.2, 1536},
          [&] {
-             // The personal sheet lists the 40,000 partnerships and children,
-             // each child's family found in one walk (past 60 s); the family
+             // The personal sheet lists the one partnership and its child
+             // once, however often the lines name it (past 60 s); the family
              // sheets write the one family once.
              const char* name = "hang-40000-duplicate-fams-lines.ged";
              const QStringList person{QStringLiteral("--person"), QStringLiteral("I1")};
@@ -1030,7 +1030,7 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
                  return false;
              const QByteArray document = DocxPart(m_dir.filePath(sheet), QStringLiteral("word/document.xml"));
              const QByteArray familySheet = DocxPart(m_dir.filePath(families), QStringLiteral("word/document.xml"));
-             return document.count(">Partner:<") == 40000 && document.count("C B") == 40000 &&
+             return document.count(">Partner:<") == 1 && document.count("C B") == 1 &&
                     familySheet.count(">Child:<") == 1 && familySheet.count("C B") == 2;
          }},
         {"make-sparse-picture.sh: a picture of one header and 2 GB of nothing", {0.2, 1024},
@@ -1063,6 +1063,39 @@ TEST_F(HostileInputs, DamagedAndGeneratedFilesGiveTheSoundResult)
                     DocxPart(docx, QStringLiteral("word/document.xml")).contains("Pic") &&
                     !DocxPart(docx, QStringLiteral("word/document.xml")).contains("<w:drawing") &&
                     QFileInfo::exists(QDir(site).filePath(QStringLiteral("index.htm"))) && copied < 1024 * 1024;
+         }},
+        {"(generated) 200,000 family lines naming one family: sheet, descendant book, kinship chart", {0.7, 1024},
+         [&] {
+             // The family once, as if one line named it (22 s and 3.1 GB for
+             // the sheet, 15 s for the book, minutes for the kinship chart
+             // when every line was a partnership of its own).
+             const auto family = [&](int lines) {
+                 QByteArray ged = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Otto /Viel/\n1 SEX M\n";
+                 ged += QByteArray("1 FAMS @F1@\n").repeated(lines);
+                 ged += "0 @I2@ INDI\n1 NAME Eva /Frau/\n1 SEX F\n1 FAMS @F1@\n0 @I3@ INDI\n1 NAME Kind /Viel/\n"
+                        "1 FAMC @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n0 TRLR\n";
+                 return Write(QStringLiteral("fams-%1.ged").arg(lines), ged);
+             };
+             const QStringList person{QStringLiteral("--person"), QStringLiteral("I1")};
+             const QList<QStringList> outputs{QStringList{QStringLiteral("book"), QStringLiteral("sheets")} << person,
+                                              QStringList{QStringLiteral("book"), QStringLiteral("descendant")} << person,
+                                              QStringList{QStringLiteral("chart"), QStringLiteral("kinship")} << person};
+             for (const QStringList& args : outputs) {
+                 const QString ext = args[0] == u"chart" ? QStringLiteral("txt") : QStringLiteral("docx");
+                 QList<QByteArray> made;
+                 for (const int lines : {1, 200000}) {
+                     const QString out = m_dir.filePath(QStringLiteral("fams-%1-%2.%3").arg(args[1]).arg(lines).arg(ext));
+                     const std::string problem = RunDriver(QStringList(args) << family(lines) << out, bound);
+                     if (!problem.empty()) {
+                         std::fprintf(stderr, "%s: %s\n", qUtf8Printable(args.join(u' ')), problem.c_str());
+                         return false;
+                     }
+                     made << (ext == u"txt" ? ReadBytes(out) : DocxPart(out, QStringLiteral("word/document.xml")));
+                 }
+                 if (made[0].isEmpty() || made[0] != made[1] || !made[0].contains("Eva Frau") || !made[0].contains("Kind"))
+                     return false;
+             }
+             return true;
          }},
     };
     for (const Case& c : cases) {

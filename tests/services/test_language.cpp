@@ -158,6 +158,26 @@ TEST_F(LanguageFiles, DirectLookupReadsTheConfiguredFile)
     EXPECT_EQ(UiLangName(), ConfiguredLanguageName());
 }
 
+// Once a language is active, a text read directly (an option's default
+// loaded later, a run without the window that chose its language) comes
+// from that language and leaves it, its id and the number formats as they
+// are; before, the configured language becomes the interface language.
+TEST_F(LanguageFiles, DirectLookupKeepsTheActiveInterfaceLanguage)
+{
+    SetUiLangName(u"German"_s);
+    SetUiLangID(1031);
+    EXPECT_EQ(TranslateKeyDirect(u"Hello"_s), u"Hallo"_s);
+    EXPECT_EQ(UiLangName(), u"German"_s);
+    EXPECT_EQ(UiLangID(), 1031);
+    EXPECT_EQ(QLocale().language(), QLocale::German);
+    FreeLanguageLists();
+    TranslateKeyDirect(u"Hello"_s);
+    EXPECT_EQ(UiLangName(), ConfiguredLanguageName());
+    EXPECT_EQ(UiLangID(), ConfiguredLanguageId());
+    SetUiLangName(QString());
+    SetUiLangID(kDefaultLangId);
+}
+
 TEST_F(LanguageFiles, ReadersOnOtherThreadsSeeOneWholeTable)
 {
     LoadLanguageTexts(u"English"_s);

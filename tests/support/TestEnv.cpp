@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -46,6 +48,34 @@ QString ReadTextFile(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll());
+}
+
+OutDriverResult RunWzkOut(const QStringList& args, const QString& locale)
+{
+    QProcess driver;
+    driver.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/wzk-out"));
+    driver.setArguments(args);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // a settings file of its own, as a new user has none: what the tests
+    // of this process stored does not choose the driver's language
+    const QTemporaryDir config;
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    if (!locale.isEmpty()) {
+        for (const char* name : {"LC_ALL", "LC_MEASUREMENT", "LC_PAPER", "LC_COLLATE", "LC_CTYPE", "LC_NUMERIC",
+                                 "LC_TIME", "LC_MESSAGES", "LANGUAGE"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("LANG"), locale);
+    }
+    driver.setProcessEnvironment(env);
+    driver.start();
+    if (!driver.waitForFinished(120000)) {
+        driver.kill();
+        driver.waitForFinished();
+        return {};
+    }
+    return {driver.exitStatus() == QProcess::NormalExit ? driver.exitCode() : -1,
+            QString::fromUtf8(driver.readAllStandardError())};
 }
 
 QByteArray ReadBytes(const QString& path)

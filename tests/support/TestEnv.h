@@ -26,6 +26,17 @@ void WriteBytes(const QString& path, const QByteArray& bytes);
 // guard against a hang, not a speed check: keep it at a minute).
 bool WaitFor(const std::function<bool()>& condition, int ms = 60000);
 
+// The command-line driver wzk-out (beside the test binary) run to its end:
+// its exit status (-1 when it crashed or hung past two minutes) and what it
+// wrote to stderr, with a settings folder of its own (empty, as a new
+// user's).  locale: the LANG it runs under ("" keeps the test's); the other
+// locale variables are taken away so that LANG decides.
+struct OutDriverResult {
+    int status = -1;
+    QString errors;
+};
+OutDriverResult RunWzkOut(const QStringList& args, const QString& locale = QString());
+
 // While it lives, the texts of one shipped language file are loaded and it
 // is the interface language; afterwards none is.
 class ShippedLanguage {

@@ -456,7 +456,7 @@ void TDocumentPreviewForm::TBPPExportClick()
         const TBookDocumentLayout* layout = m_preview->Layout();
         ok = suffix == u"txt" ? WriteBookText(m_document->Editor, answer.path)
              : !layout        ? false
-             : suffix == u"pdf" ? WriteBookPdf(m_document->Editor, *layout, answer.path, nullptr, TBookPdfKind::PdfA)
+             : suffix == u"pdf" ? WriteBookPdf(m_document->Editor, *layout, answer.path)
                                 : WriteBookDocx(m_document->Editor, *layout, answer.path);
     }
     if (!ok) {

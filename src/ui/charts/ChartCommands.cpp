@@ -575,27 +575,19 @@ void ChartCommand()
     ShowChosenChart(form.ActivePage());
 }
 
-constexpr long double kMaxPdfPosterMm = 5080;
-
 // A PDF page may not be larger than 5080 mm: a larger poster is offered to
 // be made smaller by its frame width (minimum margin kept) and made again.
 // False when the user declined.
 bool ShrinkPosterForPdf()
 {
-    const long double widthMm = g_lastSizes.ChartWidthMmExact();
-    const long double heightMm = g_lastSizes.ChartHeightMmExact();
-    if (widthMm <= kMaxPdfPosterMm && heightMm <= kMaxPdfPosterMm)
+    if (g_lastSizes.FitsPdfPage())
         return true;
     const QString key = QStringLiteral("ResizeBigPdfGraphic");
     if (ShowMessageBox(TranslateKey(key), MB_OKCANCEL | MB_ICONQUESTION, key) != IDOK)
         return false;
-    const double dotsPerCm = g_lastSizes.Device.DpiX > 0 ? g_lastSizes.Device.DpiX * 10 / 25.4 : 60;
-    const double limitCm = kMaxPdfPosterMm / 10.0 - Options().MindestRandAbstand / 10.0;
-    const double fy = heightMm > kMaxPdfPosterMm ? limitCm * dotsPerCm / std::max(1, g_lastSizes.ChartHeight) : 1;
-    const double fx = widthMm > kMaxPdfPosterMm ? limitCm * dotsPerCm / std::max(1, g_lastSizes.ChartWidth) : 1;
     const bool fan = g_lastPage == cpFanChart;
     TChartOptions& options = ChartOptions();
-    const int width = std::max(1, int(options.FrameWidthForPage(fan) * std::min(fx, fy)));
+    const int width = g_lastSizes.FrameWidthForPdfPage(options.FrameWidthForPage(fan), Options().MindestRandAbstand);
     options.SetFrameWidthForPage(fan, width);
     (fan ? Options().fcRahmenBreite : Options().RahmenBreite) = width;
     g_lastSizes.RequestedWidth = g_lastSizes.RequestedHeight = 0;

@@ -45,6 +45,15 @@ constexpr std::array<int, cpPageCount> kPageTags{1, 2, 3, 0, 4, 5, 6, 7, 8, 9, 1
 
 QString Text(const char* german) { return QString::fromUtf8(german); }
 
+// The description label of each chart page, in page order.
+QString DescriptionLabelName(int page)
+{
+    static const char* const names[cpPageCount] = {"Label8",    "Label10",   "Label15",    "Label2",
+                                                    "TntLabel4", "TntLabel1", "TntLabel5",  "TntLabel8",
+                                                    "TntLabel12", "TntLabel15", "fcInfo", "fcpInfo"};
+    return page >= 0 && page < cpPageCount ? QString::fromLatin1(names[page]) : QString();
+}
+
 // The nodes of the two-level kind tree in tree order.
 QList<QTreeWidgetItem*> TreeNodes(const QTreeWidget* tree)
 {
@@ -395,6 +404,7 @@ TTafelDruckForm::TTafelDruckForm(QWidget* parent) : QDialog(parent)
     TranslateForm(this);
     m_tree->expandAll();
     resize(760, 620);
+    LoadControls();
 }
 
 QWidget* TTafelDruckForm::MakePage(const char* name, const char* caption, const char* description)
@@ -403,8 +413,12 @@ QWidget* TTafelDruckForm::MakePage(const char* name, const char* caption, const 
     page->setObjectName(QString::fromLatin1(name));
     auto* layout = new QVBoxLayout(page);
     auto* text = new QLabel(Text(description));
-    text->setObjectName(QStringLiteral("Desc") + page->objectName());
+    text->setObjectName(DescriptionLabelName(m_pages->count()));
     text->setWordWrap(true);
+    // the layout's navy, which the fan pages keep also in high contrast
+    QPalette navy = text->palette();
+    navy.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
+    text->setPalette(navy);
     layout->addWidget(text);
     auto* settings = new QGroupBox(Text("Einstellungen"));
     settings->setObjectName(QStringLiteral("Settings") + page->objectName());
@@ -489,7 +503,15 @@ void TTafelDruckForm::FormShow()
         pal.setColor(QPalette::Window, ColorFromValue(Options().NavigatorColor));
         l->setPalette(pal);
     }
-    Edit = ChartOptions();
+    // A showing takes back the stored data items, picture switch, fan chart,
+    // colours and frame widths; the other controls keep what the user left
+    // in them until an OK stores it.
+    const TChartOptions& stored = ChartOptions();
+    Edit.DataItemChecked = stored.DataItemChecked;
+    Edit.Fan = stored.Fan;
+    Edit.PosterFrameWidth = stored.PosterFrameWidth;
+    Edit.HeaderColor = stored.HeaderColor;
+    Edit.FrameFontColor = stored.FrameFontColor;
     ApplySettingsToControls(true);
     const int page = ChartPageIndex() >= 0 && ChartPageIndex() < cpPageCount ? ChartPageIndex() : 0;
     m_frameWidthPage = -1;
@@ -518,7 +540,7 @@ void TTafelDruckForm::UpdateContrastColors()
         if (page == cpFanChart || page == cpFanChartPages)
             continue;
         QWidget* tab = m_pages->widget(page);
-        if (auto* text = tab->findChild<QLabel*>(QStringLiteral("Desc") + tab->objectName())) {
+        if (auto* text = tab->findChild<QLabel*>(DescriptionLabelName(page))) {
             QPalette pal = text->palette();
             pal.setColor(QPalette::WindowText, high ? system.color(QPalette::WindowText) : QColor(0, 0, 0x80));
             text->setPalette(pal);
@@ -540,33 +562,16 @@ void TTafelDruckForm::FillVariant(QComboBox* combo, int index, const QStringList
     }
 }
 
-void TTafelDruckForm::ApplySettingsToControls(bool dataItems)
+void TTafelDruckForm::LoadControls()
 {
-    if (dataItems)
-        for (int i = 0; i < kDataItemCount; ++i)
-            m_dataList->item(i)->setCheckState(Edit.DataItemChecked[size_t(i)] ? Qt::Checked : Qt::Unchecked);
-    if (m_design->currentIndex() < 0) {
-        static const QString remembered = ChartOptions().FrameDesign;  // the design of the start
-        Designs.Build(UiLangID());
-        m_design->clear();
-        for (const TFrameDesignEntry& e : Designs.Entries)
-            m_design->addItem(e.name);
-        m_design->setCurrentIndex(Designs.IndexToSelect(remembered));
-    }
-    KastenwahlChange();
-    m_frameFont->setText(Edit.FrameFont);
-    m_headerFont->setText(Edit.HeaderFont);
-    const QStringList at = AncestorVariantCaptions(), st = DescendantVariantCaptions();
-    FillVariant(FindNamed<QComboBox>(this, "ATStilCB"), Options().ATStil4, at);
-    FillVariant(FindNamed<QComboBox>(this, "SUATStilCB"), Options().ATStil4, at);
-    FillVariant(FindNamed<QComboBox>(this, "STStilCB"), Options().STStil2, st);
-    FillVariant(FindNamed<QComboBox>(this, "SUSTStilCB"), Options().STStil2, st);
+    Edit = ChartOptions();
     auto setIndex = [this](const char* name, int index) { FindNamed<QComboBox>(this, name)->setCurrentIndex(index); };
     auto setCheck = [this](const char* name, bool on) { FindNamed<QCheckBox>(this, name)->setChecked(on); };
+    m_frameFont->setText(Edit.FrameFont);
+    m_headerFont->setText(Edit.HeaderFont);
     setIndex("StartPosAT", Edit.AncestorStartPos);
     setIndex("StartPosST", Edit.DescendantStartPos);
     setIndex("StartPosSU", Edit.HourglassStartPos);
-    setIndex("StartPosVWT", Edit.HourglassStartPos);
     setIndex("StartPosGV", Edit.CommonAncestorStartPos);
     setIndex("StartPosVerwandt", Edit.RelationshipStartPos);
     setIndex("StartPosVS", Edit.MaleLineStartPos);
@@ -590,8 +595,40 @@ void TTafelDruckForm::ApplySettingsToControls(bool dataItems)
          {std::pair{"NurErsterVorname", Edit.NurErsterVorname}, std::pair{"TitelInklusive", Edit.TitelInklusive},
           std::pair{"GeburtsnameZuerst", Edit.GeburtsnameZuerst}, std::pair{"OrtstexteKuerzen", Edit.OrtstexteKuerzen},
           std::pair{"UnbekanntesDatum", Edit.UnbekanntesDatum}, std::pair{"AlternativKirchdatum", Edit.AlternativKirchdatum},
-          std::pair{"NurJahreszahlen", Edit.NurJahreszahlen}, std::pair{"MitBild", Edit.MitBild}})
+          std::pair{"NurJahreszahlen", Edit.NurJahreszahlen}})
         setCheck(name, value);
+    ApplySettingsToControls(true);
+}
+
+void TTafelDruckForm::ApplySettingsToControls(bool dataItems)
+{
+    if (dataItems)
+        for (int i = 0; i < kDataItemCount; ++i)
+            m_dataList->item(i)->setCheckState(Edit.DataItemChecked[size_t(i)] ? Qt::Checked : Qt::Unchecked);
+    if (m_design->currentIndex() < 0) {
+        static const QString remembered = ChartOptions().FrameDesign;  // the design of the start
+        Designs.Build(UiLangID());
+        m_design->clear();
+        for (const TFrameDesignEntry& e : Designs.Entries)
+            m_design->addItem(e.name);
+        m_design->setCurrentIndex(Designs.IndexToSelect(remembered));
+    }
+    KastenwahlChange();
+    // an empty font edit takes the stored font again
+    if (m_frameFont->text().isEmpty())
+        m_frameFont->setText(Edit.FrameFont = ChartOptions().FrameFont);
+    if (m_headerFont->text().isEmpty())
+        m_headerFont->setText(Edit.HeaderFont = ChartOptions().HeaderFont);
+    const QStringList at = AncestorVariantCaptions(), st = DescendantVariantCaptions();
+    FillVariant(FindNamed<QComboBox>(this, "ATStilCB"), Options().ATStil4, at);
+    FillVariant(FindNamed<QComboBox>(this, "SUATStilCB"), Options().ATStil4, at);
+    FillVariant(FindNamed<QComboBox>(this, "STStilCB"), Options().STStil2, st);
+    FillVariant(FindNamed<QComboBox>(this, "SUSTStilCB"), Options().STStil2, st);
+    auto setIndex = [this](const char* name, int index) { FindNamed<QComboBox>(this, name)->setCurrentIndex(index); };
+    auto setCheck = [this](const char* name, bool on) { FindNamed<QCheckBox>(this, name)->setChecked(on); };
+    setIndex("StartPosVWT", FindNamed<QComboBox>(this, "StartPosSU")->currentIndex());
+    Edit.MitBild = Options().RahmenMitBilder;  // the program-wide picture switch
+    setCheck("MitBild", Edit.MitBild);
     // fan chart: both pages show the same values
     for (const char* prefix : {"cbfc", "cbfcp"}) {
         const QString pre = QString::fromLatin1(prefix);
@@ -869,10 +906,17 @@ void TTafelDruckForm::SelectFFClick()
     ChooseFontInto(Edit.FrameFont, m_frameFont);
     KastenwahlChange();  // the sample person in the chosen font
 }
-void TTafelDruckForm::SelectHCClick() { ChooseColourInto(Edit.HeaderColor, m_headerColour); }
+// A colour chosen is the charts' colour at once, also when the dialog is
+// then cancelled; only OK writes it to the settings file.
+void TTafelDruckForm::SelectHCClick()
+{
+    ChooseColourInto(Edit.HeaderColor, m_headerColour);
+    ChartOptions().HeaderColor = Edit.HeaderColor;
+}
 void TTafelDruckForm::SelectFCClick()
 {
     ChooseColourInto(Edit.FrameFontColor, m_frameColour);
+    ChartOptions().FrameFontColor = Edit.FrameFontColor;
     KastenwahlChange();
 }
 

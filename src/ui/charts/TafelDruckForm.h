@@ -2,9 +2,11 @@
 // The chart dialog "Erstellen einer Tafel": the one place to choose a chart
 // kind (a tree of kinds on the left, one page each) with its start position,
 // variant and generation options, the person-frame design with its preview,
-// the fonts and colours, and the data items of a frame.  Every show puts the
-// chart options (charts/ChartOptions.h) into the controls; OK stores the
-// controls into the options and the settings file; Cancel stores nothing.
+// the fonts and colours, and the data items of a frame.  The controls are
+// filled from the chart options (charts/ChartOptions.h) once; a showing
+// reloads the data items, variants, picture switch and fan chart, the rest
+// keeps what the user left.  OK stores the controls into the options and
+// the settings file; Cancel stores nothing.
 // One instance (TafelDruckForm()), made at first use.
 
 #include "charts/ChartOptions.h"
@@ -65,7 +67,12 @@ public:
     // the high-contrast mode, else white and navy; on showing and on a change
     // of the system colours.
     void UpdateContrastColors();
-    // The options into the controls; with dataItems the item marks too.
+    // Every control from the stored options (at creation).
+    void LoadControls();
+    // What a showing reloads: the design list when none is chosen, the
+    // variant combos, the picture switch, the fan chart and the colour
+    // glyphs; with dataItems the item marks too.  The other controls keep
+    // what the user left in them.
     void ApplySettingsToControls(bool dataItems);
     // Stores; false keeps the dialog open.
     bool OKClick();

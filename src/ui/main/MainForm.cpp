@@ -24,6 +24,7 @@
 #include "fileio/GedcomReader.h"
 #include "fileio/RecoveryCopy.h"
 #include "fileio/Stamps.h"
+#include "fileio/TinyTafel.h"
 #include "ui/files/ImportReportForm.h"
 #include "platform/InstanceLock.h"
 #include "platform/PathsFolders.h"
@@ -842,6 +843,7 @@ void TMainForm::ResetForNewData()
 {
     OnlineSearchActive = false;
     ClearAllData();
+    ClearTinyTafelResearcher();  // the researcher belongs to the data
     FillLookupLists(true);
     CurrentFileName.clear();
     GedcomSourceId.clear();
@@ -1150,6 +1152,7 @@ void TMainForm::Shutdown()
             ClearAllData();
         else
             LeaveAllDataAtExit();
+        ClearTinyTafelResearcher();
         if (!RecoveryFileName.isEmpty())
             RemoveTempFile(RecoveryFileName);
         RecoveryFileName.clear();

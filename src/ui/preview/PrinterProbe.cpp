@@ -1,5 +1,7 @@
 #include "ui/preview/PrinterProbe.h"
 
+#include "render/PagePrinter.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <QPageSize>
@@ -63,7 +65,7 @@ QPageLayout DefaultPageLayout()
     if (PrinterInstalled())
         size = QPrinterInfo::printerInfo(PrinterConnectThread->DefaultPrinter).defaultPageSize();
     if (!size.isValid())
-        size = QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4);
+        size = QPageSize(RegionalPaperSize());
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
 }
 

@@ -99,12 +99,35 @@ TEST_F(ChartDialogTest, OkStoresTheChangedOptionsInTheSettingsFile)
     EXPECT_TRUE(TestUi().messages.isEmpty());
 }
 
+// Cancel writes nothing.  The next showing takes back the stored data
+// items, variants, picture switch and frame width; the option check boxes,
+// start positions, line-chart boxes and spin edits keep what the user left
+// in them until an OK stores it.  A colour chosen holds at once.
 TEST_F(ChartDialogTest, CancelLeavesTheSettingsFileByteIdentical)
 {
     const QByteArray before = FileBytes();
     ASSERT_FALSE(before.isEmpty());
     const TChartOptions options = ChartOptions();
-    Find<QCheckBox>("NurJahreszahlen")->setChecked(true);
+    const TOptionsDialogHooks saved = OptionsDialogHooks();
+    OptionsDialogHooks().chooseColour = [](const QColor&, QWidget*) { return QColor(Qt::red); };
+    m_form->SelectFCClick();
+    OptionsDialogHooks() = saved;
+    EXPECT_EQ(ChartOptions().FrameFontColor, 0x0000FF);
+    struct Left {
+        const char* name;
+        bool stays;  // what the user left is there at the next showing
+    };
+    const Left checks[] = {{"NurJahreszahlen", true}, {"GeburtsnameZuerst", true}, {"GVAlleElterncb", true},
+                           {"VSAlleGeschwistercb", true}, {"NichtAlleGen", true}, {"MitBild", false},
+                           {"cbfcRounded", false}};
+    QHash<QString, bool> stored;
+    for (const Left& c : checks) {
+        auto* box = Find<QCheckBox>(c.name);
+        stored.insert(QString::fromLatin1(c.name), box->isChecked());
+        box->setChecked(!box->isChecked());
+    }
+    Find<QComboBox>("StartPosVS")->setCurrentIndex(0);
+    Find<QSpinBox>("AnzGen")->setValue(6);
     Find<QSpinBox>("RahmenBreite")->setValue(77);
     Find<QComboBox>("ATStilCB")->setCurrentIndex(8);
     m_form->DataList()->item(0)->setCheckState(Qt::Checked);
@@ -114,10 +137,26 @@ TEST_F(ChartDialogTest, CancelLeavesTheSettingsFileByteIdentical)
     EXPECT_EQ(ChartOptions().DataItemText(), options.DataItemText());
     EXPECT_EQ(ChartOptions().PosterFrameWidth, options.PosterFrameWidth);
     EXPECT_FALSE(ChartOptions().NurJahreszahlen);
-    // the next show puts the stored values back
+    EXPECT_EQ(ChartOptions().FrameFontColor, 0x0000FF);
+
+    ChartPageIndex() = cpAncestor;
     m_form->FormShow();
-    EXPECT_FALSE(Find<QCheckBox>("NurJahreszahlen")->isChecked());
+    for (const Left& c : checks) {
+        SCOPED_TRACE(c.name);
+        const bool was = stored.value(QString::fromLatin1(c.name));
+        EXPECT_EQ(Find<QCheckBox>(c.name)->isChecked(), c.stays ? !was : was);
+    }
+    EXPECT_EQ(Find<QComboBox>("StartPosVS")->currentIndex(), 0);
+    EXPECT_EQ(Find<QSpinBox>("AnzGen")->value(), 6);
+    EXPECT_EQ(Find<QSpinBox>("RahmenBreite")->value(), options.PosterFrameWidth);
+    EXPECT_EQ(Find<QComboBox>("ATStilCB")->currentIndex(), Options().ATStil4);
     EXPECT_EQ(m_form->DataList()->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(m_form->Edit.FrameFontColor, 0x0000FF);
+    // the next OK stores what was left
+    m_form->accept();
+    EXPECT_TRUE(ChartOptions().NurJahreszahlen);
+    EXPECT_EQ(ChartOptions().AnzGenSeite, 6);
+    EXPECT_EQ(IniFile(m_path).ReadInteger(QStringLiteral("Tafel"), QStringLiteral("NurJahreszahlen"), 0), 1);
 }
 
 TEST_F(ChartDialogTest, FrameWidthBelongsToThePageShown)
@@ -559,19 +598,21 @@ TEST_F(ChartDialogTest, ChartKindMenuFollowsTheTree)
 }
 
 // Outside the high-contrast mode the pages' descriptions are navy and the
-// data items white; the fan pages keep their own description colour.
+// data items white; the fan pages' descriptions keep the navy always.
 TEST_F(ChartDialogTest, DescriptionsAndDataItemsInTheirColours)
 {
     if (IsHighContrast())
         GTEST_SKIP() << "the desktop runs in high contrast";
     const QColor navy(0, 0, 0x80);
+    const char* const descriptions[] = {"Label8",    "Label10",   "Label15",    "Label2",     "TntLabel4", "TntLabel1",
+                                        "TntLabel5", "TntLabel8", "TntLabel12", "TntLabel15", "fcInfo",    "fcpInfo"};
     QTabWidget* pages = m_form->Pages();
+    ASSERT_EQ(pages->count(), int(std::size(descriptions)));
     for (int page = 0; page < pages->count(); ++page) {
         QWidget* tab = pages->widget(page);
-        auto* text = tab->findChild<QLabel*>(QStringLiteral("Desc") + tab->objectName());
+        auto* text = tab->findChild<QLabel*>(QString::fromLatin1(descriptions[page]));
         ASSERT_NE(text, nullptr) << page;
-        const bool fan = page == cpFanChart || page == cpFanChartPages;
-        EXPECT_EQ(text->palette().color(QPalette::WindowText) == navy, !fan) << page;
+        EXPECT_EQ(text->palette().color(QPalette::WindowText), navy) << page;
     }
     EXPECT_EQ(m_form->DataList()->palette().color(QPalette::Base), QColor(Qt::white));
     // a change of the system colours sets them again

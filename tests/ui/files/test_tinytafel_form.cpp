@@ -4,8 +4,11 @@
 
 #include "TestEnv.h"
 #include "../core/PersonFixture.h"
+#include "MainCommandsFixture.h"
+#include "ModalScript.h"
 #include "ScriptedUi.h"
 
+#include "fileio/FileTypes.h"
 #include "fileio/TinyTafel.h"
 #include "ui/files/TinyTafelForm.h"
 #include "services/Language.h"
@@ -196,6 +199,77 @@ TEST(TinyTafelFormTexts, CaptionsComeFromTheLanguageFile)
         EXPECT_EQ(form.findChild<QPushButton*>(QStringLiteral("Abbruch"))->text(), QString::fromUtf8(c.cancel));
         EXPECT_FALSE(TranslateKey(QStringLiteral("MustEnterName")).contains(QLatin1String("MustEnterName")));
     }
+}
+
+}  // namespace
+}  // namespace wzk::test
+
+namespace wzk::test {
+namespace {
+
+// The researcher belongs to the data open: opening another file offers that
+// file's submitter, new data starts with nothing.
+class TinyTafelResearcherTest : public MainCommandsTest {
+protected:
+    void SetUp() override
+    {
+        MainCommandsTest::SetUp();
+        m_savedShow = ShowTinyTafelForm;
+        InstallTinyTafelForm();
+    }
+    void TearDown() override
+    {
+        ShowTinyTafelForm = m_savedShow;
+        ClearTinyTafelResearcher();
+        MainCommandsTest::TearDown();
+    }
+    // The summary through the save menu; the dialog is answered by act.
+    void SaveSummary(const QString& path, const std::function<void(TTinyTafelForm&)>& act)
+    {
+        TestUi().fileAnswers << FileDialogAnswer{path, FileTypeIndexOfCode(fdSaveData, dfTinyTafel)};
+        ModalScript script({{QStringLiteral("TinyTafelForm"), [&](QWidget* w) { act(*static_cast<TTinyTafelForm*>(w)); }}});
+        Trigger("TinyTafel1");
+    }
+    bool (*m_savedShow)() = nullptr;
+};
+
+TEST_F(TinyTafelResearcherTest, AnotherFileOffersItsSubmitterAndNewDataNobody)
+{
+    const QString first = m_dir.filePath(QStringLiteral("first.tt"));
+    SaveSummary(first, [](TTinyTafelForm& f) {
+        f.NameEdit()->setText(QStringLiteral("Ida Offen"));
+        f.PhoneEdit()->setText(QStringLiteral("0123"));
+        f.MailEdit()->setText(QStringLiteral("ida@example.org"));
+        f.OKClick();
+    });
+    ASSERT_TRUE(ReadBytes(first).startsWith("N Ida Offen\r\n"));
+
+    const QString other = m_dir.filePath(QStringLiteral("other.ged"));
+    ASSERT_TRUE(QFile::copy(FixtureDir() + QStringLiteral("/gedcom/tinytafel-submitter.ged"), other));
+    TestUi().fileAnswers << FileDialogAnswer{other, FileTypeIndexOfCode(fdOpenData, 2)};
+    Trigger("GEDCOMDatei1");
+    ASSERT_EQ(CountAllPersons(), 1);
+    QString name, address, phone, mail;
+    SaveSummary(m_dir.filePath(QStringLiteral("other.tt")), [&](TTinyTafelForm& f) {
+        name = f.NameEdit()->text();
+        address = f.AddressEdit()->toPlainText();
+        phone = f.PhoneEdit()->text();
+        mail = f.MailEdit()->text();
+        f.reject();
+    });
+    EXPECT_EQ(name, QStringLiteral("Bea Sender"));
+    EXPECT_EQ(address, QStringLiteral("Street 2\n12345 Town"));
+    EXPECT_EQ(phone, QString());
+    EXPECT_EQ(mail, QString());
+
+    TinyTafelResearcherName = QStringLiteral("Ida Offen");
+    TinyTafelResearcherMail = QStringLiteral("ida@example.org");
+    ClearDataModified();
+    Trigger("DateiNeu");
+    EXPECT_EQ(TinyTafelResearcherName, QString());
+    EXPECT_EQ(TinyTafelResearcherAddress, QString());
+    EXPECT_EQ(TinyTafelResearcherPhone, QString());
+    EXPECT_EQ(TinyTafelResearcherMail, QString());
 }
 
 }  // namespace
