@@ -846,6 +846,55 @@ TEST_F(FileDispatch, TheQuestionsOfASaveKeepTheData)
               QByteArray("\xFF\xD8 not really a picture"));
 }
 
+// Pictures are offered to go along only when some are found on disk: a
+// web address or a file that is gone gives no question, on a person or in a
+// media record.
+TEST_F(FileDispatch, OnlyPicturesOnDiskAreOfferedToGoAlong)
+{
+    ASSERT_TRUE(QDir().mkpath(Path(u"pictures")));
+    WriteBytes(Path(u"pictures/farm.jpg"), QByteArray("\xFF\xD8 not really a picture"));
+    const QString onDisk = Path(u"pictures/farm.jpg");
+    const QString gone = Path(u"pictures/gone.jpg");
+    struct MediaCase {
+        const char* name;
+        QString personFile;  // OBJE.FILE of the person, empty for none
+        QString recordFile;  // FILE of a media record, empty for none
+        bool linkRecord;     // the person links the media record
+        bool asked;
+    };
+    const MediaCase cases[] = {
+        {"a person's picture on disk", onDisk, {}, false, true},
+        {"a person's web address", QStringLiteral("http://example.org/farm.jpg"), {}, false, false},
+        {"a person's picture that is gone", gone, {}, false, false},
+        {"a media record's picture on disk", {}, onDisk, false, true},
+        {"a media record whose picture is gone", {}, gone, false, false},
+        {"a link to a media record whose picture is gone", {}, gone, true, false},
+    };
+    Options().AskCopyToMediaDir = true;
+    int n = 0;
+    for (const MediaCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenDataOfOne();
+        TPerson* p = AllData->GetPerson(QStringLiteral("@I9@"));
+        if (!c.personFile.isEmpty())
+            p->Data->AddChildByPath(u"OBJE.FILE", c.personFile);
+        if (!c.recordFile.isEmpty()) {
+            AllData->NewRecord(QStringLiteral("OBJE"), QStringLiteral("@O1@"))->SetValueByPath(u"FILE", c.recordFile);
+            if (c.linkRecord)
+                p->Data->AddChildByPath(u"OBJE", QStringLiteral("@O1@"));
+        }
+        ASSERT_TRUE(QDir().mkpath(Path(u"elsewhere")));
+        const QString target = Path(u"elsewhere/family") + QString::number(++n) + QStringLiteral(".wzk");
+        FileFormatCode = dfNative;
+        TestUi().Reset();
+        TestUi().fileAnswers = {{target, 1}};
+        TestUi().answers = {IDNO};
+        ASSERT_TRUE(SaveDataFile(true));
+        EXPECT_EQ(TestUi().Keys(), c.asked ? QStringList{QStringLiteral("ShouldCopyPictures")} : QStringList{});
+        EXPECT_TRUE(QFile::exists(target));
+    }
+}
+
 TEST_F(FileDispatch, CanSaveNowIsFalseWhileASaveRuns)
 {
     EXPECT_TRUE(CanSaveNow());
