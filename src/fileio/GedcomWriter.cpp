@@ -3,6 +3,7 @@
 #include "settings/AppServices.h"
 #include "base/Encoding.h"
 #include "base/OrderedBlocks.h"
+#include "core/MediaFiles.h"
 #include "core/MediaLocations.h"
 #include "platform/Paths.h"
 #include "settings/TextLines.h"
@@ -102,12 +103,14 @@ void WriteFileLine(WriteContext& ctx, TMyData* node, int level)
         return;
     }
 
-    const QString name = ExtractFileNameAny(value);
+    QString name = ExtractFileNameAny(value);
     const QString folder = ExtractFolderAny(value);
     QString alt = node->GetValueByPath(u"_ALTPATH");
     QString dir;
     bool resolved = true;
     if (!ctx.TargetFolder.isEmpty()) {
+        // The copy in the target folder may have got a name of its own.
+        name = CopiedMediaName(name, folder, alt);
         dir = ctx.TargetFolder;
         alt = IsAbsoluteFolder(ctx.TargetFolder) ? RelativeToWritten(ctx, ctx.TargetFolder) : QString();
     } else {

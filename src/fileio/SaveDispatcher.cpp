@@ -180,6 +180,7 @@ void TNumberedBackups::Discard()
 
 int CopyPictures(const QString& folder, bool setPaths)
 {
+    ForgetCopiedMediaNames();
     if (!QFileInfo::exists(folder))
         QDir().mkdir(folder);
     int count = 0;
@@ -249,6 +250,7 @@ bool SaveDataFileAs(bool askForName, bool toCurrentName, bool copyMedia, bool ig
     if (!AllData)
         return false;
     MediaTargetFolder.clear();
+    ForgetCopiedMediaNames();
     bool switchedToNative = false;
     bool dialogShown = false;
     QString dialogFolder;

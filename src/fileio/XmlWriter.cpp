@@ -4,12 +4,14 @@
 #include "base/Encoding.h"
 #include "platform/Paths.h"
 #include "core/CoreMessages.h"
+#include "core/MediaFiles.h"
 #include "core/Family.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "dates/DateKeywords.h"
 #include "importers/FormatText.h"
 #include "fileio/GedcomHeader.h"
+#include "fileio/NativeFormat.h"
 #include "fileio/Stamps.h"
 #include "core/PersonNames.h"
 #include "services/Language.h"
@@ -355,7 +357,7 @@ void ForEachPerson(F f)
 QString MediaPathOf(const XmlContext& ctx, const TPerson* p, int i)
 {
     if (!ctx.MediaTarget.isEmpty())
-        return JoinPath(ctx.MediaTarget, p->GetMediaFileNamePart(i));
+        return JoinPath(ctx.MediaTarget, CopiedMediaNameOf(p->GetMediaPath(i), p->GetMediaFileNamePart(i)));
     QString h = p->GetMediaPath(i);
     if (h.isEmpty())
         h = p->GetMediaFolderPart(i) + p->GetMediaFileNamePart(i);
@@ -744,7 +746,7 @@ void WriteWholeXml(TGedcomFile& file, const QString& fileName, int kind, bool ut
 {
     TXmlLineSyntax syntax;
     file.SetLineSyntax(&syntax);
-    XmlContext ctx{file, kind, utf8, fileName, QString(), {}, {}, {}};
+    XmlContext ctx{file, kind, utf8, fileName, MediaTargetFolder, {}, {}, {}};
     int persons = 0;
     ForEachPerson([&](TPerson* p) { ctx.Numbers.insert(p, ++persons); });
 
