@@ -398,6 +398,23 @@ void WritePieces(XmlContext& ctx, const QString& tag, const QString& text, int c
     }
 }
 
+// The person's first note or source as text.  The file holds no note or
+// source records of the data, so a link gives the record's text (a note's
+// text, a source's title) and a link to nothing gives nothing.
+QString FirstText(const TPerson* p, const QString& tag)
+{
+    const QString value = p->GetValueByPath(tag);
+    if (!coretext::IsXref(value))
+        return value;
+    const TMyData* record = AllData ? AllData->GetRecord(tag, value) : nullptr;
+    if (!record)
+        return QString();
+    if (tag == u"NOTE")
+        return record->GetValue();
+    const QString title = record->GetValueByPath(u"TITL");
+    return title.isEmpty() ? record->GetValueByPath(u"ABBR") : title;
+}
+
 QString NameLine(const TPerson* p)
 {
     const QString given = p->GetGivenNames().replace(u'/', u';').trimmed();
@@ -492,10 +509,10 @@ void WriteXmlPersons(XmlContext& ctx, int pass, int passes, bool eventPass)
                 if (const TMyData* line = p->Data->FindChildN(t, i))
                     ctx.Line(1, t, line->GetValue());
         }
-        const QString note = p->GetNote();
+        const QString note = FirstText(p, QStringLiteral("NOTE"));
         if (!note.isEmpty())
             WritePieces(ctx, QStringLiteral("NOTE"), note, 190);
-        const QString source = p->GetSource();
+        const QString source = FirstText(p, QStringLiteral("SOUR"));
         if (!source.isEmpty()) {
             if (ctx.Xml2())
                 ctx.Line(1, QStringLiteral("SOUR"), QStringLiteral("@S%1@").arg(++ctx.Sources));
@@ -644,7 +661,7 @@ void WriteXmlSources(XmlContext& ctx, int pass, int passes)
     Ui().ProgressSetPass(pass, passes);
     int k = 0;
     ForEachPerson([&](TPerson* p) {
-        const QString source = p->GetSource();
+        const QString source = FirstText(p, QStringLiteral("SOUR"));
         if (source.isEmpty())
             return;
         ctx.Line(0, QStringLiteral("@S%1@").arg(++k), QStringLiteral("SOUR"));
