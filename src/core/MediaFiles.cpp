@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QUrl>
 
 #include <optional>
@@ -26,6 +27,10 @@ void (*MediaProblemReporter)(TPerson* person, TMyData* node, int category, const
 namespace {
 
 std::optional<QString> g_linkTemplate;
+
+// The copies that got another name than their file's own, by the full path
+// copied from.
+QHash<QString, QString> g_copiedNames;
 
 bool IsUnderHeader(const TMyData* node)
 {
@@ -156,7 +161,8 @@ int CopyMediaFilesToFolder(TMyData* node, const QString& folder, bool setPaths, 
             FindMediaFile(ExtractFileNameAny(value), ExtractFolderAny(value), ChildValue(node, u"_ALTPATH"));
         if (!found.isEmpty() && LocalFileExists(found)) {
             const QString source = LocalPathOf(found);
-            QString target = JoinPath(folder, ExtractFileNameAny(found));
+            const QString ownName = ExtractFileNameAny(found);
+            QString target = JoinPath(folder, g_copiedNames.value(source, ownName));
             bool copied;
             if (QFileInfo(source) == QFileInfo(target) || FilesAreIdentical(source, target)) {
                 copied = true;  // this very file is there already
@@ -164,6 +170,8 @@ int CopyMediaFilesToFolder(TMyData* node, const QString& folder, bool setPaths, 
                 // Another file of that name keeps its place; this one gets a free name.
                 target = GetUniqueFileName(target);
                 copied = QFile::copy(source, target);
+                if (copied && ExtractFileNameAny(target) != ownName)
+                    g_copiedNames.insert(source, ExtractFileNameAny(target));
             }
             if (copied) {
                 ++count;
@@ -176,6 +184,22 @@ int CopyMediaFilesToFolder(TMyData* node, const QString& folder, bool setPaths, 
     }
     ForEachChild(node, [&](TMyData* child) { count = CopyMediaFilesToFolder(child, folder, setPaths, count); });
     return count;
+}
+
+void ForgetCopiedMediaNames() { g_copiedNames.clear(); }
+
+QString CopiedMediaName(const QString& name, const QString& folder, const QString& altFolder)
+{
+    if (g_copiedNames.isEmpty())
+        return name;
+    return CopiedMediaNameOf(FindMediaFile(name, folder, altFolder), name);
+}
+
+QString CopiedMediaNameOf(const QString& foundPath, const QString& name)
+{
+    if (g_copiedNames.isEmpty() || foundPath.isEmpty())
+        return name;
+    return g_copiedNames.value(LocalPathOf(foundPath), name);
 }
 
 QString CheckMediaFile(TMyData* node, TPerson* person, bool report, int* problems)

@@ -41,6 +41,15 @@ void RelinkMediaToFolder(TMyData* node, const QString& folder, bool copyFiles, i
 // same bytes is not copied again.
 int CopyMediaFilesToFolder(TMyData* node, const QString& folder, bool setPaths, int count);
 
+// The name the copy of a media file (stored name, folder and alternative
+// folder) got in the folder of the last copy: its own name unless another
+// file of that name was there.  A writer that names the copies without
+// setting the paths asks here.  The save forgets the names before it copies.
+QString CopiedMediaName(const QString& name, const QString& folder, const QString& altFolder);
+// The same for a media file found at foundPath whose own name is name.
+QString CopiedMediaNameOf(const QString& foundPath, const QString& name);
+void ForgetCopiedMediaNames();
+
 // Empty when every media file of the tree (and of the families its FAMS
 // lines name) is found; else, without report, the message for the first
 // missing file.  With report every missing file goes to the plausibility

@@ -3,6 +3,7 @@
 #include "settings/AppServices.h"
 #include "base/Encoding.h"
 #include "base/OrderedBlocks.h"
+#include "core/MediaFiles.h"
 #include "core/MediaLocations.h"
 #include "platform/Paths.h"
 #include "settings/TextLines.h"
@@ -102,12 +103,14 @@ void WriteFileLine(WriteContext& ctx, TMyData* node, int level)
         return;
     }
 
-    const QString name = ExtractFileNameAny(value);
+    QString name = ExtractFileNameAny(value);
     const QString folder = ExtractFolderAny(value);
     QString alt = node->GetValueByPath(u"_ALTPATH");
     QString dir;
     bool resolved = true;
     if (!ctx.TargetFolder.isEmpty()) {
+        // The copy in the target folder may have got a name of its own.
+        name = CopiedMediaName(name, folder, alt);
         dir = ctx.TargetFolder;
         alt = IsAbsoluteFolder(ctx.TargetFolder) ? RelativeToWritten(ctx, ctx.TargetFolder) : QString();
     } else {
@@ -435,6 +438,22 @@ bool IsMadeHeaderLine(const QString& tag)
     return false;
 }
 
+// The submitter record the header names: the header's own when it exists,
+// else the first submitter record; empty when the data holds none.
+QString WrittenSubmitterId()
+{
+    if (!AllData)
+        return {};
+    const QString id = AllData->GetSubmitterId();
+    if (AllData->GetRecord(QStringLiteral("SUBM"), id))
+        return id;
+    const TRecordList* list = AllData->GetRecordList(QStringLiteral("SUBM"));
+    for (int i = 0; list && i < list->Count(); ++i)
+        if (const TMyData* record = list->RecordAt(i); record && !record->GetXrefId().isEmpty())
+            return record->GetXrefId();
+    return {};
+}
+
 }  // namespace
 
 void WriteGedcomHeader(TGedcomFile& file, const QString& fileName, bool utf8)
@@ -455,7 +474,13 @@ void WriteGedcomHeader(TGedcomFile& file, const QString& fileName, bool utf8)
     line(2, QStringLiteral("CORP"), MakerName());
     line(1, QStringLiteral("DATE"), GetTodayGedcomDate());
     line(2, QStringLiteral("TIME"), FormatTimeOfDay());
-    line(1, QStringLiteral("SUBM"), AllData ? AllData->GetSubmitterId() : QStringLiteral("@SUBM@"));
+    // The header names a submitter record only when the file holds one: a
+    // pointer to a record that is gone (a repair deletes an empty
+    // submitter) would be a broken link in every reader.  Making a record up
+    // instead would put a submitter into the user's file who never was one.
+    const QString submitter = WrittenSubmitterId();
+    if (!submitter.isEmpty())
+        line(1, QStringLiteral("SUBM"), submitter);
     line(1, QStringLiteral("FILE"), ExtractFileNameAny(fileName));
     line(1, QStringLiteral("GEDC"), QString());
     line(2, QStringLiteral("VERS"), QStringLiteral("5.5.1"));

@@ -3,6 +3,7 @@
 #include "settings/AppServices.h"
 #include "dates/DateFormat.h"
 #include "base/Encoding.h"
+#include "core/MediaFiles.h"
 #include "core/MediaLocations.h"
 #include "base/Numbers.h"
 #include "platform/Paths.h"
@@ -694,10 +695,12 @@ void WriteNativeMediaFile(TNativeWriter& w, TMyData* node, bool withTitle, bool 
 {
     const QString value = node->GetValue();
     const bool web = IsWebFileAddress(value);
-    const QString name = ExtractFileNameAny(value);
     const QString folder = web ? QString() : ExtractFolderAny(value);
     QString alt = ValueOfChild(node, u"_ALTPATH");
     const QString copyFolder = MediaTargetFolder;
+    // The copy in the target folder may have got a name of its own.
+    const QString name = copyFolder.isEmpty() || web ? ExtractFileNameAny(value)
+                                                     : CopiedMediaName(ExtractFileNameAny(value), folder, alt);
     const bool relative = AllData && AllData->RelativeMediaPaths;
     const QString openFile = Options().LastFileName;
     auto relativeOf = [&](const QString& d) { return MakeRelativePath(w.WritePath, d); };

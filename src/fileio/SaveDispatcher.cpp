@@ -67,14 +67,6 @@ bool ShiftHeld()
            QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
 }
 
-bool HasMediaFiles()
-{
-    if (AnyPersonHasMedia(PersonListAnchor))
-        return true;
-    const TRecordList* objects = AllData->GetRecordList(QStringLiteral("OBJE"));
-    return objects && objects->Count() > 0;
-}
-
 // The family folder of the save dialog.
 QString DialogFolder()
 {
@@ -188,6 +180,7 @@ void TNumberedBackups::Discard()
 
 int CopyPictures(const QString& folder, bool setPaths)
 {
+    ForgetCopiedMediaNames();
     if (!QFileInfo::exists(folder))
         QDir().mkdir(folder);
     int count = 0;
@@ -257,6 +250,7 @@ bool SaveDataFileAs(bool askForName, bool toCurrentName, bool copyMedia, bool ig
     if (!AllData)
         return false;
     MediaTargetFolder.clear();
+    ForgetCopiedMediaNames();
     bool switchedToNative = false;
     bool dialogShown = false;
     QString dialogFolder;
@@ -350,7 +344,10 @@ bool SaveDataFileAs(bool askForName, bool toCurrentName, bool copyMedia, bool ig
         AllData->WriteProtected = false;
 
         const int code = FileFormatCode;
-        if ((code == dfNative || IsGedcomCode(code) || code == dfGedml || code == dfGedcomXml) && HasMediaFiles()) {
+        // Only files found on disk can go along; web addresses and files
+        // that are gone give no question.
+        if ((code == dfNative || IsGedcomCode(code) || code == dfGedml || code == dfGedcomXml) &&
+            AllData->HasLocalMediaFiles()) {
             bool copy = false;
             const QString current = GetDataFilePath();
             if (IsRemovableDrive(current) != IsRemovableDrive(PendingFileName)) {

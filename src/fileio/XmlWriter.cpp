@@ -4,12 +4,14 @@
 #include "base/Encoding.h"
 #include "platform/Paths.h"
 #include "core/CoreMessages.h"
+#include "core/MediaFiles.h"
 #include "core/Family.h"
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "dates/DateKeywords.h"
 #include "importers/FormatText.h"
 #include "fileio/GedcomHeader.h"
+#include "fileio/NativeFormat.h"
 #include "fileio/Stamps.h"
 #include "core/PersonNames.h"
 #include "services/Language.h"
@@ -355,7 +357,7 @@ void ForEachPerson(F f)
 QString MediaPathOf(const XmlContext& ctx, const TPerson* p, int i)
 {
     if (!ctx.MediaTarget.isEmpty())
-        return JoinPath(ctx.MediaTarget, p->GetMediaFileNamePart(i));
+        return JoinPath(ctx.MediaTarget, CopiedMediaNameOf(p->GetMediaPath(i), p->GetMediaFileNamePart(i)));
     QString h = p->GetMediaPath(i);
     if (h.isEmpty())
         h = p->GetMediaFolderPart(i) + p->GetMediaFileNamePart(i);
@@ -394,6 +396,23 @@ void WritePieces(XmlContext& ctx, const QString& tag, const QString& text, int c
         pieceTag = nextTag;
         level = 2;
     }
+}
+
+// The person's first note or source as text.  The file holds no note or
+// source records of the data, so a link gives the record's text (a note's
+// text, a source's title) and a link to nothing gives nothing.
+QString FirstText(const TPerson* p, const QString& tag)
+{
+    const QString value = p->GetValueByPath(tag);
+    if (!coretext::IsXref(value))
+        return value;
+    const TMyData* record = AllData ? AllData->GetRecord(tag, value) : nullptr;
+    if (!record)
+        return QString();
+    if (tag == u"NOTE")
+        return record->GetValue();
+    const QString title = record->GetValueByPath(u"TITL");
+    return title.isEmpty() ? record->GetValueByPath(u"ABBR") : title;
 }
 
 QString NameLine(const TPerson* p)
@@ -490,10 +509,10 @@ void WriteXmlPersons(XmlContext& ctx, int pass, int passes, bool eventPass)
                 if (const TMyData* line = p->Data->FindChildN(t, i))
                     ctx.Line(1, t, line->GetValue());
         }
-        const QString note = p->GetNote();
+        const QString note = FirstText(p, QStringLiteral("NOTE"));
         if (!note.isEmpty())
             WritePieces(ctx, QStringLiteral("NOTE"), note, 190);
-        const QString source = p->GetSource();
+        const QString source = FirstText(p, QStringLiteral("SOUR"));
         if (!source.isEmpty()) {
             if (ctx.Xml2())
                 ctx.Line(1, QStringLiteral("SOUR"), QStringLiteral("@S%1@").arg(++ctx.Sources));
@@ -642,7 +661,7 @@ void WriteXmlSources(XmlContext& ctx, int pass, int passes)
     Ui().ProgressSetPass(pass, passes);
     int k = 0;
     ForEachPerson([&](TPerson* p) {
-        const QString source = p->GetSource();
+        const QString source = FirstText(p, QStringLiteral("SOUR"));
         if (source.isEmpty())
             return;
         ctx.Line(0, QStringLiteral("@S%1@").arg(++k), QStringLiteral("SOUR"));
@@ -744,7 +763,7 @@ void WriteWholeXml(TGedcomFile& file, const QString& fileName, int kind, bool ut
 {
     TXmlLineSyntax syntax;
     file.SetLineSyntax(&syntax);
-    XmlContext ctx{file, kind, utf8, fileName, QString(), {}, {}, {}};
+    XmlContext ctx{file, kind, utf8, fileName, MediaTargetFolder, {}, {}, {}};
     int persons = 0;
     ForEachPerson([&](TPerson* p) { ctx.Numbers.insert(p, ++persons); });
 

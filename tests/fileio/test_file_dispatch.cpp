@@ -22,6 +22,7 @@
 #include "services/Language.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -844,6 +845,140 @@ TEST_F(FileDispatch, TheQuestionsOfASaveKeepTheData)
     EXPECT_TRUE(Options().CopyToMediaDir);
     EXPECT_EQ(ReadBytes(QDir(GetMediaFolder(moved)).filePath(QStringLiteral("farm.jpg"))),
               QByteArray("\xFF\xD8 not really a picture"));
+}
+
+// Pictures are offered to go along only when some are found on disk: a
+// web address or a file that is gone gives no question, on a person or in a
+// media record.
+TEST_F(FileDispatch, OnlyPicturesOnDiskAreOfferedToGoAlong)
+{
+    ASSERT_TRUE(QDir().mkpath(Path(u"pictures")));
+    WriteBytes(Path(u"pictures/farm.jpg"), QByteArray("\xFF\xD8 not really a picture"));
+    const QString onDisk = Path(u"pictures/farm.jpg");
+    const QString gone = Path(u"pictures/gone.jpg");
+    struct MediaCase {
+        const char* name;
+        QString personFile;  // OBJE.FILE of the person, empty for none
+        QString recordFile;  // FILE of a media record, empty for none
+        bool linkRecord;     // the person links the media record
+        bool asked;
+    };
+    const MediaCase cases[] = {
+        {"a person's picture on disk", onDisk, {}, false, true},
+        {"a person's web address", QStringLiteral("http://example.org/farm.jpg"), {}, false, false},
+        {"a person's picture that is gone", gone, {}, false, false},
+        {"a media record's picture on disk", {}, onDisk, false, true},
+        {"a media record whose picture is gone", {}, gone, false, false},
+        {"a link to a media record whose picture is gone", {}, gone, true, false},
+    };
+    Options().AskCopyToMediaDir = true;
+    int n = 0;
+    for (const MediaCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenDataOfOne();
+        TPerson* p = AllData->GetPerson(QStringLiteral("@I9@"));
+        if (!c.personFile.isEmpty())
+            p->Data->AddChildByPath(u"OBJE.FILE", c.personFile);
+        if (!c.recordFile.isEmpty()) {
+            AllData->NewRecord(QStringLiteral("OBJE"), QStringLiteral("@O1@"))->SetValueByPath(u"FILE", c.recordFile);
+            if (c.linkRecord)
+                p->Data->AddChildByPath(u"OBJE", QStringLiteral("@O1@"));
+        }
+        ASSERT_TRUE(QDir().mkpath(Path(u"elsewhere")));
+        const QString target = Path(u"elsewhere/family") + QString::number(++n) + QStringLiteral(".wzk");
+        FileFormatCode = dfNative;
+        TestUi().Reset();
+        TestUi().fileAnswers = {{target, 1}};
+        TestUi().answers = {IDNO};
+        ASSERT_TRUE(SaveDataFile(true));
+        EXPECT_EQ(TestUi().Keys(), c.asked ? QStringList{QStringLiteral("ShouldCopyPictures")} : QStringList{});
+        EXPECT_TRUE(QFile::exists(target));
+    }
+}
+
+// Two pictures of one name that differ, or a picture whose name a
+// different file in the media folder holds already: each copy keeps its own
+// name there, and each person's saved reference names the copy of its own
+// picture, in every format and on both roads of the copy.
+TEST_F(FileDispatch, CopiedPicturesOfOneNameStayEachPersonsOwn)
+{
+    for (const char16_t* folder : {u"first", u"second", u"media-only"})
+        ASSERT_TRUE(QDir().mkpath(Path(folder)));
+    WriteBytes(Path(u"first/farm.jpg"), QByteArray("first farm"));
+    WriteBytes(Path(u"second/farm.jpg"), QByteArray("second farm"));
+    WriteBytes(Path(u"media-only/barn.jpg"), QByteArray("barn of the data"));
+    struct CopyCase {
+        const char* name;
+        int code;
+        bool dialog;  // save as with the question; else the script's road (no dialog)
+        bool twoFarms;  // two persons with farm.jpg; else one person with barn.jpg
+        bool barnWaiting;  // a different barn.jpg lies in the media folder already
+    };
+    const CopyCase cases[] = {
+        {"native, two of one name", dfNative, true, true, false},
+        {"GEDCOM, two of one name", dfGedcom, true, true, false},
+        {"GedML, two of one name", dfGedml, true, true, false},
+        {"GEDCOM, a different file of the name waits", dfGedcom, true, false, true},
+        {"native by script, two of one name", dfNative, false, true, false},
+        {"GEDCOM by script, two of one name", dfGedcom, false, true, false},
+    };
+    Options().AskCopyToMediaDir = false;
+    Options().CopyToMediaDir = true;
+    int n = 0;
+    for (const CopyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearAllData();
+        QStringList contents;  // each person's picture, in person order
+        if (c.twoFarms) {
+            MakePerson(QStringLiteral("@I1@"), QStringLiteral("1 NAME Anna /Hof/\n1 OBJE\n2 FILE ") + Path(u"first/farm.jpg"));
+            MakePerson(QStringLiteral("@I2@"), QStringLiteral("1 NAME Bert /Hof/\n1 OBJE\n2 FILE ") + Path(u"second/farm.jpg"));
+            contents = {QStringLiteral("first farm"), QStringLiteral("second farm")};
+        } else {
+            MakePerson(QStringLiteral("@I1@"), QStringLiteral("1 NAME Anna /Hof/\n1 OBJE\n2 FILE ") + Path(u"media-only/barn.jpg"));
+            contents = {QStringLiteral("barn of the data")};
+        }
+        CurrentFileName = Path(u"open.wzk");
+        const QString dir = Path(u"out") + QString::number(++n);
+        ASSERT_TRUE(QDir().mkpath(dir));
+        const QString ext = c.code == dfNative ? QStringLiteral(".wzk") : c.code == dfGedml ? QStringLiteral(".xml")
+                                                                                          : QStringLiteral(".ged");
+        const QString target = dir + QStringLiteral("/family") + ext;
+        const QString media = GetMediaFolder(target);
+        if (c.barnWaiting) {
+            ASSERT_TRUE(QDir().mkpath(media));
+            WriteBytes(QDir(media).filePath(QStringLiteral("barn.jpg")), QByteArray("barn of another file"));
+        }
+        TestUi().Reset();
+        FileFormatCode = c.code;
+        if (c.dialog) {
+            TestUi().fileAnswers = {{target, FileTypeIndexOfCode(fdSaveData, c.code)}};
+            ASSERT_TRUE(SaveDataFile(true));
+        } else {
+            CurrentFileName = target;
+            ASSERT_TRUE(SaveDataFileAs(false, true, true, false));
+        }
+        // The references the saved file holds, in person order.
+        QStringList files;
+        const QString text = QString::fromUtf8(ReadBytes(target));
+        if (c.code == dfGedml) {
+            const QRegularExpression file(QStringLiteral("<FILE>([^\\r\\n<]*)"));
+            for (auto it = file.globalMatch(text, text.indexOf(QStringLiteral("</HEAD>"))); it.hasNext();)
+                files << it.next().captured(1);
+        } else {
+            PendingFileName = target;
+            ASSERT_TRUE(OpenDataFileEx(omOpenByName, QString()));
+            for (const char* id : {"@I1@", "@I2@"})
+                if (const TPerson* p = AllData->GetPerson(QString::fromLatin1(id)))
+                    files << p->GetMediaPath(0);
+        }
+        ASSERT_EQ(files.size(), contents.size()) << text.toStdString();
+        for (int i = 0; i < files.size(); ++i) {
+            EXPECT_TRUE(files[i].startsWith(media)) << files[i].toStdString();
+            EXPECT_EQ(QString::fromUtf8(ReadBytes(files[i])), contents[i]) << files[i].toStdString();
+        }
+        if (c.barnWaiting)
+            EXPECT_EQ(ReadBytes(QDir(media).filePath(QStringLiteral("barn.jpg"))), QByteArray("barn of another file"));
+    }
 }
 
 TEST_F(FileDispatch, CanSaveNowIsFalseWhileASaveRuns)

@@ -20,6 +20,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -167,7 +169,7 @@ TEST_F(GedcomWriterTest, HeaderFollowsTheProgramState)
     // without current or start person the first person of the list.
     QStringList h = HeaderLines();
     EXPECT_FALSE(has(h, "1 _ORGSOUR") || has(h, "1 NOTE") || has(h, "1 COPR") || has(h, "1 _COLI"));
-    EXPECT_TRUE(h.contains("1 SUBM @SUBM@"));
+    EXPECT_FALSE(has(h, "1 SUBM"));
     EXPECT_TRUE(h.contains("1 _NAVM 1"));
     EXPECT_TRUE(h.contains("2 _NAVI " + a->GetXrefId()));
 
@@ -192,6 +194,53 @@ TEST_F(GedcomWriterTest, HeaderFollowsTheProgramState)
     EXPECT_TRUE(HeaderLines().contains("1 _HOME " + b->GetXrefId()));
     StartPersonKind = 1;
     EXPECT_TRUE(HeaderLines().contains("1 _HOME " + a->GetXrefId()));
+}
+
+// The header names the submitter record the file holds, and no other: a
+// header link left to a deleted record, or no record at all, writes no line
+// that points nowhere.
+TEST_F(GedcomWriterTest, TheHeaderNamesOnlyASubmitterTheFileHolds)
+{
+    struct SubmitterCase {
+        const char* name;
+        const char* headerLink;  // HEAD.SUBM, empty for none
+        QStringList records;     // the SUBM records present
+        const char* written;     // the header's SUBM line, empty for none
+    };
+    const SubmitterCase cases[] = {
+        {"no submitter at all", "", {}, ""},
+        {"the header's record", "@U1@", {"@U1@"}, "1 SUBM @U1@"},
+        {"the header's record deleted, another kept", "@U9@", {"@U2@", "@U3@"}, "1 SUBM @U2@"},
+        {"the header's record deleted, none kept", "@U9@", {}, ""},
+        {"no header link, one record", "", {"@U4@"}, "1 SUBM @U4@"},
+    };
+    const QRegularExpression recordLine(QStringLiteral("^0 (@[^@]+@) \\S+$"));
+    const QRegularExpression pointerLine(QStringLiteral("^\\d+ \\S+ (@[^@#][^@]*@)$"));
+    for (const SubmitterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearAllData();
+        Make("A", 1, "Alpha");
+        TMyData* head = AllData->NewRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"));
+        if (*c.headerLink)
+            head->SetValueByPath(u"SUBM", QString::fromLatin1(c.headerLink));
+        for (const QString& id : c.records)
+            AllData->NewRecord(QStringLiteral("SUBM"), id)->SetValueByPath(u"NAME", QStringLiteral("Anna ") + id);
+        const QString path = dir_.filePath(QStringLiteral("submitter.ged"));
+        ASSERT_TRUE(WriteGedcomFile(path, true, true));
+        const QStringList lines = QString::fromUtf8(ReadBytes(path).mid(3)).split(QStringLiteral("\r\n"));
+        const QStringList subm = lines.filter(QRegularExpression(QStringLiteral("^1 SUBM")));
+        EXPECT_EQ(subm, *c.written ? QStringList{QString::fromLatin1(c.written)} : QStringList{});
+        // Every record written; every pointer of the file names one of them.
+        QSet<QString> ids;
+        for (const QString& l : lines)
+            if (const QRegularExpressionMatch m = recordLine.match(l); m.hasMatch())
+                ids.insert(m.captured(1));
+        for (const QString& id : c.records)
+            EXPECT_TRUE(ids.contains(id)) << id.toStdString();
+        for (const QString& l : lines)
+            if (const QRegularExpressionMatch m = pointerLine.match(l); m.hasMatch())
+                EXPECT_TRUE(ids.contains(m.captured(1))) << l.toStdString();
+    }
 }
 
 TEST_F(GedcomWriterTest, MarkedExportAndItsOneShotFlag)

@@ -275,6 +275,40 @@ TEST_F(XmlWriterTest, HostileTextsStayWellFormed)
     }
 }
 
+// A person's note or source that links to a record is written as that
+// record's text: the file holds no records of that kind to link to.
+TEST_F(XmlWriterTest, LinkedNotesAndSourcesAreWrittenAsTheirTexts)
+{
+    TPerson* a = Make(QStringLiteral("Anna"), 2, QStringLiteral("Berg"));
+    TPerson* b = Make(QStringLiteral("Bert"), 1, QStringLiteral("Berg"));
+    AllData->NewRecord(QStringLiteral("NOTE"), QStringLiteral("@N1@"))->SetValue(QStringLiteral("Linked note"));
+    AllData->NewRecord(QStringLiteral("SOUR"), QStringLiteral("@S7@"))->SetValueByPath(u"TITL", QStringLiteral("Church book"));
+    a->SetValueByPath(QStringLiteral("NOTE"), QStringLiteral("@N1@"));
+    a->SetValueByPath(QStringLiteral("SOUR"), QStringLiteral("@S7@"));
+    b->SetValueByPath(QStringLiteral("NOTE"), QStringLiteral("@N9@"));  // names no record
+    const struct {
+        int kind;
+        QStringList present;
+    } cases[] = {
+        {xkGedml, {QStringLiteral("<NOTE>Linked note"), QStringLiteral("<SOUR>Church book")}},
+        {xkGedcomXml, {QStringLiteral("<Note>Linked note"), QStringLiteral("<Title>Church book")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(WriteXmlToDevice(buffer, QStringLiteral("x.xml"), c.kind, true));
+        const QString text = QString::fromUtf8(buffer.data());
+        for (const QString& p : c.present)
+            EXPECT_TRUE(text.contains(p)) << p.toStdString();
+        for (const char* id : {"N1", "N9", "S7"})
+            EXPECT_FALSE(text.contains(QStringLiteral("\"%1\"").arg(QLatin1String(id))) ||
+                         text.contains(u'@' + QLatin1String(id) + u'@'))
+                << id;
+        EXPECT_EQ(text.count(QStringLiteral("Linked note")), 1);
+    }
+}
+
 TEST_F(XmlWriterTest, FailedWriteIsReported)
 {
     Make(QStringLiteral("A"), 1);
@@ -322,11 +356,31 @@ TEST_F(XmlRealFileTest, RealFilesGiveWellFormedXml)
             QString record, element, familyHusb, familyWife;
             QHash<QString, QSet<QString>> marriageLinks, marriageEvents;  // M id -> partner ids
             QSet<QString> familyMarriage;
+            // Every reference names a record of the file; no text stands for a link.
+            QSet<QString> ids;
+            QStringList refs;
+            QString textElement;
             while (!reader.atEnd()) {
-                if (reader.readNext() != QXmlStreamReader::StartElement)
+                const QXmlStreamReader::TokenType token = reader.readNext();
+                if (token == QXmlStreamReader::Characters && !reader.isWhitespace()) {
+                    const QString text = reader.text().toString().trimmed();
+                    EXPECT_FALSE((textElement == u"Title" || textElement == u"Note" || textElement == u"NOTE" ||
+                                  textElement == u"SOUR") &&
+                                 coretext::IsXref(text))
+                        << name.toStdString() << " kind " << kind << ": " << textElement.toStdString() << " "
+                        << text.toStdString();
+                }
+                if (token != QXmlStreamReader::StartElement)
                     continue;
                 const QString tag = reader.name().toString();
                 const auto attrs = reader.attributes();
+                textElement = tag;
+                for (const char* id : {"ID", "Id"})
+                    if (attrs.hasAttribute(QLatin1String(id)))
+                        ids.insert(attrs.value(QLatin1String(id)).toString());
+                for (const char* ref : {"REF", "Ref"})
+                    if (attrs.hasAttribute(QLatin1String(ref)))
+                        refs << attrs.value(QLatin1String(ref)).toString();
                 if (tag == u"INDI" || tag == u"IndividualRec")
                     ++personRecords;
                 if (tag.endsWith(u"Rec")) {
@@ -351,6 +405,8 @@ TEST_F(XmlRealFileTest, RealFilesGiveWellFormedXml)
             ASSERT_FALSE(reader.hasError()) << name.toStdString() << " kind " << kind << ": line "
                                             << reader.lineNumber() << " " << reader.errorString().toStdString();
             EXPECT_EQ(personRecords, persons) << name.toStdString() << " kind " << kind;
+            for (const QString& ref : refs)
+                EXPECT_TRUE(ids.contains(ref)) << name.toStdString() << " kind " << kind << ": " << ref.toStdString();
             if (kind == xkGedcomXml) {
                 // The BasedOn link follows the partners in the family record,
                 // so its partner set is complete when it is read.
