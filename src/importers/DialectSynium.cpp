@@ -327,10 +327,8 @@ R ChildPedigree(TMyData* pedi)
 
 bool HasParentPedigrees(TMyData* n) { return FirstSub(n, u"_PEDH") || FirstSub(n, u"_PEDW"); }
 
-// The pedigree of each parent (_PEDH the husband's, _PEDW the wife's): one
-// value for both is the link's PEDI; different ones go to the family's
-// child line, the husband's as the father's relation, the wife's as the
-// mother's.
+// The pedigree of each parent (_PEDH, _PEDW): one value for both is the
+// link's PEDI; different ones go to the family's child line.
 // Without that family or line the link keeps its lines, so that nothing is
 // lost and a second run finds the same.  Counts itself.
 R ParentPedigrees(TMyData* famc)
@@ -352,9 +350,9 @@ R ParentPedigrees(TMyData* famc)
     // The family's line is another record's: it follows on the main thread.
     RunBeyondRecord([chil, h, w] {
         if (!h.isEmpty())
-            chil->SetValueByPath(u"_FREL", h);
+            chil->SetValueByPath(u"_MREL", h);
         if (!w.isEmpty())
-            chil->SetValueByPath(u"_MREL", w);
+            chil->SetValueByPath(u"_FREL", w);
     });
     famc->DeleteChildByTag(u"_PEDH", 0);
     famc->DeleteChildByTag(u"_PEDW", 0);

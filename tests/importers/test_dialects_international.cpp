@@ -138,12 +138,11 @@ TEST_F(InternationalDialects, SyniumTwoPedigreesGoToTheFamilysChildLine)
     TMyData* child = Record(QStringLiteral("INDI @I5@"));
     BuildTree(child, QStringLiteral("1 FAMC @F2@\n2 PEDI birth\n2 _PEDH birth\n2 _PEDW adopted"));
     // Persons go first: the child's lines move to the family's child line,
-    // and the family's pedigree line for the child is dropped later.  The
-    // husband's pedigree is the father's relation, the wife's the mother's.
+    // and the family's pedigree line for the child is dropped later.
     ImportChangeCount = 0;
     (void)child->NormalizeFromSynium();
     EXPECT_EQ(DumpTree(child), QStringLiteral("1 FAMC @F2@"));
-    EXPECT_EQ(DumpTree(fam), QStringLiteral("1 CHIL @I5@\n2 PEDI adopted\n2 _FREL birth\n2 _MREL adopted"));
+    EXPECT_EQ(DumpTree(fam), QStringLiteral("1 CHIL @I5@\n2 PEDI adopted\n2 _MREL birth\n2 _FREL adopted"));
     EXPECT_EQ(ImportChangeCount, 1);
 }
 
