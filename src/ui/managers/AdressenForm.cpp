@@ -15,7 +15,7 @@
 #include "ui/search/PersonChoiceForm.h"
 #include "ui/widgets/FormSupport.h"
 #include "ui/widgets/LookupEdit.h"
-#include "ui/widgets/ManagerLists.h"
+#include "ui/widgets/ManagerWindows.h"
 #include "ui/widgets/WindowHelpers.h"
 
 #include <QCheckBox>
@@ -183,6 +183,7 @@ TAdressenForm::TAdressenForm(QWidget* parent) : QDialog(parent)
     resize(800, 600);
     ApplyFormFont(this);
     TranslateForm(this);
+    CaretToEndOnEntry(this);
 }
 
 QWidget* TAdressenForm::BuildDataPage()

@@ -20,11 +20,12 @@
 #include "services/UiService.h"
 #include "settings/AppServices.h"
 #include "settings/Optionen.h"
+#include "settings/TextLines.h"
 #include "ui/editor/EditorIcons.h"
 #include "ui/places/OrtsverwaltungForm.h"
 #include "ui/places/PreviewForm.h"
 #include "ui/widgets/FormSupport.h"
-#include "ui/widgets/ManagerLists.h"
+#include "ui/widgets/ManagerWindows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -176,6 +177,7 @@ TQuellenverwaltungForm::TQuellenverwaltungForm(QWidget* parent) : QDialog(parent
     resize(860, 560);
     ApplyFormFont(this);
     TranslateForm(this);
+    CaretToEndOnEntry(this);
 }
 
 QWidget* TQuellenverwaltungForm::BuildListPanel()
@@ -566,7 +568,7 @@ void TQuellenverwaltungForm::FillPersons()
             text += QStringLiteral(" [") + span + u']';
         auto* item = new TLocaleSortItem(persons_, {text});
         item->setData(0, kCitingPersonRole, QVariant::fromValue(static_cast<void*>(p)));
-        item->setToolTip(0, GetPersonDisplayNameOpt(p, false) + u'\n' + GetLifeSpanText(p));
+        item->setToolTip(0, JoinNonEmpty(GetPersonDisplayNameOpt(p, false), GetLifeSpanText(p), QStringLiteral("\n")));
     }
     persons_->sortItems(0, Qt::AscendingOrder);
 }

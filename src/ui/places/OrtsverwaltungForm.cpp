@@ -29,7 +29,7 @@
 #include "ui/places/PreviewForm.h"
 #include "ui/places/SearchCoordForm.h"
 #include "ui/widgets/FormSupport.h"
-#include "ui/widgets/ManagerLists.h"
+#include "ui/widgets/ManagerWindows.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -218,15 +218,7 @@ TOrtsverwaltungForm::TOrtsverwaltungForm(QWidget* parent) : QDialog(parent)
     connect(apply_, &QPushButton::clicked, this, &TOrtsverwaltungForm::UebernahmeClick);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(pages_, &QTabWidget::currentChanged, this, [this] {
-        QWidget* page = pages_->currentWidget();
-        if (page == tsNote_)
-            note_->setFocus();
-        else if (page == tsSources_)
-            sources_->setFocus();
-        else if (page == tsData_)
-            short_->setFocus();
-    });
+    connect(pages_, &QTabWidget::currentChanged, this, &TOrtsverwaltungForm::PageControlMainChange);
     resize(900, 620);
     ApplyFormFont(this);
     TranslateForm(this);
@@ -494,6 +486,19 @@ void TOrtsverwaltungForm::showEvent(QShowEvent* event)
     pages_->setCurrentIndex(std::clamp(StartTab, 0, 5));
     if (list)
         filter_->setFocus();
+    else
+        PageControlMainChange();
+}
+
+void TOrtsverwaltungForm::PageControlMainChange()
+{
+    QWidget* page = pages_->currentWidget();
+    if (page == tsNote_)
+        note_->setFocus();
+    else if (page == tsSources_)
+        sources_->setFocus();
+    else if (page == tsData_)
+        short_->setFocus();
 }
 
 bool TOrtsverwaltungForm::LeaveChangedPlace()

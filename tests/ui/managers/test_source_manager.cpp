@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -405,6 +406,32 @@ TEST_F(SourceManager, OneSourceAloneGetsANarrowWindow)
     form->show();
     EXPECT_EQ(form->width(), listWidth);
     EXPECT_GT(form->maximumWidth(), listWidth);
+    form->reject();
+}
+
+// Entering a field, also by the Tab key, puts the caret after its text with
+// nothing selected.
+TEST_F(SourceManager, EnteringAFieldPutsTheCaretAtItsEnd)
+{
+    form->show();
+    form->activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(form->isActiveWindow(), 30000);
+    Choose(QStringLiteral("Standesamt"));
+    W<QLineEdit>("QuellePublikationEdit")->setText(QStringLiteral("Berlin 1900"));
+    for (const char* name : {"QuelleTitelEdit", "QuellePublikationEdit"}) {
+        auto* edit = W<QLineEdit>(name);
+        edit->setCursorPosition(0);
+        W<QTreeWidget>("FilterTree")->setFocus();
+        edit->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus(), 30000);
+        EXPECT_FALSE(edit->hasSelectedText()) << name;
+        EXPECT_EQ(edit->cursorPosition(), edit->text().size()) << name;
+    }
+    auto* memo = W<QPlainTextEdit>("QuelleTitelMemo");
+    memo->moveCursor(QTextCursor::Start);
+    memo->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(memo->hasFocus(), 30000);
+    EXPECT_TRUE(memo->textCursor().atEnd());
     form->reject();
 }
 

@@ -1,8 +1,11 @@
-#include "ui/widgets/ManagerLists.h"
+#include "ui/widgets/ManagerWindows.h"
 
 #include "base/TextCompare.h"
 #include "ui/widgets/WindowHelpers.h"
 
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
@@ -55,6 +58,23 @@ private:
     QColor even_;
 };
 
+// Lets the edit take the focus as it does (a Tab selects all), then moves
+// the caret to the end.
+class TCaretToEndFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        watched->event(event);
+        CaretToEnd(static_cast<QWidget*>(watched));
+        return true;
+    }
+};
+
 }  // namespace
 
 void PaintManagerRows(QTreeWidget* list, const QColor& even)
@@ -62,6 +82,15 @@ void PaintManagerRows(QTreeWidget* list, const QColor& even)
     list->setAlternatingRowColors(false);
     if (!IsHighContrast())
         list->setItemDelegate(new TManagerRowDelegate(even, list));
+}
+
+void CaretToEndOnEntry(QWidget* form)
+{
+    auto* filter = new TCaretToEndFilter(form);
+    for (QLineEdit* e : form->findChildren<QLineEdit*>())
+        e->installEventFilter(filter);
+    for (QPlainTextEdit* e : form->findChildren<QPlainTextEdit*>())
+        e->installEventFilter(filter);
 }
 
 }  // namespace wzk
