@@ -1,5 +1,6 @@
 #include "managers/AddressBook.h"
 
+#include "base/TextCompare.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/Family.h"
@@ -26,8 +27,6 @@ bool TagShows(const QString& tag, int position)
 }
 
 QString PartnerName(const TPerson* p) { return p ? GetPersonListNameOpt(p, true) : QStringLiteral("..."); }
-
-int CompareNoCase(const QString& a, const QString& b) { return QString::localeAwareCompare(a.toLower(), b.toLower()); }
 
 bool IsYes(const QString& value) { return value.compare(u"Y", Qt::CaseInsensitive) == 0; }
 
@@ -93,11 +92,11 @@ int CompareAddressRows(const TAddressRow& a, const TAddressRow& b, int column)
             return c;
         return a.Date.compare(b.Date);
     case 2:
-        return CompareNoCase(a.Place, b.Place);
+        return CompareLocaleNoCase(a.Place, b.Place);
     case 3:
-        return CompareNoCase(a.Address, b.Address);
+        return CompareLocaleNoCase(a.Address, b.Address);
     default:
-        return CompareNoCase(a.Name, b.Name);
+        return CompareLocaleNoCase(a.Name, b.Name);
     }
 }
 

@@ -1320,7 +1320,6 @@ const LanguageKey kKeys[] = {
     {u"$CONSTANTS", u"NoChangesMade", u""},
     {u"$CONSTANTS", u"FAM", u""},
     {u"$CONSTANTS", u"MissingSourceTitle", u""},
-    {u"$CONSTANTS", u"DeleteThisSource", u"s"},
     {u"$CONSTANTS", u"SourceInUseDeleteAnyway", u"d"},
     {u"$CONSTANTS", u"RemoveUnusedSourcesTitle", u""},
     {u"$CONSTANTS", u"RemoveEmptyTitleSources", u""},

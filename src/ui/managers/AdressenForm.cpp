@@ -3,15 +3,19 @@
 #include "base/FileNames.h"
 #include "core/AllData.h"
 #include "core/MyData.h"
+#include "core/PlaceIndex.h"
 #include "core/Person.h"
 #include "core/RecordHelpers.h"
 #include "platform/Desktop.h"
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "settings/AppServices.h"
+#include "settings/Optionen.h"
 #include "ui/editor/EditorIcons.h"
 #include "ui/search/PersonChoiceForm.h"
 #include "ui/widgets/FormSupport.h"
+#include "ui/widgets/LookupEdit.h"
+#include "ui/widgets/ManagerWindows.h"
 #include "ui/widgets/WindowHelpers.h"
 
 #include <QCheckBox>
@@ -113,7 +117,7 @@ TAdressenForm::TAdressenForm(QWidget* parent) : QDialog(parent)
     table_->setObjectName(QStringLiteral("AddressDataTree"));
     table_->setHeaderLabels({QStringLiteral("Person"), QStringLiteral("Datum"), QStringLiteral("Ort"), QStringLiteral("Adresse")});
     table_->setRootIsDecorated(false);
-    table_->setAlternatingRowColors(true);
+    PaintManagerRows(table_);
     table_->setUniformRowHeights(true);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->header()->setSectionsMovable(true);
@@ -179,6 +183,7 @@ TAdressenForm::TAdressenForm(QWidget* parent) : QDialog(parent)
     resize(800, 600);
     ApplyFormFont(this);
     TranslateForm(this);
+    CaretToEndOnEntry(this);
 }
 
 QWidget* TAdressenForm::BuildDataPage()
@@ -187,7 +192,8 @@ QWidget* TAdressenForm::BuildDataPage()
     page->setObjectName(QStringLiteral("TSDaten"));
     factLabel_ = AddressLabel("_FactLabel", "");
     date_ = AddressEdit("_FaktDate");
-    place_ = AddressEdit("_FaktPlace");
+    place_ = new TLookupEdit;
+    place_->setObjectName(QStringLiteral("_FaktPlace"));
     dateLabel_ = AddressLabel("DateLabel", "Datum/Zeitraum:", date_);
     placeLabel_ = AddressLabel("PlaceLabel", "Ort:", place_);
     unknown_ = new QCheckBox(QStringLiteral("Datum und Ort unbekannt"));
@@ -312,6 +318,8 @@ void TAdressenForm::Fill()
     CurrentFact = nullptr;
     for (const TAddressRow& row : CollectAddressRows())
         AddRow(row);
+    // The place field completes from the place index when the option asks.
+    place_->SetStringList(Options().UseLookupLists ? &PlaceLookupList : static_cast<const TStringList*>(nullptr));
     filling_ = false;
     Sort();
 }
@@ -532,7 +540,7 @@ bool TAdressenForm::StoreFact()
     const bool resort = StoreAddressFields(CurrentFact, f, sortColumn_);
     shown_ = f;
     // The fields now show what is stored.
-    for (QLineEdit* e : {date_, place_, city_, zip_, state_, country_, phone_, fax_, email_, web_})
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{date_, place_, city_, zip_, state_, country_, phone_, fax_, email_, web_})
         e->setModified(false);
     place_->setText(f.Place.Text);
     street_->document()->setModified(false);

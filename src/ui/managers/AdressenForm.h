@@ -25,6 +25,7 @@ class QWidget;
 
 namespace wzk {
 
+class TLookupEdit;
 class TMyData;
 class TPerson;
 
@@ -101,7 +102,8 @@ private:
     QTabWidget* pages_ = nullptr;
     QWidget *tsData_ = nullptr, *tsAddress_ = nullptr, *tsContact_ = nullptr, *tsNotes_ = nullptr;
     QLabel* factLabel_ = nullptr;
-    QLineEdit *date_ = nullptr, *place_ = nullptr;
+    QLineEdit* date_ = nullptr;
+    TLookupEdit* place_ = nullptr;
     QLabel *dateLabel_ = nullptr, *placeLabel_ = nullptr;
     QCheckBox* unknown_ = nullptr;
     QPlainTextEdit* street_ = nullptr;

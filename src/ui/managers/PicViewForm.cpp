@@ -47,6 +47,7 @@ TPicViewForm& PicViewForm() { return MainWindowDialog<TPicViewForm>(); }
 TPicViewForm::TPicViewForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PicViewForm"));
+    setProperty("HelpContext", 462);
     ForgetPersonsWithData(this, [this] { ShownPerson = ChosenPerson = nullptr; });
     setWindowTitle(QStringLiteral("Bilder"));
     menuPanel_ = new QWidget;

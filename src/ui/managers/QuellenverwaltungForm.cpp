@@ -20,10 +20,12 @@
 #include "services/UiService.h"
 #include "settings/AppServices.h"
 #include "settings/Optionen.h"
+#include "settings/TextLines.h"
 #include "ui/editor/EditorIcons.h"
 #include "ui/places/OrtsverwaltungForm.h"
 #include "ui/places/PreviewForm.h"
 #include "ui/widgets/FormSupport.h"
+#include "ui/widgets/ManagerWindows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -97,6 +99,7 @@ TQuellenverwaltungForm& QuellenverwaltungForm() { return MainWindowDialog<TQuell
 TQuellenverwaltungForm::TQuellenverwaltungForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("QuellenverwaltungForm"));
+    setProperty("HelpContext", 4221);
     ForgetPersonsWithData(this, [this] { ChosenPerson = nullptr; });
     setWindowTitle(QStringLiteral("Quellenverwaltung"));
     setMinimumSize(600, 375);
@@ -126,7 +129,7 @@ TQuellenverwaltungForm::TQuellenverwaltungForm(QWidget* parent) : QDialog(parent
     persons_->setObjectName(QStringLiteral("PersonsTree"));
     persons_->setHeaderLabels({QStringLiteral("Personen")});
     persons_->setRootIsDecorated(false);
-    persons_->setAlternatingRowColors(true);
+    PaintManagerRows(persons_, QColor(224, 255, 255));
     persons_->setSortingEnabled(true);
     persons_->sortByColumn(0, Qt::AscendingOrder);
     (new QVBoxLayout(tsPersons_))->addWidget(persons_);
@@ -174,6 +177,7 @@ TQuellenverwaltungForm::TQuellenverwaltungForm(QWidget* parent) : QDialog(parent
     resize(860, 560);
     ApplyFormFont(this);
     TranslateForm(this);
+    CaretToEndOnEntry(this);
 }
 
 QWidget* TQuellenverwaltungForm::BuildListPanel()
@@ -194,7 +198,7 @@ QWidget* TQuellenverwaltungForm::BuildListPanel()
     sources_->setObjectName(QStringLiteral("FilterTree"));
     sources_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Personen")});
     sources_->setRootIsDecorated(false);
-    sources_->setAlternatingRowColors(true);
+    PaintManagerRows(sources_);
     sources_->setUniformRowHeights(true);
     sources_->header()->setStretchLastSection(false);
     sources_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -297,6 +301,20 @@ void TQuellenverwaltungForm::showEvent(QShowEvent* event)
     editor_.SourceState = -1;
     if (!ListPrefilled)
         FillSourceList();
+    // One source alone: a window as wide as its tabs, the list mode's width
+    // kept for the next opening with the list.
+    if (SingleSourceMode()) {
+        if (savedWidth_ < 0)
+            savedWidth_ = width();
+        setFixedWidth(pages_->width() + 32);
+    } else {
+        setMaximumWidth(QWIDGETSIZE_MAX);
+        setMinimumWidth(600);
+        if (savedWidth_ > 0) {
+            resize(savedWidth_, height());
+            savedWidth_ = -1;
+        }
+    }
     listPanel_->setVisible(!SingleSourceMode());
     filling_ = true;
     filter_->clear();
@@ -400,7 +418,7 @@ bool TQuellenverwaltungForm::IsSourceListEmpty() const { return sources_->topLev
 
 QTreeWidgetItem* TQuellenverwaltungForm::AddListEntry(TMyData* source)
 {
-    auto* item = new QTreeWidgetItem;
+    auto* item = new TLocaleSortItem;
     item->setText(0, GetSourceShortTitle(source));
     const int persons = citations_.PersonCount(source->GetXrefId());
     item->setText(1, persons > 0 ? FormatIntGrouped(persons) : QString());
@@ -548,9 +566,9 @@ void TQuellenverwaltungForm::FillPersons()
         const QString span = GetLifeSpanTextOpt(p, false, true);
         if (!span.isEmpty())
             text += QStringLiteral(" [") + span + u']';
-        auto* item = new QTreeWidgetItem(persons_, {text});
+        auto* item = new TLocaleSortItem(persons_, {text});
         item->setData(0, kCitingPersonRole, QVariant::fromValue(static_cast<void*>(p)));
-        item->setToolTip(0, GetPersonDisplayNameOpt(p, false) + u'\n' + GetLifeSpanText(p));
+        item->setToolTip(0, JoinNonEmpty(GetPersonDisplayNameOpt(p, false), GetLifeSpanText(p), QStringLiteral("\n")));
     }
     persons_->sortItems(0, Qt::AscendingOrder);
 }
@@ -644,8 +662,8 @@ void TQuellenverwaltungForm::SourceDelClick()
     QString name = shortTitle_->text();
     if (name.isEmpty())
         name = longTitle_->toPlainText().section(u'\n', 0, 0);
-    if (ShowMessageBox(TranslateKeyText(QStringLiteral("DeleteThisSource"), name), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
-                       QStringLiteral("DeleteThisSource")) != IDYES)
+    if (ShowMessageBox(TranslateKeyText(QStringLiteral("DeleteThisPerson"), name), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
+                       QStringLiteral("DeleteThisPerson")) != IDYES)
         return;
     const QString id = s->GetXrefId();
     const int citing = citations_.PersonCount(id) + citations_.OtherRecordCount(id);

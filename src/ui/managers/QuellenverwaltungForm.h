@@ -127,6 +127,7 @@ private:
     bool filling_ = false;
     bool shiftAtOpen_ = false;
     int previewOpenCount_ = 0;
+    int savedWidth_ = -1;  // the list mode's width while one source is shown alone
     bool sourceMadeForMedia_ = false;
     QHash<const TMyData*, QTreeWidgetItem*> items_;
 

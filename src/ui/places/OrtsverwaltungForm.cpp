@@ -29,6 +29,7 @@
 #include "ui/places/PreviewForm.h"
 #include "ui/places/SearchCoordForm.h"
 #include "ui/widgets/FormSupport.h"
+#include "ui/widgets/ManagerWindows.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -138,6 +139,7 @@ TOrtsverwaltungForm::TOrtsverwaltungForm(QWidget* parent) : QDialog(parent)
 {
     ForgetPersonsWithData(this, [this] { ChosenPerson = nullptr; });
     setObjectName(QStringLiteral("OrtsverwaltungForm"));
+    setProperty("HelpContext", 422);
     setWindowTitle(QStringLiteral("Ortsverwaltung"));
     BuildListPanel();
 
@@ -157,7 +159,7 @@ TOrtsverwaltungForm::TOrtsverwaltungForm(QWidget* parent) : QDialog(parent)
     persons_->setObjectName(QStringLiteral("PersonsTree"));
     persons_->setHeaderLabels({QStringLiteral("Personen")});
     persons_->setRootIsDecorated(false);
-    persons_->setAlternatingRowColors(true);
+    PaintManagerRows(persons_);
     persons_->setFocusPolicy(Qt::ClickFocus);
     persons_->setSortingEnabled(true);
     persons_->sortByColumn(0, Qt::AscendingOrder);
@@ -216,15 +218,7 @@ TOrtsverwaltungForm::TOrtsverwaltungForm(QWidget* parent) : QDialog(parent)
     connect(apply_, &QPushButton::clicked, this, &TOrtsverwaltungForm::UebernahmeClick);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(pages_, &QTabWidget::currentChanged, this, [this] {
-        QWidget* page = pages_->currentWidget();
-        if (page == tsNote_)
-            note_->setFocus();
-        else if (page == tsSources_)
-            sources_->setFocus();
-        else if (page == tsData_)
-            short_->setFocus();
-    });
+    connect(pages_, &QTabWidget::currentChanged, this, &TOrtsverwaltungForm::PageControlMainChange);
     resize(900, 620);
     ApplyFormFont(this);
     TranslateForm(this);
@@ -244,7 +238,7 @@ void TOrtsverwaltungForm::BuildListPanel()
     places_->setHeaderLabels({QStringLiteral("Name")});
     places_->setHeaderHidden(true);
     places_->setRootIsDecorated(false);
-    places_->setAlternatingRowColors(true);
+    PaintManagerRows(places_);
     places_->setUniformRowHeights(true);
     auto* top = new QHBoxLayout;
     for (QToolButton* b : {placeAdd_, placeDel_, placeUnusedDel_})
@@ -443,10 +437,7 @@ int TOrtsverwaltungForm::Open(const QString& requestedPlace, int startTab)
 {
     RequestedPlace = requestedPlace;
     StartTab = startTab;
-    const int result = exec();
-    RequestedPlace.clear();
-    StartTab = 1;
-    return result;
+    return exec();
 }
 
 void TOrtsverwaltungForm::showEvent(QShowEvent* event)
@@ -457,9 +448,23 @@ void TOrtsverwaltungForm::showEvent(QShowEvent* event)
     editor_.PlaceState = -1;
     FillPlaceList();
     const bool list = RequestedPlace.isEmpty();
+    // With the list the window is sizable and wide; without it, one place
+    // in a window as wide as its tabs.
+    const QMargins margins = layout()->contentsMargins();
+    if (list) {
+        setSizeGripEnabled(true);
+        setMinimumWidth(nameGroup_->width() + 140);
+        const int spacing = layout()->spacing();
+        resize(savedClientWidth_ >= 1 ? savedClientWidth_
+                                      : std::max(width(), listPanel_->minimumWidth() + spacing + nameGroup_->width()
+                                                              + margins.left() + margins.right()),
+               height());
+    } else {
+        setSizeGripEnabled(false);
+        setMinimumWidth(0);
+        resize(nameGroup_->width() + margins.left() + margins.right(), height());
+    }
     listPanel_->setVisible(list);
-    if (list && savedClientWidth_ >= 1)
-        resize(savedClientWidth_, height());
     filter_->clear();
     if (!RequestedPlace.isEmpty())
         LastPlace = RequestedPlace;
@@ -481,6 +486,19 @@ void TOrtsverwaltungForm::showEvent(QShowEvent* event)
     pages_->setCurrentIndex(std::clamp(StartTab, 0, 5));
     if (list)
         filter_->setFocus();
+    else
+        PageControlMainChange();
+}
+
+void TOrtsverwaltungForm::PageControlMainChange()
+{
+    QWidget* page = pages_->currentWidget();
+    if (page == tsNote_)
+        note_->setFocus();
+    else if (page == tsSources_)
+        sources_->setFocus();
+    else if (page == tsData_)
+        short_->setFocus();
 }
 
 bool TOrtsverwaltungForm::LeaveChangedPlace()
@@ -517,6 +535,7 @@ void TOrtsverwaltungForm::done(int result)
         SelectEntry(FindPlaceEntry(name_->text()));
     if (listPanel_->isVisible())
         savedClientWidth_ = width();
+    RequestedPlace.clear();
     LastPlace = PlaceEntryName(EntryOf(places_->currentItem()));
     StartTab = 1;
     QDialog::done(result);
@@ -537,7 +556,7 @@ void TOrtsverwaltungForm::AddListNode(TOrteBackList* entry)
 {
     if (!entry || nodes_.contains(entry))
         return;
-    auto* item = new QTreeWidgetItem(QStringList{PlaceEntryName(entry)});
+    auto* item = new TLocaleSortItem(QStringList{PlaceEntryName(entry)});
     item->setData(0, kEntryRole, QVariant::fromValue(quintptr(entry)));
     places_->addTopLevelItem(item);
     nodes_.insert(entry, item);
@@ -555,7 +574,7 @@ void TOrtsverwaltungForm::FillPlaceList()
         TOrteBackList* entry = PlaceEntryAt(i);
         if (!entry)
             continue;
-        auto* item = new QTreeWidgetItem(QStringList{PlaceLookupList.Get(i)});
+        auto* item = new TLocaleSortItem(QStringList{PlaceLookupList.Get(i)});
         item->setData(0, kEntryRole, QVariant::fromValue(quintptr(entry)));
         items << item;
         nodes_.insert(entry, item);
@@ -638,7 +657,7 @@ void TOrtsverwaltungForm::ShowPlace(const QString& name)
     const TPlaceFields f = editor_.ShowPlace(name, &enteredNew);
     if (enteredNew) {
         AddListNode(editor_.Entry());
-        places_->sortItems(0, Qt::AscendingOrder);
+        MoveToSortedPlace(places_, nodes_.value(editor_.Entry()));
     }
     SelectEntry(editor_.Entry());
     WriteFields(f);
@@ -657,7 +676,7 @@ void TOrtsverwaltungForm::ShowPlace(const QString& name)
                 const QString span = GetLifeSpanTextOpt(p, false, true);
                 if (!span.isEmpty())
                     text += QStringLiteral(" [") + span + u']';
-                auto* item = new QTreeWidgetItem(QStringList{text});
+                auto* item = new TLocaleSortItem(QStringList{text});
                 item->setData(0, kPlacePersonRole, QVariant::fromValue(quintptr(p)));
                 QStringList hint{GetPersonDisplayName(p), GetLifeSpanTextOpt(p, true, true)};
                 hint.removeAll(QString());
@@ -777,9 +796,10 @@ bool TOrtsverwaltungForm::StorePlace()
                     delete nodes_.take(const_cast<TOrteBackList*>(gone));
             }
             AddListNode(editor_.Entry());
-            if (QTreeWidgetItem* item = nodes_.value(editor_.Entry()))
+            if (QTreeWidgetItem* item = nodes_.value(editor_.Entry())) {
                 item->setText(0, PlaceEntryName(editor_.Entry()));
-            places_->sortItems(0, Qt::AscendingOrder);
+                MoveToSortedPlace(places_, item);
+            }
             SelectEntry(editor_.Entry());
             FilterEditChange();
         }

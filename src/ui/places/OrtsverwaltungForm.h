@@ -95,6 +95,8 @@ private:
     void AddListNode(TOrteBackList* entry);
     void SelectEntry(TOrteBackList* entry);
     void FilterEditChange();
+    // Focuses the editor of the tab shown.
+    void PageControlMainChange();
     void ScrollToFocusedPlace();
     void UpdatePlaceButtons();
     void UpdateCount();

@@ -42,6 +42,7 @@ TSearchCoordForm& SearchCoordForm() { return MainWindowDialog<TSearchCoordForm>(
 TSearchCoordForm::TSearchCoordForm(QWidget* parent) : QDialog(parent), geocoder_(new TGeocoder(this))
 {
     setObjectName(QStringLiteral("SearchCoordForm"));
+    setProperty("HelpContext", 422);
     setWindowTitle(QStringLiteral("Koordinatensuche"));
     setMinimumSize(560, 460);
     resize(764, 561);

@@ -80,18 +80,6 @@ bool IsEdit(QWidget* w)
     return false;
 }
 
-void CaretToEnd(QWidget* w)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        e->setCursorPosition(int(e->text().size()));
-        e->deselect();
-    } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
-        e->moveCursor(QTextCursor::End);
-    } else if (auto* e = qobject_cast<QTextEdit*>(w)) {
-        e->moveCursor(QTextCursor::End);
-    }
-}
-
 bool CanFocus(const QWidget* w)
 {
     return w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
@@ -117,6 +105,18 @@ public:
 };
 
 }  // namespace
+
+void CaretToEnd(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setCursorPosition(int(e->text().size()));
+        e->deselect();
+    } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+        e->moveCursor(QTextCursor::End);
+    } else if (auto* e = qobject_cast<QTextEdit*>(w)) {
+        e->moveCursor(QTextCursor::End);
+    }
+}
 
 int GetScreenColorDepth()
 {

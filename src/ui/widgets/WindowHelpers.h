@@ -58,6 +58,8 @@ QModelIndex FindTreeNodeByKind(const QAbstractItemModel* model, int kind);
 // at its end) or combo box below the control (a tab widget: its current
 // page); true when one took the focus.
 bool FocusFirstEditControl(QWidget* control);
+// The caret after the edit's last character, nothing selected.
+void CaretToEnd(QWidget* edit);
 
 void ShowFirstVisibleTab(QTabWidget* tabs);
 int SetAllTabsVisible(QTabWidget* tabs, bool visible);  // the number of pages

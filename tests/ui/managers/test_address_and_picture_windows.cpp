@@ -12,6 +12,7 @@
 #include "ui/managers/AdressenForm.h"
 #include "ui/managers/PicViewForm.h"
 #include "ui/widgets/FormSupport.h"
+#include "ui/widgets/LookupEdit.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <memory>
@@ -166,6 +168,33 @@ TEST_F(AddressBookWindow, OpensModallyThroughExecute)
                          }}});
     form->Execute();
     EXPECT_NE(form->PersonToOpen, nullptr);
+}
+
+// The place field completes from the place index while the lookup lists
+// are on; what it completes to is stored as the fact's place.
+TEST_F(AddressBookWindow, ThePlaceFieldCompletesFromThePlaceIndex)
+{
+    const struct {
+        bool lists;
+        const char* stored;
+    } cases[] = {{true, "Berlin"}, {false, "Be"}};
+    for (const auto& c : cases) {
+        Options().UseLookupLists = c.lists;
+        ASSERT_TRUE(form->Prepare());
+        form->show();
+        form->Table()->setCurrentItem(Row(QStringLiteral("Alt")));
+        auto* place = W<TLookupEdit>("_FaktPlace");
+        ASSERT_TRUE(place->isVisible());
+        if (c.lists)
+            QTRY_VERIFY_WITH_TIMEOUT(place->IndexReady(), 30000);
+        place->setFocus();
+        QTest::keyClicks(place, QStringLiteral("Be"));
+        EXPECT_EQ(place->text(), QString::fromUtf8(c.stored)) << c.lists;
+        form->accept();
+        EXPECT_EQ(P("@I1@")->Data->GetValueByPath(u"RESI.PLAC"), QString::fromUtf8(c.stored)) << c.lists;
+        P("@I1@")->Data->DeleteByPath(u"RESI.PLAC");
+    }
+    Options().UseLookupLists = true;
 }
 
 TEST_F(AddressBookWindow, AnEmptyFamilyOffersANewAddress)

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -207,7 +208,7 @@ TEST_F(SourceManager, DeletesASourceWithItsCitations)
 {
     form->show();
     Choose(QStringLiteral("Kirchenbuch Köln"));
-    TestUi().answersByKey[QStringLiteral("DeleteThisSource")] = IDYES;
+    TestUi().answersByKey[QStringLiteral("DeleteThisPerson")] = IDYES;
     TestUi().answersByKey[QStringLiteral("SourceInUseDeleteAnyway")] = IDNO;
     form->SourceDelClick();
     EXPECT_NE(S("@S1@"), nullptr);
@@ -219,7 +220,7 @@ TEST_F(SourceManager, DeletesASourceWithItsCitations)
     EXPECT_FALSE(P("@I1@")->Data->HasDescendant(u"SOUR"));
     EXPECT_EQ(W<QLineEdit>("QuelleTitelEdit")->text(), QStringLiteral("Standesamt"));
     EXPECT_EQ(W<QLabel>("_SourcesCount")->text(), QStringLiteral("2"));
-    EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("DeleteThisSource")));
+    EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("DeleteThisPerson")));
     ExpectNoBrokenLinks();
     WriteAndReadBack();
     EXPECT_EQ(AllSources().size(), 2);
@@ -331,6 +332,109 @@ TEST_F(SourceManager, ShowsARequestedSourceAlone)
     EXPECT_TRUE(form->JumpToPerson);
 }
 
+// Sources and citing persons whose names differ in letter case and umlauts.
+const char* kSourceManagerOrder = R"(0 HEAD
+1 CHAR UTF-8
+1 GEDC
+2 VERS 5.5.1
+0 @I1@ INDI
+1 NAME Dora /Decker/
+1 SOUR @S1@
+0 @I2@ INDI
+1 NAME Ida /abel/
+1 BIRT
+2 SOUR @S1@
+0 @I3@ INDI
+1 NAME Ali /Özdemir/
+1 FAMS @F1@
+0 @F1@ FAM
+1 HUSB @I3@
+1 MARR
+2 SOUR @S1@
+0 @S1@ SOUR
+1 TITL zeitung
+0 @S2@ SOUR
+1 TITL Ärzteblatt
+0 @S3@ SOUR
+1 ABBR Birnbaum
+0 @S4@ SOUR
+1 TITL apfelchronik
+0 TRLR
+)";
+
+// Both lists sort by the user's locale without regard to letter case, also
+// after a new source was stored.
+TEST_F(SourceManager, ListsSortByTheLocaleIgnoringCase)
+{
+    Load(kSourceManagerOrder);
+    form->show();
+    auto titles = [this] {
+        QStringList out;
+        for (const QString& row : Listed())
+            out << row.section(u'|', 0, 0);
+        return out;
+    };
+    EXPECT_EQ(titles(), (QStringList{QStringLiteral("apfelchronik"), QStringLiteral("Ärzteblatt"),
+                                     QStringLiteral("Birnbaum"), QStringLiteral("zeitung")}));
+    Choose(QStringLiteral("zeitung"));
+    auto* persons = W<QTreeWidget>("PersonsTree");
+    QStringList names;
+    for (int i = 0; i < persons->topLevelItemCount(); ++i)
+        names << persons->topLevelItem(i)->text(0);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("abel, Ida"), QStringLiteral("Decker, Dora"), QStringLiteral("Özdemir, Ali")}));
+
+    form->SourceAddClick();
+    Type("QuelleTitelEdit", QStringLiteral("adressbuch"));
+    form->UebernahmeClick();
+    EXPECT_EQ(titles(), (QStringList{QStringLiteral("adressbuch"), QStringLiteral("apfelchronik"), QStringLiteral("Ärzteblatt"),
+                                     QStringLiteral("Birnbaum"), QStringLiteral("zeitung")}));
+}
+
+// One source alone gets a window as wide as its tabs; the next opening with
+// the list has the list's width again.
+TEST_F(SourceManager, OneSourceAloneGetsANarrowWindow)
+{
+    form->show();
+    form->resize(1000, form->height());
+    const int listWidth = form->width();
+    form->reject();
+    form->RequestedSource = S("@S2@");
+    form->show();
+    EXPECT_LT(form->width(), listWidth - W<QWidget>("SourcesGroupBox")->width() / 2);
+    EXPECT_EQ(form->minimumWidth(), form->maximumWidth());
+    form->reject();
+    form->show();
+    EXPECT_EQ(form->width(), listWidth);
+    EXPECT_GT(form->maximumWidth(), listWidth);
+    form->reject();
+}
+
+// Entering a field, also by the Tab key, puts the caret after its text with
+// nothing selected.
+TEST_F(SourceManager, EnteringAFieldPutsTheCaretAtItsEnd)
+{
+    form->show();
+    form->activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(form->isActiveWindow(), 30000);
+    Choose(QStringLiteral("Standesamt"));
+    W<QLineEdit>("QuellePublikationEdit")->setText(QStringLiteral("Berlin 1900"));
+    for (const char* name : {"QuelleTitelEdit", "QuellePublikationEdit"}) {
+        auto* edit = W<QLineEdit>(name);
+        edit->setCursorPosition(0);
+        W<QTreeWidget>("FilterTree")->setFocus();
+        edit->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus(), 30000);
+        EXPECT_FALSE(edit->hasSelectedText()) << name;
+        EXPECT_EQ(edit->cursorPosition(), edit->text().size()) << name;
+    }
+    auto* memo = W<QPlainTextEdit>("QuelleTitelMemo");
+    memo->moveCursor(QTextCursor::Start);
+    memo->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(memo->hasFocus(), 30000);
+    EXPECT_TRUE(memo->textCursor().atEnd());
+    form->reject();
+}
+
 TEST_F(SourceManager, PicturesInBothLanguages)
 {
     for (const char* language : {"English", "German"}) {
@@ -343,6 +447,15 @@ TEST_F(SourceManager, PicturesInBothLanguages)
             pages->setCurrentIndex(page);
             SaveScreenshot(&f, QStringLiteral("sources-%1-%2").arg(QString::fromLatin1(language)).arg(page));
             EXPECT_EQ(ClippedTexts(&f), QStringList()) << language << " page " << page;
+        }
+        f.reject();
+        // One source alone, as the person editor opens it.
+        f.RequestedSource = S("@S2@");
+        f.show();
+        for (int page : {0, 3}) {
+            pages->setCurrentIndex(page);
+            SaveScreenshot(&f, QStringLiteral("sources-%1-alone-%2").arg(QString::fromLatin1(language)).arg(page));
+            EXPECT_EQ(ClippedTexts(&f), QStringList()) << language << " alone, page " << page;
         }
         f.reject();
     }

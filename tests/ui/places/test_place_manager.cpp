@@ -136,6 +136,25 @@ TEST_F(PlaceManager, RequestedPlaceShowsItAloneAndStartTab)
     EXPECT_EQ(W<QLineEdit>("_PlaceZipEdit")->text(), QStringLiteral("50667"));
 }
 
+// Without the list the window is as wide as the place's tabs; the next
+// opening with the list has the list's width again.
+TEST_F(PlaceManager, OnePlaceAloneGetsANarrowWindow)
+{
+    form->show();
+    form->resize(1000, form->height());
+    const int listWidth = form->width();
+    form->reject();
+    form->RequestedPlace = QStringLiteral("Köln");
+    form->show();
+    EXPECT_LT(form->width(), listWidth - W<QWidget>("ListPanel")->minimumWidth());
+    QTRY_VERIFY_WITH_TIMEOUT(W<QGroupBox>("NameGroupBox")->geometry().right() < form->width(), 30000);
+    form->reject();
+    form->show();
+    EXPECT_EQ(form->width(), listWidth);
+    EXPECT_TRUE(W<QWidget>("ListPanel")->isVisible());
+    form->reject();
+}
+
 TEST_F(PlaceManager, ANewPlaceIsAddedAndStored)
 {
     form->show();
@@ -155,6 +174,72 @@ TEST_F(PlaceManager, ANewPlaceIsAddedAndStored)
     EXPECT_TRUE(ListedPlaces().contains(QStringLiteral("Neustadt")));
     EXPECT_EQ(W<QLabel>("_PlacesCount")->text(), QStringLiteral("5"));
     EXPECT_FALSE(form->IsModified());
+}
+
+// Places used by three persons whose surnames differ in letter case and
+// umlauts, and two more places.
+const char* kPlaceManagerOrder = R"(0 HEAD
+1 CHAR UTF-8
+1 GEDC
+2 VERS 5.5.1
+0 @I1@ INDI
+1 NAME Dora /Decker/
+1 BIRT
+2 PLAC Berg
+0 @I2@ INDI
+1 NAME Ida /abel/
+1 BIRT
+2 PLAC Berg
+0 @I3@ INDI
+1 NAME Ali /Özdemir/
+1 BIRT
+2 PLAC Berg
+0 @I4@ INDI
+1 NAME Zoe /Zander/
+1 DEAT
+2 PLAC zell
+1 BIRT
+2 PLAC Ärzen
+0 TRLR
+)";
+
+// Both lists sort by the user's locale without regard to letter case, also
+// for a place added or renamed in the window: it goes to its place among the
+// others, not to the end.
+TEST_F(PlaceManager, ListsSortByTheLocaleIgnoringCase)
+{
+    Load(kPlaceManagerOrder);
+    form->show();
+    EXPECT_EQ(ListedPlaces(), (QStringList{QStringLiteral("Ärzen"), QStringLiteral("Berg"), QStringLiteral("zell")}));
+    Choose(QStringLiteral("Berg"));
+    auto* persons = W<QTreeWidget>("PersonsTree");
+    QStringList names;
+    for (int i = 0; i < persons->topLevelItemCount(); ++i)
+        names << persons->topLevelItem(i)->text(0);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("abel, Ida"), QStringLiteral("Decker, Dora"), QStringLiteral("Özdemir, Ali")}));
+
+    const struct {
+        const char* typed;
+        QStringList listed;
+    } steps[] = {
+        {"aachen", {"aachen", "Ärzen", "Berg", "zell"}},
+        {"Zeitz", {"aachen", "Ärzen", "Berg", "Zeitz", "zell"}},
+        {"Öhringen", {"aachen", "Ärzen", "Berg", "Öhringen", "Zeitz", "zell"}},
+    };
+    for (const auto& step : steps) {
+        form->PlaceAddClick();
+        Type("OrtsnameEdit", QString::fromUtf8(step.typed));
+        W<QPushButton>("Uebernahme")->click();
+        EXPECT_EQ(ListedPlaces(), step.listed) << step.typed;
+        EXPECT_EQ(W<QTreeWidget>("FilterTree")->currentItem()->text(0), QString::fromUtf8(step.typed));
+    }
+    // A rename moves the place too.
+    Choose(QStringLiteral("aachen"));
+    Type("OrtsnameEdit", QStringLiteral("Wien"));
+    W<QPushButton>("Uebernahme")->click();
+    EXPECT_EQ(ListedPlaces(), (QStringList{QStringLiteral("Ärzen"), QStringLiteral("Berg"), QStringLiteral("Öhringen"),
+                                          QStringLiteral("Wien"), QStringLiteral("Zeitz"), QStringLiteral("zell")}));
+    EXPECT_EQ(Shown(), QStringLiteral("Wien"));
 }
 
 // Starting another new place, or cleaning the list, first stores what was
@@ -463,6 +548,17 @@ TEST_F(PlaceManager, PicturesInBothLanguages)
         f.findChild<QTabWidget*>(QStringLiteral("KoordinatenPageControl"))->setCurrentIndex(1);
         SaveScreenshot(&f, QStringLiteral("places-%1-decimal").arg(QString::fromLatin1(language)));
         EXPECT_EQ(ClippedTexts(&f), QStringList()) << language;
+        f.reject();
+        // One place alone, as the person editor opens it.
+        f.RequestedPlace = QStringLiteral("Koeln");
+        f.StartTab = 5;
+        f.show();
+        f.findChild<QTabWidget*>(QStringLiteral("KoordinatenPageControl"))->setCurrentIndex(0);
+        for (int page : {1, 5}) {
+            pages->setCurrentIndex(page);
+            SaveScreenshot(&f, QStringLiteral("places-%1-alone-%2").arg(QString::fromLatin1(language)).arg(page));
+            EXPECT_EQ(ClippedTexts(&f), QStringList()) << language << " alone, page " << page;
+        }
         f.reject();
     }
 }
