@@ -215,6 +215,7 @@ TEST(FrameHeights, BordersScaleWithTheText)
 
 TEST_F(FrameDesignTest, ChartTitles)
 {
+    ShippedLanguage english{QStringLiteral("English")};  // the "and" of the titles
     TPerson* father = Make(QStringLiteral("Hans"), 1, QStringLiteral("Weber"));
     TPerson* mother = Make(QStringLiteral("Anna"), 2, QStringLiteral("Schmidt"));
     TPerson* karl = Make(QStringLiteral("Karl"), 1, QStringLiteral("Weber"));

@@ -30,7 +30,7 @@ public:
 };
 
 // Every test starts with a fresh script, the fixed clock, the English
-// interface's numbers and the options as the binary started with them, so
+// interface's numbers, no language file loaded and the options as the binary started with them, so
 // no test sees what an earlier one left behind, whatever their order.
 class ResetListener : public ::testing::EmptyTestEventListener {
 public:
@@ -43,6 +43,9 @@ private:
         wzk::SetFixedNow(QDateTime(QDate(2026, 1, 15), QTime(10, 30, 0)));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     wzk::UseProgramIconTheme();  // as the program: windows show the pictures a user sees
+        // No language file's texts stay loaded: windows show their own texts.
+        wzk::FreeLanguageLists();
+        wzk::SetUiLangName(QString());
         wzk::SetUiLangID(wzk::kDefaultLangId);
         wzk::Options() = m_options;
     }

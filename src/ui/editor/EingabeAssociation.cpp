@@ -53,9 +53,10 @@ void TEingabeForm::BuildAssoChooser()
     rows->setWidget(row, QFormLayout::FieldRole, box);
     m_addReverseAsso = new QToolButton;
     m_addReverseAsso->setObjectName(QStringLiteral("FactPersonAddAsso"));
-    m_addReverseAsso->setText(QStringLiteral("⇄"));
+    m_addReverseAsso->setText(QStringLiteral("auch bei Bezugsperson eintragen"));
     m_addReverseAsso->setToolTip(QStringLiteral("Beziehung auch bei der anderen Person eintragen"));
-    h->addWidget(m_addReverseAsso);
+    // Its caption is a whole phrase: it gets a row of its own below the person.
+    rows->insertRow(row + 1, QString(), m_addReverseAsso);
     connect(m_addReverseAsso, &QToolButton::clicked, this, [this] { FactPersonAddAssoClick(); });
     // Showing a fact fills the box: the buttons follow the line shown.
     connect(m_assoPerson, &QLineEdit::textChanged, this, [this] { UpdateAssoButtons(); });

@@ -149,7 +149,7 @@ void TEingabeForm::BuildFactDetailExtras()
         auto* cl = new QHBoxLayout(caption);
         cl->setContentsMargins(0, 0, 0, 0);
         nf->removeWidget(birthLabel);
-        m_surnameLabelFN = Named(new QLabel(QStringLiteral("Nachname")), "LabelFN");
+        m_surnameLabelFN = Named(new QLabel(QStringLiteral("Nachname:")), "LabelFN");
         cl->addWidget(birthLabel);
         cl->addWidget(m_surnameLabelFN);
         nf->setWidget(row, QFormLayout::LabelRole, caption);

@@ -164,11 +164,11 @@ void TEingabeForm::Build()
             const char* label;
             const char* caption;
             QWidget* w;
-        } rows[] = {{"VornamenLabel", "Vornamen", m_given},   {"RufnameLabel", "Rufname", m_call},
-                    {"GeburtsnameLabel", "Geburtsname", m_surname}, {"NPFXLabel", "Titel", m_npfx},
-                    {"SPFXLabel", "Namenszusatz", m_spfx},    {"NICKLabel", "Spitzname", m_nick},
-                    {"NSFXLabel", "Suffix", m_nsfx},          {"MARNMLabel", "Ehename", m_marnm},
-                    {"NameTypeLabel", "Namensart", m_nameType}};
+        } rows[] = {{"VornamenLabel", "Vornamen:", m_given},   {"LabelRufname", "Rufname:", m_call},
+                    {"LabelGN", "Geburtsname:", m_surname},   {"NPFXLabel", "Titel:", m_npfx},
+                    {"SPFXLabel", "Namenszusatz:", m_spfx},    {"LabelNICK", "Spitzname:", m_nick},
+                    {"NSFXLabel", "Suffix:", m_nsfx},          {"LabelMARNM", "Ehename:", m_marnm},
+                    {"NameTypeLabel", "Namensart:", m_nameType}};
         for (const auto& r : rows)
             nf->addRow(Named(new QLabel(QString::fromUtf8(r.caption)), r.label), r.w);
 

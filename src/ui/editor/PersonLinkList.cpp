@@ -50,8 +50,8 @@ TPersonLinkList::TPersonLinkList(QWidget* owner, const char* stem) : QObject(own
     };
     Add = button("Add", "+", "Person hinzufügen");
     Del = button("Del", "✕", "ausgewählte Person entfernen");
-    Up = button("Up", "▲", "nach oben");
-    Down = button("Down", "▼", "nach unten");
+    Up = button("Up", "▲", "ausgewählte Person hoch");
+    Down = button("Down", "▼", "ausgewählte Person runter");
     row->addStretch();
     l->addLayout(row);
     connect(Add, &QToolButton::clicked, this, [this] { AddClick(); });

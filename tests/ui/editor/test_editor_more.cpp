@@ -181,7 +181,7 @@ TEST_F(EditorMoreTest, PreferredNameAndOccupationBoxes)
     Open(form, single);
     ShowFact(form, single->Data->FindChild(u"NAME"));
     EXPECT_TRUE(primName->isHidden());
-    EXPECT_FALSE(Child(form, "GeburtsnameLabel")->isHidden());  // the only name: a birth name
+    EXPECT_FALSE(Child(form, "LabelGN")->isHidden());  // the only name: a birth name
     EXPECT_TRUE(Child(form, "LabelFN")->isHidden());
     EXPECT_FALSE(Child(form, "EditRufname")->isHidden());
     ShowFact(form, single->Data->FindChild(u"OCCU"));
@@ -603,6 +603,47 @@ TEST_F(EditorMoreTest, Screenshots)
         form.accept();
     }
     EXPECT_FALSE(DataModified);
+}
+
+// The name page's captions and the buttons of the association and witness
+// lists read as the user sees them, in both shipped languages.
+TEST_F(EditorMoreTest, NameCaptionsAndListButtonHintsInBothLanguages)
+{
+    struct Case {
+        const char* name;
+        bool hint;
+        const char* german;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"LabelGN", false, "Geburtsname:", "Birth name:"},
+        {"LabelFN", false, "Nachname:", "Surname:"},
+        {"LabelRufname", false, "Rufname:", "Call name:"},
+        {"LabelNICK", false, "Spitzname:", "Nickname:"},
+        {"LabelMARNM", false, "Ehename:", "Married name:"},
+        {"FactPersonAddAsso", false, "auch bei Bezugsperson eintragen", "enter at the associated person too"},
+        {"TrauzeugeUp", true, "ausgewählte Person hoch", "move the selected person up"},
+        {"TrauzeugeDown", true, "ausgewählte Person runter", "move the selected person down"},
+        {"TaufpateUp", true, "ausgewählte Person hoch", "move the selected person up"},
+    };
+    for (const bool german : {true, false}) {
+        ShippedLanguage language{german ? QStringLiteral("German") : QStringLiteral("English")};
+        TEingabeForm form;
+        Open(form, ByGivenName(QStringLiteral("Georg")));
+        for (const Case& c : cases) {
+            QWidget* w = Child(form, c.name);
+            ASSERT_NE(w, nullptr);
+            QString shown = w->toolTip();
+            if (!c.hint) {
+                if (auto* label = qobject_cast<QLabel*>(w))
+                    shown = label->text();
+                else if (auto* button = qobject_cast<QAbstractButton*>(w))
+                    shown = button->text();
+            }
+            EXPECT_EQ(shown, QString::fromUtf8(german ? c.german : c.english)) << c.name;
+        }
+        form.accept();
+    }
 }
 
 }  // namespace
