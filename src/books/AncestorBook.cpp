@@ -252,9 +252,11 @@ QImage AncestorBookMontage(const QStringList& files)
             QImage picture(files[next++]);
             if (picture.isNull())
                 continue;
-            DrawGraphicScaled(painter, c * 1200 / columns + offset + gx, r * 1200 / rows + gy,
-                              (c + 1) * 1200 / columns + offset - gx, (r + 1) * 1200 / rows - gy, picture, false,
-                              false);
+            // Cut to the cell's proportions and filling it: faces are not
+            // stretched.
+            DrawGraphicInRect(painter, c * 1200 / columns + offset + gx, r * 1200 / rows + gy,
+                              (c + 1) * 1200 / columns + offset - gx, (r + 1) * 1200 / rows - gy, picture, true,
+                              false, true);
         }
     }
     return montage;
@@ -378,7 +380,9 @@ bool CreateAncestryBook(int target, TDOCXReadWrite* document, TPerson* proband)
                         usable << file;
                 if (usable.isEmpty())
                     return false;
-                const QImage montage = AncestorBookMontage(usable);
+                QImage montage = AncestorBookMontage(usable);
+                if (Options().BookMonochrome)
+                    ConvertToGrayscale(montage);
                 TAXWGraphicPicture* picture = para->InsertPicture(montage, int(para->Content().size()));
                 if (!picture)
                     return false;

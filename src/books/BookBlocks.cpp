@@ -929,8 +929,11 @@ void BlockWriter::Partnerships()
             pictures = CollectBookPictures(doc, f, o.BookShowPics, QString());
         const int pictureRows = int(pictures.size() + 1) / 2;
         TPerson* partner = f ? GetOtherPartner(f, person) : nullptr;
+        // Asked again for this family: only numbers decide here, so a
+        // partner without a number leaves the person not first.
+        const bool firstOfFamily = h && w && person->WorkNumber < (person == h ? w : h)->WorkNumber;
 
-        if (!familySheet && (firstPartner || familyData || !events.isEmpty() || pictureRows > 0)) {
+        if (!familySheet && (firstOfFamily || familyData || !events.isEmpty() || pictureRows > 0)) {
             if (!numbered) {
                 QString value = !partner || PersonHidden(partner)
                                     ? QStringLiteral("...")

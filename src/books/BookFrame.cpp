@@ -17,6 +17,7 @@
 #include "render/BookIndex.h"
 #include "services/Language.h"
 #include "services/UiService.h"
+#include "settings/Drawing.h"
 #include "settings/Optionen.h"
 #include "settings/TextLines.h"
 
@@ -241,8 +242,11 @@ void WriteTitlePage(TAXWLogDocEditor* document, const TBookTitlePage& page)
         p->AppendBreak(acrbtLineBreak);
         p->AppendFormattedText(QStringLiteral("\\s32\\B") + page.Subtitle + QStringLiteral("\\b\\s10"));
     }
-    if (!page.PeriodLine.isEmpty()) {
+    if (page.PeriodBelow)
         p->AppendBreak(acrbtLineBreak);
+    if (!page.PeriodLine.isEmpty()) {
+        if (!page.PeriodBelow)
+            p->AppendBreak(acrbtLineBreak);
         p->AppendFormattedText(QStringLiteral("\\s16") + page.PeriodLine + QStringLiteral("\\s10"));
     }
     if (o.BookPicture) {
@@ -269,7 +273,17 @@ void WriteTitlePage(TAXWLogDocEditor* document, const TBookTitlePage& page)
             p->AppendBreak(acrbtLineBreak);
             p->AppendBreak(acrbtLineBreak);
             const int before = int(p->Content().size());
-            TAXWPictureData* data = document->Pictures.AddPicture(bytes);
+            // A monochrome book has a grey cover too.
+            TAXWPictureData* data = nullptr;
+            if (o.BookMonochrome) {
+                QImage image = QImage::fromData(bytes);
+                if (!image.isNull()) {
+                    ConvertToGrayscale(image);
+                    data = document->Pictures.AddPicture(image);
+                }
+            } else {
+                data = document->Pictures.AddPicture(bytes);
+            }
             if (data) {
                 // At the end of the paragraph: the position is its length.
                 TAXWGraphicPicture* pic = p->InsertPicture(data, 1 << 30);
@@ -503,8 +517,9 @@ bool RunBookBuild(TDOCXReadWrite* document, const TBookKind& kind)
         kind.DataPart(doc, sources.get());
     if (Ui().ProgressCancelled())
         MarkBookCancelled(document);
-    AppendEndMarker(doc, QStringLiteral("_endofdata"));
     if (!kind.OwnIndexes) {
+        // A book with its own indexes ends its data part before them.
+        AppendEndMarker(doc, QStringLiteral("_endofdata"));
         WriteSourceIndex(doc, sources.get());
         WriteBookIndexes(doc);
     }

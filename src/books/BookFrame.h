@@ -70,6 +70,8 @@ struct TBookTitlePage {
     QString PeriodLine;
     // The ancestor book's montage instead of a file (null: none).
     std::function<bool(TAXWLogPara*, double maxHeight)> InsertMontage;
+    // The family book: a line break after the title, with or without a period.
+    bool PeriodBelow = false;
 };
 void WriteTitlePage(TAXWLogDocEditor* document, const TBookTitlePage& page);
 // The family file's note and rights text, when BookFileNote is on.

@@ -1199,6 +1199,33 @@ void WriteFamilyBookPlaceChapter(TAXWLogDocEditor* doc, const TFamilyBookOptions
     }
 }
 
+// The village book's cover: the last medium with a file of the first place
+// of the lookup list that the filter names and that has a place record.
+QString VillageBookCoverPicture(const TFamilyBookOptions& o)
+{
+    for (int i = 0; i < PlaceLookupList.Count(); ++i) {
+        if (!MatchesTextFilter(PlaceLookupList.Get(i), o.Place, o.PlaceOption))
+            continue;
+        const TOrteBackList* entry = PlaceEntryAt(i);
+        TMyData* place = entry && !entry->LocId.isEmpty() && AllData
+                             ? AllData->GetRecord(QStringLiteral("_LOC"), entry->LocId)
+                             : nullptr;
+        if (!place)
+            continue;
+        QList<TMyData*> media;
+        for (int n = 0; TMyData* line = GetNthChildWithTag(place, u"OBJE", n); ++n)
+            media << line;
+        for (qsizetype m = media.size(); m-- > 0;) {
+            TMyData* record = BookMediaRecordOf(media[m]);
+            const QString path = record ? ResolveMediaPath(record) : QString();
+            if (!path.isEmpty() && QFileInfo(path).isFile())
+                return path;
+        }
+        return QString();
+    }
+    return QString();
+}
+
 // One of the book's own index lists: a heading, then the lines grouped by
 // key, each with its entry numbers.
 void WriteFamilyBookIndex(TAXWLogDocEditor* doc, TBookIndexList* list, const QString& headingKey,
@@ -1206,11 +1233,16 @@ void WriteFamilyBookIndex(TAXWLogDocEditor* doc, TBookIndexList* list, const QSt
 {
     if (!list || list->Count() == 0)
         return;
+    // The places of the index are shortened: so is a whole place name
+    // given as the filter, or the village would be listed in its own book.
+    const TOptions& o = Options();
+    const QString filter =
+        o.BookShortenPlaces && o.FBPlaceOption == 0 ? GetShortPlaceNameIf(o.FBPlace, true) : o.FBPlace;
     QStringList lines;
     QHash<QString, QList<qint64>> numbers;
     for (int k = 0; k < list->Count(); ++k) {
         const QString key = list->Key(k);
-        if (skipFilteredPlace && MatchesFilterText(key.section(u':', 0, 0)))
+        if (skipFilteredPlace && MatchesTextFilter(key.section(u':', 0, 0), filter, o.FBPlaceOption))
             continue;
         lines << key;
         for (const TFamId& id : list->References(k))
@@ -1292,6 +1324,9 @@ bool CreateFamilyBook(int target, TDOCXReadWrite* document)
         subtitle.clear();
     };
     kind.TitlePage = [&](TBookTitlePage& page) {
+        if (book.IsVillageBook && Options().BookPicture && !Options().BookUserPicture)
+            page.CoverPicture = VillageBookCoverPicture(o);
+        page.PeriodBelow = true;
         if (!book.StartYear.isEmpty() || !book.EndYear.isEmpty())
             page.PeriodLine = QStringLiteral("\\B") + (book.StartYear.isEmpty() ? QStringLiteral("...") : book.StartYear) +
                               QStringLiteral(" - ") + (book.EndYear.isEmpty() ? QStringLiteral("...") : book.EndYear) +
@@ -1351,7 +1386,8 @@ bool CreateFamilyBook(int target, TDOCXReadWrite* document)
                         distinct << s;
                 }
                 heading = distinct.join(u'/');
-            } else if (opt.FBSubheadings == 1 && (i == 0 || letter != previousLetter)) {
+            } else if (opt.FBSubheadings == 1 && (i == 0 || (letter != previousLetter && letter != u"?"))) {
+                // A key without a letter ("..." or a digit) opens no letter of its own after others.
                 heading = letter;
             }
             if (!heading.isEmpty()) {

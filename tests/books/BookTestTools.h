@@ -72,6 +72,22 @@ inline QStringList IndexParas(const TDOCXReadWrite& document, const QString& hea
     return out;
 }
 
+// The pictures of the title page's first row (the cover), in order.
+inline QList<const TAXWPictureData*> CoverPictures(const TDOCXReadWrite& document)
+{
+    QList<const TAXWPictureData*> pictures;
+    const TAXWLogItem* item = document.Editor.Paras.ItemAt(1);
+    if (!item || !item->IsTable())
+        return pictures;
+    ForEachPara(static_cast<const TAXWTable*>(item)->GetCells(0, 0)->Paras(), [&](const TAXWLogPara& p) {
+        for (const TAXWInline& c : p.Content())
+            if (c.kind == TAXWInline::Image)
+                pictures << c.Picture->Data();
+        return true;
+    });
+    return pictures;
+}
+
 // The text written into the folder as a UTF-8 file of that name; its path.
 inline QString WriteTextFile(const QDir& folder, const QString& name, const QString& text)
 {

@@ -309,6 +309,68 @@ TEST_F(AncestorDescendantBooks, CoverMontageCentresTheLastRow)
     EXPECT_EQ(montage.pixelColor(2, 300), montage.pixelColor(100, 900));
     EXPECT_EQ(montage.pixelColor(5, 300), colours[0]);
     EXPECT_TRUE(AncestorBookMontage({}).isNull());
+    // Each picture is cut to its cell's proportions, not stretched: of a
+    // wide picture in red, green and blue thirds a tall cell (two pictures:
+    // 600 by 1200) shows the green middle only.
+    QImage wide(300, 100, QImage::Format_RGB32);
+    for (int x = 0; x < 300; ++x)
+        for (int y = 0; y < 100; ++y)
+            wide.setPixelColor(x, y, x < 100 ? QColor(Qt::red) : x < 200 ? QColor(Qt::green) : QColor(Qt::blue));
+    const QString widePath = m_dir.filePath(QStringLiteral("wide.png"));
+    ASSERT_TRUE(wide.save(widePath));
+    const QImage two = AncestorBookMontage({widePath, widePath});
+    for (const QPoint at : {QPoint(20, 600), QPoint(300, 600), QPoint(580, 600), QPoint(300, 20), QPoint(900, 1180)})
+        EXPECT_EQ(two.pixelColor(at), QColor(Qt::green)) << at.x() << "," << at.y();
+}
+
+// The cover of the ancestor book: the proband's picture, or with the
+// siblings as probands the montage of theirs; grey in a monochrome book,
+// as every picture of it.
+TEST_F(AncestorDescendantBooks, CoverPictureAndMontageAreGreyInAMonochromeBook)
+{
+    QString ged = QStringLiteral("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+                                 "0 @I1@ INDI\n1 NAME Anna /Rot/\n1 SEX F\n1 FAMC @F1@\n1 OBJE\n2 FILE %RED%\n"
+                                 "0 @I2@ INDI\n1 NAME Bruno /Rot/\n1 SEX M\n1 FAMC @F1@\n1 OBJE\n2 FILE %BLUE%\n"
+                                 "0 @I3@ INDI\n1 NAME Carl /Rot/\n1 SEX M\n1 FAMS @F1@\n"
+                                 "0 @F1@ FAM\n1 HUSB @I3@\n1 CHIL @I1@\n1 CHIL @I2@\n0 TRLR\n");
+    for (const auto& [name, colour] : {std::pair{"red.png", QColor(Qt::red)}, std::pair{"blue.png", QColor(Qt::blue)}}) {
+        QImage picture(40, 60, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(m_dir.filePath(QString::fromLatin1(name))));
+    }
+    ged.replace(u"%RED%"_qs, m_dir.filePath(u"red.png"_qs)).replace(u"%BLUE%"_qs, m_dir.filePath(u"blue.png"_qs));
+    ASSERT_TRUE(Open(WriteTextFile(QDir(m_dir.path()), QStringLiteral("covers.ged"), ged)));
+    TOptions& o = Options();
+    o.BookPicture = true;
+    o.BookUserPicture = false;
+    const struct {
+        bool siblings, monochrome;
+        QList<QColor> shown;  // at the picture's third and two thirds across, half way down
+    } cases[] = {
+        {false, false, {QColor(Qt::red), QColor(Qt::red)}},
+        {false, true, {GrayOfColor(Qt::red), GrayOfColor(Qt::red)}},
+        {true, false, {QColor(Qt::red), QColor(Qt::blue)}},
+        {true, true, {GrayOfColor(Qt::red), GrayOfColor(Qt::blue)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.siblings ? "montage" : "picture") + (c.monochrome ? ", grey" : ", in colour"));
+        o.VFBSiblings = c.siblings;
+        o.BookMonochrome = c.monochrome;
+        ASSERT_TRUE(CreateAncestryBook(120, &m_doc, ByXref("@I1@")));
+        const QList<const TAXWPictureData*> covers = CoverPictures(m_doc);
+        ASSERT_EQ(covers.size(), 1);
+        const QImage cover = covers.first()->Image();
+        QList<QColor> shown;
+        for (const int x : {cover.width() / 3, 2 * cover.width() / 3}) {
+            const QColor pixel = cover.pixelColor(x, cover.height() / 2);
+            // compared in steps of eight: scaling may smooth a colour a little
+            shown << QColor(pixel.red() / 8 * 8, pixel.green() / 8 * 8, pixel.blue() / 8 * 8);
+        }
+        QList<QColor> expected;
+        for (const QColor& e : c.shown)
+            expected << QColor(e.red() / 8 * 8, e.green() / 8 * 8, e.blue() / 8 * 8);
+        EXPECT_EQ(shown, expected);
+    }
 }
 
 TEST_F(AncestorDescendantBooks, DescendantNumbersInEverySystem)

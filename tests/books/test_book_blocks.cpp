@@ -301,6 +301,28 @@ TEST_F(BookBlockFamily, NumberedPartnershipAndChildren)
     }
 }
 
+// The partnership line of a family without dated events stands in the
+// husband's numbered block only when the numbers make him the first partner:
+// a wife without a number of her own does not.
+TEST_F(BookBlockFamily, PartnershipLineOnlyForTheFirstPartnerByNumber)
+{
+    second->DeleteByPath(u"MARR");
+    BuildTree(second, u"1 MARR Y\n"_s);
+    const struct {
+        qint64 wife;
+        bool line;
+    } cases[] = {{0, false}, {7, true}, {-1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wife);
+        paul->WorkNumber = 6;
+        anna->WorkNumber = c.wife;
+        TDOCXReadWrite d;
+        WriteBookBlockNumbered(&d.Editor, 6, QString(), paul, second, false, false, false, false, nullptr);
+        const QStringList rows = TableRows(LastTable(d.Editor));
+        EXPECT_EQ(rows.contains(u"oo | Paul Weiss / Anna Berg"_s), c.line) << rows.join(u'\n').toStdString();
+    }
+}
+
 // "1 DIV N" says the couple was not divorced: no divorced sign and no
 // "N" of the record in the block, the family section or the sheets.
 TEST_F(BookBlockFamily, DivorceDeniedIsNoDivorce)

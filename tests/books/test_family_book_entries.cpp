@@ -426,5 +426,41 @@ TEST_F(FamilyBookEntryTest, VillageBookShowsThePlacePicturesTwoToARow)
     EXPECT_TRUE(BodyTexts().contains(u"Ein Dorf."_qs));
 }
 
+// The village book's cover: the place's media from the last on, the first
+// whose file is there (the last medium here, shaped apart from the others);
+// a picture of the user's own still comes first.
+TEST_F(FamilyBookEntryTest, VillageBookCoverIsAPictureOfItsPlace)
+{
+    QImage tall(30, 90, QImage::Format_RGB32);
+    tall.fill(Qt::darkRed);
+    ASSERT_TRUE(tall.save(Picture("dorf2.png")));
+    QImage own(80, 20, QImage::Format_RGB32);
+    own.fill(Qt::darkBlue);
+    ASSERT_TRUE(own.save(Picture("own.png")));
+    FillLookupLists(true);
+    TOptions& o = Options();
+    o.FBPlace = QStringLiteral("Kernhausen");
+    o.FBPlaceOption = 0;
+    o.FBName.clear();
+    o.BookPicture = true;
+    o.BookUserPictureText = Picture("own.png");
+    const auto coverPixels = [this] {
+        QList<QSize> pixels;
+        for (const TAXWPictureData* picture : CoverPictures(m_doc))
+            pixels << picture->PixelSize();
+        return pixels;
+    };
+    const struct {
+        bool own;
+        QSize cover;
+    } cases[] = {{false, QSize(30, 90)}, {true, QSize(80, 20)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.own);
+        o.BookUserPicture = c.own;
+        ASSERT_TRUE(CreateFamilyBook(120, &m_doc));
+        EXPECT_EQ(coverPixels(), QList<QSize>{c.cover});
+    }
+}
+
 }  // namespace
 }  // namespace wzk::test

@@ -170,5 +170,73 @@ TEST_F(FamilyBookIndexTest, PrivacyOptionLeavesOutWhoIsNotDeadLongEnough)
     }
 }
 
+// A village book leaves its own place out of its place index, also when
+// the filter names the place whole ("komplett") and the index shows the
+// places shortened; the other place stays.  Read back from the DOCX.
+TEST_F(FamilyBookIndexTest, VillageIsNotListedInItsOwnPlaceIndex)
+{
+    const QString ged = QStringLiteral("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+                                       "0 @I1@ INDI\n1 NAME Hans /Kern/\n1 SEX M\n1 BIRT\n2 DATE 1800\n"
+                                       "2 PLAC Kernhausen, Hessen\n1 DEAT\n2 DATE 1870\n2 PLAC Moosbach, Bayern\n0 TRLR\n");
+    ASSERT_TRUE(Open(WriteTextFile(QDir(m_dir.path()), QStringLiteral("village.ged"), ged)));
+    TOptions& o = Options();
+    o.FBName.clear();
+    const struct {
+        const char* filter;
+        int option;
+        bool shorten;
+        const char* place;  // as the index shows it
+    } cases[] = {
+        {"Kernhausen, Hessen", 0, true, "Moosbach"},
+        {"Kernhausen, Hessen", 0, false, "Moosbach, Bayern"},
+        {"Kern", 1, true, "Moosbach"},
+        {"hausen", 2, true, "Moosbach"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter + std::to_string(c.option) + (c.shorten ? " shortened" : " whole"));
+        o.FBPlace = QString::fromUtf8(c.filter);
+        o.FBPlaceOption = c.option;
+        o.BookShortenPlaces = c.shorten;
+        TDOCXReadWrite book;
+        ASSERT_TRUE(CreateFamilyBook(120, &book));
+        EXPECT_EQ(Headings(IndexParas(book, QStringLiteral("PlaceIndex"))), QStringList{QString::fromUtf8(c.place)});
+        const auto [docx, pdf] = WriteDocxAndPdf(book, QDir(m_dir.path()), QStringLiteral("village"));
+        QStringList places;
+        bool in = false;
+        for (const QString& line : ReadDocxBack(docx, {QStringLiteral("--body")}).split(u'\n')) {
+            const QStringList f = line.split(u'\t');
+            if (f.value(0) == u"para" && f.value(1) == u"ZQHeading1")
+                in = f.value(2) == TranslateKey(QStringLiteral("PlaceIndex"));
+            else if (in && f.value(1) == u"index 1")
+                places << f.value(2);
+        }
+        EXPECT_EQ(places, QStringList{QString::fromUtf8(c.place)});
+    }
+}
+
+// Letter subheadings: a head without a surname sorts by its given name and
+// opens no "?" letter among the others.
+TEST_F(FamilyBookIndexTest, HeadWithoutSurnameOpensNoLetterOfItsOwn)
+{
+    const QString ged = QStringLiteral("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+                                       "0 @I1@ INDI\n1 NAME Adam /Alt/\n1 SEX M\n"
+                                       "0 @I2@ INDI\n1 NAME Mary\n1 SEX F\n"
+                                       "0 @I3@ INDI\n1 NAME Max /Moos/\n1 SEX M\n0 TRLR\n");
+    ASSERT_TRUE(Open(WriteTextFile(QDir(m_dir.path()), QStringLiteral("letters.ged"), ged)));
+    Options().FBSubheadings = 1;
+    TDOCXReadWrite book;
+    ASSERT_TRUE(CreateFamilyBook(120, &book));
+    QStringList headings;
+    ForEachPara(book.Editor.Paras, [&](const TAXWLogPara& p) {
+        if (p.PAPX().Style == u"ZQHeading1a")
+            headings << p.PlainText();
+        return true;
+    });
+    EXPECT_EQ(headings, (QStringList{u"A"_qs, u"M"_qs}));
+    const QString body = ParaTexts(book.Editor.Paras).join(u'\n');
+    EXPECT_LT(body.indexOf(u"Alt, Adam"_qs), body.indexOf(u"Mary"_qs));
+    EXPECT_LT(body.indexOf(u"Mary"_qs), body.indexOf(u"Moos, Max"_qs));
+}
+
 }  // namespace
 }  // namespace wzk::test

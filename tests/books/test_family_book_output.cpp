@@ -86,6 +86,25 @@ TEST_F(FamilyBookOutputTest, PeriodCountsOnlyDatesWithAYear)
     EXPECT_FALSE(QRegularExpression(QStringLiteral("(^|\\s)0 - ")).match(body).hasMatch());
 }
 
+// The title page's first row: the title, a line break and the period when
+// a year is known; the break stays without one.
+TEST_F(FamilyBookOutputTest, TitleIsFollowedByALineBreakAndThePeriod)
+{
+    const auto titleCell = [this] {
+        const auto* title = static_cast<const TAXWTable*>(m_doc.Editor.Paras.ItemAt(1));
+        return title->IsTable() ? title->GetCells(0, 0)->Paras().Last()->PlainText() : QString();
+    };
+    const QString heading = TranslateKey(QStringLiteral("FamilyBook"));
+    ASSERT_TRUE(CreateFamilyBook(120, &m_doc));
+    EXPECT_EQ(titleCell(), heading + QStringLiteral(" Herzog\n1850 - 1890"));
+    Options().FBName.clear();
+    const QString undated = QStringLiteral("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+                                           "0 @I1@ INDI\n1 NAME Hans /Ohne/\n1 SEX M\n0 TRLR\n");
+    ASSERT_TRUE(Open(WriteTextFile(QDir(m_dir.path()), QStringLiteral("undated.ged"), undated)));
+    ASSERT_TRUE(CreateFamilyBook(120, &m_doc));
+    EXPECT_EQ(titleCell(), heading + QStringLiteral("\n"));
+}
+
 TEST_F(FamilyBookOutputTest, NoTableWithoutRows)
 {
     ASSERT_TRUE(CreateFamilyBook(120, &m_doc));
@@ -123,6 +142,26 @@ TEST_F(FamilyBookOutputTest, NameAndMarriedIndexesInTwoColumns)
     for (auto it = halves.cbegin(); it != halves.cend(); ++it)
         both = both || (it->first > 10 && it->second > 10);
     EXPECT_TRUE(both);
+}
+
+// With every part on an odd page, each part of the family book ends with
+// its own marker, once: the families before the indexes, not again after
+// them (a second "_endofdata" would be a bookmark of the same name and a
+// page break after the last index).
+TEST_F(FamilyBookOutputTest, EachPartEndsWithItsMarkerOnce)
+{
+    Options().BookAddEvenPages = true;
+    ASSERT_TRUE(CreateFamilyBook(120, &m_doc));
+    QStringList markers;
+    ForEachPara(m_doc.Editor.Paras, [&](const TAXWLogPara& p) {
+        for (const TAXWInline& c : p.Content())
+            if (c.kind == TAXWInline::Bookmark && c.Text.startsWith(QLatin1String("_endof")))
+                markers << c.Text;
+        return true;
+    });
+    EXPECT_EQ(markers, (QStringList{QStringLiteral("_endoftitle"), QStringLiteral("_endoftoc"),
+                                    QStringLiteral("_endofdata"), QStringLiteral("_endofnames"),
+                                    QStringLiteral("_endofmarried"), QStringLiteral("_endofjobs")}));
 }
 
 TEST_F(FamilyBookOutputTest, BackslashesInNamesAndOccupationsAreText)

@@ -24,6 +24,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -171,6 +172,25 @@ public:
         }
         view()->setMinimumWidth(2 * width());
         QComboBox::showPopup();
+    }
+
+protected:
+    // Typing opens the list (with every font), and the letter typed goes
+    // to the first font it begins.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QString typed = event->text();
+        if (!typed.isEmpty() && typed.at(0).isPrint() && !view()->isVisible()) {
+            showPopup();
+            const int match = findText(typed, Qt::MatchStartsWith);
+            if (match >= 0) {
+                setCurrentIndex(match);
+                view()->setCurrentIndex(model()->index(match, modelColumn(), rootModelIndex()));
+            }
+            event->accept();
+            return;
+        }
+        QComboBox::keyPressEvent(event);
     }
 };
 

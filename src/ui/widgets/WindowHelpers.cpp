@@ -229,8 +229,17 @@ int SetAllTabsVisible(QTabWidget* tabs, bool visible)
 {
     if (!tabs)
         return 0;
+    const int current = tabs->currentIndex();
     for (int i = 0; i < tabs->count(); ++i)
         tabs->setTabVisible(i, visible);
+    // Qt hides the page of a hidden tab and makes the last one current; the
+    // pages are still chosen by code (a tree in place of the tabs), so the
+    // page that was shown stays current and shown.
+    if (!visible && current >= 0) {
+        tabs->setCurrentIndex(current);
+        if (QWidget* page = tabs->currentWidget())
+            page->setVisible(true);
+    }
     return tabs->count();
 }
 

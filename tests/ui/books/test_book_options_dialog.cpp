@@ -29,6 +29,7 @@
 #include "ui/widgets/FormSupport.h"
 #include "ui/widgets/ImageData.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -486,6 +487,65 @@ TEST_F(BookDialogTest, TabsShowThemePicturesByMeaning)
     EXPECT_GE(tabs, 7);
 }
 
+// "Reiter in allen Dialogen stärker hervorheben": at each show the tabs of
+// the shared pages and of the family book's pages take the program's look
+// (a steel-blue line under the active tab) and drop it once the option is
+// off.
+TEST_F(BookDialogTest, TabsFollowTheOptionToHighlightTabs)
+{
+    const auto steelBlueLine = [](QTabWidget* tabs) {
+        const QImage bar = tabs->tabBar()->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < bar.height(); ++y)
+            for (int x = 0; x < bar.width(); ++x)
+                n += bar.pixelColor(x, y) == QColor(70, 130, 180);
+        return n;
+    };
+    Options().BookType = 2;
+    for (const bool highlighted : {true, false, true}) {
+        SCOPED_TRACE(highlighted);
+        Options().OwnerDrawnTabs = highlighted;
+        TBuchDruckForm& form = Shown();
+        form.show();
+        QApplication::processEvents();
+        for (const char* name : {"PageControl2", "FBPageControl"}) {
+            QTabWidget* tabs = BookChild<QTabWidget>(&form, name);
+            ASSERT_TRUE(tabs->tabBar()->isVisible()) << name;
+            if (highlighted)
+                EXPECT_GT(steelBlueLine(tabs), 20) << name;
+            else
+                EXPECT_EQ(steelBlueLine(tabs), 0) << name;
+        }
+        Cancel(form);
+    }
+}
+
+// The first show of the dialog shows the page of the kind asked for, with
+// its controls, whichever kind it is (the last one too, where hiding the
+// tabs left the page hidden).
+TEST_F(BookDialogTest, FirstShowShowsThePageOfTheKind)
+{
+    const struct {
+        int kind;
+        const char* page;
+        const char* control;
+    } cases[] = {{2, "FamilienbuchTab", "cbFBTypicalOnly"},
+                 {1, "NachfahrenbuchTab", "cbNFBPartner"},
+                 {0, "VorfahrenbuchTab", "cbVFBSiblings"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Options().BookType = c.kind;
+        TBuchDruckForm form(nullptr);
+        form.FormShow();
+        form.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(BookChild<QWidget>(&form, c.page)->isVisible());
+        EXPECT_TRUE(BookChild<QWidget>(&form, c.control)->isVisible());
+        EXPECT_FALSE(BookChild<QWidget>(&form, c.page)->visibleRegion().isEmpty());
+        form.reject();
+    }
+}
+
 TEST_F(BookDialogTest, FilterEditsCompleteOnlyWithTheLookupListsOption)
 {
     const int added = PlaceLookupList.Add(QStringLiteral("Lindenau"));
@@ -522,6 +582,27 @@ TEST_F(BookDialogTest, FontListIsReadOnceAtTheFirstDropDown)
     Shown();
     EXPECT_EQ(font->count(), 1);
     EXPECT_EQ(font->currentText(), installed[2]);
+}
+
+// Typing into the font list opens it with every font and goes to the
+// first font of the letter typed.
+TEST_F(BookDialogTest, TypingOpensTheFontList)
+{
+    const QStringList installed = QFontDatabase::families();
+    if (installed.size() < 3)
+        GTEST_SKIP() << "too few fonts installed";
+    Options().PrintFontName = installed.first();
+    TBuchDruckForm& form = Shown();
+    form.show();
+    auto* font = BookChild<QComboBox>(&form, "_cbFontName");
+    ASSERT_EQ(font->count(), 1);
+    const QChar letter = installed.last().at(0);
+    QTest::keyClick(font, letter.toLatin1());
+    EXPECT_TRUE(font->view()->isVisible());
+    EXPECT_EQ(font->count(), installed.size());
+    EXPECT_TRUE(font->currentText().startsWith(letter, Qt::CaseInsensitive)) << font->currentText().toStdString();
+    font->hidePopup();
+    Cancel(form);
 }
 
 TEST_F(BookDialogTest, PrivacyCreatorAndNoteButtonsOpenTheirPages)
