@@ -191,7 +191,9 @@ bool CreateAncestorPages(TAncestorPagesRun& run, const TChartOptions& options, c
     proband->WorkNumber = 1;
     int nextReference = 2;
     int pageNumber = 1;
-    const QColor lineColour = ColorFromValue(o.LineColorLikeHeader ? options.HeaderColor : o.LineColor);
+    // the references are written like a frame's line, in the line colour
+    TChartOptions referenceOptions = options;
+    referenceOptions.FrameFontColor = o.LineColorLikeHeader ? options.HeaderColor : o.LineColor;
     QFont referenceFont(options.FrameFont);
     referenceFont.setPointSize(std::max(1, font.pointSize));
 
@@ -240,11 +242,11 @@ bool CreateAncestorPages(TAncestorPagesRun& run, const TChartOptions& options, c
                     if (reference > 0) {
                         const QString text = QStringLiteral("- ") + TranslateKey(QStringLiteral("Page"))
                                              + u' ' + QString::number(reference) + QStringLiteral(" -");
-                        qp.setFont(referenceFont);
-                        qp.setPen(lineColour);
-                        const int lineH = QFontMetrics(referenceFont, &device).height();
+                        // as high as "pqX", as wide as the frame: a long reference shrinks
+                        const int lineH = DeviceFontMetrics(referenceFont, &device).height();
                         const int top = at.y() + int(frameHeight * s) + kPageReferenceGap;
-                        qp.drawText(QRect(at.x(), top, int(std::lround(W * s)), lineH), Qt::AlignCenter, text);
+                        DrawFrameText(qp, referenceOptions, font.pointSize,
+                                      {at.x(), top, int(std::lround(W * s)), lineH, 0, -1}, text, false);
                         run.Text += QStringLiteral("ref %1 -> page %2\n").arg(x).arg(reference);
                     }
                     if (isNew) {

@@ -543,12 +543,19 @@ void TFanRingPainter::Ring(const std::vector<std::vector<TPerson*>>& table, int 
             Texts(person, seg, a, k);
             // where this person's ancestors go on
             if (m_pages && n == m_f.Generations - 1 && (person->GetFather() || person->GetMother())) {
-                // a person heads one page; met again, the reference names it
-                qsizetype page = m_pages->indexOf(person);
+                // each meeting heads a page of its own, unless the person
+                // heads a page that led to this one: a loop, whose page the
+                // reference names
+                qsizetype page = -1;
+                for (qsizetype s = m_run.CurrentPage; s >= 0 && s < m_pages->size() && page < 0;
+                     s = s < m_run.PageSenders.size() ? m_run.PageSenders[s] : -1)
+                    if ((*m_pages)[s] == person)
+                        page = s;
                 if (page < 0 && m_pages->size() >= kFanPageCap) {
                     m_run.PageCapReached = true;
                 } else if (page < 0) {
                     m_pages->append(person);
+                    m_run.PageSenders.append(m_run.CurrentPage);
                     page = m_pages->size() - 1;
                 }
                 if (page >= 0) {
@@ -685,20 +692,36 @@ int BuildFanSegmentTexts(const TChartOptions& options, QStringList& lines, TPers
         return 0;
     const QList<int> codes = options.DataItemCodes();
     const bool birthDate = codes.contains(diBirthDate), deathDate = codes.contains(diDeathDate);
-    int bold = 0;
+    // a place alone with the sign of its event; the church event's place
+    // stands in for an empty one when asked
+    const auto placeLine = [&](const TEventTexts& e, bool death) {
+        const bool alt = options.AlternativKirchdatum && e.place.isEmpty() && !e.altPlace.isEmpty();
+        QString place = TidyPlace(alt ? e.altPlace : e.place, options).trimmed();
+        if (!death)
+            return JoinWithSpace(alt ? e.altSign : e.sign, place);
+        if (place.isEmpty() && !person->IsLivingCached() && options.UnbekanntesDatum)
+            place = QStringLiteral("...");
+        return place.isEmpty() ? QString() : JoinWithSpace(alt ? e.altSign : e.sign, place);
+    };
+    // the line of the last name item: the lines up to it are bold
+    int boldLines = 0;
     for (int i = 0; i < codes.size(); ++i) {
         const int code = codes[i];
         QString line;
+        bool name = false;
         switch (code) {
         case diSurname:
+            line = FamilyNameWithNumber(person);
+            name = true;
+            break;
         case diGivenNames:
-            line = FrameItemText(person, code, options);
-            bold = std::max(bold, int(i) + 1);
+            line = GivenNamesWithTitle(person, options, true);
+            name = true;
             break;
         case diShortName:
             line = FrameItemText(person, code, options);
             line.replace(QChar(5), u'_').replace(QChar(6), u'_');
-            bold = std::max(bold, int(i) + 1);
+            name = true;
             break;
         case diBirthDate:
         case diDeathDate: {
@@ -713,11 +736,11 @@ int BuildFanSegmentTexts(const TChartOptions& options, QStringList& lines, TPers
         }
         case diBirthPlace:
             if (!birthDate)
-                line = FrameItemText(person, code, options);
+                line = placeLine(BirthTexts(person), false);
             break;
         case diDeathPlace:
             if (!deathDate)
-                line = FrameItemText(person, code, options);
+                line = placeLine(DeathTexts(person), true);
             break;
         case diOccupation:
         case diReligion:
@@ -727,23 +750,35 @@ int BuildFanSegmentTexts(const TChartOptions& options, QStringList& lines, TPers
         default:
             continue;
         }
-        lines.append(line.trimmed());
+        line = line.trimmed();
+        // an empty line is dropped, so the bold ones are counted among the kept
+        if (!line.isEmpty())
+            lines.append(line);
+        if (name)
+            boldLines = int(lines.size());
     }
-    for (qsizetype i = lines.size() - 1; i >= 0; --i)
-        if (lines[i].isEmpty())
-            lines.removeAt(i);
     if (maxLines > 0 && lines.size() > maxLines) {
         if (tooMany)
             *tooMany = true;
         lines.resize(maxLines);
     }
-    return bold;
+    return boldLines;
+}
+
+std::function<bool(const TPerson*)>& FanNavigatorShows()
+{
+    static std::function<bool(const TPerson*)> shows;
+    return shows;
 }
 
 TPerson* GetFanPartner(TPerson* root)
 {
     if (!root || root->FamilyCount() == 0)
         return nullptr;
+    if (const auto& shows = FanNavigatorShows())
+        for (int i = root->FamilyCount() - 1; i >= 0; --i)
+            if (TPerson* partner = root->GetSpouse(i); partner && shows(partner))
+                return partner;
     return root->GetSpouse(0);
 }
 
@@ -799,6 +834,39 @@ void PaintFanChart(QPainter& painter, const TFanGeometry& geometry, TPerson* roo
     rings.Paint(table);
 }
 
+int FanChartFrames(const TFanChartRun& run, const TFanChartOptions& fan)
+{
+    // with the empty segments left out, the persons drawn; else every
+    // segment of the rings and below the centre
+    if (fan.NoEmpty || !run.Root)
+        return run.Frames;
+    const int gens = std::clamp(fan.Generations, 1, kFanMaxRings);
+    int frames = (1 << gens) - 1;
+    if (fan.Partner) {
+        if (fan.Half) {
+            frames = 1 << gens;
+            if (TPerson* partner = GetFanPartner(run.Root); partner && fan.Children)
+                frames += run.Root->ChildCountWith(partner);
+        } else {
+            frames += run.Root->FamilyCount();
+            if (fan.Children)
+                frames += run.Root->ChildCount();
+        }
+    }
+    return frames;
+}
+
+int FanChartGenerations(const TFanChartRun& run, const TFanChartOptions& fan)
+{
+    int generations = fan.Generations;
+    if (fan.Partner && fan.Children && run.Root) {
+        TPerson* partner = fan.Half ? GetFanPartner(run.Root) : nullptr;
+        if (fan.Half ? partner && run.Root->ChildCountWith(partner) > 0 : run.Root->ChildCount() > 0)
+            ++generations;
+    }
+    return generations;
+}
+
 void PaintFanChartInfo(QPainter& painter, QSize size, const TChartOptions& options, const TFanChartRun& run)
 {
     if (!Options().Footer)
@@ -813,7 +881,7 @@ void PaintFanChartInfo(QPainter& painter, QSize size, const TChartOptions& optio
     if (th > 0 && e < th)
         pointSize = std::max(1, int(std::trunc(100.0 * e / th)));
     DrawChartStatisticsLine(painter, options, QRect(QPoint(0, 0), size), size.height(), pointSize, run.Persons,
-                            run.Generations, std::max(run.Frames, run.Persons));
+                            FanChartGenerations(run, options.Fan), run.Frames);
 }
 
 bool CreateFanChart(TFanChartRun& run, const TChartOptions& options)
@@ -842,6 +910,7 @@ bool CreateFanChart(TFanChartRun& run, const TChartOptions& options)
             if (p->WorkNumber > 0)
                 run.Shown.push_back(p);
         run.Persons = int(run.Shown.size());
+        run.Frames = FanChartFrames(run, fan);
         PaintFanChartInfo(painter, size, options, run);
     }
     ResetPersonNumbers();
@@ -866,11 +935,13 @@ bool CreateFanChartPages(TFanChartRun& run, const TChartOptions& options, TPageP
     printer.BeginDoc();
     ResetPersonNumbers();
     run.PageStarts = {run.Root};
+    run.PageSenders = {-1};
     run.PageCapReached = false;
     run.Frames = 0;
     // the list grows while the pages are painted: each outer-ring ancestor
-    // with parents heads a later page, each person one page at most
+    // with parents heads a later page
     for (qsizetype i = 0; i < run.PageStarts.size(); ++i) {
+        run.CurrentPage = i;
         if (i > 0)
             printer.NewPage();
         TRecordedPage& page = *printer.Canvas().Page();

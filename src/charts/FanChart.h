@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,8 +27,8 @@ class TPerson;
 
 // The text lines of a segment from the chosen data items, in their order;
 // at most maxLines (0 or less: no limit), the surplus cut from the end with
-// *tooMany set.  Returns how many leading lines are bold (the position of
-// the last name item).
+// *tooMany set; empty lines are left out.  Returns how many leading lines
+// are bold: those up to the line of the last name item.
 int BuildFanSegmentTexts(const TChartOptions& options, QStringList& lines, TPerson* person, int maxLines,
                          bool* tooMany = nullptr);
 
@@ -45,9 +46,13 @@ struct TFanArcLines {
 };
 TFanArcLines FanArcLines(double rin, double rout, int count, bool lowerRing);
 
-// The partner the fan shows: the shown one of the navigator when it is a
-// partner of the root, else the partner of the root's first family.
+// The partner the fan shows: going through the root's families from the
+// last, the first partner the family navigator shows; else the partner of
+// the root's first family.
 TPerson* GetFanPartner(TPerson* root);
+// Whether the family navigator shows the person; set by the window that
+// holds it (none: no person is shown).
+std::function<bool(const TPerson*)>& FanNavigatorShows();
 // Slots of the children ring: per own family max(children, 1).
 int CountChildSlots(TPerson* person);
 TPerson* GetChildAtSlot(TPerson* person, int slot);
@@ -62,12 +67,16 @@ struct TFanChartRun {
     // results
     std::shared_ptr<TRecordedPage> Page;  // the poster
     QSize PosterSize;
-    int Persons = 0, Frames = 0, Generations = 0;
+    int Persons = 0, Frames = 0;  // Frames as the status and the footer count them
+    int Generations = 0;          // the rings that show a person
     std::vector<TPerson*> Shown;  // every person drawn (poster)
     bool TooManyLines = false;
     QString Title;
-    // page mode: the start person of each page in page order
+    // page mode: the start person of each page in page order, the page
+    // whose outer ring sent each (-1 for the first) and the page painted
     QList<TPerson*> PageStarts;
+    QList<qsizetype> PageSenders;
+    qsizetype CurrentPage = 0;
     bool PageCapReached = false;
 };
 
@@ -77,6 +86,12 @@ struct TFanChartRun {
 void PaintFanChart(QPainter& painter, const TFanGeometry& geometry, TPerson* root, const TChartOptions& options,
                    TFanChartRun& run, bool withBackground, bool pageMode, QList<TPerson*>* pageStarts);
 
+// The frames a fan poster counts: the persons drawn when empty segments are
+// left out, else every segment of its rings (2^generations - 1) and of the
+// partners and children below the centre.
+int FanChartFrames(const TFanChartRun& run, const TFanChartOptions& fan);
+// Its generations: the rings, and the children's ring when it holds any.
+int FanChartGenerations(const TFanChartRun& run, const TFanChartOptions& fan);
 // The footer of a fan poster of the size (the chart footer options): the
 // statistics line at the bottom left in a size that fits the poster.
 void PaintFanChartInfo(QPainter& painter, QSize size, const TChartOptions& options, const TFanChartRun& run);
@@ -86,8 +101,9 @@ void PaintFanChartInfo(QPainter& painter, QSize size, const TChartOptions& optio
 bool CreateFanChart(TFanChartRun& run, const TChartOptions& options);
 
 // One fan per page into the printer (BeginDoc .. EndDoc): page 1 the root,
-// then one page for each outer-ring ancestor with parents, each person's
-// ancestors once, at most kFanPageCap pages.  True.
+// then one page for each outer-ring ancestor with parents, also for one met
+// again on another page; an ancestor whose page sent this one (a loop in the
+// data) is referred to that page.  At most kFanPageCap pages.  True.
 bool CreateFanChartPages(TFanChartRun& run, const TChartOptions& options, TPagePrinter& printer);
 
 }  // namespace wzk

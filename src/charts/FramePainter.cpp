@@ -162,9 +162,14 @@ bool TFramePainter::DrawPhoto(QPainter& painter, int x0, int y0, TPerson* person
         photo = placeholder->image;
     }
     const bool transparent = placeholder && o.DefPicBgTransparent;
-    if (!placeholder || !placeholder->builtIn)
+    const bool builtIn = placeholder && placeholder->builtIn;
+    if (!builtIn)
         Tint(photo, o.Tafelbilder);
-    if (!placeholder && !photo.isNull()) {
+    // a placeholder on its own ground is made square like a photo; one drawn
+    // without its ground and a GIF with a transparent colour keep their shape
+    const bool transparentGif = !placeholder && photo.hasAlphaChannel()
+                                && QFileInfo(path).suffix().compare(u"gif", Qt::CaseInsensitive) == 0;
+    if (!transparent && !builtIn && !transparentGif && !photo.isNull()) {
         const double fx = s * P / photo.width(), fy = s * P / photo.height();
         if (o.BilderQuadratisch) {
             photo = SquarePhoto(photo, std::min(1.0, std::max(fx, fy)));

@@ -96,18 +96,16 @@ QString EventPlaceText(const TEventTexts& e, const TChartOptions& options)
     return TidyPlace(alt ? e.altPlace : e.place, options);
 }
 
-QString GivenNamesText(TPerson* person, const TChartOptions& options)
+}  // namespace
+
+QString GivenNamesWithTitle(TPerson* person, const TChartOptions& options, bool withTitle)
 {
-    QString prefix;
-    if (options.TitelInklusive && !(options.GeburtsnameZuerst && options.HasDataItem(diSurname)))
-        prefix = TitleOf(person);
+    const QString prefix = withTitle && options.TitelInklusive ? TitleOf(person) : QString();
     const QString names = options.NurErsterVorname
                               ? person->GetCallNameOrFirstGiven()
                               : MarkCallName(person->GetGivenNames(), person->GetValueByPath(u"NAME._RUFNAME"));
-    return JoinWithSpace(prefix, names);
+    return TrimLine(JoinWithSpace(prefix, names));
 }
-
-}  // namespace
 
 TEventTexts BirthTexts(const TPerson* p)
 {
@@ -148,12 +146,18 @@ QString FrameFamilyName(const TPerson* person)
     return text;
 }
 
-QString FrameSurnameText(TPerson* person, const TChartOptions& options)
+QString FamilyNameWithNumber(const TPerson* person)
 {
     QString text = FrameFamilyName(person);
     const QString number = RecordNumber(person);
     if (!number.isEmpty())
         text = JoinWithSpace(text, u'[' + number + u']');
+    return TrimLine(text);
+}
+
+QString FrameSurnameText(TPerson* person, const TChartOptions& options)
+{
+    QString text = FamilyNameWithNumber(person);
     if (options.TitelInklusive && (options.GeburtsnameZuerst || !options.HasDataItem(diGivenNames)))
         text = JoinWithSpace(TitleOf(person), text);
     return TrimLine(text);
@@ -167,7 +171,9 @@ QString FrameItemText(TPerson* person, int code, const TChartOptions& options)
     case diShortName:
         return TrimLine(GetPersonDisplayNameEx(person, nullptr, options.NurErsterVorname, options.TitelInklusive, true));
     case diGivenNames:
-        return TrimLine(GivenNamesText(person, options));
+        // the title goes with the surname when that line comes first
+        return GivenNamesWithTitle(person, options,
+                                   !(options.GeburtsnameZuerst && options.HasDataItem(diSurname)));
     case diSurname:
         return FrameSurnameText(person, options);
     case diBirthDate:

@@ -36,6 +36,12 @@ QString FrameSurnameText(TPerson* person, const TChartOptions& options);
 // The family name alone: the married name when the name mode asks for it,
 // with the birth name after it in the third mode.
 QString FrameFamilyName(const TPerson* person);
+// The family name with the person's number as the outputs show it.
+QString FamilyNameWithNumber(const TPerson* person);
+// The given names (or the call name alone) with the call name marked by
+// "_", after the title or name prefix when withTitle and the title option
+// are on.
+QString GivenNamesWithTitle(TPerson* person, const TChartOptions& options, bool withTitle);
 
 // The marriage sign with the date and, when the date is not written or
 // placeToo is set, the place, as far as the marriage items are chosen.

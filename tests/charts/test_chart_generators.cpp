@@ -21,10 +21,12 @@
 #include "core/PersonList.h"
 #include "fileio/GedcomReader.h"
 #include "render/PagePrinter.h"
+#include "render/RecordingDevice.h"
 #include "services/Language.h"
 #include "settings/Optionen.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QMap>
 #include <QImage>
 #include <QProcess>
@@ -892,6 +894,54 @@ TEST_F(ChartGeneratorTest, PageChartRefersToContinuationPages)
     // every new reference heads a page, numbered in print order
     EXPECT_TRUE(pages.Text.contains(QStringLiteral("ref 8 -> page 2")));
     EXPECT_TRUE(pages.Text.startsWith(QStringLiteral("page 1: n=1 @I115@")));
+    // the last generation asked for ends the first page: no references
+    TPagePrinter one;
+    TAncestorPagesRun last;
+    last.Proband = pages.Proband;
+    last.Printer = &one;
+    options.MaxAnzGen = 4;
+    ASSERT_TRUE(CreateAncestorPages(last, options, TFrameDesign()));
+    EXPECT_EQ(last.Pages, 1);
+    EXPECT_FALSE(last.Text.contains(QStringLiteral("ref "))) << last.Text.toStdString();
+    EXPECT_TRUE(last.Text.contains(QStringLiteral("n=8 "))) << last.Text.toStdString();  // the fourth generation drawn
+}
+
+// Under narrow frames a page reference shrinks to the width of its frame
+// (cut with "..." where even the smallest size is too wide): the
+// references of neighbouring frames never run into each other.
+TEST_F(ChartGeneratorTest, PageReferencesStayWithinTheirFrames)
+{
+    ASSERT_TRUE(OpenRoyal());
+    for (const int perPage : {4, 6, 7}) {
+        SCOPED_TRACE(perPage);
+        TPagePrinter printer;
+        printer.SetOrientation(poPortrait);
+        TAncestorPagesRun pages;
+        pages.Proband = ByXref("@I115@");
+        pages.Printer = &printer;
+        TChartOptions options = ChartOptions();
+        options.AnzGenSeite = perPage;
+        options.NichtAlleGen = true;
+        options.MaxAnzGen = perPage + 2;
+        ASSERT_TRUE(CreateAncestorPages(pages, options, TFrameDesign()));
+        const TRecordedPage& first = printer.GetPages(1);
+        TRecordedPage measure(QSize(1, 1), first.DpiX, first.DpiY);
+        TRecordingDevice device(measure);
+        const int footerTop = printer.TopMarginPx() + printer.TextAreaHeight();
+        QList<QPair<double, double>> spans;  // of the references, left to right
+        for (const TPageItem& item : first.Items)
+            if (item.kind == TPageItem::Text && item.text.startsWith(QStringLiteral("- ")) && item.p1.y() < footerTop) {
+                spans.append({item.p1.x(), item.p1.x() + QFontMetricsF(item.font, &device).horizontalAdvance(item.text)});
+                // frames of four generations a page have room for the whole reference
+                if (perPage == 4)
+                    EXPECT_TRUE(QRegularExpression(QStringLiteral("^- Page \\d+ -$")).match(item.text).hasMatch())
+                        << item.text.toStdString();
+            }
+        ASSERT_GE(spans.size(), 2);
+        std::sort(spans.begin(), spans.end());
+        for (qsizetype i = 1; i < spans.size(); ++i)
+            EXPECT_LT(spans[i - 1].second, spans[i].first) << "references " << i - 1 << " and " << i << " overlap";
+    }
 }
 
 // The frames of the page chart, their photo row on top, and the page

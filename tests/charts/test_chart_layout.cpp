@@ -158,4 +158,104 @@ TEST_F(ChartLayoutTest, ParentsStandAboveTheirChildAndLoneFramesGo)
 }
 
 }  // namespace
+// The passes that pull a chart together, on small hand-made rows (unit
+// 110): where a pair is left alone and where it is treated, partners pulled
+// to one unit around their middle, a couple over a centred child, an empty
+// column closed, and a push from a negative index.
+TEST_F(ChartLayoutTest, LayoutPassesOnSmallRows)
+{
+    const int a = 110;
+    // CloseGaps on partners without children: a bare married-in partner
+    // (R) comes to one unit from its partner once the gap exceeds a + 1
+    struct GapCase {
+        int distance;
+        int rightX;
+        bool moved;
+    };
+    for (const GapCase& c : {GapCase{a + 1, a + 1, false}, GapCase{a + 2, a, true}, GapCase{3 * a, a, true}}) {
+        SCOPED_TRACE(c.distance);
+        TZqArray grid;
+        TRahmenData* l = Put(grid, 1, Make("L", 1));
+        TRahmenData* r = Put(grid, 1, Make("R", 2));
+        LinkPartners(l, r);
+        l->Place(0);
+        r->Place(c.distance);
+        EXPECT_EQ(grid.CloseGaps(a), c.moved);
+        EXPECT_EQ(RowX(grid, 1), (std::vector<int>{0, c.rightX}));
+    }
+    {
+        // a married-in partner three units right of its partner, beyond a
+        // stranger: one unit from the stranger
+        TZqArray grid;
+        TRahmenData* p = Put(grid, 1, Make("P", 1));
+        Put(grid, 1, Make("N", 1))->Place(a);
+        TRahmenData* w = Put(grid, 1, Make("W", 2));
+        LinkPartners(p, w);
+        p->Place(0);
+        w->Place(3 * a);
+        EXPECT_TRUE(grid.CloseGaps(a));
+        EXPECT_EQ(RowX(grid, 1), (std::vector<int>{0, a, 2 * a}));
+    }
+    // a couple in row 2 over their child in row 1
+    const auto family = [this](TZqArray& grid, int childX, int leftX, int rightX) {
+        TRahmenData* child = Put(grid, 1, Make("C", 1));
+        TRahmenData* l = Put(grid, 2, Make("L", 1));
+        TRahmenData* r = Put(grid, 2, Make("R", 2));
+        LinkPartners(l, r);
+        LinkParent(child, l);
+        LinkParent(child, r);
+        child->Place(childX);
+        l->Place(leftX);
+        r->Place(rightX);
+    };
+    // two lone partners with a common child end one unit apart around
+    // their old middle, the halving truncating toward zero
+    struct CoupleCase {
+        int left, right;
+        std::vector<int> parents;
+    };
+    for (const CoupleCase& c : {CoupleCase{0, 5 * a, {2 * a, 3 * a}}, CoupleCase{-551, 0, {-330, -220}}}) {
+        SCOPED_TRACE(c.left);
+        TZqArray grid;
+        family(grid, 0, c.left, c.right);
+        EXPECT_TRUE(grid.CloseGaps(a));
+        EXPECT_EQ(RowX(grid, 2), c.parents);
+        EXPECT_EQ(RowX(grid, 1), std::vector<int>{0});
+    }
+    // AlignChildrenWithCouples: a single child under the couple's middle
+    // stays; one off the middle is brought under it
+    struct AlignCase {
+        int childX;
+        bool moved;
+    };
+    for (const AlignCase& c : {AlignCase{55, false}, AlignCase{0, true}}) {
+        SCOPED_TRACE(c.childX);
+        TZqArray grid;
+        family(grid, c.childX, 0, a);
+        EXPECT_EQ(grid.AlignChildrenWithCouples(a), c.moved);
+        EXPECT_EQ(RowX(grid, 1), std::vector<int>{55});
+        EXPECT_EQ(RowX(grid, 2), (std::vector<int>{0, a}));
+    }
+    {
+        // an empty column across the chart is closed to one unit, then the
+        // pass stops
+        TZqArray grid;
+        for (const auto& [name, x] : {std::pair{"A", 0}, std::pair{"B", a}, std::pair{"C", 400}})
+            Put(grid, 1, Make(name, 1))->Place(x);
+        grid.CloseColumnGaps(a);
+        EXPECT_EQ(RowX(grid, 1), (std::vector<int>{0, a, 2 * a}));
+    }
+    {
+        // PushChildrenRight moves the row from the index on; a negative
+        // index moves nothing
+        TZqArray grid;
+        Put(grid, 1, Make("A", 1))->Place(0);
+        Put(grid, 1, Make("B", 1))->Place(a);
+        grid.PushChildrenRight(true, 1, 0, a, 50, -1);
+        EXPECT_EQ(RowX(grid, 1), (std::vector<int>{0, a}));
+        grid.PushChildrenRight(true, 1, 0, a, 50, 1);
+        EXPECT_EQ(RowX(grid, 1), (std::vector<int>{0, a + 50}));
+    }
+}
+
 }  // namespace wzk::test

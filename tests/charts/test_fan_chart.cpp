@@ -11,16 +11,21 @@
 #include "core/Person.h"
 #include "render/PagePrinter.h"
 #include "render/RecordingDevice.h"
+#include "services/Language.h"
+#include "settings/Drawing.h"
+#include "settings/Optionen.h"
 
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace wzk::test {
 namespace {
@@ -242,6 +247,83 @@ TEST_F(FanChartTest, SegmentTexts)
     EXPECT_TRUE(lines.isEmpty());
 }
 
+// The segment lines of the fan's own rules: a place alone carries its
+// event's sign (the birth sign also without a place, the death sign only
+// with one, "..." for the place of a dead person asked for); the title goes
+// before the given names, never onto the surname line; the bold lines are
+// those up to the last name line, counted among the lines kept.
+struct FanSegmentTextCase {
+    const char* name;
+    std::vector<int> items;
+    bool unknownDots, churchEvents, title, surnameFirst;
+    const char* person;  // "place": born and died with places; "church": christened and buried;
+                         // "dead": born long ago, no places; "living": born lately; "nameless": no surname
+    QStringList lines;
+    int bold;
+};
+
+TEST_F(FanChartTest, SegmentTextsFollowTheFanRules)
+{
+    const FanSegmentTextCase cases[] = {
+        {"birth place alone", {diBirthPlace}, false, false, false, false, "place", {"* Berlin"}, 0},
+        {"birth place alone, none known", {diBirthPlace}, false, false, false, false, "dead", {"*"}, 0},
+        {"christening place for the birth place", {diBirthPlace}, false, true, false, false, "church", {"~ Köln"}, 0},
+        {"death place alone", {diDeathPlace}, false, false, false, false, "place", {"+ Paris"}, 0},
+        {"death place alone, none known", {diDeathPlace}, false, false, false, false, "dead", {}, 0},
+        {"death place asked for", {diDeathPlace}, true, false, false, false, "dead", {"+ ..."}, 0},
+        {"no death place of the living", {diDeathPlace}, true, false, false, false, "living", {}, 0},
+        {"burial place for the death place", {diDeathPlace}, false, true, false, false, "church", {"[] Bonn"}, 0},
+        {"title before the given names", {diGivenNames, diSurname}, false, false, true, true, "place",
+         {"Dr. Hans", "Vogt"}, 2},
+        {"surname line without title", {diSurname}, false, false, true, false, "place", {"Vogt"}, 1},
+        {"bold up to the last name line", {diGivenNames, diSurname, diBirthDate}, false, false, false, false, "place",
+         {"Hans", "Vogt", "* 1900"}, 2},
+        {"an empty surname makes no date bold", {diGivenNames, diSurname, diBirthDate}, false, false, false, false,
+         "nameless", {"Hans", "* 1900"}, 1},
+    };
+    TOptions& o = Options();
+    o.geboren = QStringLiteral("*");
+    o.getauft = QStringLiteral("~");
+    o.gestorben = QStringLiteral("+");
+    o.begraben = QStringLiteral("[]");
+    o.NumInOutputs = false;
+    for (const FanSegmentTextCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString kind = QString::fromLatin1(c.person);
+        TPerson* p = Make("Hans", 1, kind == u"nameless" ? "" : "Vogt");
+        p->AddChildByPath(u"NAME.NPFX", QStringLiteral("Dr."));
+        if (kind == u"place" || kind == u"nameless") {
+            p->SetBirthDate(QStringLiteral("1900"));
+            p->SetBirthPlace(QStringLiteral("Berlin"));
+            p->SetDeathDate(QStringLiteral("1970"));
+            p->SetDeathPlace(QStringLiteral("Paris"));
+        } else if (kind == u"church") {
+            p->SetChristeningDate(QStringLiteral("1801"));
+            p->SetChristeningPlace(QStringLiteral("Köln"));
+            p->SetBurialDate(QStringLiteral("1870"));
+            p->SetBurialPlace(QStringLiteral("Bonn"));
+        } else if (kind == u"dead") {
+            p->SetBirthDate(QStringLiteral("1750"));
+        } else {
+            p->SetBirthDate(QStringLiteral("2010"));
+        }
+        options.DataItemChecked.fill(false);
+        for (int code : c.items)
+            for (size_t i = 0; i < DataItems().size(); ++i)
+                if (DataItems()[i].code == code)
+                    options.DataItemChecked[i] = true;
+        options.UnbekanntesDatum = c.unknownDots;
+        options.AlternativKirchdatum = c.churchEvents;
+        options.TitelInklusive = c.title;
+        options.GeburtsnameZuerst = c.surnameFirst;
+        options.NurErsterVorname = false;
+        QStringList lines;
+        const int bold = BuildFanSegmentTexts(options, lines, p, 4, nullptr);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(bold, c.bold);
+    }
+}
+
 TEST_F(FanChartTest, FontsFitTheirSegments)
 {
     TRecordedPage page(QSize(2000, 2000), 300, 300);
@@ -264,14 +346,31 @@ TEST_F(FanChartTest, FontsFitTheirSegments)
 TEST_F(FanChartTest, PosterCountsAndOutputs)
 {
     options.Fan.Generations = 4;
+    TOptions& o = Options();
+    o.Footer = o.FooterPersons = o.FooterGenerations = true;
+    o.FooterDate = o.FooterTime = o.FooterAuthor = o.FooterFile = o.FooterProgram = false;
     TFanChartRun run;
     run.Root = root;
     ASSERT_TRUE(CreateFanChart(run, options));
     ASSERT_TRUE(run.Page);
     EXPECT_EQ(run.Page->SizePx, run.PosterSize);
     EXPECT_EQ(run.Persons, 4);
-    EXPECT_EQ(run.Frames, 4);
+    // the empty segments are drawn and counted: every segment of four rings
+    EXPECT_EQ(run.Frames, 15);
     EXPECT_EQ(run.Generations, 3);
+    // the footer names the four rings, also where the fourth shows nobody
+    EXPECT_TRUE(run.Page->Texts().contains(TranslateKeyCount(QStringLiteral("xPersonen"), 4) + QStringLiteral(" [15 ")
+                                           + TranslateKey(QStringLiteral("Frames")) + QStringLiteral("] / ")
+                                           + TranslateKeyInt(QStringLiteral("XGenerationen"), 4)))
+        << run.Page->Texts().join(u'|').toStdString();
+    {
+        TFanChartRun without;
+        without.Root = root;
+        TChartOptions noEmpty = options;
+        noEmpty.Fan.NoEmpty = true;
+        ASSERT_TRUE(CreateFanChart(without, noEmpty));
+        EXPECT_EQ(without.Frames, 4);  // only the persons drawn
+    }
     // arc texts are written character by character
     EXPECT_TRUE(run.Page->Texts().join(QString()).contains(QStringLiteral("Grandfather")));
     EXPECT_EQ(root->WorkNumber, 0);  // the counters are the chart's
@@ -297,6 +396,63 @@ TEST_F(FanChartTest, PosterCountsAndOutputs)
     EXPECT_TRUE(p.read(5).startsWith("%PDF"));
 }
 
+// The brackets between parents in the wide spacing (the parents here
+// are not married either): the grandfather's partner is unknown, so his
+// bracket carries the unmarried sign while empty segments are drawn, and
+// is left out with them.
+TEST_F(FanChartTest, AFatherWithoutAKnownPartnerGetsTheUnmarriedBracketOnlyWithEmptySegments)
+{
+    Options().unverheiratet = QStringLiteral("#u#");
+    options.Fan.Generations = 3;
+    options.Fan.Spacing = true;
+    const struct {
+        bool noEmpty;
+        qsizetype brackets;  // the parents' and, with empty segments, the grandfather's
+    } cases[] = {{false, 2}, {true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.noEmpty);
+        options.Fan.NoEmpty = c.noEmpty;
+        TFanChartRun run;
+        run.Root = root;
+        ASSERT_TRUE(CreateFanChart(run, options));
+        const QString texts = run.Page->Texts().join(QString());
+        EXPECT_EQ(texts.count(QStringLiteral("#u#")), c.brackets) << texts.toStdString();
+    }
+}
+
+// Persons of unknown sex: the root's disc takes the female colours, an
+// ancestor's segment the male ground with the female border.
+TEST_F(FanChartTest, UnknownSexTakesTheFemaleDiscAndTheMixedSegment)
+{
+    TPerson* child = Make("Child", 0, "Fan");
+    TPerson* parent = Make("Parent", 0, "Fan");
+    SetParents(child, parent, nullptr);
+    options.Fan.Generations = 2;
+    options.Fan.NoEmpty = true;
+    options.Fan.Spacing = false;
+    options.Fan.MaleColour1 = 0x111111;
+    options.Fan.MaleColour2 = 0x222222;
+    options.Fan.FemaleColour1 = 0x333333;
+    options.Fan.FemaleColour2 = 0x444444;
+    TFanChartRun run;
+    run.Root = child;
+    ASSERT_TRUE(CreateFanChart(run, options));
+    QList<std::pair<QColor, QColor>> discs, segments;  // ground, border
+    for (const TPageItem& item : run.Page->Items) {
+        if (item.brush.style() == Qt::NoBrush)
+            continue;
+        if (item.kind == TPageItem::Ellipse)
+            discs << std::pair{item.brush.color(), item.pen.color()};
+        else if (item.kind == TPageItem::Path)
+            segments << std::pair{item.brush.color(), item.pen.color()};
+    }
+    const std::pair<QColor, QColor> female{ColorFromValue(0x333333), ColorFromValue(0x444444)};
+    const std::pair<QColor, QColor> mixed{ColorFromValue(0x111111), ColorFromValue(0x444444)};
+    using Colours = QList<std::pair<QColor, QColor>>;
+    EXPECT_EQ(discs, Colours{female});
+    EXPECT_EQ(segments, Colours{mixed});
+}
+
 // The rings below the centre: the partners of a full-disc root with their
 // children, and a half disc with the partner in its lower half.
 TEST_F(FanChartTest, PartnersAndChildrenBelowTheCentre)
@@ -317,15 +473,15 @@ TEST_F(FanChartTest, PartnersAndChildrenBelowTheCentre)
     TFanChartRun full;
     full.Root = root;
     ASSERT_TRUE(CreateFanChart(full, options));
-    // root, two parents, one grandparent, two partners, two children
-    EXPECT_EQ(full.Frames, 8);
+    // the seven segments of three rings, two partners, two children
+    EXPECT_EQ(full.Frames, 11);
     EXPECT_EQ(full.Generations, 4);  // the children's ring counts
     options.Fan.Half = true;
     TFanChartRun half;
     half.Root = root;
     ASSERT_TRUE(CreateFanChart(half, options));
-    // the partner in the lower half, the children shared with her below it
-    EXPECT_EQ(half.Frames, 7);
+    // the rings, the partner in the lower half, the children shared with her
+    EXPECT_EQ(half.Frames, 8 + 2);
     for (const auto& [run, name] : {std::pair{&full, "fan-full-partners"}, std::pair{&half, "fan-half-partner"}}) {
         const QString dir = qEnvironmentVariable("WZK_SCREENSHOT_DIR");
         if (dir.isEmpty())
@@ -420,24 +576,61 @@ TEST_F(FanChartTest, AVeryLongNameIsCutToItsSegment)
     EXPECT_GE(cutLines, 2);    // the root's lines and the radial lines
 }
 
-// Page mode: each outer-ring ancestor with parents heads a later page, a
-// person met twice heads one page only, and a loop in the data ends.
-TEST_F(FanChartTest, PagesListEachPersonOnce)
+// Page mode: each outer-ring ancestor with parents heads a later page, in
+// ring order, and its segment names that page; a person met again on
+// another page heads a page of its own there, while a loop in the data
+// refers back to the page that led to it and ends.
+TEST_F(FanChartTest, PagesForEachMeetingUntilALoopRefersBack)
 {
-    options.Fan.Generations = 2;
-    TPerson* loop = Make("Loop", 1);
-    SetParents(grandfather, loop, nullptr);
-    SetParents(loop, grandfather, nullptr);  // each the other's father
-    TPagePrinter printer;
-    TFanChartRun run;
-    run.Root = root;
-    ASSERT_TRUE(CreateFanChartPages(run, options, printer));
-    QStringList starts;
-    for (TPerson* x : run.PageStarts)
-        starts << x->GetGivenNames();
-    EXPECT_EQ(starts, (QStringList{"Root", "Father", "Grandfather", "Loop"}));
-    EXPECT_EQ(printer.PageCount(), 4);
-    EXPECT_FALSE(run.PageCapReached);
+    struct Case {
+        const char* name;
+        std::function<void()> data;
+        QStringList starts;
+        QList<QStringList> references;  // per page
+    };
+    const Case cases[] = {
+        {"loop",
+         [this] {
+             TPerson* loop = Make("Loop", 1);
+             SetParents(grandfather, loop, nullptr);
+             SetParents(loop, grandfather, nullptr);  // each the other's father
+         },
+         {"Root", "Father", "Grandfather", "Loop"},
+         {{"2"}, {"3"}, {"4"}, {"3"}}},
+        {"met twice",
+         [this] {
+             SetParents(mother, grandfather, nullptr);  // the parents are half-siblings
+             SetParents(grandfather, Make("Elder", 1), nullptr);
+         },
+         {"Root", "Father", "Mother", "Grandfather", "Grandfather"},
+         {{"2", "3"}, {"4"}, {"5"}, {}, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases) {  // fresh data for each case
+            TearDown();
+            SetUp();
+        }
+        options.Fan.Generations = 2;
+        c.data();
+        TPagePrinter printer;
+        TFanChartRun run;
+        run.Root = root;
+        ASSERT_TRUE(CreateFanChartPages(run, options, printer));
+        QStringList starts;
+        for (TPerson* x : run.PageStarts)
+            starts << x->GetGivenNames();
+        EXPECT_EQ(starts, c.starts);
+        ASSERT_EQ(printer.PageCount(), unsigned(c.starts.size()));
+        const QRegularExpression reference(QStringLiteral("- (\\d+) -"));
+        for (unsigned i = 1; i <= printer.PageCount(); ++i) {
+            QStringList found;
+            for (const auto& m : reference.globalMatch(printer.GetPages(i).Texts().join(QString())))
+                found << m.captured(1);
+            EXPECT_EQ(found, c.references[qsizetype(i) - 1]) << i;
+        }
+        EXPECT_FALSE(run.PageCapReached);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/Person.h"
 #include "render/PageRecording.h"
 #include "render/RecordingDevice.h"
+#include "settings/Drawing.h"
 #include "settings/Optionen.h"
 
 #include <QBuffer>
@@ -239,6 +240,41 @@ TEST_F(FramePainterTest, RowsWithoutPictureFilesLeaveOutThePhotoRoom)
         const int onlyWithFiles = Chart()->SizePx.height();
         EXPECT_GT(photos, plain) << outside;
         EXPECT_EQ(onlyWithFiles, plain) << outside;
+    }
+}
+
+// A placeholder portrait of the user's own, three times as high as wide,
+// stands in for every missing photo: on its own ground it is cut square
+// like a photo (the square option on); drawn without its ground it keeps
+// its shape.
+TEST_F(FramePainterTest, PlaceholdersOnTheirGroundAreCutSquareLikePhotos)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("portrait.png"));
+    QImage portrait(60, 180, QImage::Format_RGB32);
+    portrait.fill(QColor(0, 255, 0));
+    ASSERT_TRUE(portrait.save(file));
+    TOptions& o = Options();
+    o.RahmenMitBilder = o.UseDefaultPic = o.BilderQuadratisch = true;
+    o.BilderAusserhalbRahmen = false;
+    o.PicsOnlyInPicGens = false;
+    o.MaleProfileFile = o.FemaleProfileFile = o.UnknownProfileFile = file;
+    for (const bool transparent : {false, true}) {
+        SCOPED_TRACE(transparent);
+        o.DefPicBgTransparent = transparent;
+        int placeholders = 0;
+        const std::shared_ptr<TRecordedPage> page = Chart();
+        for (const TPageItem& item : page->Items) {
+            if (item.kind != TPageItem::Picture || item.picture.isNull()
+                || item.picture.pixelColor(item.picture.width() / 2, item.picture.height() / 2) != QColor(0, 255, 0))
+                continue;
+            ++placeholders;
+            if (transparent)
+                EXPECT_NEAR(item.rect.height() / item.rect.width(), 3.0, 0.1);
+            else
+                EXPECT_NEAR(item.rect.height() / item.rect.width(), 1.0, 0.1);
+        }
+        EXPECT_EQ(placeholders, 5);  // the parents and their three children
     }
 }
 
@@ -486,6 +522,42 @@ TEST_F(FramePainterTest, RepeatedPersonsGetOneNumber)
     EXPECT_EQ(painter.duplicatePersons[0], m_father);
     // two badges with the number 1
     EXPECT_EQ(page->Texts().count(QStringLiteral("1")), 2);
+}
+
+// The colour bar stands in its own text slot; the marriage date and place
+// take none (they go between partners), so 172, 109, 110, 202 draw the bar
+// where 172, 202 do; a person without a colour mark gets no bar.
+TEST_F(FramePainterTest, TheColourBarTakesItsSlotAndTheMarriageItemsNone)
+{
+    const auto bars = [this](const std::vector<int>& codes) {
+        m_opt.DataItemChecked.fill(false);
+        for (int code : codes) {
+            for (int i = 0; i < kDataItemCount; ++i)
+                if (DataItems()[i].code == code)
+                    m_opt.DataItemChecked[i] = true;
+        }
+        m_father->Color = 0x00C000;
+        m_mother->Color = -1;
+        TZqArray grid;
+        Put(grid, 1, m_father)->Place(0);
+        Put(grid, 1, m_mother)->Place(300);
+        TFramePainter painter(m_opt);
+        painter.LoadDesign(m_design);
+        TChartPaintRequest request;
+        request.dpi = 100;
+        const auto page = PaintChart(grid, painter, request);
+        QList<QRectF> found;
+        for (const TPageItem& item : page->Items)
+            if (item.kind == TPageItem::Rectangle && item.brush.style() != Qt::NoBrush
+                && item.brush.color() == ColorFromValue(0x00C000))
+                found << item.rect;
+        return found;
+    };
+    const QList<QRectF> withMarriage = bars({172, 109, 110, 202});
+    ASSERT_EQ(withMarriage.size(), 1);  // the father's; the mother has no mark
+    EXPECT_LT(withMarriage[0].right(), 300);
+    EXPECT_EQ(withMarriage, bars({172, 202}));
+    EXPECT_NE(withMarriage, bars({172, 113, 114, 202}));  // four slots: a lower bar
 }
 
 }  // namespace

@@ -88,6 +88,12 @@ TEST_F(LineChartTest, CommonAncestorGrids)
 
 TEST_F(LineChartTest, RelationshipGrids)
 {
+    // a step relation: F's second wife Z with her son K by Y
+    p["Z"] = Make("Z", 2);
+    p["Y"] = Make("Y", 1);
+    p["K"] = Make("K", 1);
+    AllData->SetParents(p["F"], p["Z"], nullptr);
+    SetParents(p["K"], p["Y"], p["Z"]);
     struct Case {
         const char* a;
         const char* b;
@@ -99,12 +105,27 @@ TEST_F(LineChartTest, RelationshipGrids)
         {"S1", "S2", {"F M", "S1 S2"}},  // the mother is as near as the father
         {"S1", "C", {"GF GM", "F U", "S1 C"}},
         {"F", "M", {"F M"}},             // partners only
+        {"S1", "K", {"F Z", "S1 K"}},    // up to the father, over to his wife, down to her son
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + "/" + c.b);
         const auto grid = BuildRelationshipGrid(p[c.a], p[c.b], options);
         ASSERT_TRUE(grid);
         EXPECT_EQ(Rows(*grid), c.rows);
+    }
+    {
+        // the father is no parent of the wife's son: each child hangs from its own parent only
+        const auto step = BuildRelationshipGrid(p["S1"], p["K"], options);
+        ASSERT_TRUE(step);
+        const auto parentsOf = [&](int index) {
+            QStringList names;
+            for (TRahmenData* f : step->GetFrame(2, index)->Parents)
+                names << f->Person->GetGivenNames();
+            return names;
+        };
+        EXPECT_EQ(parentsOf(0), QStringList{"F"});
+        EXPECT_EQ(parentsOf(1), QStringList{"Z"});
+        EXPECT_TRUE(step->GetFrame(1, 0)->HasPartner(step->GetFrame(1, 1)));
     }
     EXPECT_FALSE(BuildRelationshipGrid(p["S1"], p["S1"], options));
     EXPECT_FALSE(BuildRelationshipGrid(p["S1"], p["A"], options));

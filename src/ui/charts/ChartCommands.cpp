@@ -495,8 +495,19 @@ void ApplyEmptyPosterRemedy(const QString& remedy)
     } else if (remedy == u"TurnOffBackground") {
         o.UseBackgroundPicture = false;
     } else if (remedy == u"SetStandardFrame") {
+        // the chart dialog shows the design too, so that its next OK keeps it
         ChartOptions().FrameDesign = QStringLiteral("Standard");
-        CurrentFrameDesign() = FindFrameDesign(ChartOptions().FrameDesign, UiLangID());
+        TTafelDruckForm& form = TafelDruckForm();
+        if (form.DesignCombo()->currentIndex() < 0)
+            form.ApplySettingsToControls(false);  // the list not built yet
+        const int standard = form.Designs.IndexOf(ChartOptions().FrameDesign);
+        if (standard >= 0) {
+            form.DesignCombo()->setCurrentIndex(standard);
+            form.KastenwahlChange();
+            CurrentFrameDesign() = form.Design;
+        } else {
+            CurrentFrameDesign() = FindFrameDesign(ChartOptions().FrameDesign, UiLangID());
+        }
     }
 }
 

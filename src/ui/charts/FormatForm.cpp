@@ -5,6 +5,7 @@
 #include "services/Language.h"
 #include "settings/Optionen.h"
 #include "ui/widgets/FormSupport.h"
+#include "ui/widgets/WindowHelpers.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -267,6 +268,7 @@ void TFormatForm::ShowOrientation()
 void TFormatForm::FormShow()
 {
     m_guardAcross = m_guardDown = m_guardWidth = false;
+    SetOwnerDrawTabs(this);
     m_printerName->setText(PrinterNameText);
     m_paperSize->setText(PaperNameText);
     (PrinterPortrait ? m_portrait : m_landscape)->setChecked(true);

@@ -177,19 +177,19 @@ TTafelDruckForm::TTafelDruckForm(QWidget* parent) : QDialog(parent)
         form->addRow(notAll, maxGen);
         connect(notAll, &QCheckBox::toggled, this, &TTafelDruckForm::NichtAlleGenClick);
     }
-    p = MakePage("GemVorfahrTab", "Gemeinsamer Vorfahr", "Die Linien zweier Personen zu ihrem gemeinsamen Vorfahren.");
-    StartPosCombo(p, "StartPosGV", "Position des gemeinsamen Vorfahren:");
+    p = MakePage("GemVorfahrTab", "Gemeinsamer Vorfahr", "Darstellung des gemeinsamen Vorfahren zweier Personen.");
+    StartPosCombo(p, "StartPosGV", "Position gemeinsamer Vorfahr:");
     Check(p, "GVAlleElterncb", "alle Eltern");
     Check(p, "GVAlleGeschwistercb", "alle Geschwister");
     p = MakePage("VerwandtTab", "Verwandtschaftslinie", "Die Linie, die zwei verwandte Personen verbindet.");
-    StartPosCombo(p, "StartPosVerwandt", "Position der ältesten Generation:");
+    StartPosCombo(p, "StartPosVerwandt", "Position älteste Generation:");
     Check(p, "VAlleElterncb", "alle Eltern");
-    p = MakePage("VaterstammTab", "Stammlinie", "Die Linie der Väter einer Person.");
-    StartPosCombo(p, "StartPosVS", "Position des Probanden:");
+    p = MakePage("VaterstammTab", "Stammlinie", "Darstellung der männlichen Ahnenlinie.");
+    StartPosCombo(p, "StartPosVS", "Position Ausgangsperson:");
     Check(p, "VSAlleElterncb", "alle Eltern");
     Check(p, "VSAlleGeschwistercb", "alle Geschwister");
-    p = MakePage("MutterstammTab", "Mutterstamm", "Die Linie der Mütter einer Person.");
-    StartPosCombo(p, "StartPosMS", "Position des Probanden:");
+    p = MakePage("MutterstammTab", "Mutterstamm", "Darstellung der weiblichen Ahnenlinie.");
+    StartPosCombo(p, "StartPosMS", "Position Ausgangsperson:");
     Check(p, "MSAlleElterncb", "alle Eltern");
     Check(p, "MSAlleGeschwistercb", "alle Geschwister");
     p = MakePage("VerwandtschaftTab", "Komplette Verwandtschaft", "Alle Verwandten einer Person, soweit darstellbar.");
@@ -206,8 +206,8 @@ TTafelDruckForm::TTafelDruckForm(QWidget* parent) : QDialog(parent)
         label->setObjectName(QStringLiteral("LabelVarianteVWT"));
         static_cast<QFormLayout*>(p->findChild<QGroupBox*>()->layout())->addRow(label, variant);
     }
-    p = MakePage("AeltesterTab", "Ältester Vorfahr", "Die Linie von einer Person zu ihrem ältesten bekannten Vorfahren.");
-    StartPosCombo(p, "StartPosAV", "Position des Probanden:");
+    p = MakePage("AeltesterTab", "Ältester Vorfahr", "Darstellung der Linie zum ältesten Vorfahren.");
+    StartPosCombo(p, "StartPosAV", "Position Ausgangsperson:");
     Check(p, "AVAlleElterncb", "alle Eltern");
     Check(p, "AVAlleGeschwistercb", "alle Geschwister");
     for (const char* fanPage : {"FanChartTab", "FanChartPagesTab"}) {
@@ -224,24 +224,21 @@ TTafelDruckForm::TTafelDruckForm(QWidget* parent) : QDialog(parent)
             l->setObjectName(QStringLiteral("Label") + c->objectName());
             form->addRow(l, c);
         };
-        combo("Half", "Form:", {Text("Halbkreis"), Text("Vollkreis")});
+        combo("Half", "Proband:", {Text("Halbkreis"), Text("Vollkreis")});
         combo("Degree", "Winkel:", {Text("90 Grad"), Text("120 Grad"), Text("180 Grad"), Text("200 Grad"), Text("220 Grad"),
                                      Text("260 Grad"), Text("360 Grad")});
-        combo("Distance", "Abstand:", {Text("kein"), Text("gering"), Text("Hochzeitsdaten")});
+        combo("Distance", "Abstände:", {Text("kein"), Text("gering"), Text("Hochzeitsdaten")});
         auto* gen = new QSpinBox;
         gen->setObjectName(pages ? QStringLiteral("sefcpGen") : QStringLiteral("sefcGen"));
         gen->setRange(2, 8);
         auto* genLabel = new QLabel(Text("Generationen:"));
         genLabel->setObjectName(QStringLiteral("Label") + gen->objectName());
         form->addRow(genLabel, gen);
-        Check(p, pages ? "cbfcpRounded" : "cbfcRounded", "abgerundet");
-        Check(p, pages ? "cbfcpNoEmpty" : "cbfcNoEmpty", "keine leeren Felder");
+        Check(p, pages ? "cbfcpRounded" : "cbfcRounded", "abgerundete Ecken");
+        Check(p, pages ? "cbfcpNoEmpty" : "cbfcNoEmpty", "leere Felder ausblenden");
         if (!pages) {
             Check(p, "cbfcPartner", "Partner");
             Check(p, "cbfcChildren", "Kinder");
-            Check(p, "cbfcBrighter", "heller");
-            Check(p, "cbfcColorCoding", "Farbkodierung");
-            Check(p, "cbfcThickerEdge", "dickerer Rand");
         }
     }
 
@@ -262,7 +259,6 @@ TTafelDruckForm::TTafelDruckForm(QWidget* parent) : QDialog(parent)
     // appearance and data items
     m_pages2 = new QTabWidget;
     m_pages2->setObjectName(QStringLiteral("PageControl2"));
-    m_pages2->tabBar()->hide();
     auto* look = new QWidget;
     look->setObjectName(QStringLiteral("TabSheetDarstellung"));
     auto* lookLayout = new QVBoxLayout(look);
@@ -295,7 +291,9 @@ TTafelDruckForm::TTafelDruckForm(QWidget* parent) : QDialog(parent)
     m_fanStyles = new QGroupBox(Text("Design"));
     m_fanStyles->setObjectName(QStringLiteral("FanChartStyles"));
     {
-        auto* row = new QHBoxLayout(m_fanStyles);
+        auto* styleLayout = new QVBoxLayout(m_fanStyles);
+        auto* row = new QHBoxLayout;
+        styleLayout->addLayout(row);
         auto* left = new QPushButton(QStringLiteral("<"));
         left->setObjectName(QStringLiteral("_FCDLeft"));
         left->setMaximumWidth(left->fontMetrics().horizontalAdvance(QStringLiteral("<<<")) + 12);
@@ -318,10 +316,22 @@ TTafelDruckForm::TTafelDruckForm(QWidget* parent) : QDialog(parent)
             if (style->currentIndex() + 1 < style->count())
                 style->setCurrentIndex(style->currentIndex() + 1);
         });
+        // background and border of each sex, then the three looks of the rings
+        auto* colours = new QHBoxLayout;
+        styleLayout->addLayout(colours);
+        QHBoxLayout* sexRow = nullptr;
         for (const char* name : {"sbfcMColor1", "sbfcMColor2", "sbfcFColor1", "sbfcFColor2"}) {
+            if (name[10] == '1') {  // a sex's first button opens its group
+                const bool male = name[4] == 'M';
+                auto* group = new QGroupBox(Text(male ? "Männlich" : "Weiblich"));
+                group->setObjectName(male ? QStringLiteral("GroupBoxMaennlich") : QStringLiteral("GroupBoxWeiblich"));
+                sexRow = new QHBoxLayout(group);
+                colours->addWidget(group);
+            }
             auto* b = new QPushButton;
             b->setObjectName(QString::fromLatin1(name));
-            row->addWidget(b);
+            b->setToolTip(Text(name[10] == '1' ? "Auswahl Hintergrund" : "Auswahl Rand"));
+            sexRow->addWidget(b);
             connect(b, &QPushButton::clicked, this, [this, b, style] {
                 const bool first = b->objectName().endsWith(u'1');
                 int& colour = b->objectName().contains(u'M') ? (first ? Edit.Fan.MaleColour1 : Edit.Fan.MaleColour2)
@@ -332,6 +342,15 @@ TTafelDruckForm::TTafelDruckForm(QWidget* parent) : QDialog(parent)
                     style->setCurrentIndex(-1);  // a design of one's own
             });
         }
+        colours->addStretch(1);
+        for (const auto& [name, caption] : {std::pair{"cbfcColorCoding", "Farbkodierung"},
+                                            std::pair{"cbfcBrighter", "nach außen heller"},
+                                            std::pair{"cbfcThickerEdge", "dickerer Rand"}}) {
+            auto* c = new QCheckBox(Text(caption));
+            c->setObjectName(QString::fromLatin1(name));
+            styleLayout->addWidget(c);
+            connect(c, &QCheckBox::clicked, this, [this] { fcNoStyle(); });
+        }
     }
     // the fan pages keep their controls consistent
     connect(FindNamed<QComboBox>(this, "cbfcDegree"), &QComboBox::currentIndexChanged, this,
@@ -340,8 +359,6 @@ TTafelDruckForm::TTafelDruckForm(QWidget* parent) : QDialog(parent)
             [this] { cbfcDegreeChange(); });
     connect(FindNamed<QCheckBox>(this, "cbfcPartner"), &QCheckBox::clicked, this, [this] { cbfcPartnerClick(); });
     connect(FindNamed<QCheckBox>(this, "cbfcChildren"), &QCheckBox::clicked, this, [this] { cbfcChildrenClick(); });
-    for (const char* name : {"cbfcColorCoding", "cbfcBrighter", "cbfcThickerEdge"})
-        connect(FindNamed<QCheckBox>(this, name), &QCheckBox::clicked, this, [this] { fcNoStyle(); });
     lookLayout->addWidget(m_fanStyles);
     lookLayout->addStretch(1);
     m_pages2->addTab(look, Text("Darstellung"));
@@ -397,6 +414,9 @@ TTafelDruckForm::TTafelDruckForm(QWidget* parent) : QDialog(parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(options, &QPushButton::clicked, this, &TTafelDruckForm::Optionen2Click);
     connect(m_switch, &QPushButton::clicked, this, &TTafelDruckForm::SwitchButtonClick);
+    // the switch button always names the lower page it leads to
+    connect(m_pages2, &QTabWidget::currentChanged, this,
+            [this](int shown) { m_switch->setText(m_pages2->tabText(1 - shown)); });
     for (QComboBox* variant : {at, st, suat, sust})
         connect(variant, &QComboBox::activated, this, [this, variant] { VariantChanged(variant); });
 
@@ -520,6 +540,8 @@ void TTafelDruckForm::FormShow()
     m_pages2->setCurrentIndex(0);
     m_switch->setText(m_pages2->tabText(1));
     findChild<QPushButton*>(QStringLiteral("OK"))->setFocus();
+    // the lower pages' tabs in the program's look while the option asks for it
+    SetOwnerDrawTabs(this);
     UpdateContrastColors();
     // On another screen's resolution the design preview is drawn anew.
     if (QWindow* window = windowHandle(); window && !m_screenWatched) {
@@ -565,6 +587,7 @@ void TTafelDruckForm::FillVariant(QComboBox* combo, int index, const QStringList
 void TTafelDruckForm::LoadControls()
 {
     Edit = ChartOptions();
+    m_rememberedDesign = Edit.FrameDesign;
     auto setIndex = [this](const char* name, int index) { FindNamed<QComboBox>(this, name)->setCurrentIndex(index); };
     auto setCheck = [this](const char* name, bool on) { FindNamed<QCheckBox>(this, name)->setChecked(on); };
     m_frameFont->setText(Edit.FrameFont);
@@ -606,12 +629,11 @@ void TTafelDruckForm::ApplySettingsToControls(bool dataItems)
         for (int i = 0; i < kDataItemCount; ++i)
             m_dataList->item(i)->setCheckState(Edit.DataItemChecked[size_t(i)] ? Qt::Checked : Qt::Unchecked);
     if (m_design->currentIndex() < 0) {
-        static const QString remembered = ChartOptions().FrameDesign;  // the design of the start
         Designs.Build(UiLangID());
         m_design->clear();
         for (const TFrameDesignEntry& e : Designs.Entries)
             m_design->addItem(e.name);
-        m_design->setCurrentIndex(Designs.IndexToSelect(remembered));
+        m_design->setCurrentIndex(Designs.IndexToSelect(m_rememberedDesign));
     }
     KastenwahlChange();
     // an empty font edit takes the stored font again
@@ -939,13 +961,14 @@ void TTafelDruckForm::changeEvent(QEvent* event)
     m_widthLabel->setText(TranslateKey(page == cpFanChart ? QStringLiteral("CenterCircleDiameter")
                                                           : QStringLiteral("PersonsFrameWidth")));
     m_switch->setText(m_pages2->tabText(1 - m_pages2->currentIndex()));
+    // the designs' names are in the old language: the next showing lists
+    // them anew and selects the design of the start
+    m_design->setCurrentIndex(-1);
 }
 
 void TTafelDruckForm::SwitchButtonClick()
 {
-    const int other = 1 - m_pages2->currentIndex();
-    m_pages2->setCurrentIndex(other);
-    m_switch->setText(m_pages2->tabText(1 - other));
+    m_pages2->setCurrentIndex(1 - m_pages2->currentIndex());
 }
 
 void TTafelDruckForm::VariantChanged(QComboBox* combo)

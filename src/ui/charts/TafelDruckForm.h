@@ -166,6 +166,9 @@ private:
     bool m_styleUpdate = false;  // a style is applied or the options are loaded
     bool m_screenWatched = false;
     int m_frameWidthPage = -1;  // the page whose width the spin edit shows
+    // The design of the settings when the dialog was made: a list built
+    // anew (after a language switch) selects it, not one chosen since.
+    QString m_rememberedDesign;
 };
 
 TTafelDruckForm& TafelDruckForm();

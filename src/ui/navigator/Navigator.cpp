@@ -1,5 +1,7 @@
 #include "ui/navigator/Navigator.h"
 
+#include "charts/FanChart.h"
+
 #include "lists/PersonClipboard.h"
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainCommandsOther.h"
@@ -1396,6 +1398,16 @@ TNavigator* Navigator()
     return g_navigator;
 }
 
+bool TNavigator::ShowsPerson(const TPerson* person) const
+{
+    if (!person)
+        return false;
+    for (int k = 0; k < 10; ++k)
+        if (ChildAt(k) == person)
+            return true;
+    return m_slots.contains(const_cast<TPerson*>(person));
+}
+
 TNavigator* InstallNavigator()
 {
     TMainForm* main = MainForm();
@@ -1447,6 +1459,11 @@ void InstallNavigatorHooks()
         });
     if (!OtherCommandWindows().ForgetNavigatorNames)
         OtherCommandWindows().ForgetNavigatorNames = [] { ForgetAllNaviTexts(); };
+    // the fan chart draws the partner the navigator shows
+    FanNavigatorShows() = [](const TPerson* person) {
+        const TNavigator* n = Navigator();
+        return n && n->ShowsPerson(person);
+    };
 }
 
 }  // namespace wzk

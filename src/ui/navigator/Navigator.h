@@ -216,6 +216,8 @@ public:
 
     // ---- state
     TPerson* SlotPerson(int slot) const { return m_slots.value(slot); }
+    // Whether a box of the panel shows the person.
+    bool ShowsPerson(const TPerson* person) const;
     TPerson* ChildAt(int k) const { return m_childSlots.value(m_childPageStart + k); }
     int ChildPageStart() const { return m_childPageStart; }
     int Generations() const { return m_generations; }

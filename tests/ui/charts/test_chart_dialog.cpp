@@ -40,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using namespace wzk;
@@ -78,6 +79,52 @@ protected:
     QString m_path;
     std::unique_ptr<TTafelDruckForm> m_form;
 };
+
+// "highlight the tabs": both chart windows draw their visible tabs in the
+// program's look, with the steel-blue line under the active tab, at the
+// next showing, and the desktop's again once the option is off.
+TEST_F(ChartDialogTest, TheChartWindowsTabsFollowTheOptionToHighlightTabs)
+{
+    const auto steelBlueLines = [](QWidget* window) {
+        QList<int> lines;
+        for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+            if (!tabs->tabBar()->isVisible())
+                continue;
+            const QImage bar = tabs->tabBar()->grab().toImage();
+            int n = 0;
+            for (int y = 0; y < bar.height(); ++y)
+                for (int x = 0; x < bar.width(); ++x)
+                    n += bar.pixelColor(x, y) == QColor(70, 130, 180);
+            lines << n;
+        }
+        return lines;
+    };
+    TFormatForm format;
+    const struct {
+        const char* window;
+        QWidget* widget;
+        std::function<void()> show;
+    } windows[] = {
+        {"chart dialog", m_form.get(), [this] { m_form->FormShow(); }},
+        {"format dialog", &format, [&format] { format.show(); format.FormShow(); }},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.window);
+        for (bool on : {true, false}) {
+            Options().OwnerDrawnTabs = on;
+            w.show();
+            QApplication::processEvents();
+            const QList<int> lines = steelBlueLines(w.widget);
+            ASSERT_FALSE(lines.isEmpty());
+            for (int n : lines) {
+                if (on)
+                    EXPECT_GT(n, 20);
+                else
+                    EXPECT_EQ(n, 0);
+            }
+        }
+    }
+}
 
 TEST_F(ChartDialogTest, OkStoresTheChangedOptionsInTheSettingsFile)
 {
@@ -488,6 +535,80 @@ TEST_F(ChartDialogTest, DesignListAndArrows)
     EXPECT_EQ(ChartOptions().FrameDesign, chosen);
 }
 
+// A language switch lists the designs anew under the names of the new
+// language at the next showing, selecting the design the dialog was made
+// with, not one chosen since; a design named only in the other language
+// falls back to "Standard".
+TEST_F(ChartDialogTest, ALanguageSwitchListsTheDesignsInTheNewLanguage)
+{
+    const int language = UiLangID();
+    SetUiLangID(1033);
+    ChartOptions().FrameDesign = QStringLiteral("Classic");
+    ASSERT_TRUE(ChartOptions().Save());
+    m_form = std::make_unique<TTafelDruckForm>();
+    m_form->show();
+    m_form->FormShow();
+    QComboBox* designs = m_form->DesignCombo();
+    const auto names = [designs] {
+        QStringList list;
+        for (int i = 0; i < designs->count(); ++i)
+            list << designs->itemText(i);
+        return list;
+    };
+    const auto switchTo = [this](int id) {
+        SetUiLangID(id);
+        QEvent change(QEvent::LanguageChange);
+        QApplication::sendEvent(m_form.get(), &change);
+        m_form->FormShow();
+    };
+    ASSERT_EQ(designs->currentText(), QStringLiteral("Classic"));
+    designs->setCurrentIndex(designs->findText(QStringLiteral("Standard")));
+    m_form->KastenwahlChange();
+    const struct {
+        int language;
+        const char* listed;
+        const char* gone;
+        const char* selected;
+    } steps[] = {
+        {1031, "Klassisch", "Classic", "Standard"},  // named otherwise: the fallback
+        {1033, "Classic", "Klassisch", "Classic"},   // the design the dialog was made with
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.language);
+        switchTo(step.language);
+        EXPECT_TRUE(names().contains(QString::fromUtf8(step.listed))) << names().join(u',').toStdString();
+        EXPECT_FALSE(names().contains(QString::fromUtf8(step.gone)));
+        EXPECT_EQ(designs->currentText(), QString::fromUtf8(step.selected));
+        EXPECT_TRUE(Find<QPushButton>("_PRRechts")->isEnabled() || Find<QPushButton>("_PRLinks")->isEnabled());
+    }
+    SetUiLangID(language);
+}
+
+// A chart that came out empty offers the design "Standard"; taking it
+// shows "Standard" in the chart dialog too, so that its next OK keeps it.
+TEST_F(ChartDialogTest, TheStandardDesignOfferedForAnEmptyChartIsTheDialogsChoice)
+{
+    TTafelDruckForm& form = TafelDruckForm();
+    form.show();
+    form.FormShow();
+    QComboBox* designs = form.DesignCombo();
+    ASSERT_GT(designs->count(), 1);
+    const int other = designs->findText(QStringLiteral("Standard")) == 0 ? 1 : 0;
+    designs->setCurrentIndex(other);
+    form.KastenwahlChange();
+    ASSERT_TRUE(form.OKClick());
+    form.hide();
+    ASSERT_NE(ChartOptions().FrameDesign, QStringLiteral("Standard"));
+    ApplyEmptyPosterRemedy(QStringLiteral("SetStandardFrame"));
+    EXPECT_EQ(designs->currentText(), QStringLiteral("Standard"));
+    form.show();
+    form.FormShow();
+    ASSERT_TRUE(form.OKClick());
+    form.hide();
+    EXPECT_EQ(ChartOptions().FrameDesign, QStringLiteral("Standard"));
+    EXPECT_EQ(CurrentFrameDesign().MalePicture, form.Design.MalePicture);
+}
+
 // Each design's two pictures show a sample person in the frame colour
 // inside the frame, not an empty frame.
 TEST_F(ChartDialogTest, DesignPicturesShowASamplePersonInTheFrameColour)
@@ -537,6 +658,24 @@ TEST_F(ChartDialogTest, FontsAndColoursFromTheirDialogs)
 // children move the angle off 360; a style sets the colours and design
 // boxes, a design box of one's own clears the style; the page shown takes
 // the other fan page's values.
+// OK on the page-based fan page stores that page's values: they are the
+// fan options both pages show.
+TEST_F(ChartDialogTest, OkOnThePageBasedFanPageStoresItsValues)
+{
+    m_form->SetActivePage(cpFanChartPages);
+    const bool noEmpty = Find<QCheckBox>("cbfcpNoEmpty")->isChecked();
+    Find<QSpinBox>("sefcpGen")->setValue(4);
+    Find<QCheckBox>("cbfcpNoEmpty")->setChecked(!noEmpty);
+    Find<QComboBox>("cbfcpDegree")->setCurrentIndex(0);  // 90 degrees
+    m_form->accept();
+    EXPECT_EQ(ChartOptions().Fan.Generations, 4);
+    EXPECT_EQ(ChartOptions().Fan.NoEmpty, !noEmpty);
+    EXPECT_EQ(ChartOptions().Fan.StartAngle, 45);
+    const IniFile ini(m_path);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("FanChart"), QStringLiteral("fcGen"), 0), 4);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("FanChart"), QStringLiteral("fcStartAngle"), 0), 45);
+}
+
 TEST_F(ChartDialogTest, FanPagesKeepTheirControlsConsistent)
 {
     m_form->SetActivePage(cpFanChart);

@@ -15,6 +15,8 @@
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainForm.h"
 #include "ui/navigator/Navigator.h"
+#include "charts/ChartOptions.h"
+#include "charts/FanChart.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/KinshipWalks.h"
@@ -230,6 +232,39 @@ TEST_F(NavigatorTest, SwapShowsTheOtherPartnerAndItsChildren)
     Click("Swap");  // back to the first partnership
     EXPECT_EQ(m_nav->SlotPerson(0), Find("Anna"));
     EXPECT_EQ(m_nav->ChildAt(0), Find("Anton"));
+}
+
+// A fan chart whose root has several partners shows below the root the
+// partner the navigator shows; a root the navigator does not show with a
+// partner takes the partner of its first family.
+TEST_F(NavigatorTest, TheFanChartShowsThePartnerTheNavigatorShows)
+{
+    TChartOptions options;
+    options.LoadFromOptions();
+    options.Fan.Half = options.Fan.Partner = true;
+    options.Fan.Children = false;
+    options.Fan.StartAngle = -10;
+    options.Fan.Generations = 3;
+    options.Fan.FrameWidth = 30;
+    options.DataItemChecked.fill(false);
+    for (size_t i = 0; i < DataItems().size(); ++i)
+        options.DataItemChecked[i] = DataItems()[i].code == diGivenNames || DataItems()[i].code == diSurname;
+    const auto partnerDrawn = [&](TPerson* root) {
+        TFanChartRun run;
+        run.Root = root;
+        EXPECT_TRUE(CreateFanChart(run, options));
+        const QString texts = run.Page ? run.Page->Texts().join(u' ') : QString();
+        const bool anna = texts.contains(QStringLiteral("Anna")), eva = texts.contains(QStringLiteral("Eva"));
+        if (anna == eva)
+            return "neither or both in " + texts.toStdString();
+        return std::string(anna ? "Anna" : "Eva");
+    };
+    EXPECT_EQ(partnerDrawn(Find("Karl")), "Anna");
+    Click("Swap");
+    ASSERT_EQ(m_nav->SlotPerson(0), Find("Eva"));
+    EXPECT_EQ(partnerDrawn(Find("Karl")), "Eva");
+    Show("Johann");  // Karl's wives are out of sight
+    EXPECT_EQ(partnerDrawn(Find("Karl")), "Anna");
 }
 
 TEST_F(NavigatorTest, ChildPagesTurn)
