@@ -180,7 +180,7 @@ bool StoreMediaBoxes(TPerson* person, TMyData* node, int i, const TMediaBoxes& i
     return in.titleModified;
 }
 
-bool RemoveFactMedium(TPerson* person, TMyData* node, int i, bool ask)
+bool RemoveFactMedium(TPerson* person, TMyData* node, int i, bool ask, bool markAlways)
 {
     TMyData* line = node ? GetMediaLinkLine(node, i) : nullptr;
     if (!line || line == node)
@@ -188,7 +188,7 @@ bool RemoveFactMedium(TPerson* person, TMyData* node, int i, bool ask)
     if (ask && !AskYesNo(QStringLiteral("RemoveLink"), TranslateKey(QStringLiteral("RemoveLink"))))
         return false;
     OfferOwnMediaFileForTrash(coretext::IsXref(line->GetValue()) ? QString() : GetMediaPath(line, 0));
-    MarkChanged(person, !IsEmpty(line));
+    MarkChanged(person, markAlways || !IsEmpty(line));
     node->DeleteChildAt(node->IndexOfChild(line));
     return true;
 }

@@ -72,7 +72,8 @@ bool StoreMediaBoxes(TPerson* person, TMyData* node, int i, const TMediaBoxes& i
 // Removes medium i of the node.  With ask the user confirms ("RemoveLink");
 // a file lying directly in the family file's media folder may go to the
 // recycle bin ("DeleteFileAlso").  The person is marked unless the entry was
-// empty; a linked media record stays.  False when nothing was removed.
-bool RemoveFactMedium(TPerson* person, TMyData* node, int i, bool ask);
+// empty (with markAlways also then); a linked media record stays.  False
+// when nothing was removed.
+bool RemoveFactMedium(TPerson* person, TMyData* node, int i, bool ask, bool markAlways = false);
 
 }  // namespace wzk

@@ -283,8 +283,19 @@ bool ShowFileInFolder(const QString& file)
         if (reply.type() == QDBusMessage::ReplyMessage)
             return true;
     }
-    // Else the folder as a file URL: the desktop opens it in its file
-    // manager, never as a program.
+    return OpenFolderOf(info.absoluteFilePath());
+}
+
+bool OpenFolderOf(const QString& file)
+{
+    const QFileInfo info(file);
+    if (!info.isAbsolute())
+        return false;
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir())
+        return false;
+    // The folder as a file URL: the desktop opens it in its file manager,
+    // never as a program.
     return QDesktopServices::openUrl(QUrl::fromLocalFile(folder.absoluteFilePath()));
 }
 

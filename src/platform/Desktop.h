@@ -51,6 +51,9 @@ QUrl WebUrlFor(const QString& text);
 // FileManager1 interface (else the folder is opened); false when the file is
 // missing or nothing opened it.
 bool ShowFileInFolder(const QString& file);
+// Opens the folder a file lies in (the file need not exist, the folder must)
+// in the desktop's file manager; false when nothing opened it.
+bool OpenFolderOf(const QString& file);
 // The FileManager1 "ShowItems" call for the file.
 QDBusMessage FileManagerShowItemsCall(const QString& file);
 

@@ -267,6 +267,7 @@ void TFormatForm::ShowOrientation()
 
 void TFormatForm::FormShow()
 {
+    SetOwnerDrawTabs(this);
     m_guardAcross = m_guardDown = m_guardWidth = false;
     SetOwnerDrawTabs(this);
     m_printerName->setText(PrinterNameText);

@@ -518,6 +518,7 @@ int TTafelDruckForm::exec()
 
 void TTafelDruckForm::FormShow()
 {
+    SetOwnerDrawTabs(this);
     for (QLabel* l : {m_notFoundM, m_notFoundW}) {
         QPalette pal = l->palette();
         pal.setColor(QPalette::Window, ColorFromValue(Options().NavigatorColor));

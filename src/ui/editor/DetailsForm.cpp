@@ -233,19 +233,23 @@ void TDetailsForm::Build()
     m_noteButtons = m_notes->Panel;
     m_sourcesTab = AddNamedTab(m_tabs, "SourcesTabSheet", QStringLiteral("Quellen"));
     {
-        auto* l = new QHBoxLayout(m_sourcesTab);
-        m_sourceButtons = Named(new QWidget, "FactSourceAddDelPanel");
-        auto* left = new QVBoxLayout(m_sourceButtons);
-        left->setContentsMargins(0, 0, 0, 0);
+        // The citation's pages with the list of citations at their right,
+        // the splitter between; the list's buttons below.  List, splitter
+        // and buttons show from two citations on.
+        auto* l = new QVBoxLayout(m_sourcesTab);
+        m_sourceSplit = Named(new QSplitter(Qt::Horizontal), "FactSourceSplitterBox");
+        m_sourceSplit->setChildrenCollapsible(false);
+        l->addWidget(m_sourceSplit, 1);
         m_sourceList = Named(new QListWidget, "FactSourceList");
-        left->addWidget(m_sourceList);
-        auto* sourceRow = new QHBoxLayout;
+        m_sourceButtons = Named(new QWidget, "FactSourceAddDelPanel");
+        auto* sourceRow = new QHBoxLayout(m_sourceButtons);
+        sourceRow->setContentsMargins(0, 0, 0, 0);
         m_sourceNew = AddToolButton(sourceRow, QStringLiteral("FactSourceNew"), QStringLiteral("+"), QStringLiteral("weitere Quelle hinzufügen"));
         m_sourceDel = AddToolButton(sourceRow, QStringLiteral("FactSourceDel"), QStringLiteral("✕"), QStringLiteral("Quelle löschen"));
         m_sourceUp = AddToolButton(sourceRow, QStringLiteral("FactSourceUp"), QStringLiteral("▲"), QStringLiteral("Quelle hoch"));
         m_sourceDown = AddToolButton(sourceRow, QStringLiteral("FactSourceDown"), QStringLiteral("▼"), QStringLiteral("Quelle runter"));
         sourceRow->addStretch();
-        left->addLayout(sourceRow);
+        l->addWidget(m_sourceButtons);
         connect(m_sourceNew, &QToolButton::clicked, this, [this] { FactSourceNewClick(); });
         connect(m_sourceDel, &QToolButton::clicked, this, [this] { FactSourceDelAction(true); });
         connect(m_sourceUp, &QToolButton::clicked, this, [this] { FactSourceMove(true); });
@@ -260,6 +264,7 @@ void TDetailsForm::Build()
             pics, [](const char* part) { return MediaSheetPartName(QString(), "SourcePic", part); }, false);
         m_sourcePics->Person = [this] { return Person; };
         m_sourcePics->EditorRules = false;
+        m_sourcePics->FolderSelectsFile = false;
         m_sourcePics->HideCategory();
         SetThumbnailHints(m_sourcePics->View, false);
         // Pictures added while no citation is shown make one.
@@ -292,8 +297,11 @@ void TDetailsForm::Build()
             if (!m_filling)
                 CitationSelected(NodeAtRow(m_sourceList, row, Qt::UserRole + 1));
         });
-        l->addWidget(m_sourceButtons, 1);
-        l->addWidget(m_sourcePages, 2);
+        m_sourceSplit->addWidget(m_sourcePages);
+        m_sourceSplit->addWidget(m_sourceList);
+        m_sourceSplit->setStretchFactor(0, 2);
+        m_sourceSplit->setStretchFactor(1, 1);
+        m_sourceSplit->handle(1)->setObjectName(QStringLiteral("FactSourceSplitter"));
     }
     m_picTab = AddNamedTab(m_tabs, "PicTabSheet", QStringLiteral("Medien"));
     m_pics = new TMediaSheet(m_picTab, [](const char* part) { return MediaSheetPartName(QString(), "Pic", part); }, false);
@@ -662,7 +670,10 @@ void TDetailsForm::UpdateListButtons(const QListWidget* list, QToolButton* up, Q
 
 void TDetailsForm::UpdateFactSourceButtons()
 {
-    m_sourceButtons->setVisible(m_sourceList->count() > 1);
+    const bool several = m_sourceList->count() > 1;
+    m_sourceButtons->setVisible(several);
+    m_sourceList->setVisible(several);
+    m_sourceSplit->handle(1)->setVisible(several);
     m_sourceNew->setVisible(m_sourceList->count() > 0);
     UpdateListButtons(m_sourceList, m_sourceUp, m_sourceDel, m_sourceDown);
 }
@@ -1022,6 +1033,7 @@ void TDetailsForm::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     PersonToOpen = nullptr;
+    SetOwnerDrawTabs(this);
     m_sourcePages->setCurrentIndex(0);
     ShowAllTabs(this, m_tabs);
     move(GetCenteredLeft(width()), GetCenteredTop(height()));

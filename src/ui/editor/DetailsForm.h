@@ -14,6 +14,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QSplitter;
 class QTabWidget;
 class QToolButton;
 class QWidget;
@@ -127,6 +128,7 @@ private:
     QPlainTextEdit* m_sourceMemo = nullptr;
     QWidget *m_sourceButtons = nullptr, *m_sourceTextTab = nullptr;
     QTabWidget* m_sourcePages = nullptr;
+    QSplitter* m_sourceSplit = nullptr;
     TNoteListSheet* m_notes = nullptr;
     QToolButton *m_sourceNew = nullptr, *m_sourceDel = nullptr, *m_sourceUp = nullptr, *m_sourceDown = nullptr;
     // The citation shown and whether its text was typed into.

@@ -3,6 +3,7 @@
 // entering a box, and the life course with the other persons of its events.
 
 #include "core/EditorTasks.h"
+#include "ui/editor/TreeColumnWidths.h"
 #include "ui/editor/EditorWidgets.h"
 #include "ui/editor/EingabeForm.h"
 #include "ui/editor/NoteListSheet.h"
@@ -580,7 +581,7 @@ void TEingabeForm::FillLifeCourse()
         }
     }
     m_lifeCourse->sortItems(m_cvSortColumn, m_cvSortOrder);
-    m_lifeCourse->setColumnWidth(lcAge, m_cvSortColumn == lcAge ? 48 : 28);
+    SetTreeColumnWidths(m_lifeCourse, {{lcAge, 0}}, 28);
     SetEditorTabIcon(m_pages, m_pages->widget(epLifeCourse),
                      m_lifeCourse->topLevelItemCount() > 0 ? QStringLiteral("calendar") : QStringLiteral("empty"));
 }
@@ -594,7 +595,7 @@ void TEingabeForm::LifeCourseHeaderClick(int column)
     m_lifeCourse->header()->setSortIndicator(m_cvSortColumn, m_cvSortOrder);
     m_lifeCourse->sortItems(m_cvSortColumn, m_cvSortOrder);
     // The captionless age column is wider while its sort glyph shows.
-    m_lifeCourse->setColumnWidth(lcAge, m_cvSortColumn == lcAge ? 48 : 28);
+    SetTreeColumnWidths(m_lifeCourse, {{lcAge, 0}}, 28);
 }
 
 void TEingabeForm::BuildLifeCourseCommands()

@@ -1,3 +1,4 @@
+#include "ui/editor/TreeColumnWidths.h"
 #include "ui/editor/EingabeForm.h"
 #include "ui/widgets/FairTabWidget.h"
 #include "ui/editor/NoteListSheet.h"
@@ -77,6 +78,9 @@ TEingabeForm::TEingabeForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("EingabeForm"));
     setWindowTitle(QStringLiteral("Person"));
+    setProperty("HelpContext", 320);
+    // The title bar's help button (where the window manager offers one).
+    setWindowFlag(Qt::WindowContextHelpButtonHint, true);
     setSizeGripEnabled(true);
     Build();
     m_state.Stores.ActivePage = [this] {
@@ -840,6 +844,9 @@ QWidget* TEingabeForm::BuildFactList()
     header->setMinimumSectionSize(16);
     header->setSectionResizeMode(fcDate, QHeaderView::Stretch);
     header->setSortIndicator(fcDate, Qt::AscendingOrder);
+    // A picture column sorted by is wider by its glyph.
+    connect(header, &QHeaderView::sortIndicatorChanged, this,
+            [this] { AutoSizeTreeColumns(m_factTree, FactListPictureColumns()); });
     connect(m_factTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { FactTreeSelectionChanged(); });
     // Back from another page (which stored the fact shown): rows as stored.

@@ -308,6 +308,7 @@ void TEingabeForm::showEvent(QShowEvent* event)
         return;
     ForgetDatesTold();
     m_state.Navigating = false;
+    SetOwnerDrawTabs(this);
     ApplySystemColours();
     // 960: the option's default, a width the user never chose.
     const bool defaultSize = !SizeInitialised && Options().InputFormWidth == 960;

@@ -4,6 +4,7 @@
 // when the user leaves its row, chooses another partner, leaves the page,
 // links or unlinks a relative, or closes the editor.
 
+#include "ui/editor/TreeColumnWidths.h"
 #include "ui/editor/EingabeForm.h"
 #include "ui/editor/NoteListSheet.h"
 #include "ui/editor/PersonLinkList.h"
@@ -102,6 +103,9 @@ QWidget* TEingabeForm::BuildSpouseFacts()
     header->setMinimumSectionSize(16);
     header->setSectionResizeMode(fcFact, QHeaderView::Stretch);
     header->setSortIndicator(fcDate, Qt::AscendingOrder);
+    // A picture column sorted by is wider by its glyph.
+    connect(header, &QHeaderView::sortIndicatorChanged, this,
+            [this] { AutoSizeTreeColumns(m_spouseFactTree, FactListPictureColumns()); });
     connect(m_spouseFactTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { SpouseFactSelectionChanged(); });
     // Both fact lists share one order: a header click on either sorts the

@@ -155,6 +155,7 @@ QStringList& TFactSelectForm::Favourites() const
 void TFactSelectForm::Setup(const TMyData* record)
 {
     m_record = record;
+    SetOwnerDrawTabs(this);
     const bool person = !m_family;
     m_all->FillAll(person, record);
     m_favourites->FillFavourites(person, record, TagInfo ? Favourites() : QStringList());

@@ -249,6 +249,7 @@ void TFactSourceSheets::BuildMedia(QTabWidget* tabs, const QString& prefix, bool
     CitationMedia = new TMediaSheet(
         m_picsPage, [prefix](const char* part) { return MediaSheetPartName(prefix, "SourcePic", part); }, false);
     CitationMedia->Person = [this] { return CurrentPerson(); };
+    CitationMedia->MarkEveryRemoval = m_partnership;
     CitationMedia->MakeNode = [this]() -> TMyData* { return m_node ? MakeCitationForMedia() : nullptr; };
     CitationMedia->ListChanged = [this] { UpdateCitationIcons(); };
     CitationMedia->Attached = [this] { AskSourceName(); };

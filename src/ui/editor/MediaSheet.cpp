@@ -261,7 +261,7 @@ void TMediaSheet::Delete(bool ask)
     if (!m_node || i < 0)
         return;
     m_picTag = -1;  // what the boxes held goes with the medium
-    if (!RemoveMediaItem(View, P(), m_node, i, ask)) {
+    if (!RemoveMediaItem(View, P(), m_node, i, ask, MarkEveryRemoval)) {
         m_picTag = i;
         return;
     }
@@ -346,7 +346,7 @@ void TMediaSheet::OpenFolder()
 {
     const int i = View->currentRow();
     if (m_node && i >= 0)
-        OpenMediumFolder(GetMediaPath(m_node, i));
+        OpenMediumFolder(GetMediaPath(m_node, i), FolderSelectsFile);
 }
 
 }  // namespace wzk

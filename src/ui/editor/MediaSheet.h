@@ -40,6 +40,12 @@ public:
     // Files are copied by the editor's rules (false: the details dialog's,
     // which also writes no "FORM" line).
     bool EditorRules = true;
+    // "Verzeichnis öffnen" selects the file in its folder (false: opens the
+    // bare folder, as the details dialog's citation pictures do).
+    bool FolderSelectsFile = true;
+    // Removing an empty entry marks the person changed too (the partnership
+    // citations' pictures).
+    bool MarkEveryRemoval = false;
     // The node to attach to when none is shown (a citation made for it);
     // null: adding needs a node shown.
     std::function<TMyData*()> MakeNode;

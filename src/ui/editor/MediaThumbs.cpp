@@ -311,9 +311,9 @@ bool MoveMediaItem(QListWidget* view, TPerson* person, TMyData* node, int i, int
     return true;
 }
 
-bool RemoveMediaItem(QListWidget* view, TPerson* person, TMyData* node, int i, bool ask)
+bool RemoveMediaItem(QListWidget* view, TPerson* person, TMyData* node, int i, bool ask, bool markAlways)
 {
-    if (!RemoveFactMedium(person, node, i, ask))
+    if (!RemoveFactMedium(person, node, i, ask, markAlways))
         return false;
     const QSignalBlocker quiet(view);
     delete view->takeItem(i);
@@ -346,7 +346,7 @@ QStringList ChooseMediaFiles(QWidget* parent)
 // ---- opening -------------------------------------------------------------------------------
 
 std::function<void(const QString& path)> OpenMediumHook;
-std::function<void(const QString& path)> OpenMediumFolderHook;
+std::function<void(const QString& path, bool selectFile)> OpenMediumFolderHook;
 
 void OpenMediumChecked(const QString& path)
 {
@@ -381,14 +381,16 @@ void OpenMediumOrPreview(QWidget* caller, const QString& path)
     OpenMediumChecked(path);
 }
 
-void OpenMediumFolder(const QString& path)
+void OpenMediumFolder(const QString& path, bool selectFile)
 {
     if (path.isEmpty() || IsWebAddress(path) || IsMailtoLink(path))
         return;
     if (OpenMediumFolderHook)
-        OpenMediumFolderHook(path);
-    else
+        OpenMediumFolderHook(path, selectFile);
+    else if (selectFile)
         ShowFileInFolder(path);
+    else
+        OpenFolderOf(path);
 }
 
 }  // namespace wzk

@@ -41,7 +41,8 @@ void SwapThumbnailItems(QListWidget* view, int i, int j);
 bool MoveMediaItem(QListWidget* view, TPerson* person, TMyData* node, int i, int j);
 // Removes medium i of the node (with ask after "RemoveLink") and its item;
 // the item at i, else the last, is selected.  False when nothing went.
-bool RemoveMediaItem(QListWidget* view, TPerson* person, TMyData* node, int i, bool ask);
+// markAlways: the person counts as changed also for an empty entry.
+bool RemoveMediaItem(QListWidget* view, TPerson* person, TMyData* node, int i, bool ask, bool markAlways = false);
 // The picture of the copy buttons (the desktop's "edit-copy", else the
 // style's).
 void SetCopyButtonIcon(QAbstractButton* button);
@@ -55,8 +56,9 @@ void OpenMediumChecked(const QString& path);
 // A picture file in the program's preview window over the caller's window;
 // anything else (documents, web and mail addresses) as OpenMediumChecked.
 void OpenMediumOrPreview(QWidget* caller, const QString& path);
-// Shows the medium's folder in the file manager with the file selected.
-void OpenMediumFolder(const QString& path);
+// Shows the medium's folder in the file manager with the file selected, or
+// (selectFile false) the bare folder.
+void OpenMediumFolder(const QString& path, bool selectFile = true);
 // The open dialog "Datei hinzufügen" of every media add button (several
 // files at once), started in the folder the last choice was made in (at
 // first, and when that folder has gone, the pictures folder of the
@@ -65,6 +67,6 @@ QStringList ChooseMediaFiles(QWidget* parent);
 
 // What opening does (tests put their own); the default is the above.
 extern std::function<void(const QString& path)> OpenMediumHook;
-extern std::function<void(const QString& path)> OpenMediumFolderHook;
+extern std::function<void(const QString& path, bool selectFile)> OpenMediumFolderHook;
 
 }  // namespace wzk

@@ -1,3 +1,4 @@
+#include "ui/editor/TreeColumnWidths.h"
 #include "ui/editor/TasksPage.h"
 #include "ui/widgets/WindowHelpers.h"
 
@@ -134,7 +135,7 @@ TTasksPage::TTasksPage(QWidget* parent) : QWidget(parent)
         m_sortColumn = column;
         Tree->sortItems(m_sortColumn, m_sortOrder);
         // The picture-only priority column is wider while its sort glyph shows.
-        Tree->setColumnWidth(0, m_sortColumn == 0 ? 48 : 28);
+        SetTreeColumnWidths(Tree, {{0, 0}}, 28);
     });
     // A click on a task goes on to its first field.
     connect(Tree, &QTreeWidget::itemClicked, this, [this] { FocusFirstEditControl(TaskPages); });

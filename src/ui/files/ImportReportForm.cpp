@@ -11,6 +11,7 @@
 #include "services/UiService.h"
 #include "ui/widgets/FormSupport.h"
 #include "ui/widgets/TextListActions.h"
+#include "ui/widgets/WindowHelpers.h"
 #include "settings/Optionen.h"
 #include "ui/options/OptionenForm.h"
 
@@ -102,6 +103,7 @@ TGedcomFehlerForm::TGedcomFehlerForm(QWidget* parent)
     m_saveDialog = MakeTextSaveDialog(this, QStringLiteral("GedcomReportSaveDialog"), QStringLiteral("Bericht speichern"));
 
     setWindowFlag(Qt::WindowContextHelpButtonHint, m_helpContext > 0);
+    setProperty("HelpContext", m_helpContext);
     resize(560, 420);
     ApplyFormFont(this);
     TranslateForm(this);
@@ -169,6 +171,7 @@ void TGedcomFehlerForm::FormShow()
 void TGedcomFehlerForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    SetOwnerDrawTabs(this);
     FormShow();
 }
 

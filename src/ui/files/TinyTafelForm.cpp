@@ -75,6 +75,7 @@ TTinyTafelForm::TTinyTafelForm(QWidget* parent)
     layout->addLayout(buttons);
 
     setWindowFlag(Qt::WindowContextHelpButtonHint, m_helpContext > 0);
+    setProperty("HelpContext", m_helpContext);
     ApplyFormFont(this);
     TranslateForm(this);
     // A dialog of fixed size, large enough for the texts of any language.

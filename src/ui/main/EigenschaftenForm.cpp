@@ -10,6 +10,7 @@
 #include "platform/Desktop.h"
 #include "platform/PathsFolders.h"
 #include "ui/widgets/FormSupport.h"
+#include "ui/widgets/WindowHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -188,6 +189,7 @@ int TEigenschaftenForm::ExecAtPage(int page)
 
 void TEigenschaftenForm::FormShow()
 {
+    SetOwnerDrawTabs(this);
     const TFileProperties p = ReadFileProperties();
     m_name->setText(p.Name);
     m_address->setPlainText(p.Address);

@@ -1217,6 +1217,14 @@ void TMainForm::FileDropped(const QString& path)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // The help button of a window's title bar opens the window's help topic
+    // (when there is a help file) instead of the desktop's "what's this" mode.
+    if (event->type() == QEvent::EnterWhatsThisMode) {
+        QWidget* window = QApplication::activeWindow() ? QApplication::activeWindow() : QApplication::activeModalWidget();
+        if (const int topic = window ? window->property("HelpContext").toInt() : 0; topic > 0)
+            ShowHelpTopic(topic);
+        return true;
+    }
     if (watched == m_navigatorPanel && event->type() == QEvent::MouseButtonDblClick) {
         NavigatorPanelDblClick();
         return false;

@@ -178,6 +178,7 @@ TSearchFilesForm::TSearchFilesForm(QWidget* parent)
     setMinimumSize(600, 300);
     setSizeGripEnabled(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, m_helpContext > 0);
+    setProperty("HelpContext", m_helpContext);
     const auto named = [](auto* widget, const char* name) {
         widget->setObjectName(QString::fromLatin1(name));
         return widget;

@@ -187,6 +187,7 @@ TWillkommenForm::TWillkommenForm(QWidget* parent) : QDialog(parent)
     layout->addLayout(bottom);
 
     setWindowFlag(Qt::WindowContextHelpButtonHint, m_helpContext > 0);
+    setProperty("HelpContext", m_helpContext);
     ApplyFormFont(this);
     ApplyFormTexts(this);
 }

@@ -679,6 +679,7 @@ void TAdressenForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    SetOwnerDrawTabs(this);
     const QStringList headers = TranslateKey(QStringLiteral("AddressListHeaders")).split(u';');
     if (headers.size() == 4)
         table_->setHeaderLabels(headers);

@@ -26,6 +26,7 @@
 #include "ui/places/PreviewForm.h"
 #include "ui/widgets/FormSupport.h"
 #include "ui/widgets/ManagerWindows.h"
+#include "ui/widgets/WindowHelpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -290,6 +291,7 @@ void TQuellenverwaltungForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    SetOwnerDrawTabs(this);
     const QStringList headers = TranslateKey(QStringLiteral("SourceListHeaders")).split(u';');
     if (headers.size() == 2)
         sources_->setHeaderLabels(headers);

@@ -30,6 +30,7 @@
 #include "ui/places/SearchCoordForm.h"
 #include "ui/widgets/FormSupport.h"
 #include "ui/widgets/ManagerWindows.h"
+#include "ui/widgets/WindowHelpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -443,6 +444,7 @@ int TOrtsverwaltungForm::Open(const QString& requestedPlace, int startTab)
 void TOrtsverwaltungForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    SetOwnerDrawTabs(this);
     mapRuntime_ = MapRuntimeAvailable();
     persons_->setHeaderLabels({TranslateKey(QStringLiteral("PlacePersonsHeader"))});
     editor_.PlaceState = -1;

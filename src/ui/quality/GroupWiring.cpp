@@ -1,6 +1,7 @@
 #include "ui/quality/GroupWiring.h"
 
 #include "services/Language.h"
+#include "services/UiService.h"
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainCommandsOther.h"
 #include "ui/main/MainForm.h"

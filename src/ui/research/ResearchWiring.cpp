@@ -1,6 +1,7 @@
 #include "ui/research/ResearchWiring.h"
 
 #include "core/CoreMessages.h"
+#include "core/Person.h"
 #include "core/PersonList.h"
 #include "research/Plugins.h"
 #include "search/Statistics.h"

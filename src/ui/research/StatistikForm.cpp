@@ -11,7 +11,9 @@
 #include "settings/AppServices.h"
 #include "settings/OptionFolders.h"
 #include "settings/OutputFiles.h"
+#include "ui/research/TagCloud.h"
 #include "ui/widgets/FormSupport.h"
+#include "ui/widgets/WindowHelpers.h"
 
 #include <QApplication>
 #include <QChart>
@@ -29,13 +31,11 @@
 #include <QSaveFile>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextBrowser>
-#include <QTextDocument>
-#include <QUrl>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace wzk {
 
@@ -46,6 +46,7 @@ TStatistikForm::TStatistikForm(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("StatistikForm"));
     setWindowTitle(QStringLiteral("Statistik"));
     setProperty("HelpContext", 463);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, true);
     setMinimumSize(300, 200);
     resize(640, 480);
     auto* v = new QVBoxLayout(this);
@@ -83,14 +84,32 @@ TStatistikForm::TStatistikForm(QWidget* parent) : QDialog(parent)
     t2->setObjectName(QStringLiteral("TabSheet2"));
     (new QVBoxLayout(t2))->addWidget(StringGrid1);
     PageControl1->addTab(t2, QStringLiteral("Tabelle"));
-    TagCloud = new QTextBrowser;
-    TagCloud->setObjectName(QStringLiteral("TagCloud"));
-    TagCloud->setOpenLinks(false);
-    connect(TagCloud, &QTextBrowser::anchorClicked, this,
-            [this](const QUrl& url) { WordClicked(QUrl::fromPercentEncoding(url.path().toUtf8())); });
+    // The cloud in pages of the panel's height, the page scroll bar above.
     auto* t3 = new QWidget;
     t3->setObjectName(QStringLiteral("TabSheet3"));
-    (new QVBoxLayout(t3))->addWidget(TagCloud);
+    auto* cloudPage = new QVBoxLayout(t3);
+    ScrollBar1 = new QScrollBar(Qt::Horizontal);
+    ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
+    ScrollBar1->setRange(1, 1);
+    ScrollBar1->setPageStep(1);
+    // Its place stays when it is hidden: the pages keep their height.
+    QSizePolicy keep = ScrollBar1->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    ScrollBar1->setSizePolicy(keep);
+    ScrollBar1->hide();
+    TagCloudPanel = new QWidget;
+    TagCloudPanel->setObjectName(QStringLiteral("TagCloudPanel"));
+    TagCloud = new TTagCloud;
+    TagCloud->setObjectName(QStringLiteral("TagCloud"));
+    TagCloud->SetColours({QColor(0, 0, 0), QColor(0, 0, 255), QColor(255, 128, 0), QColor(255, 0, 0)});
+    auto* panel = new QVBoxLayout(TagCloudPanel);
+    panel->setContentsMargins(0, 0, 0, 0);
+    panel->addWidget(TagCloud);
+    cloudPage->addWidget(ScrollBar1);
+    cloudPage->addWidget(TagCloudPanel, 1);
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this](int position) { TagCloud->SetPageIndex(position - 1); });
+    connect(TagCloud, &TTagCloud::PagesChanged, this, [this] { UpdateCloudScrollBar(); });
+    connect(TagCloud, &TTagCloud::TagClicked, this, [this](const QString& word) { WordClicked(word); });
     PageControl1->addTab(t3, QStringLiteral("Begriffe"));
     v->addWidget(PageControl1, 1);
     auto* b = new QHBoxLayout;
@@ -124,6 +143,7 @@ bool TStatistikForm::eventFilter(QObject* watched, QEvent* event)
 void TStatistikForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    SetOwnerDrawTabs(this);
     move(GetCenteredLeft(width()), GetCenteredTop(height()));
     PageControl1->setCurrentIndex(0);
     StringGrid1->clearSelection();
@@ -146,28 +166,23 @@ bool TStatistikForm::Fill(int number, const QString& title, const QString& colum
     XofY->setText(StatisticHeaderLine(result.counted, result.allPersons, headerTitle, titled));
     StringGrid1->setRowCount(int(Entries.size()));
     StringGrid1->setHorizontalHeaderLabels({QString(), columnText, TranslateKey(QStringLiteral("Count"))});
-    int maxCount = 1;
-    for (const TStatEntry& e : Entries)
-        maxCount = std::max(maxCount, e.count);
-    QString cloud;
-    QList<TStatEntry> byText = Entries;
-    std::sort(byText.begin(), byText.end(),
-              [](const TStatEntry& a, const TStatEntry& b) { return a.text.localeAwareCompare(b.text) < 0; });
-    const char* colours[] = {"#000000", "#0000FF", "#FF8000", "#FF0000"};
+    TagCloud->Clear();
     for (int k = 0; k < Entries.size(); ++k) {
         StringGrid1->setItem(k, 0, new QTableWidgetItem(FormatIntGrouped(k + 1)));
         StringGrid1->setItem(k, 1, new QTableWidgetItem(Entries[k].text));
         StringGrid1->setItem(k, 2, new QTableWidgetItem(FormatIntGrouped(Entries[k].count)));
     }
-    for (const TStatEntry& e : byText) {
-        const int size = 8 + (9 * e.count) / maxCount;
-        const QString hint = e.count < 2 ? TranslateKey(QStringLiteral("1Person"))
-                                         : TranslateKeyCount(QStringLiteral("xPersonen"), e.count);
-        cloud += QStringLiteral("<a href=\"w:%1\" title=\"%2\" style=\"text-decoration:none; color:%3; font-size:%4pt\">%5</a> ")
-                     .arg(QString::fromLatin1(QUrl::toPercentEncoding(e.text)), hint.toHtmlEscaped(),
-                          QString::fromLatin1(colours[size % 4]), QString::number(size), e.text.toHtmlEscaped());
+    for (const TStatEntry& e : Entries)
+        TagCloud->AddItem(e.text, e.count,
+                          e.count < 2 ? TranslateKey(QStringLiteral("1Person"))
+                                      : TranslateKeyCount(QStringLiteral("xPersonen"), e.count));
+    TagCloud->SortItems();
+    TagCloud->SetPageIndex(0);
+    {
+        const QSignalBlocker quiet(ScrollBar1);
+        ScrollBar1->setValue(1);
     }
-    TagCloud->setHtml(cloud);
+    UpdateCloudScrollBar();
     Speichern->setVisible(result.counted > 0);
     PieChart->setVisible(result.counted > 0);
     Series1->clear();
@@ -190,20 +205,33 @@ bool TStatistikForm::Fill(int number, const QString& title, const QString& colum
 QImage TStatistikForm::Picture()
 {
     if (PageControl1->currentIndex() == 2) {
-        // every part of the cloud, also what is scrolled out of view
-        QTextDocument* doc = TagCloud->document();
-        doc->setTextWidth(std::max(1, TagCloud->viewport()->width()));
-        QImage image(QSize(int(doc->textWidth()), std::max(1, int(std::ceil(doc->size().height())))),
-                     QImage::Format_RGB32);
+        // Every page of the cloud, one below the other.
+        if (!isVisible())
+            TagCloud->resize(PageControl1->size());
+        const QSize page = TagCloud->size();
+        QImage image(page.width(), page.height() * TagCloud->PageCount(), QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        doc->drawContents(&painter);
+        for (int i = 0; i < TagCloud->PageCount(); ++i) {
+            painter.save();
+            painter.translate(0, i * page.height());
+            TagCloud->PaintPage(painter, i);
+            painter.restore();
+        }
         return image;
     }
     // the chart, also when saved from the table's page
     if (!PieChart->isVisible() && !isVisible())
         PieChart->resize(PageControl1->size());
     return PieChart->grab().toImage();
+}
+
+void TStatistikForm::UpdateCloudScrollBar()
+{
+    const QSignalBlocker quiet(ScrollBar1);
+    ScrollBar1->setMaximum(TagCloud->PageCount());
+    ScrollBar1->setValue(TagCloud->PageIndex() + 1);
+    ScrollBar1->setVisible(TagCloud->PageCount() > 1);
 }
 
 bool TStatistikForm::SaveTo(const QString& fileName, bool csv, const QString& format)
@@ -263,13 +291,10 @@ void TStatistikForm::SpeichernClick()
 
 void TStatistikForm::WordClicked(const QString& word)
 {
-    QString text = word;
-    if (text.startsWith(u"w:"))
-        text = text.mid(2);
     ClearPersonSelection();
     // Each person matches once: appending keeps the selection linear.
     TSelectionNode* last = nullptr;
-    for (TPerson* p : PersonsMatchingStatistic(Number, text))
+    for (TPerson* p : PersonsMatchingStatistic(Number, word))
         last = AppendToPersonSelection(last, p);
     accept();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The statistics window: one frequency table as a pie chart (Qt Charts,
 // drawn flat: the old three-dimensional pie has no counterpart there), a
-// numbered table and a word cloud whose click collects the persons behind a
-// word.  The counting is search/Statistics.h.
+// numbered table and a word cloud in pages whose click collects the persons
+// behind a word.  The counting is search/Statistics.h.
 
 #include "search/Statistics.h"
 
@@ -11,15 +11,17 @@
 
 class QLabel;
 class QPushButton;
+class QScrollBar;
 class QTabWidget;
 class QTableWidget;
-class QTextBrowser;
 
 namespace QtCharts {}
 class QChartView;
 class QPieSeries;
 
 namespace wzk {
+
+class TTagCloud;
 
 class TStatistikForm : public QDialog {
     Q_OBJECT
@@ -46,7 +48,10 @@ public:
     QChartView* PieChart = nullptr;
     QPieSeries* Series1 = nullptr;
     QTableWidget* StringGrid1 = nullptr;
-    QTextBrowser* TagCloud = nullptr;
+    // The cloud's pages: the scroll bar above it shows one of them.
+    QScrollBar* ScrollBar1 = nullptr;
+    QWidget* TagCloudPanel = nullptr;
+    TTagCloud* TagCloud = nullptr;
     QPushButton* Speichern = nullptr;
 
     // The save button: the file, then the table or picture.
@@ -55,6 +60,9 @@ public:
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The scroll bar follows the cloud's pages: up to their number, shown
+    // only for more than one.
+    void UpdateCloudScrollBar();
 
     QPushButton* m_ok = nullptr;
 };

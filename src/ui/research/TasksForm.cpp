@@ -12,6 +12,7 @@
 #include "ui/editor/EditorIcons.h"
 #include "ui/editor/EditorWidgets.h"
 #include "ui/widgets/FormSupport.h"
+#include "ui/widgets/WindowHelpers.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -238,6 +239,7 @@ int TTasksForm::ShowTasks()
         ShowInfoMessage(TranslateKey(QStringLiteral("NoTasks")), QStringLiteral("NoTasks"));
         return QDialog::Rejected;
     }
+    SetOwnerDrawTabs(this);
     return exec();
 }
 

@@ -16,6 +16,7 @@
 #include "ui/search/PersonListModel.h"
 #include "ui/search/WatchListItem.h"
 #include "ui/widgets/FormSupport.h"
+#include "ui/widgets/WindowHelpers.h"
 
 #include <QPointer>
 #include <QDialogButtonBox>
@@ -321,6 +322,7 @@ void TPersSuche3Form::FillWatchList()
 
 void TPersSuche3Form::FormShow()
 {
+    SetOwnerDrawTabs(this);
     // Tab texts of another language are measured again.
     m_pages->tabBar()->setFont(QFont());
     m_pages->tabBar()->setFont(m_pages->font());

@@ -30,6 +30,7 @@
 #include "ui/options/OptionenForm.h"
 #include "ui/search/PersonChoiceForm.h"
 #include "ui/widgets/FormSupport.h"
+#include "ui/widgets/WindowHelpers.h"
 
 #include <QPointer>
 #include <QButtonGroup>
@@ -378,6 +379,7 @@ QWidget* TSuchNachForm::ActivePage() const { return m_pages->currentWidget(); }
 void TSuchNachForm::FormShow()
 {
     TranslateForm(this);
+    SetOwnerDrawTabs(this);
     const TOptions& o = Options();
     if (o.CompletePhrase)
         m_exact->setChecked(true);

@@ -141,6 +141,7 @@ void TMsgBoxForm::SetHelpContext(int context)
 int TMsgBoxForm::exec()
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, m_helpContext > 0);
+    setProperty("HelpContext", m_helpContext);
     return QDialog::exec();
 }
 

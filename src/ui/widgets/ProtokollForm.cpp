@@ -80,6 +80,7 @@ TProtokollForm::TProtokollForm(QWidget* parent)
     m_saveDialog = MakeTextSaveDialog(this, QStringLiteral("ProtokollSaveDialog"), QStringLiteral("Protokoll speichern"));
 
     setWindowFlag(Qt::WindowContextHelpButtonHint, m_helpContext > 0);
+    setProperty("HelpContext", m_helpContext);
     resize(484, 381);
     ApplyFormFont(this);
     TranslateForm(this);

@@ -6,6 +6,7 @@
 
 #include "../core/GedcomRoundTrip.h"
 #include "ModalScript.h"
+#include "OpenedUrls.h"
 #include "PersonEditorFixture.h"
 #include "Screenshots.h"
 #include "TestEnv.h"
@@ -30,12 +31,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTest>
 #include <QTabBar>
 #include <QTabWidget>
@@ -556,6 +560,44 @@ TEST_F(DetailsFormTest, TheDetailsDialogAddsMovesAndDeletesNotes)
     EXPECT_TRUE(child->Modified);
 }
 
+// A fact without notes takes the typed memo as its first note when the
+// dialog is stored, and a second store writes the same one; a memo left
+// empty adds no line, so the file stays as it was.
+TEST_F(DetailsFormTest, TheMemoOfAFactWithoutNotesBecomesItsFirstNote)
+{
+    const QString cases[] = {QString(), QStringLiteral("Hausgeburt")};
+    for (const QString& text : cases) {
+        SCOPED_TRACE(text.toStdString());
+        TPerson* child = ByGivenName(QStringLiteral("Friedrich"));
+        TMyData* buri = child->Data->AddChildByPath(u"BURI", QString());
+        buri->AddChildByPath(u"DATE", QStringLiteral("1 MAY 1990"));
+        child->Modified = false;
+        TDetailsForm dialog;
+        dialog.Person = child;
+        dialog.OpenFact(QString(), QStringLiteral("BURI"));
+        ASSERT_EQ(dialog.ShownNode, buri);
+        auto* memo = Find<QPlainTextEdit>(&dialog, "FactNoteMemo");
+        if (!text.isEmpty())
+            memo->setPlainText(text);
+        const auto notes = [buri] {
+            QStringList found;
+            for (int i = 0; i < buri->ChildCount(); ++i)
+                if (buri->GetChild(i)->GetTag() == u"NOTE")
+                    found << buri->GetChild(i)->GetValue();
+            return found;
+        };
+        ASSERT_TRUE(dialog.StoreFact(buri));
+        EXPECT_EQ(notes(), text.isEmpty() ? QStringList() : QStringList{text});
+        EXPECT_EQ(child->Modified, !text.isEmpty());
+        memo->setPlainText(QStringLiteral("ergänzt"));
+        ASSERT_TRUE(dialog.StoreFact(buri));
+        EXPECT_EQ(notes(), QStringList{QStringLiteral("ergänzt")});
+        EXPECT_TRUE(child->Modified);
+        EXPECT_EQ(buri->GetValueByPath(u"DATE"), QStringLiteral("1 MAY 1990"));
+        child->Data->DeleteChildAt(child->Data->IndexOfChild(buri));
+    }
+}
+
 // Citations of a fact: a text citation is edited as its text, a linked one
 // shows its source's title read-only; new, up, down and delete; a new
 // citation left empty goes again.
@@ -609,6 +651,82 @@ TEST_F(DetailsFormTest, TheDetailsDialogEditsCitationsAsText)
     ASSERT_TRUE(dialog.StoreFact(buri));
     EXPECT_EQ(buri->GetChild(0), linked);
     EXPECT_TRUE(child->Modified);
+}
+
+// "Verzeichnis öffnen": the fact's own picture is shown selected in its
+// folder, a citation's picture opens the bare folder.
+TEST_F(DetailsFormTest, TheFolderButtonsShowTheFileOrTheBareFolder)
+{
+    const QString file = m_dataDir.filePath(QStringLiteral("grab.jpg"));
+    QImage(8, 8, QImage::Format_RGB32).save(file);
+    TPerson* child = ByGivenName(QStringLiteral("Friedrich"));
+    TMyData* buri = child->Data->AddChildByPath(u"BURI", QString());
+    buri->AddChildByPath(u"OBJE", QString())->AddChildByPath(u"FILE", file);
+    buri->AddChildByPath(u"SOUR", QStringLiteral("Friedhofsregister"))->AddChildByPath(u"OBJE", QString())->AddChildByPath(u"FILE", file);
+    TDetailsForm dialog;
+    dialog.Person = child;
+    dialog.OpenFact(QString(), QStringLiteral("BURI"));
+    dialog.show();
+    const struct {
+        const char* tab;
+        const char* button;
+        bool selectsFile;
+    } cases[] = {{"PicTabSheet", "FactPicOpenPath", true}, {"SourcesTabSheet", "FactSourcePicOpenPath", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        Find<QTabWidget>(&dialog, "FactsPageControl")->setCurrentWidget(Find<QWidget>(&dialog, c.tab));
+        if (!c.selectsFile)
+            Find<QTabWidget>(&dialog, "FactSourcePageControl")->setCurrentWidget(Find<QWidget>(&dialog, "FactSourcesPicsTabSheet"));
+        auto* button = Find<QToolButton>(&dialog, c.button);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        QList<std::pair<QString, bool>> asked;
+        OpenMediumFolderHook = [&asked](const QString& path, bool selectFile) { asked << std::pair{path, selectFile}; };
+        QTest::mouseClick(button, Qt::LeftButton);
+        OpenMediumFolderHook = nullptr;
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(QFileInfo(asked[0].first), QFileInfo(file));
+        EXPECT_EQ(asked[0].second, c.selectsFile);
+    }
+    // The bare folder goes to the desktop as the folder's own address.
+    OpenedUrls opened({QStringLiteral("file")});
+    QTest::mouseClick(Find<QToolButton>(&dialog, "FactSourcePicOpenPath"), Qt::LeftButton);
+    EXPECT_EQ(opened.opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(file).absolutePath())});
+    dialog.reject();
+}
+
+// The citation list stands at the right of the citation's pages behind a
+// splitter; list, splitter and buttons show from two citations on.
+TEST_F(DetailsFormTest, TheCitationListSitsBehindASplitterFromTwoCitationsOn)
+{
+    TPerson* child = ByGivenName(QStringLiteral("Friedrich"));
+    for (int citations : {0, 1, 2}) {
+        SCOPED_TRACE(citations);
+        TMyData* buri = child->Data->AddChildByPath(u"BURI", QString());
+        for (int i = 0; i < citations; ++i)
+            buri->AddChildByPath(u"SOUR", QStringLiteral("Kirchenbuch %1").arg(i + 1));
+        TDetailsForm dialog;
+        dialog.Person = child;
+        dialog.OpenFact(QString(), QStringLiteral("BURI"));
+        dialog.show();
+        Find<QTabWidget>(&dialog, "FactsPageControl")->setCurrentWidget(Find<QWidget>(&dialog, "SourcesTabSheet"));
+        auto* handle = Find<QSplitterHandle>(&dialog, "FactSourceSplitter");
+        ASSERT_NE(handle, nullptr);
+        auto* list = Find<QListWidget>(&dialog, "FactSourceList");
+        auto* pages = Find<QTabWidget>(&dialog, "FactSourcePageControl");
+        const bool several = citations >= 2;
+        EXPECT_EQ(handle->isVisible(), several);
+        EXPECT_EQ(list->isVisible(), several);
+        EXPECT_EQ(Find<QWidget>(&dialog, "FactSourceAddDelPanel")->isVisible(), several);
+        EXPECT_TRUE(pages->isVisible());
+        if (several) {
+            SaveScreenshot(&dialog, QStringLiteral("details-citations"));
+            EXPECT_GT(list->mapTo(&dialog, QPoint()).x(), pages->mapTo(&dialog, QPoint()).x() + pages->width() - 1);
+            EXPECT_EQ(handle->mapTo(&dialog, QPoint()).x() + handle->width(), list->mapTo(&dialog, QPoint()).x());
+        }
+        dialog.reject();
+        child->Data->DeleteChildAt(child->Data->IndexOfChild(buri));
+    }
 }
 
 // A fact without citations: the text typed becomes its first citation.

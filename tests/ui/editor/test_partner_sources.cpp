@@ -12,6 +12,7 @@
 #include "ui/editor/FactSourceSheets.h"
 #include "platform/PathsFolders.h"
 #include "ui/widgets/ExtendedListBox.h"
+#include "ui/widgets/WindowHelpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -121,6 +122,53 @@ TEST_F(PartnerSourcesTest, ACitationAndAMediumOfAMarriageAreEditedAndRemoved)
     }
     EXPECT_EQ(MarriageLines(), (QStringList{kOriginalMarriage[0], kOriginalMarriage[1], kOriginalMarriage[2]}));
     ExpectSoundRoundTrip();
+}
+
+// An empty medium removed from a citation: on the partner page the person
+// counts as changed, on the facts page not.
+TEST_F(PartnerSourcesTest, AnEmptyCitationMediumRemovedMarksThePersonOnlyOnThePartnerPage)
+{
+    const struct {
+        bool partnership;
+        const char* tabs;
+        const char* sourcesTab;
+        const char* sourceList;
+        const char* sourcePages;
+        const char* picsTab;
+        const char* view;
+        const char* del;
+    } cases[] = {
+        {true, "SpousePageControl", "SpouseSourcesTabSheet", "SpouseSourceList", "SpouseSourcePageControl", "SpouseSourcesPicsTabSheet",
+         "SpouseSourcePicView", "SpouseSourcePicDel"},
+        {false, "FactsPageControl", "SourcesTabSheet", "FactSourceList", "FactSourcePageControl", "FactSourcesPicsTabSheet",
+         "FactSourcePicView", "FactSourcePicDel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.partnership ? "partnership" : "person");
+        TMyData* fact = c.partnership ? Family("@F1@")->FindChild(u"MARR") : Johann()->Data->FindChild(u"BIRT");
+        ASSERT_NE(fact, nullptr);
+        TMyData* citation = fact->AddChildByPath(u"SOUR", QStringLiteral("Kirchenbuch"));
+        citation->AddChildByPath(u"OBJE", QString());
+        Editor e(Johann(), 0);
+        if (c.partnership)
+            e.form.ShowFamData(fact);
+        else
+            e.form.ShowIndiData(fact);
+        Get<QTabWidget>(e.form, c.tabs)->setCurrentWidget(Get<QWidget>(e.form, c.sourcesTab));
+        auto* citations = Get<QListWidget>(e.form, c.sourceList);
+        citations->setCurrentRow(citations->count() - 1);
+        Get<QTabWidget>(e.form, c.sourcePages)->setCurrentWidget(Get<QWidget>(e.form, c.picsTab));
+        auto* view = Get<QListWidget>(e.form, c.view);
+        ASSERT_EQ(view->count(), 1);
+        view->setCurrentRow(0);
+        Johann()->ClearModified();
+        TestUi().answersByKey.insert(QStringLiteral("RemoveLink"), IDYES);
+        QTest::mouseClick(Get<QToolButton>(e.form, c.del), Qt::LeftButton);
+        EXPECT_EQ(view->count(), 0);
+        EXPECT_EQ(citation->FindChild(u"OBJE"), nullptr);
+        EXPECT_EQ(Johann()->Modified, c.partnership);
+        e.form.accept();
+    }
 }
 
 // Nothing typed into the sources tab leaves no citation behind; the
@@ -317,6 +365,46 @@ TEST_F(PartnerSourcesTest, BothFactListsFollowAHeaderClick)
     click(own, fcDate);
     EXPECT_EQ(spouse->sortIndicatorSection(), int(fcDate));
     EXPECT_EQ(e.form.SpouseFactModel()->SortColumn(), int(fcDate));
+    e.form.accept();
+}
+
+// A picture column sorted by is 20 pixels wider for its glyph, in both fact
+// lists; the captioned columns keep their widths.
+TEST_F(PartnerSourcesTest, ASortedPictureColumnIsWiderForItsGlyph)
+{
+    Editor e(Johann(), 0);
+    QHeaderView* own = Get<QTreeView>(e.form, "IndiBasicDataTree")->header();
+    QHeaderView* spouse = e.tree->header();
+    auto click = [](QHeaderView* h, int section) {
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(section) + h->sectionSize(section) / 2, h->height() / 2));
+    };
+    const int age = int(12 * GetScreenDpi() / 96.0 + 0.5) + 28;
+    auto widths = [](QHeaderView* h) {
+        QList<int> out;
+        for (int i = fcAge; i < fcCount; ++i)
+            out << h->sectionSize(i);
+        return out;
+    };
+    const int date = spouse->sectionSize(fcDate), description = spouse->sectionSize(fcDescription);
+    const struct {
+        int column;
+        QList<int> widths;
+    } cases[] = {
+        {fcNotes, {age, 28, 48, 28, 28, 28}},
+        {fcAge, {age + 20, 28, 28, 28, 28, 28}},
+        {fcPrivacy, {age, 28, 28, 28, 28, 48}},
+        {fcDate, {age, 28, 28, 28, 28, 28}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        click(spouse, c.column);
+        SaveScreenshot(&e.form, QStringLiteral("partner-sorted-%1").arg(c.column));
+        EXPECT_EQ(widths(spouse), c.widths);
+        EXPECT_EQ(widths(own), c.widths);
+        EXPECT_EQ(spouse->sectionSize(fcDate), date);
+        EXPECT_EQ(spouse->sectionSize(fcDescription), description);
+    }
     e.form.accept();
 }
 

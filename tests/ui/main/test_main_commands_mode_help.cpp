@@ -3,6 +3,7 @@
 // to the desktop, and a language switch puts the genealogical signs back.
 
 #include "MainCommandsFixture.h"
+#include "ModalScript.h"
 #include "OpenedUrls.h"
 #include "PersonEditorFixture.h"
 
@@ -10,11 +11,16 @@
 #include "ui/main/LanguageSwitch.h"
 #include "core/InterfaceLanguage.h"
 #include "ui/editor/EingabeForm.h"
+#include "ui/files/ImportReportForm.h"
+#include "ui/research/StatistikForm.h"
 
 #include <QActionGroup>
 #include <QMenu>
 #include <QTabWidget>
 #include <QUrl>
+#include <QWhatsThis>
+
+#include <functional>
 
 using namespace wzk;
 using namespace wzk::test;
@@ -116,6 +122,52 @@ TEST_F(HelpCommands, TipsAndContentsOpenTheHelpFile)
     const QUrl url = QUrl::fromLocalFile(QFileInfo(help).canonicalFilePath());
     EXPECT_EQ(catcher.opened, (QList<QUrl>{url, url}));
     EXPECT_TRUE(TestUi().Keys().isEmpty());
+}
+
+// The help button of a window's title bar opens the help file, never the
+// desktop's "what's this" mode; without a help file nothing opens.
+TEST_F(HelpCommands, TheTitleBarsHelpButtonOpensTheHelpFile)
+{
+    SetProgramFilePathForTesting(m_dir.filePath(QStringLiteral("wurzelkorb")));
+    const QString help = m_dir.filePath(QStringLiteral("Wurzelkorb4.chm"));
+    const struct {
+        const char* window;
+        std::function<void()> open;
+    } windows[] = {
+        {"EingabeForm",
+         [] {
+             EingabeForm().ShowPerson(Person("@I1@"));
+             EingabeForm().exec();
+         }},
+        {"StatistikForm", [] { RunStatisticCommand(1); }},
+        {"GedcomFehlerForm", [] { ImportReportForm().ShowReport(); }},
+    };
+    for (const bool helpFile : {false, true}) {
+        if (helpFile) {
+            QFile file(help);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        for (const auto& w : windows) {
+            SCOPED_TRACE(std::string(w.window) + (helpFile ? " with help" : " without help"));
+            OpenedUrls catcher({QStringLiteral("file")});
+            bool offered = false;
+            {
+                ModalScript script({{QString::fromLatin1(w.window), [&offered](QWidget* window) {
+                                         offered = window->windowFlags().testFlag(Qt::WindowContextHelpButtonHint);
+                                         // What the window manager's help button sends.
+                                         QEvent click(QEvent::EnterWhatsThisMode);
+                                         QApplication::sendEvent(qApp, &click);
+                                         EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+                                         QWhatsThis::leaveWhatsThisMode();
+                                         static_cast<QDialog*>(window)->reject();
+                                     }}});
+                w.open();
+            }
+            EXPECT_TRUE(offered);
+            const QUrl url = QUrl::fromLocalFile(QFileInfo(help).canonicalFilePath());
+            EXPECT_EQ(catcher.opened, helpFile ? QList<QUrl>{url} : QList<QUrl>{});
+        }
+    }
 }
 
 // A switch to another language puts back the seven signs of the text

@@ -13,6 +13,7 @@
 #include "ui/research/AutoTasksForm.h"
 #include "ui/research/ResearchWiring.h"
 #include "ui/research/StatistikForm.h"
+#include "ui/research/TagCloud.h"
 #include "ui/research/TasksForm.h"
 #include "ui/widgets/FormSupport.h"
 
@@ -32,8 +33,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QTextBrowser>
-#include <QTextDocument>
+#include <QTest>
 #include <QWheelEvent>
 #include <QTreeWidget>
 
@@ -194,9 +194,10 @@ TEST_F(ResearchWindowsTest, StatisticsWindowFillsSavesAndFindsPersons)
         EXPECT_EQ(reader.format(), QByteArray(format) == "jpg" ? QByteArray("jpeg") : QByteArray(format) == "tif" ? QByteArray("tiff") : QByteArray(format));
         EXPECT_GT(reader.read().width(), 0) << format;
     }
-    // the whole cloud, also what is scrolled out of view
+    // the whole cloud, every page of it
     form.PageControl1->setCurrentIndex(2);
-    EXPECT_GE(form.Picture().height(), int(form.TagCloud->document()->size().height()));
+    const QImage cloudPicture = form.Picture();
+    EXPECT_EQ(cloudPicture.height(), form.TagCloud->height() * form.TagCloud->PageCount());
     // through the save dialog, which asks before replacing a file
     TestUi().Reset();
     TestUi().answersByKey.insert(QStringLiteral("OpenOutputFileNow"), IDNO);
@@ -228,6 +229,66 @@ TEST_F(ResearchWindowsTest, StatisticsWindowFillsSavesAndFindsPersons)
     TestUi().Reset();
     EXPECT_FALSE(form.Fill(2, QString(), QString(), QString(), true, TStatisticResult{}));
     EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("NoPersonFound")});
+}
+
+// The word cloud comes in pages of its panel's height: the scroll bar above
+// it shows one page after the other and is there only for more than one; a
+// word on a later page is clicked there; the picture holds every page.
+TEST_F(ResearchWindowsTest, TheWordCloudIsLeafedThroughPageByPage)
+{
+    TStatistikForm& form = StatistikForm();
+    for (const int words : {3, 300}) {
+        SCOPED_TRACE(words);
+        TStatisticResult result;
+        for (int i = 0; i < words; ++i)
+            for (int n = 0; n <= i % 7; ++n)
+                result.table.Add(i == 0 ? Given(Person(1)) : QStringLiteral("Wort %1").arg(i, 3, 10, QLatin1Char('0')));
+        result.counted = 15;
+        result.allPersons = 15;
+        ASSERT_TRUE(form.Fill(3, QStringLiteral("First names"), QStringLiteral("First name"), QStringLiteral("First names"),
+                              true, result));
+        form.resize(500, 360);
+        form.show();
+        form.PageControl1->setCurrentIndex(2);
+        TTagCloud* cloud = form.TagCloud;
+        QScrollBar* bar = form.ScrollBar1;
+        ASSERT_TRUE(cloud->isVisible());
+        EXPECT_EQ(bar->isVisible(), words > 3);
+        EXPECT_EQ(bar->minimum(), 1);
+        EXPECT_EQ(bar->maximum(), cloud->PageCount());
+        EXPECT_EQ(bar->value(), 1);
+        EXPECT_EQ(cloud->PageIndex(), 0);
+        if (words > 3) {
+            ASSERT_GT(cloud->PageCount(), 1);
+            // Every word stands inside the cloud on its page.
+            for (int i = 0; i < cloud->Items().size(); ++i)
+                EXPECT_TRUE(cloud->rect().contains(cloud->ItemRect(i))) << i;
+            SaveScreenshot(&form, QStringLiteral("cloud-first-page"));
+            bar->setValue(bar->maximum());
+            EXPECT_EQ(cloud->PageIndex(), cloud->PageCount() - 1);
+            SaveScreenshot(&form, QStringLiteral("cloud-last-page"));
+        }
+        const QImage picture = form.Picture();
+        EXPECT_EQ(picture.size(), QSize(cloud->width(), cloud->height() * cloud->PageCount()));
+        // The last word is clicked on the page shown: its persons become
+        // the selection and the window closes; the first word's too.
+        const int last = int(cloud->Items().size()) - 1;
+        ASSERT_EQ(cloud->ItemPage(last), cloud->PageIndex());
+        ClearPersonSelection();
+        QTest::mouseClick(cloud, Qt::LeftButton, {}, cloud->ItemRect(last).center());
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(CountPersonSelection(), 0);  // no person of that name
+        form.show();
+        bar->setValue(1);
+        int first = -1;
+        for (int i = 0; i < cloud->Items().size() && first < 0; ++i)
+            first = cloud->Items()[i].caption == Given(Person(1)) ? i : -1;
+        ASSERT_EQ(cloud->ItemPage(first), 0);
+        QTest::mouseClick(cloud, Qt::LeftButton, {}, cloud->ItemRect(first).center());
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_GE(CountPersonSelection(), 1);
+        ClearPersonSelection();
+    }
 }
 
 // The legend's shares are written as the interface language writes
