@@ -265,7 +265,10 @@ public:
     void RebuildPlaceLinks(bool showProgress = false);
     void MergeLinkedPlaceNotes();
 
-    // Header and submitter (core/Header.cpp).
+    // Header and submitter (core/Header.cpp).  The submitter id names a
+    // record that exists: the header's when its record is there, else the
+    // first submitter record's; only without any submitter record is it the
+    // id a new one is made under (the header's, else "@SUBM@").
     QString GetSubmitterId() const;
     TMyData* GetSubmitterRecord(bool create);
     void SetSubmitter(const QString& text);

@@ -38,14 +38,17 @@ void SetOrDeletePath(TMyData* record, const QString& tag, const QString& text)
 
 QString TAllData::GetSubmitterId() const
 {
-    if (const TMyData* header = GetRecord(kHead, kHead)) {
-        const QString id = header->GetValueByPath(u"SUBM");
-        if (!id.isEmpty())
-            return id;
-    }
-    if (const TRecordList* list = GetRecordList(kSubm); list && list->Count() > 0)
-        return list->RecordAt(0)->GetXrefId();
-    return QStringLiteral("@SUBM@");
+    // A header may name a submitter that is gone (a repair deletes an empty
+    // one, a damaged or merged file): then another one is the submitter.
+    const TMyData* header = GetRecord(kHead, kHead);
+    const QString named = header ? header->GetValueByPath(u"SUBM") : QString();
+    if (!named.isEmpty() && GetRecord(kSubm, named))
+        return named;
+    if (const TRecordList* list = GetRecordList(kSubm))
+        for (int i = 0; i < list->Count(); ++i)
+            if (const TMyData* record = list->RecordAt(i); record && !record->GetXrefId().isEmpty())
+                return record->GetXrefId();
+    return named.isEmpty() ? QStringLiteral("@SUBM@") : named;
 }
 
 TMyData* TAllData::GetSubmitterRecord(bool create)

@@ -961,25 +961,17 @@ void ClearAllData()
     PersonListAnchor = nullptr;
     ForgetPersonListIndex();
     ClearDataModified();
-    if (PersonListHooks.ResetSelectionLists)
-        PersonListHooks.ResetSelectionLists();
-    if (PersonListHooks.ClearSourceManagerRecord)
-        PersonListHooks.ClearSourceManagerRecord();
     for (TPerson*& p : RememberedPersons)
         p = nullptr;
     CurrentPerson = nullptr;
-    if (PersonListHooks.ClearInternetHits)
-        PersonListHooks.ClearInternetHits();
-    if (PersonListHooks.ClearHistoryWindow)
-        PersonListHooks.ClearHistoryWindow();
-    if (PersonListHooks.ClearListFilters)
-        PersonListHooks.ClearListFilters();
     // No program-wide person pointer may outlive the persons.
     ClearPersonSelection();
     StartPerson = nullptr;
     ColorRootPerson = nullptr;
     HistoryBack.clear();
     HistoryForward.clear();
+    // The windows empty their lists and forget their records, each through
+    // its DataCleared; the list filters follow DataClearCount.
     NotifyDataCleared();
     FreeingAll = false;
 }

@@ -216,18 +216,15 @@ void NotifyPersonRemovedOrReplaced(TPerson* removed, TPerson* replacement);
 void NotifyDataCleared();
 
 // Services of the windows that the list operations call; each may be null
-// (the windows install them when they exist).
+// (the windows install them when they exist).  What a window shows of the
+// data it lets go when the data is closed through its person observer's
+// DataCleared, not through a hook here.
 struct TPersonListHooks {
     void (*UpdateCaption)() = nullptr;                   // main window: caption and save state
     void (*StopInternetSearch)() = nullptr;              // background record matching
     void (*ListedPersonInserted)(TPerson* person) = nullptr;  // go-to dialog
     void (*ListedPersonStored)(TPerson* person) = nullptr;    // go-to dialog: the editor stored a change
-    void (*ResetSelectionLists)() = nullptr;             // person selection, go-to and choice dialogs
-    void (*ResetPersonSelectionList)() = nullptr;        // person selection dialog alone
-    void (*ClearSourceManagerRecord)() = nullptr;        // source manager
-    void (*ClearListFilters)() = nullptr;                // list options: birth-name, place, event filters
-    void (*ClearHistoryWindow)() = nullptr;              // change history window
-    void (*ClearInternetHits)() = nullptr;               // online search window
+    void (*ResetPersonSelectionList)() = nullptr;        // person selection dialog: a load or save ended
 };
 extern TPersonListHooks PersonListHooks;
 // The needs-refresh flags of the person selection, person choice and

@@ -438,22 +438,6 @@ bool IsMadeHeaderLine(const QString& tag)
     return false;
 }
 
-// The submitter record the header names: the header's own when it exists,
-// else the first submitter record; empty when the data holds none.
-QString WrittenSubmitterId()
-{
-    if (!AllData)
-        return {};
-    const QString id = AllData->GetSubmitterId();
-    if (AllData->GetRecord(QStringLiteral("SUBM"), id))
-        return id;
-    const TRecordList* list = AllData->GetRecordList(QStringLiteral("SUBM"));
-    for (int i = 0; list && i < list->Count(); ++i)
-        if (const TMyData* record = list->RecordAt(i); record && !record->GetXrefId().isEmpty())
-            return record->GetXrefId();
-    return {};
-}
-
 }  // namespace
 
 void WriteGedcomHeader(TGedcomFile& file, const QString& fileName, bool utf8)
@@ -478,9 +462,8 @@ void WriteGedcomHeader(TGedcomFile& file, const QString& fileName, bool utf8)
     // pointer to a record that is gone (a repair deletes an empty
     // submitter) would be a broken link in every reader.  Making a record up
     // instead would put a submitter into the user's file who never was one.
-    const QString submitter = WrittenSubmitterId();
-    if (!submitter.isEmpty())
-        line(1, QStringLiteral("SUBM"), submitter);
+    if (const TMyData* submitter = AllData ? AllData->GetSubmitterRecord(false) : nullptr)
+        line(1, QStringLiteral("SUBM"), submitter->GetXrefId());
     line(1, QStringLiteral("FILE"), ExtractFileNameAny(fileName));
     line(1, QStringLiteral("GEDC"), QString());
     line(2, QStringLiteral("VERS"), QStringLiteral("5.5.1"));

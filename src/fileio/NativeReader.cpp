@@ -215,13 +215,14 @@ bool ApplyHeaderTexts(const TNativeRead& r)
 {
     PlaceHeaderText(native::kCopyright, u"COPR", r.Copyright, &TAllData::SetCopyright);
     PlaceHeaderText(native::kHeaderNote, u"NOTE", TrimTrailingLineBreaks(r.Note), &TAllData::SetHeaderNote);
-    if (AllData->GetSubmitterRecord(false))
-        return true;
     const QString submitter = TrimTrailingLineBreaks(r.Submitter);
     const TMyData* head = AllData->GetRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"));
-    if (head && !head->GetValueByPath(u"SUBM").isEmpty() &&
+    const QString named = head ? head->GetValueByPath(u"SUBM") : QString();
+    if (!named.isEmpty() && !AllData->GetRecord(QStringLiteral("SUBM"), named) &&
         !(submitter.isEmpty() && r.Email.isEmpty() && r.Phone.isEmpty()))
         return false;
+    if (AllData->GetSubmitterRecord(false))
+        return true;
     AllData->SetSubmitter(submitter);
     AllData->SetSubmitterEmail(r.Email);
     AllData->SetSubmitterPhone(r.Phone);

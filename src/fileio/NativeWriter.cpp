@@ -273,6 +273,18 @@ void WriteHeaderRecord(TNativeWriter& w, TMyData* head)
         TMyData* line = head->GetChild(i);
         if (!line)
             continue;
+        if (line->GetTag() == u"SUBM" && line->ChildCount() == 0 && head->FindChild(u"SUBM") == line &&
+            !AllData->GetRecord(QStringLiteral("SUBM"), line->GetValue())) {
+            // A submitter that is gone: the header names the one the items
+            // carry, or none (the reader takes a header naming a missing
+            // submitter beside the items for damage).
+            if (const TMyData* submitter = AllData->GetSubmitterRecord(false)) {
+                WriteNativeByteField(w.Out, native::kLevel, quint8(line->Level & 0xFF));
+                WriteNativeTextField(w.Out, native::kTag, line->GetTag(), true);
+                WriteNativeTextField(w.Out, native::kValue, submitter->GetXrefId(), true);
+            }
+            continue;
+        }
         if (!IsCarriedByHeaderItems(head, line)) {
             WriteNode(w, line, -1, false);
             continue;

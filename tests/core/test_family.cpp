@@ -247,15 +247,75 @@ TEST_F(Families, MergingSubmitters)
         EXPECT_EQ(AllData->GetSubmitterPhone(), "p ; q");
         ClearAllData();
     }
-    // A header naming a submitter that does not exist: the merged text goes
-    // into a new record under that id, the first record keeps the phones.
+    // A header naming a submitter that does not exist: the first record is
+    // the submitter and keeps the merged text and phones; no record is made
+    // under the missing id.
     AllData->NewRecord("HEAD", "HEAD")->SetValueByPath(u"SUBM", "@S9@");
     AllData->NewRecord("SUBM", "@S1@")->SetValueByPath(u"NAME", "A");
     AllData->GetRecord("SUBM", "@S1@")->SetValueByPath(u"PHON", "p");
     AllData->NewRecord("SUBM", "@S2@")->SetValueByPath(u"PHON", "p");
     AllData->MergeSubmitterRecords(QString());
-    EXPECT_EQ(AllData->GetRecord("SUBM", "@S9@")->GetValueByPath(u"NAME"), "A");
-    EXPECT_EQ(AllData->GetRecord("SUBM", "@S1@")->GetValueByPath(u"PHON"), "p");
+    EXPECT_EQ(AllData->GetRecordList("SUBM")->Count(), 1);
+    EXPECT_EQ(AllData->GetRecord("SUBM", "@S9@"), nullptr);
+    EXPECT_EQ(AllData->GetSubmitterText(), "A");
+    EXPECT_EQ(AllData->GetSubmitterPhone(), "p");
+}
+
+// The submitter is a record that exists: a header naming one that is gone
+// (deleted as empty, lost with a file) gives way to another.  Only without
+// any submitter record is the id the one a new record is made under.
+TEST_F(Families, SubmitterIsARecordThatExists)
+{
+    struct Case {
+        const char* title;
+        const char* headerSubm;  // null: no header
+        QStringList records;     // each named and mailed after its id
+        QString id;
+    };
+    const Case cases[] = {
+        {"header names one of two", "@U2@", {"@U1@", "@U2@"}, "@U2@"},
+        {"header names one that is gone", "@U9@", {"@U1@", "@U2@"}, "@U1@"},
+        {"header without a submitter line", "", {"@U2@"}, "@U2@"},
+        {"no header", nullptr, {"@U1@"}, "@U1@"},
+        {"header names one, none exists", "@U9@", {}, "@U9@"},
+        {"nothing at all", nullptr, {}, "@SUBM@"},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.title);
+        ClearAllData();
+        if (t.headerSubm) {
+            TMyData* head = AllData->NewRecord("HEAD", "HEAD");
+            head->SetValueByPath(u"COPR", "c");
+            if (*t.headerSubm)
+                head->SetValueByPath(u"SUBM", QString::fromLatin1(t.headerSubm));
+        }
+        for (const QString& id : t.records) {
+            TMyData* r = AllData->NewRecord("SUBM", id);
+            r->SetValueByPath(u"NAME", QStringLiteral("Name ") + id);
+            r->SetValueByPath(u"EMAIL", id.mid(1, 2) + QStringLiteral("@example.org"));
+        }
+        EXPECT_EQ(AllData->GetSubmitterId(), t.id);
+        const bool exists = t.records.contains(t.id);
+        EXPECT_EQ(AllData->GetSubmitterRecord(false), AllData->GetRecord("SUBM", t.id));
+        EXPECT_EQ(AllData->GetSubmitterName(), exists ? QStringLiteral("Name ") + t.id : QString());
+        EXPECT_EQ(AllData->GetSubmitterText(), exists ? QStringLiteral("Name ") + t.id : QString());
+        EXPECT_EQ(AllData->GetSubmitterEmail(), exists ? t.id.mid(1, 2) + QStringLiteral("@example.org") : QString());
+        // A new text goes into that record; made under the id when none is.
+        AllData->SetSubmitter(QStringLiteral("Neu"));
+        AllData->SetSubmitterPhone(QStringLiteral("123"));
+        ASSERT_NE(AllData->GetRecord("SUBM", t.id), nullptr);
+        EXPECT_EQ(AllData->GetRecord("SUBM", t.id)->GetValueByPath(u"NAME"), "Neu");
+        EXPECT_EQ(AllData->GetRecord("SUBM", t.id)->GetValueByPath(u"PHON"), "123");
+        QStringList ids;
+        const TRecordList* list = AllData->GetRecordList("SUBM");
+        for (int i = 0; i < list->Count(); ++i)
+            ids << list->RecordAt(i)->GetXrefId();
+        ids.sort();
+        EXPECT_EQ(ids, t.records.isEmpty() ? QStringList{t.id} : t.records);
+        for (const QString& other : t.records)
+            if (other != t.id)
+                EXPECT_EQ(AllData->GetRecord("SUBM", other)->GetValueByPath(u"NAME"), QStringLiteral("Name ") + other);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ScriptedUi.h"
 #include "TestEnv.h"
 
+#include "base/Product.h"
 #include "core/PersonList.h"
 #include "core/TagInfo.h"
 #include "fileio/DataDump.h"
@@ -62,7 +63,11 @@ struct OnlineFileCase {
 // TNG: trimmed EMIG value, latitude, longitude, age notes of DEAT and of the
 // HUSB of the marriage, STILLBORN, ORDN type (the event stays as "Y"), RETI
 // cause, EMIG note; 2 names.  WZK: latitude, longitude, the event's and the
-// place record's links to missing place records; 1 name.  Ancestry: the
+// place record's links to missing place records; 1 name.  Padded WZK: eight
+// padded values of persons, the family and the place records, latitude,
+// longitude, the surnames and the suffix inside four names, the call name
+// marked in a GIVN line; 4 names, of which one given name behind the
+// surname, and the two marked call names with their given names.  Ancestry: the
 // date in the held form, WWW of the citation as _LINK; 1 name.  GEDBAS: the
 // child naming nobody, the two FAMC links (one beside a link to another
 // family), the family with only a NOTE (its rule and its removal); 4 names.
@@ -80,6 +85,7 @@ struct OnlineFileCase {
 const OnlineFileCase kOnlineFiles[] = {
     {"tng", "The Next Generation of Genealogy Sitebuilding", 11},
     {"wzk", "Wurzelkorb", 5},
+    {"wzk-padded", "Wurzelkorb", 23},
     {"ancestry", "Ancestry.com Family Trees", 3},
     {"gedbas", "", 9},
     {"webtrees", "webtrees", 13},
@@ -92,6 +98,29 @@ TEST_F(OnlineDialectFiles, ArriveInTheProgramsForms)
     for (const OnlineFileCase& c : kOnlineFiles) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(CheckDialectFile(c.name, c.program, c.changes, &Import, &Records));
+    }
+}
+
+// An older own file is what the program's own older versions wrote: its
+// values padded, the trim of every value meant for it.  One read leaves
+// nothing that trim would change: the file written from it, read as an older
+// file again, gives the same data with no change counted.
+TEST_F(OnlineDialectFiles, OlderOwnFileSettlesInOneRead)
+{
+    for (const char* name : {"wzk", "wzk-padded"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Import(FixtureDir() + QStringLiteral("/dialects/%1.ged").arg(QLatin1String(name))));
+        const QString once = Records();
+        const QString written = m_dir.filePath(QStringLiteral("written.ged"));
+        ASSERT_TRUE(WriteGedcomFile(written, true, true));
+        QByteArray bytes = ReadBytes(written);
+        const QByteArray version = "1 SOUR WZK\r\n2 VERS " + ProgramVersionText().toLatin1() + "\r\n";
+        ASSERT_TRUE(bytes.contains(version));
+        bytes.replace(version, "1 SOUR WZK\r\n2 VERS 4.10\r\n");
+        WriteBytes(written, bytes);
+        ASSERT_TRUE(Import(written));
+        EXPECT_EQ(Records(), once);
+        EXPECT_EQ(ImportChangeCount, 0);
     }
 }
 

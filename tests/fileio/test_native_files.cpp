@@ -538,6 +538,53 @@ TEST_F(NativeTest, HeaderLinesComeBackInTheirPlaces)
     EXPECT_EQ(headDump(), QStringLiteral("0 HEAD\n1 SOUR X\n1 COPR erstes\n1 COPR zweites\n1 NOTE Kopf"));
 }
 
+// The header names the submitter the file holds: a header left naming a
+// deleted submitter beside another one saves and opens again with that
+// other one's texts; without any, the link to nothing is not written and
+// no submitter is made up.
+TEST_F(NativeTest, TheSavedHeaderNamesASubmitterTheFileHolds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("submitter.wzk"));
+    struct Row {
+        const char* name;
+        QStringList records;  // each with a name, a phone and an e-mail of its id
+        QString id;           // the submitter after opening
+    } rows[] = {
+        {"the named one is there", {"@U1@", "@U9@"}, "@U9@"},
+        {"the named one is gone, another kept", {"@U2@", "@U3@"}, "@U2@"},
+        {"the named one is gone, none kept", {}, "@SUBM@"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClearAllData();
+        MakePerson(QStringLiteral("@I1@"), QStringLiteral("1 NAME Anna /Alt/"));
+        MakeRecord(QStringLiteral("HEAD"), QStringLiteral("HEAD"), {}, QStringLiteral("1 SUBM @U9@\n1 COPR frei"));
+        for (const QString& id : row.records)
+            MakeRecord(QStringLiteral("SUBM"), id, {},
+                       QStringLiteral("1 NAME Sammler %1\n1 PHON 0%1\n1 EMAIL %1@example.org").arg(id.mid(1, 2)));
+        const QString written = row.records.isEmpty() ? QString() : QStringLiteral("Sammler ") + row.id.mid(1, 2);
+        ASSERT_TRUE(SaveWzkFile(path, false, false));
+        ASSERT_TRUE(LoadNativeFile(path, 0, false));
+        EXPECT_EQ(AllData->GetSubmitterId(), row.id);
+        EXPECT_EQ(AllData->GetSubmitterText(), written);
+        EXPECT_EQ(AllData->GetSubmitterPhone(), written.isEmpty() ? QString() : u'0' + row.id.mid(1, 2));
+        EXPECT_EQ(AllData->GetSubmitterEmail(), written.isEmpty() ? QString() : row.id.mid(1, 2) + QStringLiteral("@example.org"));
+        EXPECT_EQ(AllData->GetCopyright(), QStringLiteral("frei"));
+        for (const QString& id : row.records) {
+            const TMyData* record = AllData->GetRecord(QStringLiteral("SUBM"), id);
+            ASSERT_TRUE(record) << id.toStdString();
+            EXPECT_EQ(record->GetValueByPath(u"NAME"), QStringLiteral("Sammler ") + id.mid(1, 2));
+        }
+        EXPECT_EQ(AllData->GetRecord(QStringLiteral("SUBM"), QStringLiteral("@SUBM@")), nullptr);
+        // Saved again, the file gives the same.
+        const QString once = DataDumpText(*AllData);
+        ASSERT_TRUE(SaveWzkFile(path, false, false));
+        ASSERT_TRUE(LoadNativeFile(path, 0, false));
+        EXPECT_EQ(DataDumpText(*AllData), once);
+    }
+}
+
 // A file with enough persons to be read on several threads gives what one
 // read after the other gives: every person's lines, the watch list in file
 // order, the first of two persons with one id keeping it, the same bytes.

@@ -62,6 +62,21 @@ const RuleCase kOlderWzk[] = {
     {"link to a place record stays", "INDI @I3@", "1 BIRT\n2 _LOC @L1@", "1 BIRT\n2 _LOC @L1@", 0},
     {"place name below _LOC stays", "INDI @I3@", "1 BIRT\n2 _LOC Bonn", "1 BIRT\n2 _LOC Bonn", 0},
     {"a place record's link to a missing one", "_LOC @L2@", "1 NAME Beuel\n1 _LOC @L9@", "1 NAME Beuel", 1},
+    // The parts the name normaliser makes lines of, trimmed as values are.
+    {"surname and suffix inside a name", "INDI @I3@", "1 NAME Karl /Meyer\x05/\x03jun.", "1 NAME Karl /Meyer/ jun.", 1},
+    {"surname of a control code only", "INDI @I3@", "1 NAME Otto /\x02/", "1 NAME Otto //", 1},
+    {"surname first, given names behind", "INDI @I3@", "1 NAME / Meyer/\x06" "Eva", "1 NAME /Meyer/ Eva", 1},
+    {"padded name and a surname", "INDI @I3@", "1 NAME  Anna /\x01Meyer\t/ ", "1 NAME Anna /Meyer/", 2},
+    {"name without slashes", "INDI @I3@", "1 NAME Anna\x01 Meyer", "1 NAME Anna\x01 Meyer", 0},
+    {"a place record's name with a slash stays", "_LOC @L2@", "1 NAME Frankfurt/\x01Main", "1 NAME Frankfurt/\x01Main", 0},
+    // The call name marked inside the given names, in the name and its GIVN.
+    {"call name inside a name", "INDI @I3@", "1 NAME Anna _ Lena\x01_ /Meyer/", "1 NAME Anna _Lena_ /Meyer/", 1},
+    {"call name in other marks", "INDI @I3@", "1 NAME Anna \xc2\xb0\x02Lena\xc2\xb0 Sofie /Meyer/", "1 NAME Anna _Lena_ Sofie /Meyer/", 1},
+    {"call name, name without slashes", "INDI @I3@", "1 NAME Anna _Lena _", "1 NAME Anna _Lena_", 1},
+    {"call name in the GIVN", "INDI @I3@", "1 NAME\n2 GIVN Otto _\x02" "Ede _", "1 NAME\n2 GIVN Otto _Ede_", 1},
+    {"call name marked alone stays", "INDI @I3@", "1 NAME\n2 GIVN Otto _Ede_ Karl", "1 NAME\n2 GIVN Otto _Ede_ Karl", 0},
+    {"marks around blanks only stay", "INDI @I3@", "1 NAME\n2 GIVN Otto _ _ Karl", "1 NAME\n2 GIVN Otto _ _ Karl", 0},
+    {"a source's GIVN stays", "SOUR @S1@", "1 NAME\n2 GIVN Otto _ Ede_", "1 NAME\n2 GIVN Otto _ Ede_", 0},
 };
 TEST_F(OnlineDialects, OlderWzk) { RunCases(&TMyData::NormalizeFromOlderWzk, kOlderWzk); }
 

@@ -269,8 +269,25 @@ int TAllPersonsModel::FindPrefix(const QString& text, int from) const
 
 // ---- the candidate list -------------------------------------------------------------------------
 
+namespace {
+
+// The person selection dialogs that exist: a load or save that ends makes
+// their list of all persons anew.
+QList<TPersonenAuswahlForm*>& LiveSelectionForms()
+{
+    static QList<TPersonenAuswahlForm*> forms;
+    return forms;
+}
+
+}  // namespace
+
 TPersonenAuswahlForm::TPersonenAuswahlForm(QWidget* parent) : QDialog(parent)
 {
+    LiveSelectionForms().append(this);
+    PersonListHooks.ResetPersonSelectionList = [] {
+        for (TPersonenAuswahlForm* form : LiveSelectionForms())
+            form->ResetList();
+    };
     setObjectName(QStringLiteral("PersonenAuswahlForm"));
     setProperty("HelpContext", 619);
     setWindowTitle(QStringLiteral("Auswahl Person"));
@@ -353,7 +370,13 @@ TPersonenAuswahlForm::TPersonenAuswahlForm(QWidget* parent) : QDialog(parent)
     TranslateForm(this);
 }
 
-TPersonenAuswahlForm::~TPersonenAuswahlForm() { RemovePersonObserver(m_observer); }
+TPersonenAuswahlForm::~TPersonenAuswahlForm()
+{
+    RemovePersonObserver(m_observer);
+    LiveSelectionForms().removeOne(this);
+    if (LiveSelectionForms().isEmpty())
+        PersonListHooks.ResetPersonSelectionList = nullptr;
+}
 
 void TPersonenAuswahlForm::ResetList()
 {

@@ -101,7 +101,13 @@ TQuellenverwaltungForm::TQuellenverwaltungForm(QWidget* parent) : QDialog(parent
 {
     setObjectName(QStringLiteral("QuellenverwaltungForm"));
     setProperty("HelpContext", 4221);
-    ForgetPersonsWithData(this, [this] { ChosenPerson = nullptr; });
+    // The sources it names go with the data.
+    ForgetPersonsWithData(this, [this] {
+        ChosenPerson = nullptr;
+        ChosenSource = LastSource = RequestedSource = nullptr;
+        editor_.CurrentSource = nullptr;
+        editor_.SourceState = -1;
+    });
     setWindowTitle(QStringLiteral("Quellenverwaltung"));
     setMinimumSize(600, 375);
     listPanel_ = BuildListPanel();

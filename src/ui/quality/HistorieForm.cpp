@@ -59,7 +59,12 @@ public:
 THistorieForm::THistorieForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("HistorieForm"));
-    ForgetPersonsWithData(this, [this] { SelectedPerson = nullptr; });
+    // Its rows name persons: they go with the data.
+    ForgetPersonsWithData(this, [this] {
+        SelectedPerson = nullptr;
+        m_tree->clear();
+        m_found->setText(QStringLiteral("0"));
+    });
     setWindowTitle(QStringLiteral("Änderungshistorie"));
     setSizeGripEnabled(true);
 

@@ -27,6 +27,7 @@
 #include "ui/editor/EingabeForm.h"
 #include "ui/main/MainForm.h"
 #include "ui/main/MerklisteForm.h"
+#include "ui/managers/QuellenverwaltungForm.h"
 #include "ui/navigator/Navigator.h"
 #include "ui/quality/GemVorfahrForm.h"
 #include "ui/quality/HistorieForm.h"
@@ -40,6 +41,7 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -215,6 +217,14 @@ protected:
         MerklisteForm().ChosenPerson = persons[1];
         InselnForm().ChosenPerson = persons[1];
         HistorieForm().SelectedPerson = persons[1];
+        persons[1]->SetValueByPath(QStringLiteral("CHAN.DATE"), QStringLiteral("3 MAR 2020"));
+        persons[2]->SetValueByPath(QStringLiteral("CHAN.DATE"), QStringLiteral("4 MAR 2020"));
+        HistorieForm().BuildChangeList();
+        ASSERT_EQ(HistorieForm().Tree()->topLevelItemCount(), 2);
+        TMyData* source = AllData->NewRecord(QStringLiteral("SOUR"), QStringLiteral("@S1@"));
+        source->SetValueByPath(QStringLiteral("TITL"), QStringLiteral("Kirchenbuch"));
+        QuellenverwaltungForm().LastSource = QuellenverwaltungForm().ChosenSource = source;
+        QuellenverwaltungForm().RequestedSource = source;
         GVAuswahlForm().ChosenPerson1 = persons[1];
         AuswahlPersonForm().AddPerson(persons[1]);
         AuswahlPersonForm().ChosenPerson = persons[1];
@@ -315,6 +325,13 @@ TEST_P(SecondFile, KeepsNoPersonOfTheFirst)
         EXPECT_FALSE(ofFirst.contains(person) && !ofSecond.contains(person))
             << where.toStdString() << " still names a person of the first file";
     }
+    // The second file holds no source: the source manager names none.
+    const TRecordList* sources = AllData->GetRecordList(QStringLiteral("SOUR"));
+    ASSERT_TRUE(!sources || sources->Count() == 0);
+    EXPECT_EQ(QuellenverwaltungForm().LastSource, nullptr);
+    EXPECT_EQ(QuellenverwaltungForm().ChosenSource, nullptr);
+    EXPECT_EQ(QuellenverwaltungForm().RequestedSource, nullptr);
+    EXPECT_EQ(QuellenverwaltungForm().CurrentSource(), nullptr);
     for (const TPerson* p : ofFirst) {
         if (ofSecond.contains(p))
             continue;

@@ -797,6 +797,11 @@ TEST_F(PersonDialogs, TheCandidateListsPageOfAllPersonsFollowsTheData)
     EXPECT_EQ(fifth.fills, 1);
     EXPECT_EQ(fifth.rows.size(), first.rows.size() - 2);
     EXPECT_TRUE(fifth.rows.filter(QRegularExpression(QStringLiteral("^(Kornfeld, Karl|Zander, Otto)\\b"))).isEmpty()) << fifth.rows.join(u'\n').toStdString();
+    // A load or a save that ends makes it anew at the next use.
+    ClearDataModified();
+    const TUse sixth = use(annaRow.constData());
+    EXPECT_EQ(sixth.fills, 1);
+    EXPECT_EQ(sixth.rows, fifth.rows);
 }
 
 }  // namespace
