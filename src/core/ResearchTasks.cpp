@@ -6,7 +6,6 @@
 #include "core/Names.h"
 #include "core/NodeUtils.h"
 #include "core/Person.h"
-#include "core/TagNames.h"
 #include "services/Language.h"
 
 namespace wzk {
@@ -14,13 +13,6 @@ namespace wzk {
 namespace {
 
 QString T(const char* key) { return TranslateKey(QString::fromLatin1(key)); }
-
-// The display name of a tag in the interface language ("Date").
-QString TagText(const char* tag)
-{
-    const QString t = QString::fromLatin1(tag);
-    return TagNames ? TagNames->GetTagPathText(t) : t;
-}
 
 bool HasQuestionMark(const QString& text) { return text.contains(u'?'); }
 
@@ -63,22 +55,22 @@ void CollectQuestionMarkTasks(TPerson* person, TStringList& list)
             continue;
         if (line->GetTag() == u"NAME") {
             if (CountTextMatches(line, QStringLiteral("?"), nullptr, 0) > 0)
-                list.Add(TagText("NAME") + QStringLiteral(" (") + GetNameText(line, false) + QStringLiteral("): ") + found);
+                list.Add(T("NAME") + QStringLiteral(" (") + GetNameText(line, false) + QStringLiteral("): ") + found);
             continue;
         }
         const QString label = GetFactLabel(line, false);
         if (HasQuestionMark(line->GetValueByPath(u"DATE")))
-            list.Add(label + QStringLiteral(", ") + TagText("DATE") + QStringLiteral(": ") + found);
+            list.Add(label + QStringLiteral(", ") + T("DATE") + QStringLiteral(": ") + found);
         if (HasQuestionMark(GetPlaceText(line)))
-            list.Add(label + QStringLiteral(", ") + TagText("PLAC") + QStringLiteral(": ") + found);
+            list.Add(label + QStringLiteral(", ") + T("PLAC") + QStringLiteral(": ") + found);
     }
     ForEachFamilyLine(person, [&](const TMyData* line, const QString& partner) {
         const QString label = GetFactLabel(line, false);
         if (HasQuestionMark(line->GetValueByPath(u"DATE")))
-            list.Add(label + QStringLiteral(", ") + TagText("DATE") + QStringLiteral(" (") + partner + QStringLiteral("): ") +
+            list.Add(label + QStringLiteral(", ") + T("DATE") + QStringLiteral(" (") + partner + QStringLiteral("): ") +
                      found);
         if (HasQuestionMark(GetPlaceText(line)))
-            list.Add(label + QStringLiteral(", ") + TagText("PLAC") + QStringLiteral(" (") + partner + QStringLiteral("): ") +
+            list.Add(label + QStringLiteral(", ") + T("PLAC") + QStringLiteral(" (") + partner + QStringLiteral("): ") +
                      found);
     });
 }

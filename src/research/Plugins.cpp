@@ -1,5 +1,6 @@
 #include "research/Plugins.h"
 
+#include "base/Encoding.h"
 #include "base/IniFile.h"
 #include "base/Product.h"
 #include "base/VersionTexts.h"
@@ -31,6 +32,7 @@ namespace wzk {
 
 QString ToolOutFile;
 bool ToolRunning = false;
+std::function<void()> ToolFileSaved;
 
 namespace {
 
@@ -245,7 +247,8 @@ TPluginDescriptor ReadPluginDescriptor(const QString& path, int langId)
 {
     TPluginDescriptor d;
     d.path = path;
-    const IniFile ini(path);
+    // UTF-8 without a byte-order mark is read as such; ANSI otherwise.
+    const IniFile ini(path, IniEncoding::Utf8OrAnsi);
     const QString lang = QString::number(langId);
     auto read = [&](const QString& key, const QString& def = {}) { return ini.ReadString(kPluginSection, key, def); };
     const QString version = read(QStringLiteral("version"));
@@ -273,6 +276,7 @@ TPluginDescriptor ReadPluginDescriptor(const QString& path, int langId)
     }
     if (d.caption.isEmpty())
         d.caption = d.lines.isEmpty() ? QFileInfo(path).fileName() : QFileInfo(d.lines[0]).completeBaseName();
+    d.caption = RepairUtf8Text(d.caption);
     return d;
 }
 
@@ -412,6 +416,8 @@ bool ToolSaveAs(const QStringList& args)
         FileFormatCode = keptFormat;
         DialogFileType = keptType;
     }
+    if (ToolFileSaved)
+        ToolFileSaved();
     return ok;
 }
 

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace wzk {
 
 struct TPluginDescriptor {
@@ -49,6 +51,9 @@ QString GetToolVariable(const QString& name, const QString& descriptorPath, bool
 // The file the last "$saveas" of the running tool wrote.
 extern QString ToolOutFile;
 extern bool ToolRunning;
+// Called after each "$saveas" (the main window renews its caption: a native
+// save through the dialog renames the open file).
+extern std::function<void()> ToolFileSaved;
 
 // "$name(a, 'b, c')": the name and the arguments (always one more than the
 // unquoted commas; quoted ones without quotes, doubled quotes single).

@@ -147,6 +147,17 @@ TEST_F(RepairRun, EachBrokenFixtureGivesItsProtocolAndPassesTheLinkChecks)
           QStringLiteral("Berta Alt: Familienverbindung korrigiert (WIFE @I2@)"), QStringLiteral("=== Durchlauf Nr. 1 ===")},
          2},
         {"empty-family.ged", {QStringLiteral("Leere Familie gelöscht (FAM @F1@)"), QStringLiteral("=== Durchlauf Nr. 1 ===")}, 1},
+        // One woman on both partner lines: her HUSB line goes.
+        {"same-partner-twice.ged",
+         {QStringLiteral("Gleiche Partner (@I1@) - einen gelöscht (FAM @F1@)"), QStringLiteral("=== Durchlauf Nr. 1 ===")},
+         1},
+        // A husband listed as a child of his own family loses both links of it.
+        {"husband-own-child.ged", {QStringLiteral("Adam Alt: war eigenes Kind"), QStringLiteral("=== Durchlauf Nr. 1 ===")}, 1},
+        // A partner line naming nobody goes before the partners are compared.
+        {"partner-names-nobody.ged",
+         {QStringLiteral("Familie @F1@: Referenz zu einer nicht vorhandenen Person gelöscht (HUSB @I9@)"),
+          QStringLiteral("=== Durchlauf Nr. 1 ===")},
+         1},
         {"missing-family.ged",
          {QStringLiteral("Carl Alt (@I2@): Verweis zu einer nicht existierenden Familie (FAM @F8@)"),
           QStringLiteral("Adam Alt (@I1@): Verweis zu einer nicht existierenden Familie (FAM @F9@)"),
@@ -198,6 +209,38 @@ TEST_F(RepairRun, EachBrokenFixtureGivesItsProtocolAndPassesTheLinkChecks)
         EXPECT_EQ(protocol, c.protocol) << c.file << ": " << protocol.join(u'|').toStdString();
         EXPECT_EQ(AllData->PersonCount(), persons) << c.file;
         CheckRepaired(file);
+    }
+}
+
+// What stays of a family with one woman on both partner lines, and of one
+// whose husband is listed among its children.
+TEST_F(RepairRun, APartnerTwiceOrAsOwnChildKeepsTheRightLines)
+{
+    const struct {
+        const char* file;
+        const char* family;  // the family's member lines after the repair
+        const char* person;
+        const char* links;   // that person's family links after the repair
+    } cases[] = {
+        {"same-partner-twice.ged", "WIFE @I1@|CHIL @I2@", "@I1@", "FAMS @F1@"},
+        {"husband-own-child.ged", "HUSB @I1@|WIFE @I2@|CHIL @I3@", "@I1@", "FAMS @F1@"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(ReadFile(Fixture(QString::fromLatin1(c.file))));
+        QStringList protocol;
+        Repair(protocol);
+        auto lines = [](const TMyData* record, std::initializer_list<const char16_t*> tags) {
+            QStringList out;
+            for (const TMyData::Entry& e : record->Children())
+                for (const char16_t* tag : tags)
+                    if (e.Node && e.Node->GetTag() == QStringView(tag))
+                        out << e.Node->GetTag() + u' ' + e.Node->GetValue();
+            return out.join(u'|');
+        };
+        ASSERT_NE(F("@F1@"), nullptr);
+        EXPECT_EQ(lines(F("@F1@"), {u"HUSB", u"WIFE", u"CHIL"}), QString::fromLatin1(c.family));
+        EXPECT_EQ(lines(P(c.person)->Data, {u"FAMS", u"FAMC"}), QString::fromLatin1(c.links));
     }
 }
 

@@ -117,6 +117,28 @@ TEST_F(PluginTest, DescriptorKeys)
     EXPECT_EQ(ReadPluginDescriptor(WriteDescriptor(QStringLiteral("c.zqp"), "1=/usr/bin/gzip\n"), 1033).caption, u"gzip");
 }
 
+// A descriptor is UTF-8, with or without a byte-order mark, or ANSI: its
+// caption and its lines read right in each.
+TEST_F(PluginTest, DescriptorsInEachEncodingReadRight)
+{
+    const struct {
+        const char* encoding;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8 without mark", "[plugin]\ntext=\xC3\x9C" "bersicht\n1=/opt/\xC3\x84rzte/tool\n"},
+        {"UTF-8 with mark", "\xEF\xBB\xBF[plugin]\ntext=\xC3\x9C" "bersicht\n1=/opt/\xC3\x84rzte/tool\n"},
+        {"ANSI", "[plugin]\ntext=\xDC" "bersicht\n1=/opt/\xC4rzte/tool\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        const QString zqp = Path(QStringLiteral("enc.zqp"));
+        WriteBytes(zqp, c.bytes);
+        const TPluginDescriptor d = ReadPluginDescriptor(zqp, 1031);
+        EXPECT_EQ(d.caption, QStringLiteral("\u00DCbersicht"));
+        EXPECT_EQ(d.lines, QStringList{QStringLiteral("/opt/\u00C4rzte/tool")});
+    }
+}
+
 TEST_F(PluginTest, ScriptSyntax)
 {
     const struct {

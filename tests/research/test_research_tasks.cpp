@@ -3,6 +3,7 @@
 // automatic proposals applied twice; a GEDCOM write and re-read.
 
 #include "../lists/ListFixture.h"
+#include "TestEnv.h"
 
 #include "base/Clock.h"
 #include "core/AllData.h"
@@ -177,6 +178,66 @@ TEST_F(ResearchTaskTest, ProposalsAppliedTwiceInsertOnce)
     EXPECT_TRUE(CollectTaskProposals(TAutoTaskGroup::All, nullptr, TAutoTaskCriterion::NoSources, QString()).isEmpty());
     // Facts without source: both births (Karl's has a date), not the marriage.
     EXPECT_EQ(CollectTaskProposals(TAutoTaskGroup::All, nullptr, TAutoTaskCriterion::FactsNoSources, QString()).size(), 2);
+}
+
+// The texts of the proposals: a name, a date and a place of the person's
+// own facts and, with the partner's name, of its families' facts, each with
+// a question mark; facts with a date or place and no source; a source only
+// at the partner's birth leaves a person without any source.
+TEST_F(ResearchTaskTest, ProposalTextsNameTheFactAndThePartner)
+{
+    ASSERT_TRUE(Open(FixtureDir() + QStringLiteral("/research/proposals.ged")));
+    auto texts = [](TAutoTaskCriterion criterion) {
+        QStringList out;
+        for (const TTaskProposal& p : CollectTaskProposals(TAutoTaskGroup::All, nullptr, criterion, QString()))
+            out << p.person->GetXrefId() + u' ' + p.text;
+        return out;
+    };
+    const struct {
+        const char* language;
+        const char* birth;
+        const char* date;
+        const char* place;
+        const char* marriage;
+        const char* residence;
+        const char* occupation;
+    } languages[] = {{"English", "Birth", "Date", "Place", "Marriage", "Residence", "Occupation"},
+                     {"German", "Geburt", "Datum", "Ort", "Heirat", "Wohnort", "Beruf"}};
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.language);
+        const ShippedLanguage language(QString::fromLatin1(l.language));
+        const QString found = TranslateKey(QStringLiteral("QuestionmarkFound"));
+        const QString missing = TranslateKey(QStringLiteral("MissingSource"));
+        const QString none = TranslateKey(QStringLiteral("PersonHasNoSources"));
+        const QString birth = QString::fromLatin1(l.birth), date = QString::fromLatin1(l.date),
+                      place = QString::fromLatin1(l.place), marriage = QString::fromLatin1(l.marriage),
+                      residence = QString::fromLatin1(l.residence);
+        const struct {
+            TAutoTaskCriterion criterion;
+            QStringList expected;
+        } cases[] = {
+            {TAutoTaskCriterion::QuestionMark,
+             {QStringLiteral("@I1@ Name (Anna? Ridav): ") + found,
+              QStringLiteral("@I1@ %1, %2: ").arg(birth, date) + found,
+              QStringLiteral("@I1@ %1, %2: ").arg(birth, place) + found,
+              QStringLiteral("@I1@ %1, %2 (Karl Ridav): ").arg(marriage, date) + found,
+              QStringLiteral("@I1@ %1, %2 (Karl Ridav): ").arg(residence, place) + found,
+              QStringLiteral("@I2@ %1, %2 (Anna? Ridav): ").arg(marriage, date) + found,
+              QStringLiteral("@I2@ %1, %2 (Anna? Ridav): ").arg(residence, place) + found}},
+            {TAutoTaskCriterion::FactsNoSources,
+             {QStringLiteral("@I1@ %1: ").arg(birth) + missing,
+              QStringLiteral("@I1@ %1: ").arg(QString::fromLatin1(l.occupation)) + missing,
+              QStringLiteral("@I1@ %1 (Karl Ridav): ").arg(marriage) + missing,
+              QStringLiteral("@I1@ %1 (Karl Ridav): ").arg(residence) + missing,
+              QStringLiteral("@I2@ %1 (Anna? Ridav): ").arg(marriage) + missing,
+              QStringLiteral("@I2@ %1 (Anna? Ridav): ").arg(residence) + missing}},
+            {TAutoTaskCriterion::NoSources, {QStringLiteral("@I1@ ") + none, QStringLiteral("@I3@ ") + none}},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(int(c.criterion));
+            EXPECT_EQ(texts(c.criterion), c.expected);
+        }
+    }
 }
 
 TEST_F(ResearchTaskTest, NewTasksSurviveAGedcomRoundTrip)

@@ -1145,15 +1145,16 @@ QDialog* MakeDelListForm(const QString& caption, const QStringList& names, QWidg
     auto* dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("DelListForm"));
     dialog->setWindowTitle(caption);
-    auto* question = Label("QuestionLabel", "Sollen folgende Einträge gelöscht werden?");
+    auto* question = Label("HeaderLabel", "Sollen folgende Einträge gelöscht werden?");
     auto* list = new QListWidget;
-    list->setObjectName(QStringLiteral("DelList"));
+    list->setObjectName(QStringLiteral("_List"));
+    list->setSortingEnabled(true);
     list->addItems(names);
     auto* count = new QLabel(names.size() == 1 ? TranslateKey(QStringLiteral("1Entry"))
                                                : TranslateKeyCount(QStringLiteral("XEntries"), names.size()));
-    count->setObjectName(QStringLiteral("_CountLabel"));
-    auto* yes = PlaceButton("JaButton", "Ja");
-    auto* no = PlaceButton("NeinButton", "Nein");
+    count->setObjectName(QStringLiteral("_Entries"));
+    auto* yes = PlaceButton("ButtonYes", "Ja");
+    auto* no = PlaceButton("ButtonNo", "Nein");
     no->setDefault(true);
     QObject::connect(yes, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(no, &QPushButton::clicked, dialog, &QDialog::reject);

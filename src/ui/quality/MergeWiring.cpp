@@ -103,13 +103,6 @@ void InstallMergeWindows()
     TOtherCommandWindows& w = OtherCommandWindows();
     w.SearchDuplicatePersons = SearchDuplicatePersons;
     w.ShowMergeReport = [] { VerschmelzerForm().exec(); };
-    TVerschmelzlisteForm::AskTwoPersons = [](const QString& caption, TPerson*& first, TPerson*& second) {
-        first = ChoosePerson(cpSelection, caption);
-        if (!first)
-            return false;
-        second = ChoosePerson(cpSelection, caption);
-        return second != nullptr;
-    };
     TVerschmelzlisteForm::OpenPersonEditor = OpenEditor;
     TVerschmelzerForm::OpenPersonEditor = OpenEditor;
     TVerschmelzerForm::ShowAndEditPerson = [](TPerson* person) {

@@ -16,6 +16,7 @@
 #include "ui/main/MainCommandsOther.h"
 #include "ui/main/MainForm.h"
 #include "ui/widgets/FormSupport.h"
+#include "ui/widgets/WindowHelpers.h"
 
 #include <QCollator>
 #include <QGroupBox>
@@ -113,9 +114,9 @@ QTreeWidget* MakeTree(QWidget* parent, const char* name)
     for (int i = 0; i < 6; ++i)
         tree->setColumnWidth(i, widths[i]);
     tree->header()->setSectionsMovable(true);
-    tree->header()->setSectionsClickable(true);
-    tree->header()->setSortIndicatorShown(true);
-    tree->header()->setSortIndicator(kColHusband, Qt::AscendingOrder);
+    tree->setSortingEnabled(true);
+    tree->sortByColumn(kColHusband, Qt::AscendingOrder);
+    KeepSortDirectionOnNewColumn(tree);
     return tree;
 }
 
@@ -187,7 +188,6 @@ TPartnerstatusForm::TPartnerstatusForm(QWidget* parent)
     connect(m_unmarriedAll, &QToolButton::clicked, this, [this] { SetAllChecks(m_unmarried, true); });
     connect(m_unmarriedNone, &QToolButton::clicked, this, [this] { SetAllChecks(m_unmarried, false); });
     for (QTreeWidget* tree : {m_married, m_unmarried}) {
-        connect(tree->header(), &QHeaderView::sectionClicked, this, [this, tree](int c) { HeaderClick(tree, c); });
         connect(tree, &QTreeWidget::itemClicked, this,
                 [this, tree](QTreeWidgetItem* item, int column) { OpenPartner(tree, item, column); });
     }
@@ -290,17 +290,6 @@ void TPartnerstatusForm::Move(QTreeWidget* from, QTreeWidget* to, bool married)
 
 void TPartnerstatusForm::MoveUpClick() { Move(m_unmarried, m_married, true); }
 void TPartnerstatusForm::MoveDownClick() { Move(m_married, m_unmarried, false); }
-
-void TPartnerstatusForm::HeaderClick(QTreeWidget* tree, int column)
-{
-    QHeaderView* header = tree->header();
-    Qt::SortOrder order = header->sortIndicatorOrder();
-    // The sort column again reverses; another column keeps the direction.
-    if (column == tree->sortColumn())
-        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    header->setSortIndicator(column, order);
-    SortTree(tree);
-}
 
 void TPartnerstatusForm::OpenPartner(QTreeWidget* tree, QTreeWidgetItem* item, int column)
 {

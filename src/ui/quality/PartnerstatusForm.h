@@ -34,7 +34,6 @@ private:
     void Move(QTreeWidget* from, QTreeWidget* to, bool married);
     QStringList CheckedIds(QTreeWidget* tree) const;
     void RestoreChecked(QTreeWidget* tree, const QStringList& ids);
-    void HeaderClick(QTreeWidget* tree, int column);
     void OpenPartner(QTreeWidget* tree, QTreeWidgetItem* item, int column);
 
     QTreeWidget* m_married = nullptr;

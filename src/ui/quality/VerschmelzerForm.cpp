@@ -128,6 +128,28 @@ TVerschmelzerForm::TVerschmelzerForm(QWidget* parent) : QDialog(parent)
     resize(560, 440);
     ApplyFormFont(this);
     TranslateForm(this);
+    // The report outlives the editor opened from it, where a person may be
+    // deleted or merged into another.
+    TPersonObserver observer;
+    observer.PersonRemovedOrReplaced = [this](TPerson* removed, TPerson* replacement) {
+        PersonLeaves(removed, replacement);
+    };
+    observer.DataCleared = [this] { PersonLeaves(nullptr, nullptr); };
+    m_observer = AddPersonObserver(observer);
+}
+
+TVerschmelzerForm::~TVerschmelzerForm() { RemovePersonObserver(m_observer); }
+
+void TVerschmelzerForm::PersonLeaves(const TPerson* removed, TPerson* replacement)
+{
+    for (QListWidget* list : {m_merged, m_notMerged, m_check})
+        for (int i = 0; i < list->count(); ++i) {
+            QListWidgetItem* item = list->item(i);
+            const auto* person = static_cast<const TPerson*>(item->data(kReportPersonRole).value<void*>());
+            // null removed: all data went
+            if (person && (!removed || person == removed))
+                item->setData(kReportPersonRole, QVariant::fromValue(static_cast<void*>(replacement)));
+        }
 }
 
 QString TVerschmelzerForm::CountText(int count)

@@ -27,6 +27,7 @@ class TVerschmelzerForm : public QDialog {
     Q_OBJECT
 public:
     explicit TVerschmelzerForm(QWidget* parent = nullptr);
+    ~TVerschmelzerForm() override;
 
     // Fills the three lists (still to check, merged, not merged).
     void FillReport(const TMergeReport& report);
@@ -60,6 +61,9 @@ protected:
 
 private:
     static QString CountText(int count);
+    // The lines of a person that left the data name its replacement, or
+    // nobody.
+    void PersonLeaves(const TPerson* removed, TPerson* replacement);
 
     QTabWidget* m_pages = nullptr;
     QLabel* m_mergedLabel = nullptr;
@@ -75,6 +79,7 @@ private:
     QToolButton* m_copy = nullptr;
     QToolButton* m_save = nullptr;
     QFileDialog* m_saveDialog = nullptr;
+    int m_observer = -1;
 };
 
 TVerschmelzerForm& VerschmelzerForm();

@@ -269,17 +269,20 @@ void TVerschmelzlisteForm::HinzufuegenClick()
     UpdateCaption();
 }
 
-void TVerschmelzlisteForm::MarkAlleClick()
+void TVerschmelzlisteForm::SetAllMarks(Qt::CheckState state)
 {
+    // The sorted list may reorder lines of equal text on each change: take
+    // the lines first, then mark them.
+    QList<QListWidgetItem*> items;
     for (int i = m_list->count() - 1; i >= 0; --i)
-        m_list->item(i)->setCheckState(Qt::Checked);
+        items << m_list->item(i);
+    for (QListWidgetItem* item : items)
+        item->setCheckState(state);
 }
 
-void TVerschmelzlisteForm::MarkKeineClick()
-{
-    for (int i = m_list->count() - 1; i >= 0; --i)
-        m_list->item(i)->setCheckState(Qt::Unchecked);
-}
+void TVerschmelzlisteForm::MarkAlleClick() { SetAllMarks(Qt::Checked); }
+
+void TVerschmelzlisteForm::MarkKeineClick() { SetAllMarks(Qt::Unchecked); }
 
 QString TVerschmelzlisteForm::ClipboardText() const
 {

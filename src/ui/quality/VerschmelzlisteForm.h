@@ -62,6 +62,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void SetAllMarks(Qt::CheckState state);
     void AddLine(int index);
     void ItemChanged(QListWidgetItem* item);
 

@@ -9,6 +9,7 @@
 #include "ui/search/PersonChoiceForm.h"
 #include "ui/editor/EditorWidgets.h"
 #include "ui/widgets/FormSupport.h"
+#include "ui/widgets/WindowHelpers.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -60,6 +61,7 @@ TPersonResultsForm::TPersonResultsForm(QWidget* parent) : QDialog(parent)
     PersonsDataTree->setStyleSheet(QStringLiteral("QTreeView { alternate-background-color: white; background: #E4F4FF; }"));
     PersonsDataTree->setSortingEnabled(true);
     PersonsDataTree->sortByColumn(0, Qt::AscendingOrder);
+    KeepSortDirectionOnNewColumn(PersonsDataTree);
     v->addWidget(PersonsDataTree, 1);
     auto* b = new QHBoxLayout;
     b->addStretch();
@@ -181,7 +183,11 @@ void TAutoTasksForm::showEvent(QShowEvent* event)
     StartPerson = navigator ? navigator->SlotPerson(1) : nullptr;
     PersonButton->setText(StartPerson ? GetPersonDisplayName(StartPerson) : QStringLiteral("..."));
     UpdateEnabled();
+    adjustSize();
+    move(GetCenteredLeft(width()), GetCenteredTop(height()));
     QDialog::showEvent(event);
+    if (auto* search = findChild<QPushButton*>(QStringLiteral("OK")))
+        search->setFocus();
 }
 
 void TAutoTasksForm::PersonButtonClick()

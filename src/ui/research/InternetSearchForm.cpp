@@ -21,6 +21,7 @@
 #include "ui/main/MainCommands.h"
 #include "ui/options/OptionenForm.h"
 #include "ui/widgets/FormSupport.h"
+#include "ui/widgets/WindowHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -238,6 +239,7 @@ TInternetSearchForm::TInternetSearchForm(QWidget* parent) : QDialog(parent)
     HitDataTree->header()->setStretchLastSection(false);
     HitDataTree->setSortingEnabled(true);
     HitDataTree->sortByColumn(hcPerson, Qt::AscendingOrder);
+    KeepSortDirectionOnNewColumn(HitDataTree);
     middle->addWidget(HitDataTree, 1);
     auto* buttons = new QVBoxLayout;
     auto button = [&](QPushButton*& b, const char* name, const QString& text) {
@@ -504,8 +506,10 @@ void TInternetSearchForm::reject()
 
 void TInternetSearchForm::SetLinkColors()
 {
-    const QColor color = palette().color(QPalette::WindowText).lightness() > 128 ? palette().color(QPalette::WindowText)
-                                                                                   : QColor(Qt::blue);
+    // Window text under high contrast (and on a dark desktop, where blue
+    // cannot be read), else blue.
+    const QColor text = palette().color(QPalette::WindowText);
+    const QColor color = IsHighContrast() || text.lightness() > 128 ? text : QColor(Qt::blue);
     for (QLabel* l : {MyHeritagePrivacyPolicy, DatatransmissionToInternet}) {
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, color);

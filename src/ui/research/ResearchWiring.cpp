@@ -11,6 +11,8 @@
 #include "ui/main/MainForm.h"
 #include "base/Clock.h"
 #include "fileio/OpenDispatcher.h"
+#include "fileio/RecoveryCopy.h"
+#include "settings/Optionen.h"
 #include "research/InternetSearch.h"
 #include "ui/editor/EingabeForm.h"
 #include "ui/research/AutoTasksForm.h"
@@ -98,6 +100,10 @@ int LoadPluginMenu(QMenu* tools)
     if (!tools)
         return 0;
     LoadedPlugins() = LoadPluginDescriptors(UiLangID());
+    ToolFileSaved = [] {
+        if (TMainForm* main = MainForm())
+            main->UpdateCaption();
+    };
     int added = 0;
     QList<QPair<QAction*, int>> needingData;
     for (int i = 0; i < LoadedPlugins().size(); ++i) {
@@ -108,6 +114,10 @@ int LoadPluginMenu(QMenu* tools)
         auto run = [i] {
             if (TMainForm* main = MainForm())
                 main->CloseStartScreens();
+            // The programs a tool starts may take long or fail: the recovery
+            // copy is brought up to date first, as its timer would.
+            if (Options().AutoSpeichern)
+                WriteRecoveryCopyNow();
             RunToolPlugin(LoadedPlugins()[i]);
         };
         if (d.help.isEmpty()) {

@@ -93,6 +93,8 @@ TTasksForm::TTasksForm(QWidget* parent) : QDialog(parent)
         Tree->setColumnWidth(c, widths[c]);
     Tree->setSortingEnabled(true);
     Tree->sortByColumn(tcStatus, Qt::AscendingOrder);
+    KeepSortDirectionOnNewColumn(Tree);
+    connect(Tree->header(), &QHeaderView::sortIndicatorChanged, this, [this] { AdjustIconColumns(); });
     h->addWidget(Tree, 1);
     auto* buttons = new QVBoxLayout;
     auto tool = [&](const char* name, const QString& hint, QStyle::StandardPixmap icon) {
@@ -175,6 +177,8 @@ TTasksForm::TTasksForm(QWidget* parent) : QDialog(parent)
     TasksDoneHide->hide();
 
     connect(TaskTitle, &QLineEdit::textEdited, this, [this] { m_nameEdited = true; });
+    TaskTitle->installEventFilter(this);
+    TaskDetails->installEventFilter(this);
     connect(Tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now, QTreeWidgetItem* before) {
         if (m_loading || m_storing || now == m_current)
             return;
@@ -198,6 +202,17 @@ TTasksForm::TTasksForm(QWidget* parent) : QDialog(parent)
     connect(ok, &QPushButton::clicked, this, [this] { OKClick(); });
     ApplyFormFont(this);
     TranslateForm(this);
+    AdjustIconColumns();
+}
+
+void TTasksForm::AdjustIconColumns()
+{
+    // The priority column has no caption: 20 pixels, 20 more for the sort
+    // mark while it is the sort column (the font sets the header's least
+    // width anew).
+    Tree->header()->setMinimumSectionSize(20);
+    Tree->setColumnWidth(tcPriority, Tree->header()->sortIndicatorSection() == tcPriority ? 40 : 20);
+    FitLastColumn();
 }
 
 bool TTasksForm::FillTasks()
@@ -417,6 +432,24 @@ void TTasksForm::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     FitLastColumn();
+}
+
+bool TTasksForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // Entering the name or the note: the box handles it first (a line
+    // tabbed to selects all), then the caret goes to the end, nothing
+    // selected.
+    if (event->type() == QEvent::FocusIn && (watched == TaskTitle || watched == TaskDetails)) {
+        watched->event(event);
+        if (watched == TaskTitle) {
+            TaskTitle->deselect();
+            TaskTitle->end(false);
+        } else {
+            TaskDetails->moveCursor(QTextCursor::End);
+        }
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TTasksForm::FitLastColumn()

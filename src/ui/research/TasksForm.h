@@ -57,6 +57,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QList<TTaskRow> m_rows;
@@ -68,6 +69,7 @@ private:
     void UpdateCount();
     void FilterMenuChanged();
     void FitLastColumn();
+    void AdjustIconColumns();
 };
 TTasksForm& TasksForm();
 

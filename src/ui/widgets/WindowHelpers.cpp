@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -304,6 +305,18 @@ bool IsPointInControl(int x, int y, const QWidget* control)
         return false;
     const QRect g = control->geometry();
     return g.left() <= x && x <= g.left() + g.width() && g.top() <= y && y <= g.top() + g.height();
+}
+
+void KeepSortDirectionOnNewColumn(QTreeWidget* tree)
+{
+    // The header sorts a newly clicked column in the column's initial order:
+    // every column's is kept at the order in use.
+    auto keep = [tree](int, Qt::SortOrder order) {
+        for (int c = 0; c < tree->columnCount(); ++c)
+            tree->headerItem()->setData(c, Qt::InitialSortOrderRole, int(order));
+    };
+    keep(0, tree->header()->sortIndicatorOrder());
+    QObject::connect(tree->header(), &QHeaderView::sortIndicatorChanged, tree, keep);
 }
 
 bool IsHighContrast()

@@ -67,6 +67,9 @@ int HideAllTabs(QTabWidget* tabs);
 int ShowAllTabs(QTabWidget* tabs);
 int CountToolBarButtons(const QToolBar* toolBar);  // plain buttons: no separators or embedded controls
 int CountCheckedItems(const QListWidget* list);
+// A click on another column of the sortable tree's header sorts by it in
+// the direction in use; only a click on the sort column turns it.
+void KeepSortDirectionOnNewColumn(QTreeWidget* tree);
 // The node of a tree whose data (column 0, Qt::UserRole) is the index: the
 // option dialogs number their nodes in tree order; null for none.
 QTreeWidgetItem* TreeNodeOfIndex(const QTreeWidget* tree, int absoluteIndex);

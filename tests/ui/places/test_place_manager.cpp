@@ -259,7 +259,7 @@ TEST_F(PlaceManager, PendingEditsSurviveAddingAndCleaning)
     TestUi().Reset();
     {
         ModalScript script({{QStringLiteral("DelListForm"), [](QWidget* d) {
-                                 d->findChild<QPushButton*>(QStringLiteral("JaButton"))->click();
+                                 d->findChild<QPushButton*>(QStringLiteral("ButtonYes"))->click();
                              }}});
         form->PlaceUnusedDelClick();
     }
@@ -351,9 +351,9 @@ TEST_F(PlaceManager, RemovingPlaces)
     TestUi().Reset();
     {
         ModalScript script({{QStringLiteral("DelListForm"), [](QWidget* d) {
-                                 auto* list = d->findChild<QListWidget*>(QStringLiteral("DelList"));
+                                 auto* list = d->findChild<QListWidget*>(QStringLiteral("_List"));
                                  EXPECT_EQ(list->count(), 1);
-                                 d->findChild<QPushButton*>(QStringLiteral("JaButton"))->click();
+                                 d->findChild<QPushButton*>(QStringLiteral("ButtonYes"))->click();
                              }}});
         form->PlaceUnusedDelClick();
     }

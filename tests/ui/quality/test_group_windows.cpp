@@ -19,6 +19,9 @@
 #include "ui/quality/GroupWiring.h"
 #include "ui/quality/InselnForm.h"
 #include "ui/quality/VerschmelzlisteForm.h"
+#include "ui/places/OrtsverwaltungForm.h"
+#include "platform/SettingsFile.h"
+#include "quality/PersonGroups.h"
 #include "ui/widgets/FormSupport.h"
 
 #include <QAbstractItemView>
@@ -164,6 +167,138 @@ TEST_F(GroupWindows, NoAtTheConfirmationDeletesNobody)
     EXPECT_EQ(PersonSelection, nullptr);
 }
 
+// The list before unused places or sources go: its parts by their names,
+// the entries sorted, their count in words, in both languages.
+// The criteria dialog shows the stored word: the first criterion of it in
+// the marking's order, "Auswahl umkehren" as the opposite of the keep bit
+// and off the hand choice, the depth only with the relatives; OK stores
+// what it shows.
+TEST_F(GroupWindows, TheCriteriaDialogShowsAndStoresTheCriteriaWord)
+{
+    const struct {
+        int stored;
+        int depth;
+        const char* checked;
+        bool invert;
+        bool invertEnabled;
+        bool depthEnabled;
+        int written;
+    } cases[] = {
+        {glSearchWords | glKeep, 4, "CheckGLSB", false, true, false, glSearchWords | glKeep},
+        {glSearchWords | glDirectAncestors | glCompleteAncestors, 7, "CheckGLSB", true, true, false, glSearchWords},
+        {glEverybody | glSearchWords | glKeep, 4, "CheckGLAlle", false, false, false, glEverybody | glKeep},
+        {glLiving | glDirectAncestors, 2, "CheckGLLebende", true, true, false, glLiving},
+        {glDirectAncestors | glDirectDescendants | glCompleteAncestors | glKeep, 4, "CheckGLAL", false, true, false,
+         glDirectAncestors | glKeep},
+        {glCompleteAncestors | glCompleteDescendants, 4, "CheckGLALalle", true, true, false, glCompleteAncestors},
+        {glCompleteDescendants | glKeep, 4, "CheckGLSLalle", false, true, false, glCompleteDescendants | glKeep},
+        {0, 0, "CheckGLVw", true, true, true, glRelatives},
+        {glRelatives | glKeep, 999, "CheckGLVw", false, true, true, glRelatives | glKeep},
+    };
+    GLoeschenForm().AskSearchWords = [] { return false; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        WriteIniInteger(QStringLiteral("Allgemein"), QStringLiteral("GLFlag"), c.stored);
+        WriteIniInteger(QStringLiteral("Allgemein"), QStringLiteral("GLSuchtiefe"), c.depth);
+        ModalScript script({{QStringLiteral("GLoeschenForm"), [&](QWidget* w) {
+                                 auto* form = static_cast<TGLoeschenForm*>(w);
+                                 QStringList checked;
+                                 for (QRadioButton* radio : form->findChildren<QRadioButton*>())
+                                     if (radio->isChecked())
+                                         checked << radio->objectName();
+                                 EXPECT_EQ(checked, QStringList{QString::fromLatin1(c.checked)});
+                                 auto* invert = form->findChild<QCheckBox*>(QStringLiteral("CheckInvert"));
+                                 EXPECT_EQ(invert->isChecked(), c.invert);
+                                 EXPECT_EQ(invert->isEnabled(), c.invertEnabled);
+                                 auto* depth = form->findChild<QSpinBox*>(QStringLiteral("GLVwSuchtiefe"));
+                                 EXPECT_EQ(depth->value(), c.depth);
+                                 EXPECT_EQ(depth->isEnabled(), c.depthEnabled);
+                                 ASSERT_NE(form->focusWidget(), nullptr);
+                                 EXPECT_EQ(form->focusWidget()->objectName(), QStringLiteral("OK"));
+                                 form->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+                             }}});
+        GLoeschenForm().MarkPersonGroup(QStringLiteral("title"));
+        EXPECT_EQ(ReadIniInteger(QStringLiteral("Allgemein"), QStringLiteral("GLFlag"), -1), c.written);
+        EXPECT_EQ(ReadIniInteger(QStringLiteral("Allgemein"), QStringLiteral("GLSuchtiefe"), -1), c.depth);
+    }
+    GLoeschenForm().AskSearchWords = nullptr;
+}
+
+// A search without words and a start person confirmed without a person say
+// so and choose nothing; a cancelled choice says nothing.
+TEST_F(GroupWindows, AGroupWithoutSearchWordsOrStartPersonChoosesNobody)
+{
+    const struct {
+        int criterion;
+        bool confirmed;
+        QStringList keys;
+    } cases[] = {
+        {glSearchWords, true, {QStringLiteral("NoSearchItems")}},
+        {glSearchWords, false, {}},
+        {glRelatives, true, {QStringLiteral("PersonDoesNotExist")}},
+        {glCompleteDescendants, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.criterion);
+        AllData->SearchWords.Clear();
+        AppendToPersonSelection(nullptr, Person("@I2@"));
+        GLoeschenForm().AskSearchWords = [&] { return c.confirmed; };
+        GLoeschenForm().AskStartPerson = [&](const QString&, const QString&, bool& confirmed) -> TPerson* {
+            confirmed = c.confirmed;
+            return nullptr;
+        };
+        TestUi().Reset();
+        ModalScript script({{QStringLiteral("GLoeschenForm"), [&](QWidget* w) {
+                                 auto* form = static_cast<TGLoeschenForm*>(w);
+                                 form->Criterion(c.criterion)->setChecked(true);
+                                 form->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+                             }}});
+        EXPECT_FALSE(GLoeschenForm().MarkPersonGroup(QStringLiteral("title")));
+        EXPECT_EQ(TestUi().Keys(), c.keys);
+        EXPECT_EQ(CountPersonSelection(), 0);
+    }
+    GLoeschenForm().AskSearchWords = nullptr;
+}
+
+TEST_F(GroupWindows, TheDeletionListNamesItsEntriesAndTheirCount)
+{
+    const struct {
+        const char* language;
+        QStringList names;
+        const char* count;
+        const char* yes;
+    } cases[] = {
+        {"English", {"Olden"}, "1 entry", "Yes"},
+        {"English", {"Wedel", "Aachen", "Olden"}, "3 entries", "Yes"},
+        {"German", {"Olden"}, "1 Eintrag", "Ja"},
+        {"German", {"Wedel", "Aachen", "Olden"}, "3 Einträge", "Ja"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.count);
+        ShippedLanguage shipped(QString::fromLatin1(c.language));
+        std::unique_ptr<QDialog> dialog(MakeDelListForm(QStringLiteral("Remove"), c.names, m_form.get()));
+        const auto* list = dialog->findChild<QListWidget*>(QStringLiteral("_List"));
+        ASSERT_NE(list, nullptr);
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i)
+            shown << list->item(i)->text();
+        QStringList sorted = c.names;
+        sorted.sort();
+        EXPECT_EQ(shown, sorted);
+        const auto* entries = dialog->findChild<QLabel*>(QStringLiteral("_Entries"));
+        ASSERT_NE(entries, nullptr);
+        EXPECT_EQ(entries->text(), QString::fromUtf8(c.count));
+        EXPECT_NE(dialog->findChild<QLabel*>(QStringLiteral("HeaderLabel")), nullptr);
+        ASSERT_NE(dialog->findChild<QPushButton*>(QStringLiteral("ButtonYes")), nullptr);
+        EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("ButtonYes"))->text().remove(u'&'), QString::fromUtf8(c.yes));
+        EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("ButtonNo"))->isDefault());
+        dialog->show();
+        EXPECT_EQ(ClippedTexts(dialog.get()), QStringList());
+        if (c.names.size() > 1)
+            SaveScreenshot(dialog.get(), QStringLiteral("deletion-list") + (c.language[0] == 'E' ? u"-en"_qs : u"-de"_qs));
+    }
+}
+
 TEST_F(GroupWindows, IslandsAreListedAndOneIsDeleted)
 {
     const struct {
@@ -198,6 +333,66 @@ TEST_F(GroupWindows, IslandsAreListedAndOneIsDeleted)
         Trigger("InselnZeigen");
         EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("DeleteThisIsle")));
         EXPECT_EQ(CountAllPersons(), --persons);
+    }
+}
+
+// An island goes to the watch list once: the second time adds nobody and
+// leaves the data unmodified.  A person clicked in the island opens in the
+// editor; with the closed group its island's persons are the selection,
+// standing at the chosen one, else the selection is empty.
+TEST_F(GroupWindows, AnIslandJoinsTheWatchListOnceAndAChosenPersonOpensInIt)
+{
+    const struct {
+        bool closed;
+        QList<const char*> selection;
+    } cases[] = {{true, {"@I1@", "@I2@", "@I3@", "@I4@"}}, {false, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closed);
+        WatchList.clear();
+        ClearDataModified();
+        TestUi().Reset();
+        TPerson* edited = nullptr;
+        MainCommandDialogs().OpenPersonEditor = [&](TPerson* p, bool) { edited = p; };
+        ModalScript script({{QStringLiteral("InselnForm"), [&](QWidget* w) {
+                                 auto* form = static_cast<TInselnForm*>(w);
+                                 auto* add = form->findChild<QPushButton*>(QStringLiteral("AddMerkliste"));
+                                 add->click();
+                                 EXPECT_TRUE(DataModified);
+                                 ClearDataModified();
+                                 add->click();
+                                 EXPECT_FALSE(DataModified);
+                                 form->findChild<QCheckBox*>(QStringLiteral("GeschlosseneGruppe"))->setChecked(c.closed);
+                                 QTreeWidget* tree = form->PersonsTree();
+                                 for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                                     if (tree->topLevelItem(i)->text(0).startsWith(GetPersonListName(Person("@I3@"))))
+                                         tree->itemClicked(tree->topLevelItem(i), 0);
+                             }}});
+        Trigger("InselnZeigen");
+        QStringList texts;
+        for (const UiMessage& m : TestUi().messages)
+            texts << m.key + u'=' + m.text;
+        EXPECT_EQ(texts, (QStringList{
+                             QStringLiteral("XPersonsAddedToWatchlist=") +
+                                 TranslateKeyCount(QStringLiteral("XPersonsAddedToWatchlist"), 4),
+                             QStringLiteral("XPersonsAddedToWatchlist=") +
+                                 TranslateKeyCount(QStringLiteral("XPersonsAddedToWatchlist"), 0)}));
+        EXPECT_EQ(WatchList, (QList<TPerson*>{Person("@I1@"), Person("@I2@"), Person("@I3@"), Person("@I4@")}));
+        EXPECT_EQ(edited, Person("@I3@"));
+        EXPECT_EQ(CurrentPerson, Person("@I3@"));
+        EXPECT_EQ(Options().InselnGeschlosseneSuchgruppe, c.closed);
+        QList<TPerson*> expected;
+        for (const char* id : c.selection)
+            expected << Person(id);
+        QList<TPerson*> selected;
+        TSelectionNode* first = PersonSelection;
+        while (first && first->Prev)
+            first = first->Prev;
+        for (TSelectionNode* n = first; n; n = n->Next)
+            selected << n->Person;
+        EXPECT_EQ(selected, expected);
+        if (c.closed) {
+            EXPECT_EQ(PersonSelection ? PersonSelection->Person : nullptr, Person("@I3@"));
+        }
     }
 }
 
@@ -406,6 +601,100 @@ TEST_F(GroupWindows, TheMergeListAsksWithoutProposals)
     ASSERT_TRUE(TVerschmelzlisteForm::AskTwoPersons(QStringLiteral("pair"), first, second));
     EXPECT_EQ(first, Person("@I7@"));
     EXPECT_EQ(second, Person("@I8@"));
+}
+
+// The choice of two persons proposes the current person and the start
+// person, or the pair confirmed last, and puts the keyboard where the next
+// name is wanted; without proposals both boxes start empty.
+TEST_F(GroupWindows, TheChoiceOfTwoPersonsProposesAndFocusesWhereANameIsMissing)
+{
+    StartPerson = Person("@I1@");
+    const struct {
+        const char* current;
+        const char* remembered1;
+        const char* remembered2;
+        bool preset;
+        const char* box1;
+        const char* box2;
+        const char* focus;
+    } cases[] = {
+        {"@I1@", nullptr, nullptr, true, "@I1@", nullptr, "LEPerson2"},
+        {"@I5@", nullptr, nullptr, true, "@I5@", "@I1@", "OK"},
+        {"@I6@", "@I3@", "@I4@", true, "@I3@", "@I4@", "OK"},
+        {"@I5@", "@I3@", "@I4@", false, nullptr, nullptr, "LEPerson1"},
+    };
+    auto name = [](const char* id) { return id ? GetPersonListName(Person(id)) : QString(); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.current) + (c.remembered1 ? " remembered" : "") + (c.preset ? "" : " no proposals"));
+        CurrentPerson = Person(c.current);
+        RememberedPerson1() = c.remembered1 ? Person(c.remembered1) : nullptr;
+        RememberedPerson2() = c.remembered2 ? Person(c.remembered2) : nullptr;
+        ModalScript script({{QStringLiteral("GVAuswahlForm"), [&](QWidget* w) {
+                                 auto* form = static_cast<TGVAuswahlForm*>(w);
+                                 EXPECT_EQ(form->Person1()->text(), name(c.box1));
+                                 EXPECT_EQ(form->Person2()->text(), name(c.box2));
+                                 ASSERT_NE(form->focusWidget(), nullptr);
+                                 EXPECT_EQ(form->focusWidget()->objectName(), QString::fromLatin1(c.focus));
+                                 if (form->Person2()->text().isEmpty())
+                                     form->Person2()->setText(name("@I9@"));
+                                 if (form->Person1()->text().isEmpty())
+                                     form->Person1()->setText(name("@I8@"));
+                                 form->OKClick();
+                             }}});
+        ASSERT_EQ(GVAuswahlForm().AskTwoPersons(QStringLiteral("pair"), 461, c.preset), QDialog::Accepted);
+        EXPECT_EQ(GVAuswahlForm().ChosenPerson1, Person(c.box1 ? c.box1 : "@I8@"));
+        EXPECT_EQ(GVAuswahlForm().ChosenPerson2, Person(c.box2 ? c.box2 : "@I9@"));
+    }
+    // The next call proposes the pair confirmed last, whoever is current now.
+    CurrentPerson = Person("@I12@");
+    ModalScript script({{QStringLiteral("GVAuswahlForm"), [&](QWidget* w) {
+                             auto* form = static_cast<TGVAuswahlForm*>(w);
+                             EXPECT_EQ(form->Person1()->text(), name("@I8@"));
+                             EXPECT_EQ(form->Person2()->text(), name("@I9@"));
+                             form->reject();
+                         }}});
+    EXPECT_EQ(GVAuswahlForm().AskTwoPersons(QStringLiteral("pair"), 461, true), QDialog::Rejected);
+}
+
+// Of two persons with one list name, the typed name takes the first in the
+// person list; the one picked with "..." stays chosen until its box is
+// edited.
+TEST_F(GroupWindows, APickedPersonOfAnEqualNameStaysChosenUntilItsBoxIsEdited)
+{
+    Person("@I8@")->SetGivenNames(QStringLiteral("Greta"));
+    TPerson* first = nullptr;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p && !first; p = p->GetNext())
+        if (p == Person("@I7@") || p == Person("@I8@"))
+            first = p;
+    ASSERT_NE(first, nullptr);
+    TPerson* other = first == Person("@I7@") ? Person("@I8@") : Person("@I7@");
+    ASSERT_EQ(GetPersonListName(first), GetPersonListName(other));
+    const struct {
+        int which;
+        bool edited;  // the box's text typed again after the pick
+        TPerson* expected;
+    } cases[] = {{1, false, other}, {2, false, other}, {2, true, first}, {1, true, first}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.which) + (c.edited ? " edited" : ""));
+        GVAuswahlForm().PickPerson = [&](const QString&, const QString&) { return other; };
+        ModalScript script({{QStringLiteral("GVAuswahlForm"), [&](QWidget* w) {
+                                 auto* form = static_cast<TGVAuswahlForm*>(w);
+                                 QLineEdit* box = c.which == 1 ? form->Person1() : form->Person2();
+                                 form->Person1()->setText(GetPersonListName(Person("@I3@")));
+                                 form->Person2()->setText(GetPersonListName(Person("@I4@")));
+                                 form->findChild<QPushButton*>(QString::fromLatin1(c.which == 1 ? "Button2" : "Button1"))->click();
+                                 EXPECT_EQ(box->text(), GetPersonListName(other));
+                                 if (c.edited) {
+                                     box->setFocus();
+                                     box->selectAll();
+                                     QTest::keyClicks(box, GetPersonListName(other));
+                                 }
+                                 form->OKClick();
+                             }}});
+        ASSERT_EQ(GVAuswahlForm().AskTwoPersons(QStringLiteral("pair"), 429, false), QDialog::Accepted);
+        EXPECT_EQ(c.which == 1 ? GVAuswahlForm().ChosenPerson1 : GVAuswahlForm().ChosenPerson2, c.expected);
+    }
+    GVAuswahlForm().PickPerson = nullptr;
 }
 
 }  // namespace

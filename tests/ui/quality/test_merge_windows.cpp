@@ -6,6 +6,8 @@
 #include "ModalScript.h"
 #include "Screenshots.h"
 
+#include "core/Ages.h"
+#include "core/PersonList.h"
 #include "dates/DateInput.h"
 #include "quality/ChangeHistory.h"
 #include "quality/DuplicateSearch.h"
@@ -13,6 +15,7 @@
 #include "ui/quality/HistorieForm.h"
 #include "ui/quality/MergeWiring.h"
 #include "ui/quality/VerschmelzerForm.h"
+#include "core/DeletePerson.h"
 #include "ui/quality/VerschmelzlisteForm.h"
 #include "ui/widgets/FormSupport.h"
 
@@ -25,6 +28,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace wzk::test {
@@ -251,6 +255,65 @@ TEST_F(MergeWindows, CandidateListOptionAndEmptyList)
     EXPECT_EQ(form.FileLines(), (QStringList{caption, QString(), group, QString()}));
 }
 
+// The candidate list's own buttons: a pair offered twice by the search
+// stands once, by hand it may stand twice, the same person twice is
+// refused; the marks and the copied text follow the lines in their order;
+// go to needs a line and puts its two persons into the selection.
+TEST_F(MergeWindows, CandidateListButtonsFollowTheLines)
+{
+    TVerschmelzlisteForm& form = VerschmelzlisteForm();
+    MergeCandidates().ClearPairs();
+    form.Fill(&MergeCandidates());
+    EXPECT_TRUE(form.AddPair(Person("@I5@"), Person("@I6@"), false));
+    EXPECT_TRUE(form.AddPair(Person("@I3@"), Person("@I4@"), true));
+    EXPECT_FALSE(form.AddPair(Person("@I4@"), Person("@I3@"), false));
+    m_first = "@I3@";
+    m_second = "@I4@";
+    form.HinzufuegenClick();
+    m_first = m_second = "@I7@";
+    TestUi().Reset();
+    form.HinzufuegenClick();
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("SelectedSamePerson")});
+    const QString clara = GetNameWithLifeSpan(Person("@I3@")) + QStringLiteral(" / ") + GetNameWithLifeSpan(Person("@I4@"));
+    const QString emma = GetNameWithLifeSpan(Person("@I5@")) + QStringLiteral(" / ") + GetNameWithLifeSpan(Person("@I6@"));
+    EXPECT_EQ(form.ClipboardText(), QStringLiteral("[X] ") + clara + QStringLiteral("\r\n[X] ") + clara +
+                                        QStringLiteral("\r\n[ ] ") + emma + QStringLiteral("\r\n"));
+    EXPECT_EQ(form.windowTitle(), TranslateKey(QStringLiteral("MeltTogether")) + QStringLiteral(" [") +
+                                      TranslateKeyInt(QStringLiteral("XPairs"), 3) + u']');
+    const struct {
+        const char* button;
+        const char* mark;
+    } marks[] = {{"MarkNoneButton", "[ ] "}, {"MarkAllButton", "[X] "}};
+    for (const auto& m : marks) {
+        form.findChild<QToolButton*>(QString::fromLatin1(m.button))->click();
+        const QString mark = QString::fromLatin1(m.mark);
+        EXPECT_EQ(form.ClipboardText(), mark + clara + QStringLiteral("\r\n") + mark + clara + QStringLiteral("\r\n") +
+                                            mark + emma + QStringLiteral("\r\n"))
+            << m.button;
+        for (int i = 0; i < MergeCandidates().Count(); ++i)
+            EXPECT_EQ(MergeCandidates().Lines().at(i).Checked, mark == u"[X] ") << m.button << i;
+    }
+    TPerson* edited = nullptr;
+    const auto openEditor = TVerschmelzlisteForm::OpenPersonEditor;
+    TVerschmelzlisteForm::OpenPersonEditor = [&](TPerson* p) { edited = p; };
+    form.List()->clearSelection();
+    TestUi().Reset();
+    form.findChild<QToolButton*>(QStringLiteral("GotoPerson"))->click();
+    EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("NoLineMarked")});
+    EXPECT_EQ(edited, nullptr);
+    form.List()->setCurrentRow(2);
+    form.findChild<QToolButton*>(QStringLiteral("GotoPerson"))->click();
+    TVerschmelzlisteForm::OpenPersonEditor = openEditor;
+    EXPECT_EQ(edited, Person("@I5@"));
+    EXPECT_EQ(CurrentPerson, Person("@I5@"));
+    QList<TPerson*> selected;
+    for (TSelectionNode* n = PersonSelection; n; n = n->Next)
+        selected << n->Person;
+    EXPECT_EQ(selected, (QList<TPerson*>{Person("@I5@"), Person("@I6@")}));
+    MergeCandidates().ClearPairs();
+    form.Fill(&MergeCandidates());
+}
+
 // A run that merged nothing: every person on the second tab, the counts with
 // the plural text, nothing to check; the clipboard and the file hold the
 // three sections in their own orders.
@@ -280,6 +343,53 @@ TEST_F(MergeWindows, ReportOfARunWithoutMerges)
     EXPECT_LT(lines.indexOf(check + QStringLiteral(" (") + form.CheckLabel()->text() + QStringLiteral("):")),
               lines.indexOf(notMerged + QStringLiteral(" (") + form.NotMergedLabel()->text() + QStringLiteral("):")));
     form.hide();
+}
+
+// Go to from the report opens the editor, where the person may be deleted
+// or merged into another: a second go to on the line then takes the person
+// that took its place, or nobody.
+TEST_F(MergeWindows, TheReportFollowsPersonsDeletedOrMergedFromTheEditor)
+{
+    const struct {
+        const char* change;
+        bool replaced;
+    } cases[] = {{"deleted", false}, {"merged into another", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        TPerson* merged = Born("Emil", "4 JUN 1891", "Kassel");
+        TPerson* other = Born("Otto", "5 JUL 1892", "Fulda");
+        TMergeReport report;
+        report.Merged.append({QStringLiteral("Korbmacher, Emil [1]"), merged});
+        report.NotMerged.append({QStringLiteral("Korbmacher, Emil"), merged});
+        report.ToCheck.append({QStringLiteral("Korbmacher, Emil"), merged});
+        TVerschmelzerForm& form = VerschmelzerForm();
+        form.FillReport(report);
+        form.show();
+        QList<quintptr> opened;
+        const auto keep = TVerschmelzerForm::ShowAndEditPerson;
+        TVerschmelzerForm::ShowAndEditPerson = [&](TPerson* p) {
+            opened << quintptr(p);
+            // what the user does in the editor
+            if (opened.size() == 1) {
+                if (c.replaced)
+                    ReplacePerson(merged, other);
+                else
+                    DeletePerson(merged);
+            }
+        };
+        const quintptr gone = quintptr(merged);
+        form.MergedList()->setCurrentRow(0);
+        form.VerschmolzenListDblClick();
+        form.MergedList()->setCurrentRow(0);
+        form.VerschmolzenListDblClick();
+        TVerschmelzerForm::ShowAndEditPerson = keep;
+        ASSERT_GE(opened.size(), 1);
+        EXPECT_EQ(opened[0], gone);
+        EXPECT_EQ(opened.mid(1), c.replaced ? QList<quintptr>{quintptr(other)} : QList<quintptr>{});
+        EXPECT_EQ(form.MergedList()->count(), 1) << "the report keeps its line";
+        form.hide();
+        DeletePerson(other);
+    }
 }
 
 // A click on another column sorts by it in the same direction; a click on

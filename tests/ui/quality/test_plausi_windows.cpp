@@ -4,6 +4,7 @@
 // German, and no text of theirs may be cut.
 
 #include "QualityCommandsFixture.h"
+#include "HeaderClicks.h"
 #include "ModalScript.h"
 #include "ui/widgets/ProtokollForm.h"
 #include "Screenshots.h"
@@ -16,6 +17,11 @@
 #include "ui/main/MainCommandsOther.h"
 #include "ui/quality/QualityCommands.h"
 #include "ui/widgets/FormSupport.h"
+#include "platform/SettingsFile.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QTest>
 
 #include <QFile>
 #include <QLabel>
@@ -194,6 +200,128 @@ TEST_F(PlausiWindows, DanglingLinksAreListedInTheProtocolWindow)
     }
 }
 
+// A modifier key held on the main window while the action runs, as the
+// window asks the keyboard, and let go afterwards.
+class PlausiWindowsKeyHeld {
+public:
+    PlausiWindowsKeyHeld(QWidget* on, Qt::Key key, Qt::KeyboardModifier modifier) : m_on(on), m_key(key), m_modifier(modifier)
+    {
+        QTest::keyPress(m_on, m_key, m_modifier);
+    }
+    ~PlausiWindowsKeyHeld() { QTest::keyRelease(m_on, m_key, Qt::NoModifier); }
+
+private:
+    QWidget* m_on;
+    Qt::Key m_key;
+    Qt::KeyboardModifier m_modifier;
+};
+
+// Go to without a line, Shift at the end of a run without findings, Ctrl
+// for the repair button: what the window does with the keys of its run.
+TEST_F(PlausiWindows, GoToAndTheModifierKeysOfTheRun)
+{
+    Options().PlausiDoppeltePersonen = false;
+    TPlausiFindings probe;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+        CheckPerson(p, probe, TPlausiRun{});
+    ASSERT_TRUE(probe.IsEmpty()) << "the shared family has findings of its own";
+    TPlausiForm& form = PlausiForm();
+    auto button = [&form](const char* name) { return form.findChild<QPushButton*>(QString::fromLatin1(name)); };
+
+    // Shift held when a clean run ends: the empty window instead of
+    // "NoProblems"; go to on its empty list ends it as closed.
+    {
+        QString header;
+        int rows = -1;
+        bool opened = false;
+        OtherCommandWindows().OpenEditorAtRecord = [&](TPerson*, TMyData*, int) { opened = true; };
+        TestUi().Reset();
+        ModalScript script({{QStringLiteral("PlausiForm"), [&](QWidget*) {
+                                 header = form.findChild<QLabel*>(QStringLiteral("_Header"))->text();
+                                 rows = form.List()->count();
+                                 button("_OK")->click();
+                             }}});
+        PlausiWindowsKeyHeld shift(m_form.get(), Qt::Key_Shift, Qt::ShiftModifier);
+        Trigger("BearbeitenFehlendeVerbindungen");
+        EXPECT_EQ(header, QStringLiteral("0 problems found"));
+        EXPECT_EQ(rows, 0);
+        EXPECT_FALSE(opened);
+        EXPECT_FALSE(TestUi().Keys().contains(u"NoProblems")) << TestUi().Keys().join(u',').toStdString();
+        OtherCommandWindows().OpenEditorAtRecord = nullptr;
+    }
+
+    // A finding, no line chosen: go to says so and the window stays; Ctrl
+    // held while it opens shows the repair button, hidden again on close.
+    SpoilOnePerson();
+    {
+        QStringList keysAtGoTo;
+        bool stayed = false, repairShown = false;
+        ModalScript script({{QStringLiteral("PlausiForm"), [&](QWidget*) {
+                                 repairShown = button("Reparatur")->isVisible();
+                                 form.List()->setCurrentRow(-1);
+                                 TestUi().Reset();
+                                 button("_OK")->click();
+                                 keysAtGoTo = TestUi().Keys();
+                                 stayed = form.isVisible();
+                                 button("_Abbruch")->click();
+                             }}});
+        PlausiWindowsKeyHeld ctrl(m_form.get(), Qt::Key_Control, Qt::ControlModifier);
+        form.CheckAllData(true);
+        EXPECT_EQ(keysAtGoTo, QStringList{QStringLiteral("NoPersonChoosen")});
+        EXPECT_TRUE(stayed);
+        EXPECT_TRUE(repairShown);
+        EXPECT_TRUE(button("Reparatur")->isHidden());
+    }
+}
+
+// The live check's box is the option and is written when the window closes;
+// options changed so that the check finds nothing close the window and let
+// the store go on.
+TEST_F(PlausiWindows, TheLiveCheckWritesItsOptionAndClosesWhenTheOptionsClearIt)
+{
+    // The options dialog takes only values a user could have: the defaults.
+    const TOptions kept = Options();
+    ResetOptionsToDefaults();
+    TPerson* spoilt = SpoilOnePerson();
+    TPlausiForm& form = PlausiForm();
+    Options().PlausiBeiEingabe = true;
+    {
+        ModalScript script({{QStringLiteral("PlausiForm"), [&](QWidget*) {
+                                 form.findChild<QCheckBox*>(QStringLiteral("PlausiOption"))->setChecked(false);
+                                 form.findChild<QPushButton*>(QStringLiteral("_Abbruch"))->click();
+                             }}});
+        EXPECT_FALSE(CheckPersonWhileTyping(spoilt));
+    }
+    EXPECT_FALSE(Options().PlausiBeiEingabe);
+    EXPECT_EQ(ReadIniInteger(QStringLiteral("Allgemein"), QStringLiteral("PlausiBeiEingabe"), -1), 0);
+    Options().PlausiBeiEingabe = true;
+    WriteIniInteger(QStringLiteral("Allgemein"), QStringLiteral("PlausiBeiEingabe"), 1);
+
+    // The date is mended while the options are open: the check again finds
+    // nothing, the window closes as by its close button.  (The options
+    // dialog opens from within a step: a script of its own answers it.)
+    bool optionsShown = false, optionsTaken = false;
+    {
+        ModalScript script({{QStringLiteral("PlausiForm"), [&](QWidget*) {
+                                 ModalScript options({{QStringLiteral("OptionenForm"), [&](QWidget* w) {
+                                                           optionsShown = true;
+                                                           spoilt->SetValueByPath(QStringLiteral("BIRT.DATE"),
+                                                                                  QStringLiteral("30.04.1850"));
+                                                           w->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+                                                           optionsTaken = w->isHidden();
+                                                       }}});
+                                 form.findChild<QPushButton*>(QStringLiteral("Optionen"))->click();
+                             }}});
+        EXPECT_FALSE(CheckPersonWhileTyping(spoilt));
+    }
+    EXPECT_TRUE(optionsShown);
+    EXPECT_TRUE(optionsTaken);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.SinglePersonMode);
+    EXPECT_TRUE(Options().PlausiBeiEingabe);
+    Options() = kept;
+}
+
 TEST_F(PlausiWindows, PartnerStatusMovesCouplesBetweenTheLists)
 {
     TPerson* a = Person("@I1@");
@@ -219,6 +347,40 @@ TEST_F(PlausiWindows, PartnerStatusMovesCouplesBetweenTheLists)
     EXPECT_EQ(family->GetValueByPath(u"_MARR"), u"N");
     const QLabel* label = form.findChild<QLabel*>(QStringLiteral("_UnmarriedLabel"));
     EXPECT_TRUE(label->text().endsWith(u"partnerships") || label->text().endsWith(u"partnership"));
+}
+
+// The couples sort by the clicked column: the sort column again turns the
+// direction, another column keeps it.
+TEST_F(PlausiWindows, PartnerStatusSortsByTheClickedColumn)
+{
+    for (const auto& [h, w] : {std::pair{"@I1@", "@I2@"}, std::pair{"@I3@", "@I4@"}})
+        AllData->MakeFamily(Person(h), Person(w), true)->DeleteByPath(u"MARR");
+    TPartnerstatusForm& form = PartnerstatusForm();
+    ASSERT_TRUE(form.FillLists());
+    form.show();
+    QTreeWidget* tree = form.UnmarriedTree();
+    ASSERT_GE(tree->topLevelItemCount(), 2);
+    auto click = [tree](int column) { ClickHeaderSection(tree, column); };
+    auto column = [tree](int c) { return TreeColumnTexts(tree, c); };
+    auto sorted = [](QStringList texts, bool descending) {
+        std::sort(texts.begin(), texts.end(), [&](const QString& a, const QString& b) {
+            const int r = QString::localeAwareCompare(a.toCaseFolded(), b.toCaseFolded());
+            return descending ? r > 0 : r < 0;
+        });
+        return texts;
+    };
+    EXPECT_EQ(column(1), sorted(column(1), false));
+    click(1);
+    EXPECT_EQ(tree->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(column(1), sorted(column(1), true));
+    click(3);
+    EXPECT_EQ(tree->header()->sortIndicatorSection(), 3);
+    EXPECT_EQ(tree->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(column(3), sorted(column(3), true));
+    click(3);
+    EXPECT_EQ(column(3), sorted(column(3), false));
+    click(1);
+    form.hide();
 }
 
 TEST_F(PlausiWindows, ScreenshotsInEnglishAndGerman)

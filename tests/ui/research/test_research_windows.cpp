@@ -1,16 +1,23 @@
 // The task manager, the automatic tasks, the statistics window and the
 // plug-ins of the Tools menu on the main window's family.
 
+#include "HeaderClicks.h"
 #include "MainCommandsFixture.h"
+#include "ModalScript.h"
 #include "Screenshots.h"
 #include "base/Encoding.h"
 #include "base/IniFile.h"
 #include "core/EditorTasks.h"
 #include "core/MyData.h"
+#include "core/PersonNames.h"
+#include "fileio/RecoveryCopy.h"
+#include "settings/Optionen.h"
 #include "research/Plugins.h"
 #include "search/Statistics.h"
 #include "ui/main/MainCommandsOther.h"
+#include "ui/navigator/Navigator.h"
 #include "ui/research/AutoTasksForm.h"
+#include "ui/research/InternetSearchForm.h"
 #include "ui/research/ResearchWiring.h"
 #include "ui/research/StatistikForm.h"
 #include "ui/research/TagCloud.h"
@@ -36,6 +43,8 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <QTreeWidget>
+#include <QHeaderView>
+#include <QTest>
 
 #include <gif_lib.h>
 
@@ -152,6 +161,87 @@ TEST_F(ResearchWindowsTest, TaskManagerRefusesAnEmptyNameAndKeepsTheWindow)
     form.hide();
 }
 
+// The task manager, the proposals and the online hits: a click on the sort
+// column turns the direction, a click on another column sorts it in the
+// direction in use.
+TEST_F(ResearchWindowsTest, HeaderClicksKeepTheDirectionForAnotherColumn)
+{
+    AddTask(Person(1), QStringLiteral("Church book"), QString(), 0);
+    AddTask(Person(2), QStringLiteral("Census 1900"), QString(), 1);
+    AddTask(Person(3), QStringLiteral("Will"), QString(), 2);
+    ASSERT_TRUE(TasksForm().FillTasks());
+    AutoTasksForm().rbAllPersons->setChecked(true);
+    AutoTasksForm().rbFixedText->setChecked(true);
+    AutoTasksForm().FixedTextEdit->setText(QStringLiteral("Look"));
+    AutoTasksForm().OKClick(false);
+    for (int n = 1; n <= 3; ++n)
+        Person(n)->Data->ForcePath(u"_INET")->SetValueByPath(u"_MHRM", QString::number(n));
+    const struct {
+        const char* window;
+        QDialog* form;
+        QTreeWidget* tree;
+        int sortColumn;   // at the start, ascending
+        int otherColumn;  // its rows' texts in descending order below
+        QStringList descending;
+    } cases[] = {
+        {"tasks", &TasksForm(), TasksForm().Tree, tcStatus, tcName, {"Will", "Church book", "Census 1900"}},
+        {"proposals", &PersonResultsForm(), PersonResultsForm().PersonsDataTree, 0, 1, {}},
+        {"online hits", &InternetSearchForm(), InternetSearchForm().HitDataTree, 0, 1, {"3", "2", "1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        c.form->show();
+        QHeaderView* header = c.tree->header();
+        ASSERT_EQ(header->sortIndicatorSection(), c.sortColumn);
+        ASSERT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        ClickHeaderSection(c.tree, c.sortColumn);
+        EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        ClickHeaderSection(c.tree, c.otherColumn);
+        EXPECT_EQ(header->sortIndicatorSection(), c.otherColumn);
+        EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        if (!c.descending.isEmpty())
+            EXPECT_EQ(TreeColumnTexts(c.tree, c.otherColumn).mid(0, c.descending.size()), c.descending);
+        ClickHeaderSection(c.tree, c.otherColumn);
+        EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        // back as it was for the next test
+        ClickHeaderSection(c.tree, c.sortColumn);
+        c.form->hide();
+    }
+    // The task manager's priority column has no caption: 20 pixels, 20 more
+    // for the sort mark while it is the sort column.
+    TasksForm().show();
+    EXPECT_EQ(TasksForm().Tree->columnWidth(tcPriority), 20);
+    ClickHeaderSection(TasksForm().Tree, tcPriority);
+    EXPECT_EQ(TasksForm().Tree->columnWidth(tcPriority), 40);
+    ClickHeaderSection(TasksForm().Tree, tcStatus);
+    ClickHeaderSection(TasksForm().Tree, tcStatus);
+    EXPECT_EQ(TasksForm().Tree->columnWidth(tcPriority), 20);
+    TasksForm().hide();
+    InternetSearchForm().ClearHits();
+}
+
+// Entering the task's name or note, by the Tab key too, puts the caret at
+// the end and selects nothing.
+TEST_F(ResearchWindowsTest, TheTaskNameAndNoteTakeTheCaretAtTheirEnd)
+{
+    AddTask(Person(1), QStringLiteral("Church book"), QStringLiteral("Parish of St. Mary"), 0);
+    TTasksForm& form = TasksForm();
+    ASSERT_TRUE(form.FillTasks());
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.Tree->setFocus();
+    form.TaskTitle->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(form.TaskTitle->hasFocus());
+    EXPECT_FALSE(form.TaskTitle->hasSelectedText());
+    EXPECT_EQ(form.TaskTitle->cursorPosition(), int(form.TaskTitle->text().size()));
+    form.TaskPages->setCurrentIndex(1);
+    form.TaskDetails->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(form.TaskDetails->hasFocus());
+    EXPECT_TRUE(form.TaskDetails->textCursor().atEnd());
+    form.hide();
+}
+
 TEST_F(ResearchWindowsTest, AutomaticTasksTwiceInsertOnce)
 {
     TAutoTasksForm& form = AutoTasksForm();
@@ -172,6 +262,54 @@ TEST_F(ResearchWindowsTest, AutomaticTasksTwiceInsertOnce)
     TestUi().Reset();
     form.OKClick(false);
     EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("MissingTaskName")});
+}
+
+// The automatic tasks open centred on the navigator's person with "Suchen"
+// to press; the person button and the fixed text follow their choices; the
+// ancestors of the person picked are the group.
+TEST_F(ResearchWindowsTest, AutomaticTasksStartAtTheNavigatorsPerson)
+{
+    Person(1)->AddChildByPath(u"FAMS", QStringLiteral("@F1@"));
+    Person(2)->AddChildByPath(u"FAMS", QStringLiteral("@F1@"));
+    Person(3)->AddChildByPath(u"FAMC", QStringLiteral("@F1@"));
+    TNavigator* navigator = InstallNavigator();
+    ASSERT_NE(navigator, nullptr);
+    navigator->ShowPersonEx(Person(3), false);
+    ASSERT_EQ(navigator->SlotPerson(1), Person(3));
+    bool shown = false;
+    ModalScript script({{QStringLiteral("AutoTasksForm"), [&](QWidget* w) {
+                             auto* form = static_cast<TAutoTasksForm*>(w);
+                             shown = true;
+                             EXPECT_EQ(form->PersonButton->text(), GetPersonDisplayName(Person(3)));
+                             ASSERT_NE(form->focusWidget(), nullptr);
+                             EXPECT_EQ(form->focusWidget()->objectName(), QStringLiteral("OK"));
+                             const struct {
+                                 QRadioButton* group;
+                                 QRadioButton* criterion;
+                                 bool person;
+                                 bool text;
+                             } states[] = {{form->rbAncestors, form->rbQuestionMark, true, false},
+                                           {form->rbLivingPersons, form->rbFixedText, false, true},
+                                           {form->rbAllPersons, form->rbNoSources, false, false}};
+                             for (const auto& s : states) {
+                                 s.group->setChecked(true);
+                                 s.criterion->setChecked(true);
+                                 EXPECT_EQ(form->PersonButton->isEnabled(), s.person) << s.group->objectName().toStdString();
+                                 EXPECT_EQ(form->FixedTextEdit->isEnabled(), s.text) << s.criterion->objectName().toStdString();
+                             }
+                             // The ancestors of the navigator's person, each with the fixed text.
+                             form->rbAncestors->setChecked(true);
+                             form->rbFixedText->setChecked(true);
+                             form->FixedTextEdit->setText(QStringLiteral("Look"));
+                             form->OKClick(false);
+                             form->reject();
+                         }}});
+    Trigger("AutoAufgaben");
+    EXPECT_TRUE(shown);
+    QList<TPerson*> proposed;
+    for (const TTaskProposal& p : PersonResultsForm().Proposals)
+        proposed << p.person;
+    EXPECT_EQ(proposed, (QList<TPerson*>{Person(1), Person(2), Person(3)}));
 }
 
 TEST_F(ResearchWindowsTest, StatisticsWindowFillsSavesAndFindsPersons)
@@ -349,6 +487,45 @@ TEST_F(ResearchWindowsTest, ToolsMenuShowsUsablePlugins)
         texts << a->text();
     EXPECT_TRUE(texts.contains(QStringLiteral("Export tool")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Helped")));
+    QDir(folder).removeRecursively();
+}
+
+// A tool chosen in the Tools menu runs after the recovery copy was brought
+// up to date, and a save through the dialog renames the window's file.
+TEST_F(ResearchWindowsTest, ToolsRunAfterTheRecoveryCopyAndRenewTheCaption)
+{
+    const QString folder = PluginFolders().last();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WriteBytes(folder + QStringLiteral("/greet.zqp"), "[plugin]\ntext=Greet\n1=$messagebox(Hello)\n");
+    WriteBytes(folder + QStringLiteral("/keep.zqp"), "[plugin]\ntext=Keep\n1=$saveas(wurzelkorb)\n");
+    QMenu tools;
+    ASSERT_EQ(LoadPluginMenu(&tools), 2);
+    auto entry = [&tools](const char* text) {
+        for (QAction* a : tools.actions())
+            if (a->text() == QLatin1String(text))
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    ASSERT_TRUE(entry("Greet") && entry("Keep"));
+    const TOptions options = Options();
+    Options().AutoSpeichern = true;
+    StartRecoveryCopies();
+    ChangedSinceRecovery = true;
+    TestUi().Reset();
+    TestUi().answersByKey.insert(QStringLiteral("ConfirmPlugin"), IDYES);
+    entry("Greet")->trigger();
+    EXPECT_TRUE(TestUi().Keys().contains(u"ConfirmPlugin"_qs));
+    EXPECT_FALSE(ChangedSinceRecovery) << "no recovery copy before the tool";
+    RecoveryCopies().WaitForCopy();
+
+    const QString renamed = QDir(folder).filePath(QStringLiteral("renamed-by-tool.wzk"));
+    TestUi().fileAnswers << FileDialogAnswer{renamed, 1, {}};
+    entry("Keep")->trigger();
+    EXPECT_TRUE(QFileInfo::exists(renamed));
+    EXPECT_TRUE(m_form->windowTitle().contains(u"renamed-by-tool"_qs)) << m_form->windowTitle().toStdString();
+    // The copies end as at a clean close: none is left for the next start to offer.
+    RecoveryCopies().Finish();
+    Options() = options;
     QDir(folder).removeRecursively();
 }
 
