@@ -17,14 +17,23 @@
 #include "ui/main/SearchFilesForm.h"
 #include "ui/main/WillkommenForm.h"
 #include "ui/research/ResearchWiring.h"
+#include "ui/charts/TafelDruckForm.h"
+#include "ui/preview/PagePreviewForm.h"
+#include "ui/preview/PosterPreviewForm.h"
+#include "ui/search/ChoiceLists.h"
 #include "ui/search/GoToForm.h"
 #include "ui/search/SearchWiring.h"
 #include "ui/quality/PlausiForm.h"
 #include "ui/quality/QualityCommands.h"
+#include "books/BookFrame.h"
+#include "books/BookSheets.h"
+#include "core/FactTitles.h"
 #include "core/MediaAttach.h"
 #include "core/Person.h"
+#include "core/PersonNames.h"
 #include "core/PersonList.h"
 #include "core/SortData.h"
+#include "lists/ListEngine.h"
 #include "ui/editor/EingabeForm.h"
 #include "ui/editor/FactSourceSheets.h"
 #include "ui/editor/MediaWidgets.h"
@@ -45,12 +54,60 @@
 #include "managers/PlaceRecords.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QProgressBar>
 #include <QTabWidget>
 
 namespace wzk {
 
 namespace {
+
+// One of these top-level windows is shown.
+bool TopLevelWindowShown(std::initializer_list<const char*> names)
+{
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            for (const char* name : names)
+                if (w->objectName() == QLatin1String(name))
+                    return true;
+    return false;
+}
+
+// What the main window shows, for the output's title (the proposed name
+// of a saved output).
+TOutputView CurrentOutputView()
+{
+    TOutputView view;
+    TMainForm* main = MainForm();
+    if (!main)
+        return view;
+    view.chartPage = ChartPageIndex();
+    if (main->PaintPreviewPanel()->isVisible()) {
+        view.chartPreviewVisible = true;
+        view.chartPreviewTag = LastChartPage();
+        view.chartTitle = LastChartTitle();
+        // a chart without headline goes by its kind
+        if (view.chartTitle.isEmpty())
+            if (const TPosterPreviewForm* poster = MainPosterPreview())
+                view.chartTitle = poster->Title();
+    } else if (main->DocPreviewPanel()->isVisible()) {
+        view.bookPreviewVisible = true;
+        view.pagePrinterTag = PreviewShowsBook() ? 2 : 0;
+        view.listTitle = OutputTitle;
+    } else if (TPagePreviewForm* pages = main->PrintPreviewPanel()->isVisible() ? MainPagePreview() : nullptr) {
+        view.pagePrinterTag = pages->PagePrinter().Tag;
+        if (view.pagePrinterTag == 1)
+            view.chartTitle = pages->ChartTitle;
+        else
+            view.listTitle = ListEngine().Title;
+    }
+    if (Options().Liste == 4) {
+        const QList<TPerson*> sheets = PersonenAuswahlForm2().CheckedPersons();
+        if (sheets.size() == 1)
+            view.singleSheetPerson = GetPersonDisplayName(sheets.first());
+    }
+    return view;
+}
 
 // The progress bar of the status line follows the background copy.
 void ShowCopyProgress()
@@ -379,6 +436,14 @@ void InstallMainWindowServices()
     h.StartupUpdateCheck = [] { AutomaticUpdateCheck(); };
     // ---- end of the main window's commands
 
+    OutputTitleHooks.CurrentView = CurrentOutputView;
+    // A picture pasted while the person editor is open is named after its person.
+    MediaAttachHooks.PersonEditorVisible = [] { return TopLevelWindowShown({"EingabeForm"}); };
+    // The person editor and the place and source managers route their own
+    // keys and drops.
+    h.OwnRoutingWindowVisible = [] {
+        return TopLevelWindowShown({"EingabeForm", "OrtsverwaltungForm", "QuellenverwaltungForm"});
+    };
     MediaAttachHooks.SaveDataFile = [] {
         if (TMainForm* main = MainForm())
             main->DateiSpeichernClick();

@@ -14,7 +14,6 @@
 
 namespace wzk {
 
-QString ListTitle;
 TOutputTitleHooks OutputTitleHooks;
 
 namespace {
@@ -60,7 +59,7 @@ QString TitleOfList(const TOutputView& view, const QString& fileTitle)
     case 8: return with(u"Tasklist");
     case 13: return with(u"ChristList");
     case 14: return with(u"WitnessList");
-    default: return Joined(fileTitle, ListTitle);
+    default: return Joined(fileTitle, view.listTitle);
     }
 }
 
@@ -70,15 +69,16 @@ QString RawOutputTitle(const TOutputView& view)
     const QString fanChart = TranslateKey(QStringLiteral("FanChart"));
     if (view.chartPreviewVisible)
         return view.chartPreviewTag == 10 ? Joined(fanChart, view.chartTitle) : view.chartTitle;
+    const QString& listTitle = view.listTitle;
     if (view.bookPreviewVisible && view.pagePrinterTag == 2) {
         const QString book = TranslateKey(QStringLiteral("Book"));
-        if (ListTitle.isEmpty())
+        if (listTitle.isEmpty())
             return Joined(book, fileTitle);
-        const QString title = Joined(book, ListTitle);
-        return ListTitle == TranslateKey(QStringLiteral("FamilyBook")) ? Joined(title, fileTitle) : title;
+        const QString title = Joined(book, listTitle);
+        return listTitle == TranslateKey(QStringLiteral("FamilyBook")) ? Joined(title, fileTitle) : title;
     }
-    if (!ListTitle.isEmpty() && (Options().Liste == 0 || Options().Liste == 1))
-        return ListTitle;
+    if (!listTitle.isEmpty() && (Options().Liste == 0 || Options().Liste == 1))
+        return listTitle;
     if (view.pagePrinterTag == 1)
         return view.chartPage == 11 ? Joined(fanChart, view.chartTitle) : view.chartTitle;
     return TitleOfList(view, fileTitle);

@@ -9,10 +9,6 @@
 
 namespace wzk {
 
-// The title that the list and book generators set for the output they
-// produce; emptied when the preview closes.
-extern QString ListTitle;
-
 // The display name of a fact key: for "EVEN.type" and "FACT.type" the name of
 // the user-defined fact type (person types first, then family types), else
 // the type itself; empty type, the key back.  For a tag its text in the
@@ -35,6 +31,9 @@ struct TOutputView {
     // The display name of the one person of the personal-sheet selection;
     // empty unless it holds exactly one.
     QString singleSheetPerson;
+    // The title that the list or book generator set for the shown output
+    // (ListTitle); empty while no list or book is shown.
+    QString listTitle;
 };
 
 // The title of that output as a valid file title (" - " between its parts):

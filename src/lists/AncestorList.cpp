@@ -539,6 +539,7 @@ bool WriteAncestorList(TPerson* proband, int target, int kind)
     const bool ok = run.End();
     if (!ok)
         return false;
+    KeepMarkedListPersons();
     const int listedCount = CountMarkedPersons();
     Ui().SetStatusText(TranslateKeyCount(listedCount == 1 ? QStringLiteral("XPersonInList")
                                                         : QStringLiteral("XPersonsInList"),

@@ -853,6 +853,7 @@ bool WriteDescendantFamilyList(TPerson* start, int target, int variant, int /*un
         Ui().ProgressEnd();
     if (!ok)
         return false;
+    KeepMarkedListPersons();
     Ui().SetStatusText(TranslateKeyCount(marked == 1 ? QStringLiteral("XPersonInList") : QStringLiteral("XPersonsInList"),
                                        marked.load()));
     if (d.FamilyVariant())

@@ -13,6 +13,7 @@
 #include "core/PersonList.h"
 #include "dates/DateFormat.h"
 #include "fileio/FileTypes.h"
+#include "fileio/NativeWriter.h"
 #include "render/LatexChars.h"
 #include "render/PagePrinter.h"
 #include "render/PrintSetup.h"
@@ -27,6 +28,8 @@
 #include <QFileInfo>
 #include <QFont>
 
+#include <unordered_set>
+
 namespace wzk {
 
 TPagePrinter* ListPagePrinter = nullptr;
@@ -35,6 +38,46 @@ TListEngineState& ListEngine()
 {
     static TListEngineState state;
     return state;
+}
+
+namespace {
+
+struct TMarkedListPersons {
+    std::unordered_set<TPerson*> Persons;
+    TMarkedListPersons()
+    {
+        TPersonObserver observer;
+        observer.PersonRemovedOrReplaced = [this](TPerson* removed, TPerson*) { Persons.erase(removed); };
+        observer.DataCleared = [this] { Persons.clear(); };
+        AddPersonObserver(observer);
+    }
+};
+
+TMarkedListPersons& MarkedListPersons()
+{
+    static TMarkedListPersons marked;
+    return marked;
+}
+
+}  // namespace
+
+void KeepMarkedListPersons()
+{
+    std::unordered_set<TPerson*>& kept = MarkedListPersons().Persons;
+    kept.clear();
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+        if (p->WorkNumber != 0)
+            kept.insert(p);
+}
+
+int MarkedListPersonCount() { return int(MarkedListPersons().Persons.size()); }
+
+bool SaveMarkedListPersons(const QString& path)
+{
+    const std::unordered_set<TPerson*>& kept = MarkedListPersons().Persons;
+    for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+        p->WorkNumber = kept.count(p) ? 1 : 0;
+    return SaveWzkFile(path, false, true);
 }
 
 TListRunHooks& ListRunHooks()

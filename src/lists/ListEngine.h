@@ -100,6 +100,16 @@ TListEngineState& ListEngine();
 // sets it; null: printer output does nothing).
 extern TPagePrinter* ListPagePrinter;
 
+// The persons the last ancestor, descendant or family list marked (the
+// persons it listed), kept for saving them as a family file of their own:
+// other computations use the marks meanwhile.  Forgotten when the data is
+// closed; a person that leaves the data leaves the record.
+void KeepMarkedListPersons();  // every person whose WorkNumber is not 0
+int MarkedListPersonCount();
+// Writes them as a native family file (the writer reports its failures);
+// only those persons are marked afterwards.
+bool SaveMarkedListPersons(const QString& path);
+
 // Record numbers behind names only when the outputs are to show them: the
 // option is set aside while one lives (on the main thread, around every
 // thread that makes list texts).

@@ -35,7 +35,6 @@ protected:
     void TearDown() override
     {
         FreeTagNames();
-        ListTitle.clear();
         CurrentFileName = m_fileName;
         OutputTitleHooks = TOutputTitleHooks{};
         PersonTest::TearDown();
@@ -156,14 +155,14 @@ TEST_F(FactTitles, OutputTitles)
     };
     for (const auto& c : cases) {
         Options().Liste = c.liste;
-        ListTitle = c.listTitle;
-        EXPECT_EQ(GetOutputTitle(c.view), c.title) << c.liste << " " << c.listTitle.toStdString();
+        TOutputView view = c.view;
+        view.listTitle = c.listTitle;
+        EXPECT_EQ(GetOutputTitle(view), c.title) << c.liste << " " << c.listTitle.toStdString();
     }
     Options().Liste = 3;
     Options().GlGeburtstage = false;
     Options().GlHochzeitstage = true;
     Options().GlTodestage = false;
-    ListTitle.clear();
     EXPECT_EQ(GetCurrentOutputTitle(), u"Familie Ridav - Hochzeitstage"_s);
     Options().GlGeburtstage = Options().GlTodestage = true;
     CurrentFileName.clear();

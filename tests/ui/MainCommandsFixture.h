@@ -7,8 +7,13 @@
 #include "ScriptedUi.h"
 #include "TestEnv.h"
 
+#include "app/AppWiring.h"
+#include "core/FactTitles.h"
+#include "core/MediaAttach.h"
+#include "render/OutputDispatch.h"
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainForm.h"
+#include "ui/navigator/Navigator.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/Person.h"
@@ -23,6 +28,7 @@
 #include "settings/Optionen.h"
 
 #include <QAction>
+#include <QStackedWidget>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -103,6 +109,46 @@ protected:
     int newPersonAsked = 0;
     bool newPersonOk = true;
     QString goToText;
+};
+
+// The same with the program's own services installed, as the start-up
+// wires them (the hooks are put back afterwards).
+class WiredMainTest : public MainCommandsTest {
+protected:
+    void SetUp() override
+    {
+        MainCommandsTest::SetUp();
+        m_mainHooks = MainFormHooks();
+        m_titleHooks = OutputTitleHooks;
+        m_mediaHooks = MediaAttachHooks;
+        m_navigatorDialogs = NavigatorDialogs();
+        for (int k = 0; k < 5; ++k)
+            m_runners[k] = OutputDispatch().Runner(TOutputKind(k));
+        InstallMainWindowServices();
+        MainFormHooks().StartPrinterProbe = nullptr;
+        m_form->UpdateMenuStates();
+    }
+    void TearDown() override
+    {
+        // a preview still open closes first
+        if (const auto close = MainFormHooks().Commands.value(QStringLiteral("PPClose"));
+            close && m_form->Views()->currentWidget() != m_form->NavigatorPanel())
+            close();
+        MainFormHooks() = m_mainHooks;
+        OutputTitleHooks = m_titleHooks;
+        MediaAttachHooks = m_mediaHooks;
+        NavigatorDialogs() = m_navigatorDialogs;  // else a later click on an empty slot asks for a person
+        for (int k = 0; k < 5; ++k)
+            OutputDispatch().Install(TOutputKind(k), m_runners[k]);
+        MainCommandsTest::TearDown();
+    }
+
+private:
+    TMainFormHooks m_mainHooks;
+    TOutputTitleHooks m_titleHooks;
+    TMediaAttachHooks m_mediaHooks;
+    TNavigatorDialogs m_navigatorDialogs;
+    TOutputRunner m_runners[5];
 };
 
 }  // namespace wzk::test

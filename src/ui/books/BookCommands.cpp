@@ -7,6 +7,7 @@
 #include "settings/Optionen.h"
 #include "ui/books/BuchDruckForm.h"
 #include "ui/main/MainForm.h"
+#include "ui/preview/PrinterProbe.h"
 
 #include <QMenu>
 
@@ -25,7 +26,7 @@ bool BuchDruckenClick(int bookType)
     TBuchDruckForm& form = BuchDruckForm();
     if (bookType >= 0)
         Options().BookType = bookType;
-    return form.exec() == QDialog::Accepted;
+    return form.exec() == QDialog::Accepted && WaitForPrinterProbe();
 }
 
 void RebuildBookMenu()

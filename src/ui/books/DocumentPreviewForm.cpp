@@ -1,5 +1,7 @@
 #include "ui/books/DocumentPreviewForm.h"
 
+#include "core/FactTitles.h"
+
 #include "base/Product.h"
 #include "books/BookDocument.h"
 #include "books/BookFrame.h"
@@ -437,7 +439,8 @@ void TDocumentPreviewForm::TBPPExportClick()
         extensions << QStringLiteral("wzk");
     }
     request.defaultExtension = QStringLiteral("docx");
-    request.fileName = (m_title.isEmpty() ? ProductName() : m_title) + QStringLiteral(".docx");
+    const QString title = GetCurrentOutputTitle();
+    request.fileName = (title.isEmpty() ? ProductName() : title) + QStringLiteral(".docx");
     FileDialogAnswer answer;
     if (!ChooseFileToWrite(request, answer, extensions))
         return;
@@ -469,9 +472,12 @@ void TDocumentPreviewForm::TBPPExportClick()
 void TDocumentPreviewForm::PPCloseClick()
 {
     BusyScope busy;
+    // letting go of a long book takes a while
+    Ui().ProgressBegin(TranslateKey(QStringLiteral("ClosePreview")));
     m_preview->Clear();
     if (m_document)
         m_document->Clear();
+    Ui().ProgressEnd();
     m_document = nullptr;
     for (QLabel* panel : m_panels)
         panel->clear();
@@ -525,7 +531,10 @@ void ShowMainDocumentPreview(const QString& title)
     main->ShowPreviewPanel(panel);
     g_docPreview->show();
     panel->layout()->activate();
+    // the pagination of a long book takes a while
+    Ui().ProgressBegin(TranslateKey(QStringLiteral("PaginatePages")));
     g_docPreview->ShowDocument(&MainDocumentWriter(), title);
+    Ui().ProgressEnd();
 }
 
 bool CreateBookInPreview(const std::function<bool(TDOCXReadWrite* document)>& build)

@@ -1,5 +1,7 @@
 #include "ui/charts/ChartCommands.h"
 
+#include "core/FactTitles.h"
+
 #include "charts/AncestorPages.h"
 #include "charts/ChartGenerators.h"
 #include "charts/ChartPicture.h"
@@ -358,6 +360,10 @@ int LastChartPersons()
     return int(g_lastShown.size());
 }
 
+QString LastChartTitle() { return g_lastTitle; }
+
+int LastChartPage() { return g_lastPage; }
+
 namespace {
 
 // The page printer's orientation before a page-based chart turned it; the
@@ -548,15 +554,28 @@ int PersonPurposeOf(int page)
     }
 }
 
-// The chart the dialog chose: the person question first, under the page's
-// caption (re-runs keep the person chosen).
+// The person question's caption: the ancestor, descendant and hourglass
+// charts name what is made, the others show their page's caption.
+QString PersonQuestionCaption(int page)
+{
+    switch (page) {
+    case cpAncestorPages: return TranslateKey(QStringLiteral("CreateAhnentafelPage"));
+    case cpAncestor: return TranslateKey(QStringLiteral("CreateAhnentafelPoster"));
+    case cpDescendant: return TranslateKey(QStringLiteral("CreateStammtafelPoster"));
+    case cpHourglass: return TranslateKey(QStringLiteral("CreateSanduhrPoster"));
+    default: return TafelDruckForm().Pages()->tabText(page);
+    }
+}
+
+// The chart the dialog chose: the person question first (re-runs keep the
+// person chosen).
 bool ShowChosenChart(int page)
 {
     if (CountAllPersons() == 0)
         return false;
     TPerson* person = CurrentPerson;
     if (const int purpose = PersonPurposeOf(page)) {
-        person = ChoosePerson(purpose, TafelDruckForm().Pages()->tabText(page));
+        person = ChoosePerson(purpose, PersonQuestionCaption(page));
         if (!person) {
             // OK without a person is told; a cancel ends quietly
             if (PersSuche3Form().result() == QDialog::Accepted)
@@ -651,6 +670,7 @@ bool SaveChartCommand(int code)
         if (codes[i] == code)
             request.filterIndex = i + 1;
     request.defaultExtension = QString::fromLatin1(extensions[request.filterIndex - 1]);
+    request.fileName = GetCurrentOutputTitle() + u'.' + request.defaultExtension;
     QStringList known;
     for (const char* e : extensions)
         known << QString::fromLatin1(e);
@@ -763,6 +783,8 @@ void InstallChartCommands(QHash<QString, std::function<void()>>& commands)
             ChartPageIndex() = shownBefore;
             return false;
         }
+        if (!WaitForPrinterProbe())
+            return false;
         return ShowChosenChart(dialog.ActivePage());
     };
     OutputDispatch().Install(TOutputKind::Poster, run);

@@ -43,6 +43,9 @@ QString EmptyPosterRemedy();
 void ApplyEmptyPosterRemedy(const QString& remedy);
 // How many persons the last chart shows.
 int LastChartPersons();
+// The title and the page (a TChartPage) of the last poster chart drawn.
+QString LastChartTitle();
+int LastChartPage();
 // A chart's information shown while its option is on, with the check box
 // that keeps it shown: the box's state becomes the option.
 void ShowChartNotice(const QString& key, const QString& text, const QString& optionKey, bool& shown);

@@ -1,6 +1,7 @@
 #include "ui/lists/ListCommands.h"
 
 #include "core/CoreMessages.h"
+#include "core/FactTitles.h"
 #include "core/PersonList.h"
 #include "lists/AncestorList.h"
 #include "lists/DataLists.h"
@@ -19,7 +20,9 @@
 #include "render/OutputDispatch.h"
 #include "render/PagePrinter.h"
 #include "services/Language.h"
+#include "settings/OptionFolders.h"
 #include "settings/Optionen.h"
+#include "settings/OutputFiles.h"
 #include "ui/books/BookOutputCommands.h"
 #include "ui/lists/CSSSelectForm.h"
 #include "ui/lists/HTMLOptionenForm.h"
@@ -28,6 +31,8 @@
 #include "ui/main/MainForm.h"
 #include "ui/main/MainPreview.h"
 #include "ui/preview/PagePreviewForm.h"
+#include "ui/preview/PrinterProbe.h"
+#include "ui/search/PersonChoiceForm.h"
 #include "ui/widgets/FormSupport.h"
 
 #include <QLineEdit>
@@ -35,6 +40,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QCheckBox>
+#include <QTreeWidgetItem>
 
 namespace wzk {
 
@@ -53,6 +59,39 @@ bool NeedsProband(int page)
 }
 
 bool IsSheetPage(int page) { return page == 4 || page == 21; }
+
+// The person question of a list of one person: the youngest person proposed
+// for the ancestor lists, the oldest for the descendant lists.
+int ProbandPurposeOf(int page)
+{
+    if (IsAncestorPage(page) || page == 12)
+        return cpYoungestPerson;
+    return page == 1 || page == 19 ? cpOldestPerson : 0;
+}
+
+// Asks for the start person of the page's list; false when the question was
+// cancelled or confirmed without a person (told).  Without data nothing is
+// asked: the list itself says that no family is open.
+bool AskListProband(int page, TPerson*& proband)
+{
+    const int purpose = ProbandPurposeOf(page);
+    if (!purpose || !PersonListAnchor)
+        return true;
+    QString caption;
+    if (page == 0)
+        caption = TranslateKey(QStringLiteral("CreateAncestorList"));
+    else if (page == 1)
+        caption = TranslateKey(QStringLiteral("CreatePedigreeList"));
+    else if (const QTreeWidgetItem* node = ListDruckForm().PageNode(page))
+        caption = node->text(0);
+    proband = ChoosePerson(purpose, caption);
+    if (proband)
+        return true;
+    // OK without a person is told; a cancel ends quietly
+    if (PersSuche3Form().result() == QDialog::Accepted)
+        ShowPersonDoesNotExist();
+    return false;
+}
 
 bool IsBuiltPage(int page)
 {
@@ -95,8 +134,29 @@ private:
 int g_shownPage = -1;
 TPerson* g_shownProband = nullptr;
 
+// The persons the shown list marked as a family file of their own.
+bool SaveListedPersons()
+{
+    FileDialogRequest request;
+    request.save = true;
+    request.title = TranslateKey(QStringLiteral("Save"));
+    request.folder = GetOutputFolder();
+    request.fileName = GetCurrentOutputTitle() + QStringLiteral(".wzk");
+    request.filters = {TranslateKey(QStringLiteral("WzkFilter"))};
+    request.defaultExtension = QStringLiteral("wzk");
+    FileDialogAnswer answer;
+    if (!ChooseFileToWrite(request, answer))
+        return false;
+    const BusyScope busy;
+    return SaveMarkedListPersons(answer.path);
+}
+
 void SaveShownList(int format)
 {
+    if (format == 17) {
+        SaveListedPersons();
+        return;
+    }
     if (g_shownPage < 0 || (NeedsProband(g_shownPage) && !g_shownProband))
         return;
     ListEngine().OutputFormat = format;
@@ -152,7 +212,7 @@ bool ListeDruckenClick(int page)
     if (page >= 0)
         Options().Liste = page;
     form.setWindowTitle(TranslateKey(QStringLiteral("CreateAList")));
-    if (form.exec() != QDialog::Accepted)
+    if (form.exec() != QDialog::Accepted || !WaitForPrinterProbe())
         return false;
     TPagePreviewForm* preview = MainPagePreview();
     if (!preview)
@@ -162,6 +222,8 @@ bool ListeDruckenClick(int page)
     if (IsSheetPage(chosen))
         return RunSheetList(chosen);
     TPerson* proband = CurrentPerson;
+    if (!AskListProband(chosen, proband))
+        return false;
     ListPagePrinter = &preview->PagePrinter();
     // list pages: no chart background on them
     preview->PagePrinter().Tag = 0;

@@ -761,9 +761,16 @@ void TMainForm::UpdateMenuStates()
         needsData.insert(QString::fromLatin1(name));
 
     const auto& commands = MainFormHooks().Commands;
+    // The previews keep the states of their own tool bars and menus.
+    const auto inPreview = [this](const QObject* o) {
+        for (; o; o = o->parent())
+            if (o == m_printPreviewPanel || o == m_docPreviewPanel || o == m_paintPreviewPanel)
+                return true;
+        return false;
+    };
     for (QAction* action : findChildren<QAction*>()) {
         const QString name = action->objectName();
-        if (name.isEmpty() || name.startsWith(u'_'))
+        if (name.isEmpty() || name.startsWith(u'_') || inPreview(action))
             continue;
         // The items of a menu that fills itself when it opens are live as built.
         if (auto* menu = qobject_cast<QMenu*>(action->parent()); menu && menu->property("wzkFillsWhenShown").toBool())

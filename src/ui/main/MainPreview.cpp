@@ -65,7 +65,7 @@ TPagePreviewForm* MainPagePreview()
     if (g_preview && g_preview->parentWidget() == main->PrintPreviewPanel())
         return g_preview;
     // The page printer lays out its pages on the printer's page.
-    WaitForPrinterProbe();
+    AwaitPrinterProbe();
     QWidget* panel = main->PrintPreviewPanel();
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -105,7 +105,7 @@ TPosterPreviewForm* MainPosterPreview()
         return nullptr;
     if (g_poster && g_poster->parentWidget() == main->PaintPreviewPanel())
         return g_poster;
-    WaitForPrinterProbe();
+    AwaitPrinterProbe();
     QWidget* panel = main->PaintPreviewPanel();
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);

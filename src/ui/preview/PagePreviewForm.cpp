@@ -595,7 +595,7 @@ void TPagePreviewForm::SetListSaveFormats(std::function<void(int format)> save, 
             int format;
         } entries[] = {{"FileFormat7", "Word 97-2003-Dokument", 5}, {"FileFormat8", "Rich Text Format", 6},
                        {"FileFormat4", "HTML", 3},                  {"FileFormat6", "TeX/LaTeX", 4},
-                       {"FileFormat3", "Textdatei", 2}};
+                       {"FileFormat3", "Textdatei", 2},             {"WzkItem", "Ahnendatei", 17}};
         for (const auto& e : entries) {
             QAction* action = menu->addAction(QString::fromUtf8(e.caption));
             action->setObjectName(QString::fromLatin1(e.name));
@@ -609,6 +609,8 @@ void TPagePreviewForm::SetListSaveFormats(std::function<void(int format)> save, 
     }
     // The place list, the name list and the family facts have no web page.
     menu->findChild<QAction*>(QStringLiteral("FileFormat4"))->setVisible(listKind != 5 && listKind != 6 && listKind != 7);
+    // The persons of the ancestor, descendant and family lists as a family file.
+    menu->findChild<QAction*>(QStringLiteral("WzkItem"))->setVisible(listKind >= 0 && listKind <= 2);
     button->setMenu(menu);
     button->setPopupMode(QToolButton::MenuButtonPopup);
 }

@@ -72,7 +72,9 @@ public:
     // While a list is shown: the save button's menu (SavePopupMenu) offers
     // its pages as PDF and the list file formats (Word, RTF, HTML, LaTeX,
     // text), each calling this with its format code; the place list, the
-    // name list and the family facts (list kinds 5, 6, 7) offer no HTML.
+    // name list and the family facts (list kinds 5, 6, 7) offer no HTML; the
+    // ancestor, descendant and family lists (0, 1, 2) also their persons as
+    // a family file ("Ahnendatei", code 17).
     // Null takes the menu away.  Either way the chart popup of chart pages
     // goes.
     void SetListSaveFormats(std::function<void(int format)> save, int listKind = -1);

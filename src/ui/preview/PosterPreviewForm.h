@@ -41,6 +41,8 @@ public:
     // Shows the chart at the whole-chart zoom; the title names the print job.
     void SetChart(std::shared_ptr<TRecordedPage> chart, const QString& title);
     const std::shared_ptr<TRecordedPage>& Chart() const { return m_chart; }
+    // The title the chart was shown under (its kind when it has no headline).
+    const QString& Title() const { return m_title; }
     float PosterZoom() const { return m_zoom; }
     void SetPosterZoom(float zoom);
     QToolButton* Button(const QString& name) const;

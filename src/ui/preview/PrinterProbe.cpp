@@ -1,6 +1,8 @@
 #include "ui/preview/PrinterProbe.h"
 
 #include "render/PagePrinter.h"
+#include "services/Language.h"
+#include "services/UiService.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -47,11 +49,20 @@ void StartPrinterProbe(std::function<void()> done)
     PrinterConnectThread->start(QThread::LowPriority);
 }
 
-bool WaitForPrinterProbe(int milliseconds)
+bool AwaitPrinterProbe(int milliseconds)
 {
     if (!PrinterConnectThread || PrinterConnectThread->Done)
         return true;
     return milliseconds < 0 ? PrinterConnectThread->wait() : PrinterConnectThread->wait(QDeadlineTimer(milliseconds));
+}
+
+bool WaitForPrinterProbe()
+{
+    const QString key = QStringLiteral("PrinterNotConnected");
+    while (PrinterConnectThread && !PrinterConnectThread->Done)
+        if (ShowMessageBox(TranslateKey(key), MB_YESNO | MB_ICONWARNING, key) != IDYES)
+            return false;
+    return true;
 }
 
 bool PrinterInstalled()

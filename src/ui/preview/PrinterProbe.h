@@ -39,7 +39,10 @@ extern TPrinterConnectThread* PrinterConnectThread;
 void StartPrinterProbe(std::function<void()> done = {});
 // Waits until the probe has ended (at most the time given, -1 for ever);
 // true when it has.  Without a started probe there is nothing to wait for.
-bool WaitForPrinterProbe(int milliseconds = -1);
+bool AwaitPrinterProbe(int milliseconds = -1);
+// Before a command prints: while the probe has not ended the user is asked
+// whether to try again; false when the user gives up.
+bool WaitForPrinterProbe();
 // After the probe: whether any printer is installed.
 bool PrinterInstalled();
 // The page a preview lays out when no printer says otherwise: the default

@@ -265,8 +265,8 @@ void TStatistikForm::SpeichernClick()
     request.folder = GetOutputFolder();
     request.fileName = windowTitle();
     request.filters = {TranslateKey(QStringLiteral("CsvFilter")), QStringLiteral("Bitmap|*.bmp"),
-                       QStringLiteral("GIF Image|*.gif"), QStringLiteral("JPEG|*.jpg"),
-                       QStringLiteral("Portable Network Graphic|*.png"), QStringLiteral("TIFF|*.tif")};
+                       QStringLiteral("GIF Image|*.gif"), QStringLiteral("JPEG-Grafikdatei|*.jpg"),
+                       QStringLiteral("Portable Network Graphic|*.png"), QStringLiteral("TIFF-Grafikdatei|*.tif")};
     request.filterIndex = table ? 1 : 5;
     request.defaultExtension = QString::fromLatin1(types[request.filterIndex - 1]);
     QStringList extensions;

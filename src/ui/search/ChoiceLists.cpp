@@ -151,7 +151,7 @@ int TPersonenAuswahlForm2::ShowWithCaptions(const QString& caption, const QStrin
     setWindowTitle(caption);
     m_group->setTitle(groupCaption);
     m_label->setText(countCaption + u':');
-    const int result = QDialog::exec();
+    const int result = ShowPrepared();
     setWindowTitle(oldCaption);
     m_group->setTitle(oldGroup);
     m_label->setText(oldLabel);
@@ -244,6 +244,11 @@ void TPersonenAuswahlForm2::UpdateCount()
 int TPersonenAuswahlForm2::exec()
 {
     TranslateForm(this);
+    return ShowPrepared();
+}
+
+int TPersonenAuswahlForm2::ShowPrepared()
+{
     UpdateCount();
     move(GetCenteredLeft(width()), GetCenteredTop(height()));
     if (auto* ok = findChild<QPushButton*>(QStringLiteral("OK")))

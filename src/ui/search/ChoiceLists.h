@@ -50,6 +50,8 @@ public:
 private:
     void CheckFromText(const QString& text, bool translated);
     void UpdateCount();
+    // Count shown, centred, OK focused, then modal.
+    int ShowPrepared();
     QLabel* m_label = nullptr;
     QLabel* m_count = nullptr;
     QGroupBox* m_group = nullptr;

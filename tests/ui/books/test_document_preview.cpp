@@ -340,17 +340,24 @@ TEST_F(MainDocumentPreview, ShowsTheBookInTheDocumentPanelAndClosesIt)
 {
     Options().BookAddEvenPages = true;
     ASSERT_TRUE(BuildSampleBook(&MainDocumentWriter(), QStringLiteral("Sample"), 2));
+    TestUi().Reset();
     ShowMainDocumentPreview(QStringLiteral("Sample"));
     QWidget* panel = m_form->DocPreviewPanel();
     ASSERT_TRUE(panel->isVisible());
+    // the pagination shows its progress, and the progress window is gone
+    EXPECT_EQ(TestUi().progressCaptions, QStringList{TranslateKey(QStringLiteral("PaginatePages"))});
+    EXPECT_EQ(TestUi().progressEnds, 1);
     auto* preview = panel->findChild<TDocumentPreview*>(QStringLiteral("DocumentPreview"));
     ASSERT_NE(preview, nullptr);
     EXPECT_GT(preview->PageCount(), 3);
     // The main window's paging keys reach the document preview.
     MainFormHooks().Commands.value(QStringLiteral("PPRight"))();
     EXPECT_EQ(preview->PageNumber(), 2);
+    TestUi().Reset();
     MainFormHooks().Commands.value(QStringLiteral("PPClose"))();
     EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(TestUi().progressCaptions, QStringList{TranslateKey(QStringLiteral("ClosePreview"))});
+    EXPECT_EQ(TestUi().progressEnds, 1);
     EXPECT_EQ(MainDocumentWriter().Editor.Paras.Count(), 0);
     EXPECT_EQ(preview->PageCount(), 0);
 }

@@ -6,6 +6,7 @@
 
 #include "MainCommandsFixture.h"
 #include "ModalScript.h"
+#include "PersonChoiceStep.h"
 #include "Screenshots.h"
 
 #include "base/TextCompare.h"
@@ -240,10 +241,12 @@ TEST_F(ListDialogsTest, ListOntoThePreviewAndSavedAsHtml)
     ASSERT_NE(CurrentPerson, nullptr);
     Options().Liste = 0;
     {
-        ModalScript script({{QStringLiteral("ListDruckForm"), [](QWidget* w) {
+        ModalScript script({{QStringLiteral("ListDruckForm"),
+                             [](QWidget* w) {
                                  SaveScreenshot(w, QStringLiteral("list-dialog-en"));
                                  static_cast<TListDruckForm*>(w)->OKClick();
-                             }}});
+                             }},
+                            ChoosePersonStep(CurrentPerson)});
         EXPECT_TRUE(ListeDruckenClick(-1));
     }
     TPagePreviewForm* preview = MainPagePreview();
@@ -366,6 +369,9 @@ TEST_F(ListDialogsTest, ListDialogKeepsTheRunChoices)
     SetListFilterText(lfpSurnames, QString());
     {
         ModalScript script({{QStringLiteral("PersonenAuswahlForm2"), [](QWidget* w) {
+                                 // shown as for persons: OK has the focus
+                                 ASSERT_NE(w->focusWidget(), nullptr);
+                                 EXPECT_EQ(w->focusWidget()->objectName(), QStringLiteral("OK"));
                                  auto* list = w->findChild<QListWidget*>();
                                  if (list)
                                      for (int i = 1; i < list->count(); ++i)
@@ -578,11 +584,15 @@ TEST_F(ListDialogsTest, TheMenuStartsTheTablesAndTheirFilesAreSaved)
                 action = a;
         ASSERT_NE(action, nullptr);
         {
-            ModalScript script({{QStringLiteral("ListDruckForm"), [page](QWidget* w) {
-                                     auto* form = static_cast<TListDruckForm*>(w);
-                                     EXPECT_EQ(form->ActivePage(), page);
-                                     form->OKClick();
-                                 }}});
+            QList<ModalScript::Step> steps{{QStringLiteral("ListDruckForm"), [page](QWidget* w) {
+                                                auto* form = static_cast<TListDruckForm*>(w);
+                                                EXPECT_EQ(form->ActivePage(), page);
+                                                form->OKClick();
+                                            }}};
+            // the tables of one person ask for it
+            if (page != 7)
+                steps << ChoosePersonStep(CurrentPerson);
+            ModalScript script(steps);
             action->trigger();
         }
         TPagePreviewForm* preview = MainPagePreview();

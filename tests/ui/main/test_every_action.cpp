@@ -767,7 +767,7 @@ TEST_F(EveryAction, PageBasedAncestorChartAsksForItsProband)
             ModalScript script(ChartDialogThenPerson(c.typed, caption));
             pages->trigger();
         }
-        EXPECT_EQ(caption, TafelDruckForm().Pages()->tabText(cpAncestorPages));
+        EXPECT_EQ(caption, TranslateKey(QStringLiteral("CreateAhnentafelPage")));
         EXPECT_EQ(preview->isVisible(), c.printed);
         const QString texts = page1();
         if (!c.printed) {
@@ -794,7 +794,7 @@ TEST_F(EveryAction, PageBasedAncestorChartAsksForItsProband)
 }
 
 // Posters and the page-based fan chart ask for their person as well, under
-// the page's caption: a cancel draws nothing, the person chosen heads the
+// a caption naming the chart: a cancel draws nothing, the person chosen heads the
 // chart.  Without a printer the command says so first and goes on (charts
 // are drawn for the screen and saved as files).
 TEST_F(EveryAction, ChartsAskForTheirPersonAndTellThatNoPrinterIsFound)
@@ -814,7 +814,12 @@ TEST_F(EveryAction, ChartsAskForTheirPersonAndTellThatNoPrinterIsFound)
                 ModalScript script(ChartDialogThenPerson(chosen ? "Korbmacher, Clara" : nullptr, caption));
                 action->trigger();
             }
-            EXPECT_EQ(caption, TafelDruckForm().Pages()->tabText(page));
+            // the ancestor, descendant and hourglass charts name what is made
+            const char* named = page == cpAncestor     ? "CreateAhnentafelPoster"
+                                : page == cpDescendant ? "CreateStammtafelPoster"
+                                : page == cpHourglass  ? "CreateSanduhrPoster"
+                                                       : nullptr;
+            EXPECT_EQ(caption, named ? TranslateKey(QString::fromLatin1(named)) : TafelDruckForm().Pages()->tabText(page));
             EXPECT_TRUE(TestUi().Keys().contains(QStringLiteral("NoPrinterFound"))) << TestUi().Keys().join(u',').toStdString();
             const bool paged = page == cpFanChartPages;
             TPagePreviewForm* pages = MainPagePreview();

@@ -2,6 +2,7 @@
 // box, printing without a printer into a PDF file, the printer choice and
 // pictures of the preview for a person to look at.
 
+#include "services/Language.h"
 #include "ui/preview/PagePreview.h"
 #include "ui/preview/PagePercentageForm.h"
 #include "ui/preview/PagePreviewForm.h"

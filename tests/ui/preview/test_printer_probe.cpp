@@ -22,7 +22,7 @@ TEST(PrinterProbe, EndsOnItsOwnThreadAndLeavesAPageForPreviews)
         doneOn = QThread::currentThreadId();
     });
     StartPrinterProbe([] { ADD_FAILURE() << "a second probe"; });
-    ASSERT_TRUE(WaitForPrinterProbe(30000));
+    ASSERT_TRUE(AwaitPrinterProbe(30000));
     EXPECT_TRUE(PrinterConnectThread->Done);
     const QDeadlineTimer deadline(60000);
     while (!ended && !deadline.hasExpired())

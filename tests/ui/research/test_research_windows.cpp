@@ -342,6 +342,14 @@ TEST_F(ResearchWindowsTest, StatisticsWindowFillsSavesAndFindsPersons)
     TestUi().fileAnswers << FileDialogAnswer{dir.filePath(QStringLiteral("cloud")), 5};
     form.SpeichernClick();
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("cloud.png"))).isNull());
+    // the picture entries under their names, after the table's
+    ASSERT_EQ(TestUi().fileRequests.size(), 1);
+    QStringList pictureNames;
+    for (const QString& filter : TestUi().fileRequests.first().filters.mid(1))
+        pictureNames << filter.section(u'|', 0, 0);
+    EXPECT_EQ(pictureNames, (QStringList{QStringLiteral("Bitmap"), QStringLiteral("GIF Image"),
+                                         QStringLiteral("JPEG-Grafikdatei"), QStringLiteral("Portable Network Graphic"),
+                                         QStringLiteral("TIFF-Grafikdatei")}));
     EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("OpenOutputFileNow")});
     // the third entry: a GIF of 256 colours at most, as giflib reads it back
     TestUi().Reset();
