@@ -25,6 +25,14 @@ namespace wzk::test {
 
 class PersonEditorFormTest : public PersonTest {
 protected:
+    // A named child of the window; a missing one fails the test.
+    template <typename W>
+    static W* Find(QWidget& form, const char* name)
+    {
+        W* w = form.findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
     void SetUp() override
     {
         PersonTest::SetUp();

@@ -92,13 +92,6 @@ protected:
             PreviewForm().close();
         PersonEditorFormTest::TearDown();
     }
-    template <typename W>
-    static W* Find(QWidget& form, const char* name)
-    {
-        W* w = form.findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
     static QTabWidget* Pages(TEingabeForm& form) { return Find<QTabWidget>(form, "PageControlMain"); }
     // A picture file of one colour in the data's folder.
     QString Picture(const char* name, Qt::GlobalColor colour)

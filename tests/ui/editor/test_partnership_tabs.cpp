@@ -31,13 +31,6 @@ protected:
         ClearPersonSelection();
         PartnerPageTest::TearDown();
     }
-    template <typename W>
-    static W* Find(TEingabeForm& form, const char* name)
-    {
-        W* w = form.findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
     static QTabWidget* Tabs(TEingabeForm& form) { return Find<QTabWidget>(form, "SpousePageControl"); }
     static QString TabIcon(TEingabeForm& form, const char* page)
     {
