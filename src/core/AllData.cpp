@@ -1119,7 +1119,7 @@ void TAllData::SwapContents(TAllData& other) noexcept
     ScratchPaths.Swap(other.ScratchPaths);
     ScratchFamilyPaths.Swap(other.ScratchFamilyPaths);
     PlaceIndex.Swap(other.PlaceIndex);
-    SearchWords.Swap(other.SearchWords);
+    // The search words belong to the run, not to the data: they stay.
     std::swap(IdPadding, other.IdPadding);
     std::swap(types_, other.types_);
 }

@@ -188,7 +188,8 @@ public:
     // otherwise.
     bool TakeAllFrom(TAllData& from);
 
-    // Trades everything held with the other store; no entry is copied.
+    // Trades everything held with the other store (the search words, which
+    // belong to the run, stay); no entry is copied.
     void SwapContents(TAllData& other) noexcept;
 
     // What the store holds now.  TakeEntriesSince takes every record and

@@ -131,12 +131,13 @@ bool TestLine(TMyData* node, bool& allFields, int depth, Descend linked, TMyData
     return false;
 }
 
-// The children: a hit outside the families ends the search; one inside a
-// family is kept in case no better one comes.
+// The children: the first hit ends the search, unless it is a line right
+// below a family record (the family's own note or source), which is kept in
+// case a better one comes.  A marriage date counts like the person's own
+// lines, so the first of those in line order wins.
 TMyData* SearchChildren(TMyData* node, bool allFields, int depth)
 {
     TMyData* remembered = nullptr;
-    const bool isFamily = !node->GetParent() && node->GetTag() == u"FAM";
     for (int i = 0; i < node->ChildCount(); ++i) {
         TMyData* child = node->GetChild(i);
         if (!child)
@@ -144,7 +145,9 @@ TMyData* SearchChildren(TMyData* node, bool allFields, int depth)
         TMyData* hit = FindSearchMatch(child, allFields, depth);
         if (!hit)
             continue;
-        if (child->GetTag() != u"FAMS" && !isFamily)
+        const TMyData* above = hit->GetParent();
+        const bool belowFamily = above && !above->GetParent() && above->GetTag() == u"FAM";
+        if (hit->GetTag() != u"FAMS" && !belowFamily)
             return hit;
         remembered = hit;
     }

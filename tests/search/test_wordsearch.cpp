@@ -297,6 +297,57 @@ TEST_F(SearchAndReplaceFile, WhichFieldsMatch)
     }
 }
 
+// Where the editor opens for a hit: a line of the partnership (its marriage
+// date or place) counts like one of the person's own lines, the first in line
+// order winning; the partnership's linked note only when nothing else hits.
+TEST_F(SearchAndReplaceFile, WhereTheHitLies)
+{
+    Load(FixtureDir() + QStringLiteral("/gedcom/search-hits.ged"));
+    const auto where = [](const TMyData* node) {
+        QStringList tags;
+        for (const TMyData* n = node; n; n = n->GetParent())
+            tags.prepend(n->GetTag());
+        return node ? tags.join(u'.') + u' ' + node->GetValue() : QString();
+    };
+    struct Row {
+        const char* word;
+        const char* person;
+        const char* hit;
+    };
+    const Row rows[] = {
+        {"Linden", "Emil", "FAM.MARR.PLAC Linden"},  // the family comes before the occupation
+        {"1925", "Emil", "FAM.MARR.DATE 1925"},      // the marriage date before the family's note
+        {"Trauung", "Emil", "FAM.NOTE @N1@"},        // only the family's note holds it
+        {"Weber", "Emil", "INDI.OCCU Weber in Linden"},  // the own line before the family's note
+        {"Weber", "Frieda", "FAM.NOTE @N1@"},
+        {"Kranz", "Frieda", "FAM "},                 // the partner's name: the shared family
+        {"Nirgends", "Emil", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.word) + " " + r.person);
+        Words({QString::fromUtf8(r.word)});
+        TPerson* person = Given(QString::fromUtf8(r.person));
+        ASSERT_TRUE(person);
+        EXPECT_EQ(where(FindSearchHit(person, false)), QString::fromUtf8(r.hit));
+    }
+}
+
+// The search words belong to the run: closing the data or opening another
+// file keeps them for the next search.
+TEST_F(SearchAndReplaceFile, TheWordsStayWhenAnotherFileIsOpened)
+{
+    Load(FixtureDir() + QStringLiteral("/gedcom/search-hits.ged"));
+    Words({"Linden", "Berg"});
+    Load(FixtureDir() + QStringLiteral("/gedcom/search-replace.ged"));
+    QStringList kept;
+    for (int i = 0; i < AllData->SearchWords.Count(); ++i)
+        kept << AllData->SearchWords.Get(i);
+    EXPECT_EQ(kept, (QStringList{u"Linden"_s, u"Berg"_s}));
+    SearchAllPersonsForWords();
+    EXPECT_EQ(FirstSelectionNode() ? FirstSelectionNode()->Person : nullptr, Given("Hans"));
+    ClearPersonSelection();
+}
+
 TEST_F(SearchAndReplaceFile, ReplaceWriteAndReadAgain)
 {
     Load(FixtureDir() + QStringLiteral("/gedcom/search-replace.ged"));

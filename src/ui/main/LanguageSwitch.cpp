@@ -75,8 +75,7 @@ void ApplyLanguage(const QString& name)
     const int id = IniFile(path, IniEncoding::Utf8OrAnsi).ReadString(QStringLiteral("General"), QStringLiteral("LangID")).toInt(&ok);
     FollowLanguageSwitch([&] {
         SetUiLangName(name);
-        if (ok)
-            SetUiLangID(id);
+        SetUiLangID(ok ? id : kDefaultLangId);  // a file without its number counts as English
         LoadLanguageTexts(name);
         LoadQtTranslations();
         FillMonthNameList();

@@ -269,11 +269,12 @@ void SortCommand()
     RefreshMainWindow();
 }
 
-// The product's pages, over https only: German ones for a German interface.
+// The product's pages, over https only: German ones for an interface in any
+// German (Germany, Switzerland, Austria ...), the primary language decides.
 enum class TProductPage { Home, Support, Manuals };
 void OpenProductPage(TProductPage page)
 {
-    const bool german = ConfiguredLanguageId() == 1031;
+    const bool german = (ConfiguredLanguageId() & 0x3FF) == 0x07;
     BusyScope busy;
     QString url = MakerWebSite(german ? 1031 : 1033);
     if (page == TProductPage::Support)

@@ -216,8 +216,15 @@ QAction* TMainForm::CommandAction(QMenu* menu, const char* name, const QString& 
 {
     const QString command = QString::fromLatin1(name);
     QAction* action = AddAction(menu, name, text, {}, shortcut);
-    connect(action, &QAction::triggered, this, [this, command] {
-        CloseStartScreens();
+    // Help beside the welcome window, the watch list and the input mode
+    // leave the start windows open.
+    static const QSet<QString> keepStartScreens = {QStringLiteral("TippszurEingabe"), QStringLiteral("OnlineManuals"),
+                                                   QStringLiteral("Merkliste"), QStringLiteral("inputmode"),
+                                                   QStringLiteral("HTML1")};
+    const bool closes = !keepStartScreens.contains(command);
+    connect(action, &QAction::triggered, this, [this, command, closes] {
+        if (closes)
+            CloseStartScreens();
         RunCommand(command);
     });
     return action;
@@ -321,7 +328,7 @@ void TMainForm::BuildMenus()
     CommandAction(edit, "Aufgabenverwaltung", QStringLiteral("&Aufgabenverwaltung..."));
     CommandAction(edit, "Adressverwaltung", QStringLiteral("A&dressverwaltung..."));
     edit->addSeparator();
-    CommandAction(edit, "Personentextkopieren", QStringLiteral("Personentext &kopieren"));
+    CommandAction(edit, "Personentextkopieren", QStringLiteral("Personentext &kopieren"), QKeySequence(Qt::CTRL | Qt::Key_C));
 
     // View
     QMenu* view = addMenu("Ansicht", QStringLiteral("&Ansicht"));
@@ -346,7 +353,7 @@ void TMainForm::BuildMenus()
     CommandAction(view, "RemoveAllColorCoding2", QStringLiteral("Farbkodierung &entfernen"));
     CommandAction(view, "GotoColorCodingPerson2", QStringLiteral("zur Farbkodierungs&person gehen"));
     view->addSeparator();
-    CommandAction(view, "AlleBilderzeigen", QStringLiteral("Alle &Bilder/Dateien zeigen..."));
+    CommandAction(view, "AlleBilderzeigen", QStringLiteral("Alle &Bilder/Dateien zeigen..."), QKeySequence(Qt::CTRL | Qt::Key_M));
     CommandAction(view, "AlleProfilbilderzeigen", QStringLiteral("Alle &Profilbilder zeigen..."), QKeySequence(Qt::CTRL | Qt::Key_M));
     CommandAction(view, "InselnZeigen", QStringLiteral("&Inseln zeigen..."));
     CommandAction(view, "Aenderungshistorie", QStringLiteral("Ä&nderungshistorie..."));

@@ -1352,6 +1352,13 @@ void TNavigator::resizeEvent(QResizeEvent*)
         ShowPicture(m_slots[1], m_pictureNumber);  // fitted to the new panel size
 }
 
+void TNavigator::contextMenuEvent(QContextMenuEvent* event)
+{
+    // Beside the boxes (and on controls without a menu of their own): the
+    // navigator-wide part of the person popup.  The person text keeps its own.
+    OpenPersonPopup(nullptr, event->globalPos());
+}
+
 void TNavigator::paintEvent(QPaintEvent*)
 {
     if (!m_slots[1])

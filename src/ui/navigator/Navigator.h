@@ -208,6 +208,8 @@ public:
     void ColorizeClick();
     // The person the popup menu was opened on (null elsewhere).
     TPerson* ContextPerson() const { return m_contextPerson; }
+    // On an empty box or beside the boxes (box null) the popup offers only
+    // what concerns the whole navigator.
     void OpenPersonPopup(TNaviBox* box, const QPoint& globalPos);
     QMenu* PersonPopupMenu() const { return m_personPopup; }
     QMenu* ColorCodingPopupMenu() const { return m_colorPopup; }
@@ -241,6 +243,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

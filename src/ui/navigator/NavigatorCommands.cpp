@@ -158,27 +158,28 @@ void TNavigator::UpdateButtonStates()
 
 void TNavigator::OpenPersonPopup(TNaviBox* box, const QPoint& globalPos)
 {
-    m_contextPerson = box->IsChildBox() ? ChildAt(box->Tag()) : SlotPerson(box->Tag());
-    if (!m_contextPerson)
-        return;
+    const bool childBox = box && box->IsChildBox();
+    m_contextPerson = !box ? nullptr : childBox ? ChildAt(box->Tag()) : SlotPerson(box->Tag());
+    const bool person = m_contextPerson != nullptr;
     const TOptions& o = Options();
     Item(m_personPopup, "nurRufnamenanzeigen")->setChecked(o.NurRufnamenImNavigator);
     Item(m_personPopup, "Vornamenzuerstanzeigen")->setChecked(o.VornamenZuerstImNavigator);
     Item(m_personPopup, "miNaviYearOnly2")->setChecked(o.NaviYearOnly);
     Item(m_personPopup, "ShowMiniPics")->setChecked(o.NaviShowMiniPics);
     Item(m_personPopup, "PersonentextinKurzform")->setChecked(o.NavigatorTextKurz);
-    Item(m_personPopup, "alsStartpersonfestlegen")->setChecked(StartPersonKind == 2 && StartPerson == m_contextPerson);
+    for (const char* name : {"Personaufrufen1", "ZurMerklisteHinzufuegen", "alsStartpersonfestlegen", "LoeschePerson"})
+        Item(m_personPopup, name)->setVisible(person);
+    Item(m_personPopup, "alsStartpersonfestlegen")->setChecked(person && StartPersonKind == 2 && StartPerson == m_contextPerson);
     Item(m_personPopup, "zurStartpersongehen")->setVisible(StartPersonKind == 2 && StartPerson && StartPerson != CurrentPerson);
     Item(m_personPopup, "GotoColorCodingPerson")->setVisible(ColorRootPerson && ColorRootPerson != CurrentPerson);
     // A family sheet needs a partnership: not for a child, nor for the
     // centre shown without partner and without children in that partnership.
-    const bool childBox = box->IsChildBox();
-    const bool lonelyCentre = !childBox && box->Tag() == 1 && !m_slots[0]
+    const bool lonelyCentre = person && !childBox && box->Tag() == 1 && !m_slots[0]
                               && (m_partnerIndex < 0 || m_partnerIndex >= m_contextPerson->FamilyCount()
                                   || m_contextPerson->FamilyChildCount(m_partnerIndex) == 0);
     const bool printer = PrinterInstalled();
-    Item(m_personPopup, "Personenblattdrucken")->setVisible(printer);
-    Item(m_personPopup, "Familienblattdrucken")->setVisible(printer && !childBox && !lonelyCentre);
+    Item(m_personPopup, "Personenblattdrucken")->setVisible(printer && person);
+    Item(m_personPopup, "Familienblattdrucken")->setVisible(printer && person && !childBox && !lonelyCentre);
     UpdateButtonStates();
     m_personPopup->popup(globalPos);
 }

@@ -170,6 +170,31 @@ TEST_F(HelpCommands, TheTitleBarsHelpButtonOpensTheHelpFile)
     }
 }
 
+// The online manuals: the German ones for an interface in any German, the
+// international ones otherwise.
+TEST_F(HelpCommands, TheManualsFollowTheInterfacesPrimaryLanguage)
+{
+    const QString before = ReadIniString(QStringLiteral("Allgemein"), QStringLiteral("LangID"), QString());
+    const struct {
+        const char* id;
+        const char* page;
+    } rows[] = {
+        {"1031", "https://www.wurzelkorb.de/handbuecher"},  // Germany
+        {"2055", "https://www.wurzelkorb.de/handbuecher"},  // Switzerland
+        {"3079", "https://www.wurzelkorb.de/handbuecher"},  // Austria
+        {"1033", "https://www.wurzelkorb.com/manuals"},
+        {"2057", "https://www.wurzelkorb.com/manuals"},
+        {"1036", "https://www.wurzelkorb.com/manuals"},
+    };
+    for (const auto& r : rows) {
+        WriteIniString(QStringLiteral("Allgemein"), QStringLiteral("LangID"), QString::fromLatin1(r.id));
+        OpenedUrls catcher({QStringLiteral("https")});
+        Trigger("OnlineManuals");
+        EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl(QString::fromLatin1(r.page))}) << r.id;
+    }
+    WriteIniString(QStringLiteral("Allgemein"), QStringLiteral("LangID"), before);
+}
+
 // A switch to another language puts back the seven signs of the text
 // modules and takes the new language's birth-name word; choosing the
 // language already shown changes nothing.

@@ -239,4 +239,79 @@ TEST_F(OtherCommandsTest, PhotoAlbumOnlyAsksForAFolder)
     EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("FotoAlbumNotWritten")});
 }
 
+// The commands' keys, and no key that two enabled commands share (Qt
+// would then run neither).
+TEST_F(OtherCommandsTest, KeysOfTheCommands)
+{
+    const struct {
+        const char* action;
+        QKeySequence key;
+    } rows[] = {
+        {"Datenangleichen", QKeySequence(Qt::Key_F7)},
+        {"SuchenErsetzen", QKeySequence(Qt::CTRL | Qt::Key_R)},
+        {"GedbasUpload", QKeySequence(Qt::CTRL | Qt::Key_U)},
+        {"inputmode", QKeySequence(Qt::CTRL | Qt::Key_I)},
+        {"Merkliste", QKeySequence(Qt::CTRL | Qt::Key_W)},
+        {"AlleBilderzeigen", QKeySequence(Qt::CTRL | Qt::Key_M)},
+        {"AlleProfilbilderzeigen", QKeySequence(Qt::CTRL | Qt::Key_M)},
+        {"Personentextkopieren", QKeySequence(Qt::CTRL | Qt::Key_C)},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(Action(r.action)->shortcut(), r.key) << r.action;
+    QHash<QKeySequence, QString> owner;
+    for (QAction* a : m_form->findChildren<QAction*>()) {
+        if (a->shortcut().isEmpty() || !a->isVisible() || !a->isEnabled())
+            continue;
+        EXPECT_FALSE(owner.contains(a->shortcut()))
+            << a->shortcut().toString().toStdString() << ": " << owner.value(a->shortcut()).toStdString() << " and "
+            << a->objectName().toStdString();
+        owner.insert(a->shortcut(), a->objectName());
+    }
+}
+
+// Most commands close the welcome window first; help beside it, the watch
+// list, the input mode and the photo album leave it open.
+TEST_F(OtherCommandsTest, WhichCommandsCloseTheWelcomeWindow)
+{
+    SetProgramFilePathForTesting(m_dir.filePath(QStringLiteral("wurzelkorb")));
+    QFile help(m_dir.filePath(QStringLiteral("Wurzelkorb4.chm")));  // so that the help commands are on
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    const TMainFormHooks saved = MainFormHooks();
+    int closed = 0;
+    MainFormHooks().WelcomeWindowVisible = [] { return true; };
+    MainFormHooks().CloseWelcomeWindow = [&closed] { ++closed; };
+    MainFormHooks().ShowWelcomeWindow = [] {};
+    const struct {
+        const char* action;
+        bool closes;
+    } rows[] = {
+        {"TippszurEingabe", false}, {"OnlineManuals", false}, {"Merkliste", false}, {"TBMerkliste", false},
+        {"inputmode", false},       {"HTML1", false},         {"Willkommen1", false},
+        {"Datenangleichen", true},  {"TBOrtsverwaltung", true},   {"Eigenschaften", true}, {"DateiSuchen", true},
+        {"Verschmelzen", true},     {"AutoAufgaben", true},   {"Ortsverwaltung", true}, {"InselnZeigen", true},
+    };
+    QStringList ran, expected;
+    for (const auto& r : rows) {
+        // The command itself stands in: only the closing is looked at here.
+        QAction* action = Action(r.action);
+        ASSERT_NE(action, nullptr) << r.action;
+        const QObject* like = action->property("wzkLike").value<QObject*>();
+        const QString command = like ? like->objectName() : action->objectName();
+        if (command == u"Willkommen1")
+            continue;
+        MainFormHooks().Commands.insert(command, [&ran, command] { ran << command; });
+        expected << command;
+    }
+    m_form->UpdateMenuStates();
+    for (const auto& r : rows) {
+        closed = 0;
+        Trigger(r.action);
+        EXPECT_EQ(closed, r.closes ? 1 : 0) << r.action;
+    }
+    EXPECT_EQ(ran, expected);
+    MainFormHooks() = saved;
+    SetProgramFilePathForTesting(QString());
+}
+
 }  // namespace

@@ -26,6 +26,7 @@
 #include "core/RelativeLinks.h"
 #include "render/PagePrinter.h"
 #include "ui/preview/PrinterSelectForm.h"
+#include "ui/preview/PrinterProbe.h"
 #include "fileio/FileTypes.h"
 #include "fileio/SaveDispatcher.h"
 #include "platform/PathsFolders.h"
@@ -35,6 +36,7 @@
 #include "settings/Optionen.h"
 
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QPlainTextEdit>
 #include <QAction>
 #include <QMenu>
@@ -799,6 +801,65 @@ TEST_F(NavigatorTest, StartPersonAndColourCoding)
     m_nav->RemoveAllColorCodingClick();
     EXPECT_EQ(ColorRootPerson, nullptr);
     EXPECT_FALSE(Box("_Person1")->LineColor().isValid());
+}
+
+// The person popup offers what the place it opens on holds: a person's
+// commands on a box with a person, the family sheet only where a
+// partnership is shown or has children, and on an empty box or beside the
+// boxes only what concerns the whole navigator.
+TEST_F(NavigatorTest, ThePopupOffersWhatItOpensOn)
+{
+    TPrinterConnectThread printers;  // one printer, found at once
+    printers.PrinterNames = {QStringLiteral("Stand-in")};
+    printers.Done = true;
+    struct Restore {
+        TPrinterConnectThread* before = PrinterConnectThread;
+        ~Restore() { PrinterConnectThread = before; }
+    } restore;
+    PrinterConnectThread = &printers;
+    const QStringList navigatorWide = {"nurRufnamenanzeigen", "Vornamenzuerstanzeigen", "miNaviYearOnly2", "ShowMiniPics",
+                                       "PersonentextinKurzform", "Navigatordrucken", "NavigatorfarbeFestlegen"};
+    const QStringList forPerson = QStringList{"Personaufrufen1", "ZurMerklisteHinzufuegen", "Personenblattdrucken"};
+    const QStringList withFamily = forPerson + QStringList{"Familienblattdrucken"};
+    const QStringList personEnd = {"alsStartpersonfestlegen", "LoeschePerson"};
+    struct Row {
+        const char* centre;
+        const char* where;  // a box, or empty: beside the boxes
+        const char* person;
+        QStringList items;
+    };
+    const Row rows[] = {
+        {"Karl", "_Person1", "Karl", withFamily + personEnd + navigatorWide},
+        {"Karl", "_Person0", "Anna", withFamily + personEnd + navigatorWide},
+        {"Karl", "_Person2", "Johann", withFamily + personEnd + navigatorWide},
+        {"Karl", "_Kind0", "Anton", forPerson + personEnd + navigatorWide},
+        {"Karl", "", nullptr, navigatorWide},
+        {"Paul", "_Person1", "Paul", forPerson + personEnd + navigatorWide},  // no partner, no children
+        {"Paul", "_Kind0", nullptr, navigatorWide},
+    };
+    QMenu* popup = m_nav->PersonPopupMenu();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.centre) + " " + r.where);
+        Show(r.centre);
+        QWidget* target = *r.where ? static_cast<QWidget*>(Box(QString::fromLatin1(r.where))) : m_nav;
+        ASSERT_TRUE(target && target->isVisible());
+        const QPoint at(2, 2);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &click);
+        ASSERT_TRUE(popup->isVisible());
+        EXPECT_EQ(m_nav->ContextPerson(), r.person ? Find(r.person) : nullptr);
+        QStringList shown;
+        for (QAction* a : popup->actions())
+            if (a->isVisible() && !a->isSeparator())
+                shown << a->objectName();
+        QStringList expected = r.items;
+        shown.sort();
+        expected.sort();
+        EXPECT_EQ(shown, expected);
+        if (!*r.where)
+            SaveScreenshot(popup, QStringLiteral("navigator-popup-beside-the-boxes"));
+        popup->hide();
+    }
 }
 
 TEST_F(NavigatorTest, PrintingTheNavigator)

@@ -223,6 +223,28 @@ TEST_F(NavigatorMenuTest, PictureCommands)
     OtherCommandWindows().OpenEditorAtRecord = nullptr;
 }
 
+// After a click on the picture the main picture shows: the first picture,
+// also when a document comes before it among the media.
+TEST_F(NavigatorMenuTest, ThePictureClickShowsTheMainPictureBesideADocument)
+{
+    TPerson* karl = Find("Karl");
+    TMyData* document = karl->Data->NewChild(QStringLiteral("OBJE"));
+    document->NewChild(QStringLiteral("FILE"))->SetValue(m_dir.filePath(QStringLiteral("letter.pdf")));
+    document->NewChild(QStringLiteral("FORM"))->SetValue(QStringLiteral("pdf"));
+    document->NewChild(QStringLiteral("TITL"))->SetValue(QStringLiteral("Letter"));
+    karl->Data->FindChild(u"OBJE")->SwapPositionWith(document);  // the letter, the grandparents, the flower
+    ASSERT_EQ(karl->CountImageMedia(), 2);
+    Show("Karl");
+    m_nav->ShowPersonWithPicture(karl, 1);
+    auto* panel = m_nav->findChild<QLabel*>(QStringLiteral("_BildPanel"));
+    EXPECT_EQ(panel->toolTip(), QStringLiteral("Flower"));
+    OtherCommandWindows().OpenEditorAtRecord = [](TPerson*, TMyData*, int) {};
+    QTest::mouseClick(panel, Qt::LeftButton);
+    OtherCommandWindows().OpenEditorAtRecord = nullptr;
+    EXPECT_EQ(m_nav->PictureNumber(), 0);
+    EXPECT_EQ(panel->toolTip(), QStringLiteral("Grandparents"));
+}
+
 // The printed navigator holds the persons and their lines, not the
 // controls around them, which stay on screen.
 TEST_F(NavigatorMenuTest, ThePrintedPictureLeavesOutTheControls)
