@@ -3,6 +3,8 @@
 #include "settings/Optionen.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QPaintDevice>
 
 #include <algorithm>
@@ -54,6 +56,23 @@ void ForEachPixel(QImage& image, int (*grey)(int g, int channel))
 
 QColor ColorFromValue(int value)
 {
+    // Older settings name a colour of the desktop's scheme (its number in the
+    // lowest byte, 0xFF on top) instead of red, green and blue.
+    const unsigned raw = unsigned(value);
+    if ((raw & 0xFFFFFF00u) == 0xFF000000u && (raw & 0xFFu) <= 30) {
+        static constexpr QPalette::ColorRole kRoles[31] = {
+                QPalette::Button,      QPalette::Dark,        QPalette::Highlight,  QPalette::Mid,
+                QPalette::Window,      QPalette::Base,        QPalette::Shadow,     QPalette::WindowText,
+                QPalette::Text,        QPalette::HighlightedText, QPalette::Button, QPalette::Button,
+                QPalette::Mid,         QPalette::Highlight,   QPalette::HighlightedText, QPalette::Button,
+                QPalette::Dark,        QPalette::PlaceholderText, QPalette::ButtonText, QPalette::WindowText,
+                QPalette::Light,       QPalette::Shadow,      QPalette::Midlight,   QPalette::ToolTipText,
+                QPalette::ToolTipBase, QPalette::Button,      QPalette::Link,       QPalette::Highlight,
+                QPalette::Mid,         QPalette::Highlight,   QPalette::Window};
+        const QPalette scheme = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::palette()
+                                                                                                : QPalette(QColor(0xF0, 0xF0, 0xF0));
+        return scheme.color(QPalette::Active, kRoles[raw & 0xFFu]);
+    }
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 

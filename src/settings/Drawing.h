@@ -13,7 +13,8 @@
 
 namespace wzk {
 
-// A colour value as the settings keep it (red in the lowest byte) and back.
+// A colour value as the settings keep it (red in the lowest byte) and back;
+// 0xFF0000nn is colour nn of the desktop's scheme (15 the button face).
 QColor ColorFromValue(int value);
 int ValueFromColor(const QColor& color);
 

@@ -256,8 +256,9 @@ struct TOptions {
     int CopyPersonOption = 0;
     // --- Allgemein: family navigator
     int NavigatorGenerations = 0;
-    int NavigatorColor = 0, NavigatorLineColor = 0, NavigatorMaleColor = 0,
-        NavigatorFemaleColor = 0, NavigatorUnknownColor = 0;
+    // 0x00BBGGRR, the defaults of a first start
+    int NavigatorColor = 0xDAF5FE, NavigatorLineColor = 0x5F5A5E, NavigatorMaleColor = 0xCEB49B,
+        NavigatorFemaleColor = 0xA5B8F8, NavigatorUnknownColor = 0xC9C9C9;
     bool NavigatorTextKurz = false, NavigatorBild = false, VornamenZuerstImNavigator = false,
          NurRufnamenImNavigator = false, NaviYearOnly = false, NaviShowMiniPics = false;
     // --- Allgemein: questions and notices

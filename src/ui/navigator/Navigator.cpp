@@ -27,6 +27,7 @@
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -44,29 +45,19 @@ namespace {
 
 QPointer<TNavigator> g_navigator;
 
-// Options store colours as 0x00BBGGRR.
-QColor OptionColor(int value, int fallback)
-{
-    const int v = value ? value : fallback;
-    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
-}
+// The colour of a box without a person.
+QColor NaviButtonFace() { return QGuiApplication::palette().color(QPalette::Active, QPalette::Button); }
 
 QColor SexColor(TPerson* person)
 {
     const TOptions& o = Options();
     if (!person)
-        return QColor(0xF0, 0xF0, 0xF0);
+        return NaviButtonFace();
     switch (person->GetSex()) {
-    case 1: return OptionColor(o.NavigatorMaleColor, 0xCEB49B);
-    case 2: return OptionColor(o.NavigatorFemaleColor, 0xA5B8F8);
-    default: return OptionColor(o.NavigatorUnknownColor, 0xC9C9C9);
+    case 1: return ColorFromValue(o.NavigatorMaleColor);
+    case 2: return ColorFromValue(o.NavigatorFemaleColor);
+    default: return ColorFromValue(o.NavigatorUnknownColor);
     }
-}
-
-QColor Lighter(QColor c, int amount)
-{
-    return QColor(std::min(255, c.red() + amount), std::min(255, c.green() + amount),
-                  std::min(255, c.blue() + amount));
 }
 
 QString NaviName(TPerson* person)
@@ -116,12 +107,6 @@ QImage Silhouette(int sex)
     }
     return made[i];
 }
-
-QColor BgrColor(int value)
-{
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
 
 void RefreshMainFromNavigator()
 {
@@ -268,7 +253,7 @@ void TNaviBox::paintEvent(QPaintEvent*)
         if (!m_portrait.isNull())
             p.drawImage(pic, m_portrait);
         else
-            p.fillRect(pic, Lighter(m_fill, 24));
+            p.fillRect(pic, ChangeColorBrightness(m_fill, 24));
     }
     if (m_lineColor.isValid() && !m_name.isEmpty()) {
         // The colour-coding square at the right edge, in a black frame.
@@ -592,7 +577,7 @@ void TNavigator::CenterNavigator(TPerson* person, TPerson* partner, bool recordH
         return;
     }
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, OptionColor(Options().NavigatorColor, 0xDAF5FE));
+    pal.setColor(QPalette::Window, ColorFromValue(Options().NavigatorColor));
     setPalette(pal);
     if (m_language != UiLangName())
         Retranslate();  // the language was switched
@@ -655,7 +640,7 @@ void TNavigator::ShowChildPage()
         if (child) {
             FillBox(box, child);
         } else {
-            box->SetContent(QString(), QString(), QColor(0xF0, 0xF0, 0xF0), false);
+            box->SetContent(QString(), QString(), NaviButtonFace(), false);
             box->SetPortrait({}, false, 0);
             box->SetLineColor({}, 0);
             box->setToolTip(TranslateKey(QStringLiteral("NaviAddChild")));
@@ -731,7 +716,7 @@ void TNavigator::FillBox(TNaviBox* box, TPerson* person)
     else if (portrait)
         picture = Portrait(person, pictureSize, silhouette);
     box->SetPortrait(picture, portrait, g.PortraitWidth, silhouette);
-    box->SetLineColor(person->Color >= 0 ? BgrColor(person->Color) : QColor(), 10);
+    box->SetLineColor(person->Color >= 0 ? ColorFromValue(person->Color) : QColor(), 10);
     box->FitName(person, [person, first = o.VornamenZuerstImNavigator, call = o.NurRufnamenImNavigator](const TextFitControl& c) {
         return first ? GetPersonDisplayNameForNavigator(person, &c, call) : GetPersonListNameForNavigator(person, &c, call);
     });
@@ -766,19 +751,19 @@ void TNavigator::FillEmptySlot(int slot)
     box->SetPortrait({}, false, 0);
     box->SetLineColor({}, 0);
     if (slot == 0) {
-        box->SetContent(QString(), QString(), QColor(0xF0, 0xF0, 0xF0), false);
+        box->SetContent(QString(), QString(), NaviButtonFace(), false);
         box->setToolTip(TranslateKey(QStringLiteral("NaviAddPartner")));
     } else if (IsSlotFillable(slot)) {
         const TOptions& o = Options();
         const bool mother = slot % 2 == 1;
         box->SetContent(QString(), QString(),
-                        mother ? OptionColor(o.NavigatorFemaleColor, 0xA5B8F8) : OptionColor(o.NavigatorMaleColor, 0xCEB49B),
+                        ColorFromValue(mother ? o.NavigatorFemaleColor : o.NavigatorMaleColor),
                         false);
         box->setToolTip(TranslateKeyText(QStringLiteral("AddNewOne"),
                                          TranslateKey(mother ? QStringLiteral("Mother") : QStringLiteral("Father"))));
         box->setCursor(Qt::PointingHandCursor);
     } else {
-        box->SetContent(QString(), QString(), Lighter(QColor(0xF0, 0xF0, 0xF0), 8), false);
+        box->SetContent(QString(), QString(), NaviButtonFace(), false);
         box->setToolTip(QString());
         box->setCursor(Qt::ArrowCursor);
     }
@@ -1364,8 +1349,8 @@ void TNavigator::paintEvent(QPaintEvent*)
     if (!m_slots[1])
         return;
     QPainter p(this);
-    const QColor line = OptionColor(Options().NavigatorLineColor, 0x5F5A5E);
-    const auto pen = [&](bool fillable) { return QPen(fillable ? line : Lighter(line, 64), 2); };
+    const QColor line = ColorFromValue(Options().NavigatorLineColor);
+    const auto pen = [&](bool fillable) { return QPen(fillable ? line : ChangeColorBrightness(line, 64), 2); };
     const QRect centre = m_slotBoxes[1]->geometry();
     const int centreRow = centre.center().y();
     // Children: a short line from each box to a vertical line that meets the
@@ -1383,17 +1368,27 @@ void TNavigator::paintEvent(QPaintEvent*)
         bottom = std::max(bottom, row);
     }
     p.drawLine(joinX, top, joinX, bottom);
-    // Ancestors: an elbow from the child's box to each parent's box.
+    // Ancestors: the outermost column is joined by a bracket half way between
+    // the child's box and the parents' boxes; the inner columns overlap their
+    // child's, so a line drops from 10 pixels left of the parent onto the
+    // child's top edge (the box covers the part that runs behind it).
+    const int outermost = m_generations - 1;
     for (int t = 2; t < 64; ++t) {
         TNaviBox* box = m_slotBoxes[t];
         TNaviBox* child = m_slotBoxes[t / 2];
         if (!box->isVisible() || !child->isVisible())
             continue;
         const QRect b = box->geometry(), c = child->geometry();
-        const int x = b.left() - 10;
+        const int childRight = c.right() + 1;
+        const bool bracket = NaviSlotGeneration(t) == outermost && b.left() > childRight;
+        const int x = bracket ? b.left() - (b.left() - childRight) / 2 : b.left() - 10;
         p.setPen(pen(IsSlotFillable(t)));
-        p.drawLine(c.right() + 1, c.center().y(), x, c.center().y());
-        p.drawLine(x, c.center().y(), x, b.center().y());
+        if (x > childRight) {
+            p.drawLine(childRight, c.center().y(), x, c.center().y());
+            p.drawLine(x, c.center().y(), x, b.center().y());
+        } else {
+            p.drawLine(x, c.top(), x, b.center().y());
+        }
         p.drawLine(x, b.center().y(), b.left(), b.center().y());
     }
 }

@@ -24,6 +24,7 @@
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "settings/AppServices.h"
+#include "settings/Drawing.h"
 #include "settings/Optionen.h"
 
 #include <QAbstractButton>
@@ -225,11 +226,10 @@ void TNavigator::ToggleMiniPics()
 void TNavigator::ChooseNavigatorColor()
 {
     const auto& choose = NavigatorDialogs().ChooseColor;
-    const int stored = Options().NavigatorColor ? Options().NavigatorColor : 0xDAF5FE;
-    QColor colour(stored & 0xFF, (stored >> 8) & 0xFF, (stored >> 16) & 0xFF);
+    QColor colour = ColorFromValue(Options().NavigatorColor);
     if (!choose || !choose(colour))
         return;
-    Options().NavigatorColor = colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+    Options().NavigatorColor = ValueFromColor(colour);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, colour);
     setPalette(pal);

@@ -222,9 +222,7 @@ void TVerschmelzlisteForm::UpdateCaption()
 
 void TVerschmelzlisteForm::UpdateListColor()
 {
-    QPalette palette = m_list->palette();
-    palette.setColor(QPalette::Base, IsHighContrast() ? palette.color(QPalette::Button) : QColor(Qt::white));
-    m_list->setPalette(palette);
+    SetListColorByContrast(m_list);
 }
 
 void TVerschmelzlisteForm::showEvent(QShowEvent* event)

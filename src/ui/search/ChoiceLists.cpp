@@ -12,6 +12,7 @@
 #include "settings/AppServices.h"
 #include "ui/main/MainForm.h"
 #include "ui/widgets/FormSupport.h"
+#include "ui/widgets/WindowHelpers.h"
 
 #include <QPointer>
 #include <QGroupBox>
@@ -107,17 +108,22 @@ void TPersonenAuswahlForm2::Fill()
 {
     BusyScope busy;
     Ui().ProgressBegin(TranslateKey(QStringLiteral("FillList")));
+    TSelectionNode* node = FirstSelectionNode();
+    Ui().ProgressSetTotal(node ? CountPersonSelection() : CountListedPersons(PersonListAnchor));
     const QSignalBlocker block(m_list);
     m_list->setSortingEnabled(false);
     m_list->clear();
-    TSelectionNode* node = FirstSelectionNode();
     if (node) {
-        for (; node; node = node->Next)
+        for (; node; node = node->Next) {
             if (node->Person)
                 m_list->addItem(NewItem(EntryText(node->Person, false), node->Person, true));
+            Ui().ProgressStepBy(1);
+        }
     } else {
-        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext())
+        for (TPerson* p = FirstPerson(PersonListAnchor); p; p = p->GetNext()) {
             m_list->addItem(NewItem(EntryText(p, false), p, true));
+            Ui().ProgressStepBy(1);
+        }
     }
     Ui().ProgressEnd();
     UpdateCount();
@@ -198,8 +204,10 @@ QString TPersonenAuswahlForm2::GetCheckedValuesText(const QStringList& nameValue
         if (!nameValues.isEmpty()) {
             part.clear();
             for (const QString& line : nameValues)
-                if (line.section(u'=', 0, 0) == item->text())
+                if (line.section(u'=', 0, 0) == item->text()) {
                     part = line.section(u'=', 1);
+                    break;  // the first line of the name counts
+                }
         }
         if (!part.isEmpty())
             parts << part;
@@ -247,8 +255,16 @@ int TPersonenAuswahlForm2::exec()
     return ShowPrepared();
 }
 
+void TPersonenAuswahlForm2::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)  // the desktop's colours changed
+        SetListColorByContrast(m_list);
+}
+
 int TPersonenAuswahlForm2::ShowPrepared()
 {
+    SetListColorByContrast(m_list);
     UpdateCount();
     move(GetCenteredLeft(width()), GetCenteredTop(height()));
     if (auto* ok = findChild<QPushButton*>(QStringLiteral("OK")))

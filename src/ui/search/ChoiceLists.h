@@ -47,6 +47,9 @@ public:
     QListWidget* List() const { return m_list; }
     QLabel* CountLabel() const { return m_count; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void CheckFromText(const QString& text, bool translated);
     void UpdateCount();

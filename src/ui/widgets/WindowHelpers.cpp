@@ -327,6 +327,13 @@ bool IsHighContrast()
     return false;
 }
 
+void SetListColorByContrast(QWidget* list)
+{
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Base, IsHighContrast() ? palette.color(QPalette::Button) : QColor(Qt::white));
+    list->setPalette(palette);
+}
+
 int GetMonitorWidth(const QWidget* window)
 {
     const QScreen* s = ScreenOf(window);

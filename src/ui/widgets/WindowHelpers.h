@@ -81,6 +81,9 @@ bool IsPointInControl(int x, int y, const QWidget* control);  // both edges incl
 
 // The desktop asks for high contrast (a high-contrast theme is set).
 bool IsHighContrast();
+// A list's background: the button face in high contrast, else white; again
+// whenever the desktop's colours change.
+void SetListColorByContrast(QWidget* list);
 int GetMonitorWidth(const QWidget* window);
 int GetMonitorHeight(const QWidget* window);
 // The index of the monitor holding the form's centre, else the point 20

@@ -23,6 +23,7 @@
 #include "core/Person.h"
 #include "core/PersonList.h"
 #include "core/PersonNames.h"
+#include "core/MediaAttach.h"
 #include "core/RelativeLinks.h"
 #include "render/PagePrinter.h"
 #include "ui/preview/PrinterSelectForm.h"
@@ -33,6 +34,7 @@
 #include "platform/SettingsFile.h"
 #include "ui/preview/Printers.h"
 #include "services/Language.h"
+#include "settings/Drawing.h"
 #include "settings/Optionen.h"
 
 #include <QAccessible>
@@ -41,6 +43,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -165,6 +168,95 @@ TEST_F(NavigatorTest, PortraitsLoadInTheBackgroundAndAreCached)
     Click("_Kind0");
     EXPECT_TRUE(Box("_Person1")->HasPortrait());
     EXPECT_EQ(m_nav->CachedPortraits(), loaded);
+    // A picture whose file went away: the silhouette, at once.
+    const QString gone = m_dir.filePath(QStringLiteral("gone.png"));
+    ASSERT_TRUE(QFile::copy(m_dir.filePath(QStringLiteral("flower.png")), gone));
+    ASSERT_TRUE(AddMediaFileTo(gone, nullptr, Find("Johann")));
+    ASSERT_TRUE(QFile::remove(gone));
+    Show("Karl");
+    EXPECT_EQ(m_nav->PicturesLoading(), 0);
+    EXPECT_TRUE(Box("_Person2")->HasPortrait());
+    EXPECT_TRUE(Box("_Person2")->IsSilhouette());
+}
+
+// Every parent's box is joined to its child's: the inner columns by a line
+// 10 pixels left of the parent that drops onto the child's box, the outermost
+// by a bracket half way across the gap; no line sticks out of a box.
+TEST_F(NavigatorTest, ConnectorLinesJoinParentAndChild)
+{
+    const QColor line = ColorFromValue(Options().NavigatorLineColor);
+    const QColor pale = ChangeColorBrightness(line, 64);
+    for (int g : {5, 6, 7}) {
+        m_nav->SetGenerations(g);
+        QApplication::processEvents();
+        const QImage shown = m_nav->grab().toImage();
+        const auto lineAt = [&shown, &line, &pale](int x, int y) {
+            const QRgb c = shown.pixel(x, y);
+            return c == line.rgb() || c == pale.rgb();
+        };
+        int joined = 0;
+        for (int t = 2; t <= NaviLastSlot(g); ++t) {
+            const TNaviBox* box = m_nav->SlotBox(t);
+            const TNaviBox* child = m_nav->SlotBox(t / 2);
+            if (!box->isVisible() || !child->isVisible())
+                continue;
+            const QRect b = box->geometry(), c = child->geometry();
+            const bool outermost = NaviSlotGeneration(t) == g - 1;
+            const int x = outermost ? b.left() - (b.left() - c.right() - 1) / 2 : b.left() - 10;
+            EXPECT_TRUE(lineAt(x, b.center().y())) << g << " generations, slot " << t;
+            EXPECT_TRUE(lineAt(b.left() - 1, b.center().y())) << g << " generations, slot " << t;
+            // Only a bracket leaves the child's box on its right.
+            EXPECT_EQ(lineAt(c.right() + 1, c.center().y()), outermost) << g << " generations, slot " << t;
+            ++joined;
+        }
+        EXPECT_GE(joined, 2) << g;
+    }
+}
+
+// Colours as the settings keep them (0x00BBGGRR): black is a colour like any
+// other, and older settings may name a colour of the desktop's scheme.
+TEST_F(NavigatorTest, ColoursAsTheSettingsKeepThem)
+{
+    Find("Anna")->SetSex(0);
+    const QPalette scheme = QGuiApplication::palette();
+    const auto fill = [this](const char* box) { return [this, box] { return Box(QString::fromLatin1(box))->Fill(); }; };
+    // The connector from the first child to the centre person's column.
+    const auto childLine = [this] {
+        const QRect child = Box("_Kind0")->geometry();
+        const QImage shown = m_nav->grab().toImage();
+        const QColor mid = shown.pixelColor(child.right() + 8, child.center().y());
+        const QColor below = shown.pixelColor(child.right() + 8, child.center().y() + 1);
+        return mid == shown.pixelColor(2, 2) ? below : mid;
+    };
+    struct ColourRow {
+        const char* what;
+        int TOptions::*option;
+        int value;
+        std::function<QColor()> shown;
+        QColor expected;
+    };
+    const ColourRow rows[] = {
+            {"father in black", &TOptions::NavigatorMaleColor, 0, fill("_Person2"), Qt::black},
+            {"mother in red", &TOptions::NavigatorFemaleColor, 0x0000FF, fill("_Person3"), QColor(255, 0, 0)},
+            {"missing mother in black", &TOptions::NavigatorFemaleColor, 0, fill("_Person5"), Qt::black},
+            {"father in the button face", &TOptions::NavigatorMaleColor, int(0xFF00000Fu), fill("_Person2"),
+             scheme.color(QPalette::Button)},
+            {"unknown sex in the button face", &TOptions::NavigatorUnknownColor, int(0xFF00000Fu), fill("_Person0"),
+             scheme.color(QPalette::Button)},
+            {"unknown sex in black", &TOptions::NavigatorUnknownColor, 0, fill("_Person0"), Qt::black},
+            {"black panel", &TOptions::NavigatorColor, 0, [this] { return m_nav->palette().color(QPalette::Window); },
+             Qt::black},
+            {"black lines", &TOptions::NavigatorLineColor, 0, childLine, Qt::black},
+            {"lines in the window text", &TOptions::NavigatorLineColor, int(0xFF000008u), childLine,
+             scheme.color(QPalette::Text)},
+    };
+    for (const ColourRow& r : rows) {
+        const int kept = Options().*r.option;
+        Options().*r.option = r.value;
+        Show("Karl");
+        EXPECT_EQ(r.shown().rgb(), r.expected.rgb()) << r.what;
+        Options().*r.option = kept;
+    }
 }
 
 TEST_F(NavigatorTest, ClickingAParentMakesItTheCentre)
@@ -763,7 +855,7 @@ TEST_F(NavigatorTest, MenuCommandsChangeTheDisplay)
     };
     run("NavigatorfarbeFestlegen1");
     EXPECT_EQ(Options().NavigatorColor, 0x302010);
-    Options().NavigatorColor = 0;
+    Options().NavigatorColor = 0xDAF5FE;
 }
 
 TEST_F(NavigatorTest, StartPersonAndColourCoding)

@@ -134,6 +134,36 @@ TEST_F(NavigatorCacheTest, TheEditorsStoreRefreshesTheBoxes)
     EXPECT_EQ(FindNaviCacheEntry(m_johann)->NameText, renamed);
 }
 
+// A child box and an ancestor box hint at different things (an ancestor's
+// hint names the partnership with the box beside it): a person cached from
+// one kind of box gets the other kind's hint built, the same as without cache.
+TEST_F(NavigatorCacheTest, EachKindOfBoxKeepsItsOwnHint)
+{
+    TPerson* anton = Find("Anton");
+    ASSERT_NE(anton, nullptr);
+    const auto hints = [&] {
+        Show(m_johann);
+        const QString child = m_nav->ChildBox(0)->toolTip();
+        EXPECT_EQ(m_nav->ChildAt(0), m_karl);
+        Show(anton);
+        EXPECT_EQ(m_nav->SlotPerson(2), m_karl);
+        return QStringList{child, FatherBox()->toolTip()};
+    };
+    ClearNaviCache();
+    const QStringList fresh = hints();
+    ASSERT_NE(fresh[0], fresh[1]);
+    EXPECT_TRUE(fresh[1].contains(QStringLiteral("Anna Klein"))) << fresh[1].toStdString();
+    // Karl cached from the child box first, then from the ancestor box.
+    ClearNaviCache();
+    Show(m_johann);
+    Show(m_karl);
+    ASSERT_NE(FindNaviCacheEntry(m_karl), nullptr);
+    EXPECT_TRUE(FindNaviCacheEntry(m_karl)->Hint.isEmpty());
+    EXPECT_EQ(hints(), fresh);
+    Show(m_johann);
+    EXPECT_EQ(hints(), fresh);
+}
+
 // The display options change the texts of persons seen before too.
 TEST_F(NavigatorCacheTest, DisplayOptionsBuildTheTextsAgain)
 {

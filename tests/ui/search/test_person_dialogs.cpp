@@ -24,6 +24,7 @@
 #include "ui/search/SearchWiring.h"
 #include "ui/widgets/LookupEdit.h"
 
+#include <QApplication>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -319,6 +320,47 @@ TEST_F(PersonDialogs, ChoosingSeveral)
     EXPECT_EQ(form.GetCheckedItemsText(), QString());
     form.List()->item(1)->setCheckState(Qt::Unchecked);  // Hamburg, sorted after Berlin
     EXPECT_EQ(form.GetCheckedItemsText(), QStringLiteral("Berlin\tKöln"));
+    // The event filter stores the value of the first line naming a shown entry.
+    EXPECT_EQ(form.GetCheckedValuesText({QStringLiteral("Köln=K1"), QStringLiteral("Berlin=B1"), QStringLiteral("Köln=K2")}),
+              QStringLiteral("B1\tK1"));
+}
+
+// The list is white, the button face while the desktop asks for high
+// contrast; it follows a change of the desktop's colours while shown.
+TEST_F(PersonDialogs, MultipleChoiceListFollowsTheContrast)
+{
+    TPersonenAuswahlForm2 form;
+    form.FillTexts({QStringLiteral("Köln"), QStringLiteral("Berlin")});
+    const QByteArray theme = qgetenv("GTK_THEME");
+    const auto setTheme = [&form](const QByteArray& value) {
+        if (value.isNull())
+            qunsetenv("GTK_THEME");
+        else
+            qputenv("GTK_THEME", value);
+        QEvent change(QEvent::PaletteChange);
+        QApplication::sendEvent(&form, &change);
+    };
+    const auto base = [&form] { return form.List()->palette().color(QPalette::Base); };
+    ModalScript script({{QStringLiteral("PersonenAuswahlForm2"), [&](QWidget* d) {
+                             EXPECT_EQ(base(), QColor(Qt::white));
+                             setTheme("HighContrast");
+                             EXPECT_EQ(base(), form.List()->palette().color(QPalette::Button));
+                             EXPECT_NE(base(), QColor(Qt::white));
+                             setTheme(theme);
+                             EXPECT_EQ(base(), QColor(Qt::white));
+                             setTheme("HighContrast");
+                             Click(d, "OK");
+                         }}});
+    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    setTheme(theme);
+    // Shown again under high contrast, the list is the button face at once.
+    qputenv("GTK_THEME", "HighContrast");
+    ModalScript again({{QStringLiteral("PersonenAuswahlForm2"), [&](QWidget* d) {
+                            EXPECT_EQ(base(), form.List()->palette().color(QPalette::Button));
+                            Click(d, "Abbruch");
+                        }}});
+    EXPECT_EQ(form.exec(), QDialog::Rejected);
+    setTheme(theme);
 }
 
 TEST_F(PersonDialogs, OneOfSeveralFound)
