@@ -181,7 +181,7 @@ TNaviBox::Layout TNaviBox::TextLayout() const
         left = 2 + m_portraitWidth + 3;
     int right = r.width() - 3;
     if (m_lineColor.isValid() && !m_name.isEmpty())
-        right = r.width() - 3 - std::min(m_lineColorWidth, r.height() - 6) - 3;
+        right = r.width() - 2 - m_lineColorWidth - 3;
     Layout l;
     l.Text = QRect(left, 0, right - left, r.height());
     l.NameFont = font();
@@ -256,17 +256,19 @@ void TNaviBox::paintEvent(QPaintEvent*)
             p.fillRect(pic, ChangeColorBrightness(m_fill, 24));
     }
     if (m_lineColor.isValid() && !m_name.isEmpty()) {
-        // The colour-coding square at the right edge, in a black frame.
-        const int side = std::min(m_lineColorWidth, r.height() - 6);
-        const QRect square(r.width() - 3 - side, (r.height() - side) / 2, side, side);
-        p.fillRect(square, m_lineColor);
+        // The colour-coding strip along the right edge inside the border,
+        // in a black frame.
+        const QRect strip(r.width() - 2 - m_lineColorWidth, 2, m_lineColorWidth, r.height() - 4);
+        p.fillRect(strip, m_lineColor);
         p.setPen(QPen(Qt::black, 1));
-        p.drawRect(square.adjusted(0, 0, -1, -1));
+        p.drawRect(strip.adjusted(0, 0, -1, -1));
     }
     const Layout l = TextLayout();
     p.setFont(l.NameFont);
     p.setPen(Qt::black);
-    if (m_datesVisible && !m_dates.isEmpty()) {
+    // The name sits at the top while the dates line has room, also for a
+    // person without dates, so that names of one column stand in one row.
+    if (m_datesVisible) {
         p.drawText(l.Text.adjusted(0, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, l.Name);
         QFont datesFont = font();
         datesFont.setPointSize(std::max(1, m_datesPoints));

@@ -60,7 +60,7 @@ public:
     bool IsChildBox() const { return m_child; }
     void SetContent(const QString& name, const QString& dates, const QColor& fill, bool bold);
     void SetPortrait(const QImage& picture, bool visible, int width, bool silhouette = false);
-    // The colour-coding square (an invalid colour: none).
+    // The colour-coding strip along the right edge (an invalid colour: none).
     void SetLineColor(const QColor& colour, int width);
     QColor LineColor() const { return m_lineColor; }
     bool IsSilhouette() const { return m_silhouette; }

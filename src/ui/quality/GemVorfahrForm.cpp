@@ -10,6 +10,7 @@
 #include "services/Language.h"
 #include "services/UiService.h"
 #include "settings/AppServices.h"
+#include "settings/Drawing.h"
 #include "settings/Optionen.h"
 #include "ui/charts/ChartCommands.h"
 #include "ui/charts/TafelDruckForm.h"
@@ -235,13 +236,9 @@ void TGVAuswahlForm::OKClick()
 
 namespace {
 
-QColor GvOptionColor(int value, int fallback)
-{
-    const int v = value ? value : fallback;
-    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
-}
-
-QColor GvUnknownColor() { return GvOptionColor(Options().NavigatorUnknownColor, 0xC9C9C9); }
+// The navigator's colours as the settings keep them: black is a colour, a
+// scheme colour of older settings the desktop's.
+QColor GvUnknownColor() { return ColorFromValue(Options().NavigatorUnknownColor); }
 
 }  // namespace
 
@@ -322,9 +319,9 @@ void TGemVorfahrForm::ShowBox(QPushButton* box, TPerson* person, const QString& 
         if (!life.isEmpty())
             hint += u'\n' + life;
         if (person->GetSex() == 1)
-            colour = GvOptionColor(o.NavigatorMaleColor, 0xCEB49B);
+            colour = ColorFromValue(o.NavigatorMaleColor);
         else if (person->GetSex() == 2)
-            colour = GvOptionColor(o.NavigatorFemaleColor, 0xA5B8F8);
+            colour = ColorFromValue(o.NavigatorFemaleColor);
     }
     box->setText(caption);
     box->setToolTip(hint);
@@ -358,7 +355,7 @@ void TGemVorfahrForm::Fill(TPerson* first, TPerson* second, const TCommonAncestr
     Q_UNUSED(first);
     Q_UNUSED(second);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, GvOptionColor(Options().NavigatorColor, 0xDAF5FE));
+    palette.setColor(QPalette::Window, ColorFromValue(Options().NavigatorColor));
     setPalette(palette);
     setAutoFillBackground(true);
     m_ancestorPerson = ancestry.Ancestor;

@@ -858,6 +858,41 @@ TEST_F(NavigatorTest, MenuCommandsChangeTheDisplay)
     Options().NavigatorColor = 0xDAF5FE;
 }
 
+// A box with room for its dates line puts the name at the top, dates or
+// not, so that the names of a column stand in one row; the colour-coding
+// strip runs the box's height along its right edge.
+TEST(NavigatorBox, NameAtTheTopAndTheColourStripAlongTheEdge)
+{
+    const QColor fill(0xFE, 0xF5, 0xDA), strip(0x45, 0x5C, 0x7C);
+    // The first row (from the top) that holds a dark text pixel.
+    auto firstTextRow = [&](const QImage& shown) {
+        for (int y = 3; y < shown.height() - 3; ++y)
+            for (int x = 3; x < shown.width() / 2; ++x)
+                if (qGray(shown.pixel(x, y)) < 100)
+                    return y;
+        return -1;
+    };
+    struct Case {
+        const char* dates;
+        bool datesVisible;
+        bool atTop;
+    } cases[] = {{"1850 - 1920", true, true}, {"", true, true}, {"", false, false}};
+    for (const Case& c : cases) {
+        TNaviBox box(2, false, nullptr);
+        box.resize(180, 60);
+        box.SetFonts(10, 8, c.datesVisible);
+        box.SetContent(QStringLiteral("Johann Meyer"), QString::fromLatin1(c.dates), fill, false);
+        box.SetLineColor(strip, 10);
+        const QImage shown = box.grab().toImage();
+        const int row = firstTextRow(shown);
+        ASSERT_GE(row, 0) << c.dates;
+        EXPECT_EQ(row < shown.height() / 4, c.atTop) << c.dates << " visible " << c.datesVisible << " row " << row;
+        for (int y : {4, shown.height() / 2, shown.height() - 5})
+            EXPECT_EQ(QColor(shown.pixel(shown.width() - 7, y)), strip) << y;
+        EXPECT_EQ(QColor(shown.pixel(shown.width() - 14, 4)), fill);
+    }
+}
+
 TEST_F(NavigatorTest, StartPersonAndColourCoding)
 {
     // The popup on Johann's box sets him as the start person.

@@ -470,6 +470,32 @@ TEST_F(GroupWindows, ALongLineOfTheCommonAncestorShowsItsMiddleInOneBox)
     EXPECT_EQ(form.LineBox(11)->text(), QStringLiteral("... (2 Generationen)"));
 }
 
+// The boxes take the navigator's colours as the settings keep them: black
+// is a colour of its own, not the default.
+TEST_F(GroupWindows, CommonAncestorBoxesTakeTheNavigatorsColoursAsKept)
+{
+    TOptions& o = Options();
+    const int male = o.NavigatorMaleColor, female = o.NavigatorFemaleColor, unknown = o.NavigatorUnknownColor;
+    o.NavigatorMaleColor = 0;
+    o.NavigatorFemaleColor = 0x0000FF;  // red, stored as 0x00BBGGRR
+    o.NavigatorUnknownColor = 0;
+    TCommonAncestry ancestry;
+    ancestry.Ancestor = Person("@I2@");
+    for (int i = 1; i <= 4; ++i)
+        ancestry.Line1 << Person(qPrintable(QStringLiteral("@I%1@").arg(i)));
+    TGemVorfahrForm& form = GemVorfahrForm();
+    form.Fill(ancestry.Line1.front(), ancestry.Line1.back(), ancestry);
+    for (int j = 0; j < 8; ++j) {
+        const TPerson* p = form.LineBoxPerson(j);
+        const char* expected = p && p->GetSex() == 2 ? "#ff0000" : "#000000";
+        EXPECT_TRUE(form.LineBox(j)->styleSheet().contains(QLatin1String(expected)))
+            << j << qPrintable(form.LineBox(j)->styleSheet());
+    }
+    o.NavigatorMaleColor = male;
+    o.NavigatorFemaleColor = female;
+    o.NavigatorUnknownColor = unknown;
+}
+
 TEST_F(GroupWindows, UnknownNamesKeepTheChoiceOpenAndStrangersHaveNoAncestor)
 {
     TestUi().Reset();
