@@ -55,6 +55,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTabWidget>
 
@@ -112,12 +113,13 @@ TOutputView CurrentOutputView()
 // The progress bar of the status line follows the background copy.
 void ShowCopyProgress()
 {
-    static bool connected = false;
+    // Once per main window: the connections go with the window's bar.
+    static QPointer<QProgressBar> connected;
     TMainForm* main = MainForm();
-    if (connected || !main)
+    if (!main || connected == main->ProgressBar())
         return;
-    connected = true;
     QProgressBar* bar = main->ProgressBar();
+    connected = bar;
     TRecoveryCopies& copies = RecoveryCopies();
     QObject::connect(&copies, &TRecoveryCopies::CopyStarted, bar, [bar] {
         bar->setValue(0);

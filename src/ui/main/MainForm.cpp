@@ -26,6 +26,7 @@
 #include "fileio/Stamps.h"
 #include "fileio/TinyTafel.h"
 #include "ui/files/ImportReportForm.h"
+#include "research/InternetSearch.h"
 #include "platform/InstanceLock.h"
 #include "platform/PathsFolders.h"
 #include "platform/SettingsFile.h"
@@ -78,6 +79,13 @@ bool HasNativeOrGedcomExtension(const QString& path)
 {
     const QString ext = QFileInfo(path).suffix().toLower();
     return ext == QLatin1String("wzk") || ext == QLatin1String("ged");
+}
+
+// Matches found online belong to the data that goes: the button loses its mark.
+void ForgetOnlineMatches()
+{
+    if (InternetSearchHooks().SetButtonImage)
+        InternetSearchHooks().SetButtonImage(QStringLiteral("internet_search"));
 }
 
 bool IsCsv(const QString& path) { return QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0; }
@@ -168,6 +176,8 @@ TMainForm::TMainForm(QWidget* parent)
         if (g_mainForm)
             g_mainForm->AddRecentFile(path);
     };
+    // A file about to replace the data (not one added to it).
+    FileDispatchHooks.PrepareForNewData = [] { ForgetOnlineMatches(); };
     // The first change of the data shows in the title at once.
     PersonListHooks.UpdateCaption = [] {
         if (g_mainForm)
@@ -191,6 +201,7 @@ TMainForm::~TMainForm()
     if (g_mainForm == this)
         g_mainForm = nullptr;
     FileDispatchHooks.AddRecentFile = nullptr;
+    FileDispatchHooks.PrepareForNewData = nullptr;
     PersonListHooks.UpdateCaption = nullptr;
     qApp->removeEventFilter(this);
 }
@@ -864,6 +875,7 @@ void TMainForm::ResetForNewData()
     GedcomProductName.clear();
     GedcomCharsetText.clear();
     GedcomSourceVersion.clear();
+    ForgetOnlineMatches();
     StartPerson = nullptr;
     StartPersonKind = 1;
     ColorRootPerson = nullptr;
@@ -967,6 +979,11 @@ bool TMainForm::OpenFile(const QString& path, const QString& folder)
 {
     if (!AskSaveChanges(TSaveQuestion::OpenOrClose))
         return false;
+    // The dates of the data still loaded are written in the format in force;
+    // when nothing replaces the data, that format stays with it.
+    const QString heldPattern = ShortDateFormat();
+    const QChar heldSeparator = DateSeparator();
+    const quint64 clears = DataClearCount;
     SetProgramDateFormat(SystemShortDateFormat, SystemDateSeparator);
     bool ok;
     if (path.isEmpty()) {
@@ -976,6 +993,8 @@ bool TMainForm::OpenFile(const QString& path, const QString& folder)
         ok = OpenDataFileEx(omOpenByName, QString());
     }
     if (!ok) {
+        if (HasData() && DataClearCount == clears)
+            SetProgramDateFormat(heldPattern, heldSeparator);
         UpdateCaption();
         return false;
     }

@@ -8,6 +8,8 @@
 #include "dates/DateFormat.h"
 #include "fileio/NativeWriter.h"
 
+#include <functional>
+
 using namespace wzk;
 using namespace wzk::test;
 
@@ -116,6 +118,44 @@ TEST_F(MainDateFormatTest, AnOpenedFileOfAnotherFormatIsConvertedOnYesAndKeptOnN
         // The file's format is held as the file names it, in small letters.
         EXPECT_EQ(ShortDateFormat().toLower(), c.heldFormat.toLower());
         EXPECT_EQ(DataModified, c.modified);
+    }
+}
+
+// The file's format kept with No stays while its data stays: an open that
+// reads nothing leaves it, so a later save still names the format the dates
+// are written in, and the next open of that file reads them as they were.
+TEST_F(MainDateFormatTest, AnOpenThatReadsNothingKeepsTheFormatOfTheDataStillLoaded)
+{
+    const MainDateFormat file = MainDateFormatOtherThanSystem();
+    struct Case {
+        const char* name;
+        std::function<bool(TMainForm&)> open;
+    };
+    const Case cases[] = {
+        {"open dialog cancelled", [](TMainForm& form) { return form.OpenFromMenu(1, QString()); }},
+        {"file gone", [this](TMainForm& form) { return form.OpenFileByName(m_dir.filePath(QStringLiteral("gone.wzk"))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = WriteFamily(file);
+        TestUi().Reset();
+        TestUi().answersByKey.insert(QStringLiteral("DateFormatDiffersFromOS"), IDNO);
+        ASSERT_TRUE(m_form->OpenFileByName(path));
+        const QStringList written = HeldDates();
+
+        EXPECT_FALSE(c.open(*m_form));
+
+        EXPECT_EQ(ShortDateFormat().toLower(), file.pattern.toLower());
+        EXPECT_EQ(DateSeparator(), file.separator);
+        // Saved and opened again: the same dates, and the same question.
+        SetDataModified(true);
+        m_form->DateiSpeichernClick();
+        ASSERT_FALSE(DataModified);
+        TestUi().Reset();
+        TestUi().answersByKey.insert(QStringLiteral("DateFormatDiffersFromOS"), IDNO);
+        ASSERT_TRUE(m_form->OpenFileByName(path));
+        EXPECT_EQ(TestUi().Keys(), QStringList{QStringLiteral("DateFormatDiffersFromOS")});
+        EXPECT_EQ(HeldDates(), written);
     }
 }
 

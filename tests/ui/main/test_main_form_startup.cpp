@@ -14,6 +14,7 @@
 #include "core/PersonList.h"
 #include "core/ListedPersons.h"
 #include "core/RecordHelpers.h"
+#include "core/TagNames.h"
 #include "fileio/FileTypes.h"
 #include "platform/PathsFolders.h"
 #include "platform/SettingsFile.h"
@@ -21,6 +22,7 @@
 #include "settings/Optionen.h"
 #include "settings/TempFiles.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -261,6 +263,29 @@ TEST_F(MainFormStartup, DroppedFilesOpenOnlyTheFirst)
     QApplication::sendEvent(m_form.get(), &drop);
     EXPECT_EQ(CountAllPersons(), 15);
     EXPECT_EQ(GetDataFilePath(), m_family);
+}
+
+// A recent file chosen before the start has activated the language opens
+// nothing; once the window is shown it opens.
+TEST_F(MainFormStartup, ARecentFileOpensOnlyOnceTheLanguageIsActive)
+{
+    FreeTagNames();
+    m_form = std::make_unique<TMainForm>();
+    m_form->AddRecentFile(m_family);
+    QAction* recent = m_form->findChild<QAction*>(QStringLiteral("_MRUItem0"));
+    ASSERT_NE(recent, nullptr);
+    TestUi().Reset();
+    recent->trigger();
+    EXPECT_EQ(CountAllPersons(), 0);
+    EXPECT_TRUE(TestUi().messages.isEmpty());
+
+    m_form->show();
+    m_form->FormShow();
+    recent = m_form->findChild<QAction*>(QStringLiteral("_MRUItem0"));
+    ASSERT_NE(recent, nullptr);
+    recent->trigger();
+    EXPECT_EQ(CountAllPersons(), 15);
+    EXPECT_EQ(CurrentFileName, m_family);
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 // What the start-up wires between the main window and the model: the title
-// of the output shown (the proposed name of a saved chart) and the person
-// editor seen by a pasted picture.
+// of the output shown (the proposed name of a saved chart), the person
+// editor seen by a pasted picture, and the recovery copy behind the status
+// bar's progress.
 
 #include "MainCommandsFixture.h"
 #include "ModalScript.h"
 
 #include "core/MediaAttach.h"
+#include "app/AppWiring.h"
+#include "fileio/RecoveryCopy.h"
+#include "settings/OptionMap.h"
+#include "settings/TempFiles.h"
 #include "core/PersonNames.h"
 #include "core/MediaLocations.h"
 #include "platform/Paths.h"
@@ -16,6 +21,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QProgressBar>
 #include <QStackedWidget>
 
 namespace wzk::test {
@@ -79,6 +85,54 @@ TEST_F(MainWiringTest, APicturePastedInTheEditorIsNamedAfterItsPerson)
     EXPECT_EQ(PastePicture(picture), JoinPath(folder, QStringLiteral("Wedding.jpg")));
     MediaAttachHooks.AskPictureTitle = nullptr;
     TestUi().answersByKey.clear();
+}
+
+// The copy is written only when the data changed since the last one: the
+// status bar's progress shows while it is written, a save makes it wait for
+// the next change, and switching the option off stops the timer.
+TEST_F(MainWiringTest, TheRecoveryCopyFollowsTheChangesAndShowsItsProgress)
+{
+    Options().AutoSpeichern = true;
+    Options().AutoSpeichernMinuten = 7;
+    m_form->RecoveryFileName = MainFormHooks().StartRecoveryCopies();
+    const QString copy = GetUserDataPath(m_form->RecoveryFileName);
+    QProgressBar* bar = m_form->ProgressBar();
+    EXPECT_TRUE(RecoveryCopies().Timer()->isActive());
+    EXPECT_EQ(RecoveryCopies().Timer()->interval(), 7 * 60000);
+
+    // Nothing changed since the file was read.
+    EXPECT_FALSE(RecoveryCopies().WriteNow());
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_EQ(QFileInfo(copy).size(), 0);
+
+    Person("@I1@")->SetGivenNames(QStringLiteral("Typed"));
+    SetDataModified(true);
+    ASSERT_TRUE(RecoveryCopies().WriteNow());
+    EXPECT_FALSE(bar->isHidden());
+    ASSERT_TRUE(RecoveryCopies().WaitForCopy());
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_GT(QFileInfo(copy).size(), 0);
+    EXPECT_EQ(FindRecoveryFile(), m_form->RecoveryFileName);
+    // The copy is no file of the family's: it names neither the file nor the change.
+    EXPECT_EQ(CurrentFileName, m_family);
+    EXPECT_TRUE(DataModified);
+
+    // Saved: no copy until the next change.
+    Trigger("DateiSpeichern");
+    ASSERT_FALSE(DataModified);
+    EXPECT_FALSE(RecoveryCopies().WriteNow());
+    Person("@I1@")->SetGivenNames(QStringLiteral("Typed again"));
+    SetDataModified(true);
+    EXPECT_TRUE(RecoveryCopies().WriteNow());
+    ASSERT_TRUE(RecoveryCopies().WaitForCopy());
+
+    Options().AutoSpeichern = false;
+    TOptionsApplied what;
+    what.autoSave = true;
+    ApplyChangedOptions(what);
+    EXPECT_FALSE(RecoveryCopies().Timer()->isActive());
+    RecoveryCopies().Finish();
+    EXPECT_FALSE(QFileInfo::exists(copy));
 }
 
 }  // namespace

@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <functional>
+
 namespace wzk::test {
 namespace {
 
@@ -229,6 +231,23 @@ TEST_F(OnlineWindowsTest, StartRunsTheSearchAndTheButtonsFollowIt)
     EXPECT_EQ(form.HitDataTree->topLevelItemCount(), CountAllPersons());
     EXPECT_EQ(m_form->findChild<QAction*>(QStringLiteral("TBInternet"))->property("image").toString(),
               QStringLiteral("internet_search_found"));
+    // The matches belong to this family: another family, opened or new,
+    // shows the plain button.
+    struct Case {
+        const char* name;
+        std::function<void()> replace;
+    };
+    const Case cases[] = {
+        {"opened", [this] { ASSERT_TRUE(m_form->OpenFileByName(m_family)); }},
+        {"new", [this] { m_form->ResetForNewData(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_form->findChild<QAction*>(QStringLiteral("TBInternet"))->setProperty("image", QStringLiteral("internet_search_found"));
+        c.replace();
+        EXPECT_EQ(m_form->findChild<QAction*>(QStringLiteral("TBInternet"))->property("image").toString(),
+                  QStringLiteral("internet_search"));
+    }
 }
 
 TEST_F(OnlineWindowsTest, ClosingWhileSearchingAsksUntilTheBoxIsUnticked)
