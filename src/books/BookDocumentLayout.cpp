@@ -1022,6 +1022,12 @@ QSizeF TBookDocumentLayout::PageSizePoints() const
     return QSizeF(m_doc.SEP.PageWidth(), m_doc.SEP.PageHeight());
 }
 
+QMarginsF TBookDocumentLayout::PageMarginsPoints() const
+{
+    const TAXWSEP& sep = m_doc.SEP;
+    return QMarginsF(sep.FMargLeft, sep.FMargTop, sep.FMargRight, sep.FMargBottom);
+}
+
 void TBookDocumentLayout::Pass()
 {
     m_pages.clear();

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QMarginsF>
 #include <QPainter>
 #include <QRectF>
 #include <QSet>
@@ -63,6 +64,8 @@ public:
     // out again, then the running header and footer.
     std::vector<TLaidItem> PageItems(int index) const;
     QSizeF PageSizePoints() const;
+    // The page's margins around the body (left, top, right, bottom).
+    QMarginsF PageMarginsPoints() const;
     // 1-based page of a bookmark; 0 when it is not placed.
     int BookmarkPage(const QString& name) const { return m_bookmarkPages.value(name, 0); }
     // The "_endof" markers that were turned into page breaks.

@@ -23,6 +23,8 @@ TBookBuilder& BookBuilder()
 
 bool BuchDruckenClick(int bookType)
 {
+    if (TMainForm* main = MainForm())
+        main->CloseStartScreens();
     TBuchDruckForm& form = BuchDruckForm();
     if (bookType >= 0)
         Options().BookType = bookType;
@@ -57,9 +59,9 @@ void InstallBookCommands(QHash<QString, std::function<void()>>& commands)
             return build(chosen);
         } catch (const std::exception& e) {
             // a failed book is told, never the end of the program
-            ShowMessageBox(TranslateKey(QStringLiteral("UnknownProblemCreatingBook")) + QStringLiteral("\n\n")
-                               + QString::fromLocal8Bit(e.what()),
-                           MB_OK | MB_ICONERROR, QStringLiteral("UnknownProblemCreatingBook"));
+            ShowInfoMessage(TranslateKey(QStringLiteral("UnknownProblemCreatingBook")) + QStringLiteral("\r\n\r\n")
+                                + QString::fromLocal8Bit(e.what()),
+                            QStringLiteral("UnknownProblemCreatingBook"));
             return false;
         }
     });

@@ -10,7 +10,10 @@
 #include "ui/books/BookCommands.h"
 #include "ui/books/BuchDruckForm.h"
 #include "ui/books/DocumentPreviewForm.h"
+#include "settings/Optionen.h"
 #include "ui/lists/FamAuswahlForm.h"
+#include "ui/main/MainForm.h"
+#include "ui/preview/PrinterProbe.h"
 #include "ui/preview/PrinterSelectForm.h"
 #include "ui/quality/GroupForms.h"
 #include "ui/search/ChoiceLists.h"
@@ -29,16 +32,32 @@ bool RunChosenSheets(int kind, const QString& command)
     return OutputDispatch().Run({TOutputKind::Sheet, kind, TOutputTarget::Preview, true, command});
 }
 
+// The navigator's sheet commands: the start windows go, the printers must
+// be known; the list dialog opens on the sheet list made last.
+bool StartNavigatorSheets(int listPage)
+{
+    if (TMainForm* main = MainForm())
+        main->CloseStartScreens();
+    if (!WaitForPrinterProbe())
+        return false;
+    Options().Liste = listPage;
+    return true;
+}
+
 }  // namespace
 
 bool RunPersonalSheetOf(TPerson* person)
 {
+    if (!StartNavigatorSheets(4))
+        return false;
     PersonenAuswahlForm2().FillPersons({person});
     return RunChosenSheets(0, QStringLiteral("Personenblattdrucken"));
 }
 
 bool RunFamilySheetsOf(TPerson* person, const QList<TPerson*>& shown)
 {
+    if (!StartNavigatorSheets(21))
+        return false;
     QList<TMyData*> families;
     for (int i = 0, n = person ? person->FamilyCount() : 0; i < n; ++i) {
         TPerson* partner = person->GetSpouse(i);

@@ -128,6 +128,12 @@ void TDocumentPreview::scrollContentsBy(int dx, int dy)
     emit Scrolled();
 }
 
+void TDocumentPreview::SetShowMargins(bool on)
+{
+    m_showMargins = on;
+    viewport()->update();
+}
+
 void TDocumentPreview::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
@@ -154,6 +160,20 @@ void TDocumentPreview::paintEvent(QPaintEvent* event)
         painter.scale(PixelsPerPoint(), PixelsPerPoint());
         m_layout->PaintPage(painter, i);
         painter.restore();
+        if (m_showMargins) {
+            // as the page preview draws them: whole pixels, no smoothing
+            const QMarginsF m = m_layout->PageMarginsPoints() * PixelsPerPoint();
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            QPen pen(QColor(192, 192, 192));
+            pen.setStyle(Qt::DotLine);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRect(QPoint(page.left() + int(std::lround(m.left())), page.top() + int(std::lround(m.top()))),
+                                   QPoint(page.right() - int(std::lround(m.right())),
+                                          page.bottom() - int(std::lround(m.bottom())))));
+            painter.restore();
+        }
     }
 }
 

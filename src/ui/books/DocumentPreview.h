@@ -30,6 +30,9 @@ public:
     void SetZoomPercent(int percent);
     void ZoomToFit();
     void ZoomToWidth();
+    // A dotted frame along the page margins on every page.
+    void SetShowMargins(bool on);
+    bool ShowMargins() const { return m_showMargins; }
 
 signals:
     void Scrolled();
@@ -48,6 +51,7 @@ private:
 
     std::unique_ptr<TBookDocumentLayout> m_layout;
     int m_zoom = 100;
+    bool m_showMargins = false;
 };
 
 }  // namespace wzk

@@ -18,6 +18,7 @@
 #include "ui/books/DocumentPreview.h"
 #include "ui/lists/PrintDialogForm.h"
 #include "ui/main/MainForm.h"
+#include "settings/Optionen.h"
 #include "ui/options/OptionenForm.h"
 #include "ui/preview/PagePreview.h"
 #include "ui/preview/PagePreviewForm.h"
@@ -169,6 +170,7 @@ void TDocumentPreviewForm::ShowDocument(TDOCXReadWrite* document, const QString&
     m_document = document;
     m_title = title;
     m_preview->SetDocument(document ? &document->Editor : nullptr);
+    m_preview->SetShowMargins(Options().ShowMargins);
     Button(QStringLiteral("TBPPPrint"))->setToolTip(PrintButtonHint());
     PPView1Click();
     m_preview->SetPageNumber(1);

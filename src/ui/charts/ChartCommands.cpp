@@ -88,10 +88,11 @@ TChartDevice PosterDevice(double dpiX, double dpiY)
     return ChartDeviceAt(dpiX, dpiY, DefaultPageLayout().pageSize().size(QPageSize::Millimeter));
 }
 
+// A poster generator that failed is told, never the end of the program.
 void ReportFailure(const QString& what)
 {
     const QString key = QStringLiteral("UnknownProblemCreatingTafel");
-    ShowMessageBox(TranslateKey(key) + QStringLiteral("\n\n") + what, MB_OK | MB_ICONERROR, key);
+    ShowInfoMessage(TranslateKey(key) + QStringLiteral("\r\n\r\n") + what, key);
 }
 
 // The run of a poster chart page; false for the pages without one.
@@ -186,7 +187,12 @@ std::shared_ptr<TRecordedPage> DrawFanPoster(TPerson* person, bool notify)
     // a size the format dialog asked for holds until the next fan of another kind
     if (g_lastPage == cpFanChart)
         run.Requested = QSize(g_lastSizes.RequestedWidth, g_lastSizes.RequestedHeight);
-    CreateFanChart(run, ChartOptions());
+    try {
+        CreateFanChart(run, ChartOptions());
+    } catch (const std::exception& e) {
+        ReportFailure(QString::fromLocal8Bit(e.what()));
+        return nullptr;
+    }
     g_lastChart = run.Page;
     const QSize requested = run.Requested;
     g_lastSizes = TChartSizes();
@@ -773,6 +779,8 @@ void InstallChartCommands(QHash<QString, std::function<void()>>& commands)
     const TOutputRunner run = [](const TOutputRequest& request) {
         if (request.Rerun)
             return g_lastPage >= 0 && ShowChart(g_lastPage, g_lastPerson, false);
+        if (TMainForm* main = MainForm())
+            main->CloseStartScreens();
         TellWhenNoPrinterFound();
         TTafelDruckForm& dialog = TafelDruckForm();
         // the dialog opens on the page shown last: a menu's chart kind is that page

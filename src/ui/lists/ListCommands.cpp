@@ -32,6 +32,7 @@
 #include "ui/main/MainPreview.h"
 #include "ui/preview/PagePreviewForm.h"
 #include "ui/preview/PrinterProbe.h"
+#include "ui/preview/PrinterSelectForm.h"
 #include "ui/search/PersonChoiceForm.h"
 #include "ui/widgets/FormSupport.h"
 
@@ -93,6 +94,14 @@ bool AskListProband(int page, TPerson*& proband)
     return false;
 }
 
+// A list for the printer's preview wants a printer to lay out its pages
+// for: one to choose when printers exist but none is the default.  The
+// place list needs none.
+bool ListPrinterReady(int page)
+{
+    return page == 5 || TPrinterSelectForm::EnsurePrinter();
+}
+
 bool IsBuiltPage(int page)
 {
     switch (page) {
@@ -103,7 +112,9 @@ bool IsBuiltPage(int page)
     }
 }
 
-// The options a page sets for its run, restored afterwards.
+// The options a page sets for its run, put back afterwards: the line kind
+// too, or the siblings named in a later descendant list's title would
+// depend on the list made before it.
 class PageOptions {
 public:
     explicit PageOptions(int page) : m_saved(Options())
@@ -112,7 +123,12 @@ public:
         o.Liste = page;
         switch (page) {
         case 0: o.Linie = 0; break;
-        case 9: o.Linie = 0; o.GenArt = 2; o.Geschwister = 0; break;
+        case 9:
+            o.Linie = 0;
+            o.GenArt = 2;
+            o.GenLetzt = ListDruckForm().LastGenerations();
+            o.Geschwister = 0;
+            break;
         case 10: o.Linie = 1; o.GenArt = 0; o.Geschwister = o.SLGeschwisterauch ? 1 : 0; break;
         case 11: o.Linie = 2; o.GenArt = 0; o.Geschwister = o.MSGeschwisterauch ? 1 : 0; break;
         default: break;
@@ -123,6 +139,7 @@ public:
         TOptions& o = Options();
         o.Linie = m_saved.Linie;
         o.GenArt = m_saved.GenArt;
+        o.GenLetzt = m_saved.GenLetzt;
         o.Geschwister = m_saved.Geschwister;
     }
 
@@ -208,6 +225,8 @@ bool BuildList(int page, TPerson* proband, int target)
 
 bool ListeDruckenClick(int page)
 {
+    if (TMainForm* main = MainForm())
+        main->CloseStartScreens();
     TListDruckForm& form = ListDruckForm();
     if (page >= 0)
         Options().Liste = page;
@@ -222,7 +241,7 @@ bool ListeDruckenClick(int page)
     if (IsSheetPage(chosen))
         return RunSheetList(chosen);
     TPerson* proband = CurrentPerson;
-    if (!AskListProband(chosen, proband))
+    if (!AskListProband(chosen, proband) || !ListPrinterReady(chosen))
         return false;
     ListPagePrinter = &preview->PagePrinter();
     // list pages: no chart background on them

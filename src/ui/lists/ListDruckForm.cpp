@@ -286,6 +286,8 @@ TListDruckForm::TListDruckForm(QWidget* parent) : QDialog(parent)
     auto* genLast = new QSpinBox(p);
     genLast->setObjectName(QStringLiteral("GenLast"));
     genLast->setRange(1, 9);
+    // it keeps what was typed for the whole run
+    genLast->setValue(2);
     genLastRow->addWidget(genLastLabel);
     genLastRow->addWidget(genLast);
     genLastRow->addStretch();
@@ -423,6 +425,11 @@ QTreeWidgetItem* TListDruckForm::PageNode(int page) const
     return nullptr;
 }
 
+int TListDruckForm::LastGenerations() const
+{
+    return LeadingNumber(Find<QSpinBox>(this, "GenLast")->text());
+}
+
 int TListDruckForm::ActivePage() const
 {
     return m_pages->currentIndex();
@@ -494,7 +501,6 @@ void TListDruckForm::FormShow()
     check("TLCBStatusInProgress", o.TLStatus & 2);
     check("TLCBStatusDone", o.TLStatus & 4);
     combo("TLCBSort", o.TLSort);
-    Find<QSpinBox>(this, "GenLast")->setValue(o.GenLetzt);
     check("cbSLGeschwisterauch", o.SLGeschwisterauch);
     check("cbMSGeschwisterauch", o.MSGeschwisterauch);
     combo("gbVAPersonen", o.VAPersonenSumme ? 1 : 0);
@@ -732,7 +738,6 @@ void TListDruckForm::OKClick()
     o.TLStatus = (checked("TLCBStatusOpen") ? 1 : 0) + (checked("TLCBStatusInProgress") ? 2 : 0) +
                  (checked("TLCBStatusDone") ? 4 : 0);
     o.TLSort = item("TLCBSort");
-    o.GenLetzt = LeadingNumber(Find<QSpinBox>(this, "GenLast")->text());
     o.SLGeschwisterauch = checked("cbSLGeschwisterauch");
     o.MSGeschwisterauch = checked("cbMSGeschwisterauch");
     o.VAPersonenSumme = item("gbVAPersonen") == 1;

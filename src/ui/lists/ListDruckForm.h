@@ -56,6 +56,10 @@ public:
     QTreeWidgetItem* NodeAt(int absoluteIndex) const;
     // The first node of the page (its caption is the page's).
     QTreeWidgetItem* PageNode(int page) const;
+    // The top-ancestor list's generations (the field "GenLast"): used for
+    // that list's run only, the ancestor list keeps its own setting; 0 when
+    // the field holds no number.
+    int LastGenerations() const;
 
     // Rebuilds the menu from the enabled nodes: one entry per page, its data
     // the page index + 1, triggered() running onList(page).

@@ -1,6 +1,7 @@
 // The document preview window offscreen: the sample book paginated, paging
 // and the page buttons, the zoom steps of ten and the zoom box, saving as
-// DOCX and PDF, and pictures in both languages for a person to look at.
+// DOCX and PDF, the margins when the options show them, and pictures in
+// both languages for a person to look at.
 
 #include "books/BookDocument.h"
 #include "books/BookDocumentSample.h"
@@ -317,6 +318,34 @@ TEST_F(DocumentPreviewFixture, PicturesInBothLanguages)
 
 namespace wzk::test {
 namespace {
+
+// With "show margins" on, every page shows a dotted frame along its margins,
+// as the page preview does; off, the pages show none.  The option holds
+// from the next document shown (the options reached from the preview make
+// the document again).
+TEST_F(DocumentPreviewFixture, ShowsThePageMarginsWhenTheOptionSaysSo)
+{
+    TDocumentPreview* preview = form.Preview();
+    const QColor margin(192, 192, 192);
+    // the frame's pixels in the view, plus whatever grey the text has
+    const auto marginPixels = [&] {
+        const QImage view = preview->viewport()->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < view.height(); ++y)
+            for (int x = 0; x < view.width(); ++x)
+                n += view.pixelColor(x, y) == margin;
+        return n;
+    };
+    int shown[2] = {0, 0};
+    for (const bool on : {false, true}) {
+        Options().ShowMargins = on;
+        form.ShowDocument(&doc, QStringLiteral("Sample"));
+        shown[on] = marginPixels();
+    }
+    test::SaveScreenshot(&form, QStringLiteral("document-preview-margins"));
+    // the top margin alone is some hundred dots wide at actual size
+    EXPECT_GT(shown[1] - shown[0], 150) << shown[0] << " " << shown[1];
+}
 
 // With the preview commands the start-up wiring installs; the commands are
 // put back afterwards.

@@ -120,11 +120,14 @@ TEST_F(ListDialogsTest, ListDialogPagesTreeAndMenu)
     EXPECT_EQ(form.ActivePage(), 9);
     form.findChild<QRadioButton*>(QStringLiteral("Staemme2"))->click();
     EXPECT_TRUE(form.findChild<QRadioButton*>(QStringLiteral("Staemme"))->isChecked());
+    const int ancestorListGenerations = Options().GenLetzt;
     form.findChild<QSpinBox*>(QStringLiteral("GenLast"))->setValue(4);
     form.OKClick();
     EXPECT_EQ(Options().Liste, 9);
     EXPECT_EQ(Options().ALSortierung, 1);
-    EXPECT_EQ(Options().GenLetzt, 4);
+    // the field is the top-ancestor list's, not the ancestor list's setting
+    EXPECT_EQ(form.LastGenerations(), 4);
+    EXPECT_EQ(Options().GenLetzt, ancestorListGenerations);
     // The event list refuses no chosen event while the group is on.
     form.FormShow();
     form.SetActivePage(3);

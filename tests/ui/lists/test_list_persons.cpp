@@ -1,6 +1,9 @@
 // The lists and charts of one person ask for it under their caption; the ancestor,
 // descendant and family lists save their persons from the preview as a
-// family file of their own, proposed under the list's title.
+// family file of their own, proposed under the list's title; the options a
+// list sets for its run hold their values again afterwards.  Every output
+// command closes the start windows, and the navigator's sheets wait for the
+// printers like the others.
 
 #include "MainCommandsFixture.h"
 #include "ModalScript.h"
@@ -8,8 +11,11 @@
 
 #include "core/Family.h"
 #include "core/Person.h"
+#include "fileio/FileTypes.h"
 #include "lists/ListEngine.h"
 #include "render/PagePrinter.h"
+#include "settings/Optionen.h"
+#include "ui/books/BookOutputCommands.h"
 #include "ui/charts/ChartCommands.h"
 #include "ui/charts/TafelDruckForm.h"
 #include "ui/lists/ListCommands.h"
@@ -17,11 +23,14 @@
 #include "ui/main/MainPreview.h"
 #include "ui/preview/PagePreviewForm.h"
 #include "ui/preview/PrinterProbe.h"
+#include "ui/preview/PrinterSelectForm.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidgetItem>
@@ -88,6 +97,15 @@ protected:
         ModalScript script(after);
         item->trigger();
     }
+    // A printer search that has not ended, in place while it lives.
+    struct PrinterSearchRunning {
+        PrinterSearchRunning() { PrinterConnectThread = &probe; }
+        ~PrinterSearchRunning() { PrinterConnectThread = before; }
+        PrinterSearchRunning(const PrinterSearchRunning&) = delete;
+        PrinterSearchRunning& operator=(const PrinterSearchRunning&) = delete;
+        TPrinterConnectThread* before = PrinterConnectThread;
+        TPrinterConnectThread probe;
+    };
     bool NavigatorShown() const { return m_form->Views()->currentWidget() == m_form->NavigatorPanel(); }
     bool PreviewShown() const { return m_form->Views()->currentWidget() == m_form->PrintPreviewPanel(); }
     QMenu* SaveMenu() const { return MainPagePreview()->Button(QStringLiteral("TBPPExport"))->menu(); }
@@ -189,12 +207,7 @@ TEST_F(ListPersonsTest, TheChartsOfOnePersonAskForTheirPersonUnderTheirCaption)
 // nothing is asked.
 TEST_F(ListPersonsTest, OutputAsksWhileThePrintersAreNotReady)
 {
-    TPrinterConnectThread probe;  // not ended
-    struct Restore {
-        TPrinterConnectThread* before = PrinterConnectThread;
-        ~Restore() { PrinterConnectThread = before; }
-    } restore;
-    PrinterConnectThread = &probe;
+    PrinterSearchRunning search;
     const QString key = QStringLiteral("PrinterNotConnected");
     for (const bool chart : {false, true}) {
         SCOPED_TRACE(chart);
@@ -211,7 +224,7 @@ TEST_F(ListPersonsTest, OutputAsksWhileThePrintersAreNotReady)
         EXPECT_EQ(TestUi().messages.last().text, TranslateKey(key));
         EXPECT_EQ(TestUi().messages.last().flags, MB_YESNO | MB_ICONWARNING);
     }
-    probe.Done = true;
+    search.probe.Done = true;
     TestUi().Reset();
     RunListFromMenu(2, {});
     EXPECT_TRUE(PreviewShown());
@@ -294,5 +307,167 @@ TEST_F(ListPersonsTest, ListedPersonsAreSavedAsAFamilyFile)
     }
 }
 
+
+// The top-ancestor list lists the ancestors whose surname line ends within
+// the generations of its own field, for the preview and for the file saved
+// from it; the ancestor list's own generations and the other options the
+// list sets hold their earlier values afterwards.
+TEST_F(ListPersonsTest, TheTopAncestorListTakesItsGenerationsForItsRunOnly)
+{
+    TOptions& o = Options();
+    o.GenArt = 1;
+    o.GenLetzt = 5;
+    o.Geschwister = 1;
+    o.Linie = 0;
+    const struct {
+        int generations;
+        std::set<QString> listed;  // given names
+        std::set<QString> left;
+    } cases[] = {{1, {"Albert", "Berta", "Dora"}, {"Carl", "Frieda"}},
+                 {2, {"Albert", "Berta", "Carl", "Dora"}, {"Frieda"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.generations);
+        ListDruckForm().findChild<QSpinBox*>(QStringLiteral("GenLast"))->setValue(c.generations);
+        RunListFromMenu(9, {ChoosePersonStep(Person("@I5@"))});
+        ASSERT_TRUE(PreviewShown());
+        const QString path = m_dir.filePath(QStringLiteral("top-ancestors-%1.txt").arg(c.generations));
+        TestUi().fileAnswers << FileDialogAnswer{path, FileTypeIndexOfCode(fdSaveList, lfText)};
+        SaveMenu()->findChild<QAction*>(QStringLiteral("FileFormat3"))->trigger();
+        const QString text = QString::fromUtf8(ReadBytes(path));
+        for (const QString& name : c.listed)
+            EXPECT_TRUE(text.contains(name)) << name.toStdString() << "\n" << text.toStdString();
+        for (const QString& name : c.left)
+            EXPECT_FALSE(text.contains(name)) << name.toStdString() << "\n" << text.toStdString();
+        MainFormHooks().Commands.value(QStringLiteral("PPClose"))();
+        EXPECT_EQ(o.GenArt, 1);
+        EXPECT_EQ(o.GenLetzt, 5);
+        EXPECT_EQ(o.Geschwister, 1);
+        EXPECT_EQ(o.Linie, 0);
+        // the field keeps what was typed for the next run
+        ListDruckForm().FormShow();
+        EXPECT_EQ(ListDruckForm().LastGenerations(), c.generations);
+    }
+}
+
+// Every output command closes the welcome window before it asks anything:
+// the items of the list, chart and book menus and the navigator's sheets.
+TEST_F(ListPersonsTest, EveryOutputCommandClosesTheStartWindows)
+{
+    MainFormHooks().RebuildOutputMenus();
+    bool welcome = false;
+    MainFormHooks().WelcomeWindowVisible = [&welcome] { return welcome; };
+    MainFormHooks().CloseWelcomeWindow = [&welcome] { welcome = false; };
+    const auto firstItem = [this](const char* menuName) {
+        QMenu* menu = m_form->findChild<QMenu*>(QString::fromLatin1(menuName));
+        if (menu && QString::fromLatin1(menuName) == u"Tafel1")
+            BuildChartKindMenu(menu);
+        return menu && !menu->actions().isEmpty() ? menu->actions().first() : nullptr;
+    };
+    const struct {
+        const char* menu;    // null: a navigator sheet
+        const char* dialog;  // cancelled
+        int sheet;           // the sheet list of a navigator command
+    } cases[] = {{"Erstellen1", "ListDruckForm", 0}, {"Tafel1", "TafelDruckForm", 0},
+                 {"Buch1", "BuchDruckForm", 0},      {nullptr, nullptr, 4},
+                 {nullptr, nullptr, 21}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menu ? c.menu : "sheet");
+        welcome = true;
+        if (c.menu) {
+            QAction* item = firstItem(c.menu);
+            ASSERT_NE(item, nullptr);
+            ModalScript script({{QString::fromLatin1(c.dialog), [](QWidget* w) { static_cast<QDialog*>(w)->reject(); }}});
+            item->trigger();
+            EXPECT_TRUE(NavigatorShown());
+        } else if (c.sheet == 4) {
+            EXPECT_TRUE(RunPersonalSheetOf(Person("@I3@")));
+        } else {
+            EXPECT_TRUE(RunFamilySheetsOf(Person("@I3@"), {}));
+        }
+        EXPECT_FALSE(welcome);
+        if (!NavigatorShown())
+            MainFormHooks().Commands.value(QStringLiteral("PPClose"))();
+    }
+}
+
+// The navigator's personal and family sheets ask while the printers are
+// still being looked for, and No makes no sheet; once they are known the
+// sheet is shown, and the list dialog then opens on the sheet list made.
+TEST_F(ListPersonsTest, TheNavigatorSheetsWaitForThePrintersAndLeaveTheirList)
+{
+    PrinterSearchRunning search;
+    const QString key = QStringLiteral("PrinterNotConnected");
+    const struct {
+        int page;
+        bool (*run)(TPerson* person);
+    } cases[] = {{4, [](TPerson* p) { return RunPersonalSheetOf(p); }},
+                 {21, [](TPerson* p) { return RunFamilySheetsOf(p, {}); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        Options().Liste = 0;
+        search.probe.Done = false;
+        TestUi().Reset();
+        TestUi().answersByKey.insert(key, IDNO);
+        EXPECT_FALSE(c.run(Person("@I3@")));
+        EXPECT_TRUE(NavigatorShown());
+        EXPECT_EQ(TestUi().Keys().count(key), 1);
+        EXPECT_EQ(Options().Liste, 0);
+
+        search.probe.Done = true;
+        TestUi().Reset();
+        EXPECT_TRUE(c.run(Person("@I3@")));
+        EXPECT_EQ(m_form->Views()->currentWidget(), m_form->DocPreviewPanel());
+        EXPECT_FALSE(TestUi().Keys().contains(key));
+        MainFormHooks().Commands.value(QStringLiteral("PPClose"))();
+        ASSERT_TRUE(NavigatorShown());
+        int opened = -1;
+        {
+            ModalScript script({{QStringLiteral("ListDruckForm"), [&opened](QWidget* w) {
+                                     opened = static_cast<TListDruckForm*>(w)->ActivePage();
+                                     static_cast<QDialog*>(w)->reject();
+                                 }}});
+            Trigger("TBListeDrucken");
+        }
+        EXPECT_EQ(opened, c.page);
+    }
+}
+
+// While printers exist but none is the default, a list for the preview
+// asks for one after its person question, and a cancelled choice makes no
+// list; the place list needs none, and with a default nothing is asked.
+TEST_F(ListPersonsTest, ListsAskForAPrinterWhenNoneIsTheDefault)
+{
+    struct Restore {
+        TPrinterSystem printers = PrinterSystem();
+        ~Restore() { PrinterSystem() = printers; }
+    } restore;
+    QString defaultPrinter;
+    PrinterSystem().InstalledPrinters = [] { return QStringList{QStringLiteral("Office")}; };
+    PrinterSystem().DefaultPrinter = [&defaultPrinter] { return defaultPrinter; };
+    PrinterSystem().MakeDefault = [](const QString&) {};
+    const struct {
+        int page;
+        const char* defaultName;
+        bool asked;
+    } cases[] = {{0, "", true}, {2, "", true}, {5, "", false}, {0, "Office", false}, {2, "Office", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.page << " " << c.defaultName);
+        defaultPrinter = QString::fromLatin1(c.defaultName);
+        int asked = 0;
+        QList<ModalScript::Step> steps;
+        if (c.page == 0)
+            steps << ChoosePersonStep(Person("@I5@"));
+        if (c.asked)
+            steps << ModalScript::Step{QStringLiteral("PrinterSelectForm"), [&asked](QWidget* d) {
+                                           ++asked;
+                                           d->findChild<QPushButton*>(QStringLiteral("Abbruch"))->click();
+                                       }};
+        RunListFromMenu(c.page, steps);
+        EXPECT_EQ(asked, c.asked ? 1 : 0);
+        EXPECT_EQ(PreviewShown(), !c.asked);
+        if (PreviewShown())
+            MainFormHooks().Commands.value(QStringLiteral("PPClose"))();
+    }
+}
 }  // namespace
 }  // namespace wzk::test
