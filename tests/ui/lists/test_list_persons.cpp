@@ -14,6 +14,7 @@
 #include "fileio/FileTypes.h"
 #include "lists/ListEngine.h"
 #include "render/PagePrinter.h"
+#include "charts/ChartOptions.h"
 #include "settings/Optionen.h"
 #include "ui/books/BookOutputCommands.h"
 #include "ui/charts/ChartCommands.h"
@@ -45,6 +46,9 @@ protected:
     void SetUp() override
     {
         WiredMainTest::SetUp();
+        // The chart options as the start reads them: the chart dialog saves
+        // them, and tests after these read them back.
+        ChartOptions().Load();
         RebuildListMenu();
         OpenFamily();
     }
