@@ -3,7 +3,6 @@
 #include "app/AppWiring.h"
 #include "charts/ChartOptions.h"
 #include "ui/main/MainForm.h"
-#include "ui/main/SplashForm.h"
 #include "core/AllData.h"
 #include "core/CoreGlobals.h"
 #include "core/FactOrder.h"
@@ -14,6 +13,7 @@
 #include "platform/SettingsFile.h"
 #include "search/WordSearch.h"
 #include "services/Language.h"
+#include "settings/AppServices.h"
 #include "ui/widgets/MsgBoxForm.h"
 #include "ui/widgets/ProgressForm.h"
 #include "ui/widgets/ProtokollForm.h"
@@ -23,11 +23,56 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QProxyStyle>
+#include <QStyle>
 
 #include <QCoreApplication>
 #include <QIcon>
 
 namespace wzk {
+
+namespace {
+
+class TProgramHintStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* data) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+}  // namespace
+
+bool TWurzelkorbApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ShowLeftOverException(std::current_exception());
+    }
+    return false;
+}
+
+void ShowLeftOverException(std::exception_ptr error)
+{
+    QString text;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        text = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+    }
+    ShowMessageBox(text, MB_OK | MB_ICONERROR);
+}
+
+void UseProgramHintTimes()
+{
+    // The style in use stays; only the hint's delay changes.
+    QApplication::setStyle(new TProgramHintStyle(QApplication::style()->name()));
+}
 
 bool HasCommandLineSwitch(const QStringList& arguments, const QString& name)
 {
@@ -78,6 +123,7 @@ TMainForm* StartProgram(const QStringList& arguments)
 {
     ReadShowSplashSetting();
     UseProgramIconTheme();
+    UseProgramHintTimes();
     InstallProgramServices();
     ResetTextSettings();
     LoadSettings();
@@ -89,15 +135,7 @@ TMainForm* StartProgram(const QStringList& arguments)
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->FreeDataOnShutdown = false;
     // The splash shows while the other windows are made.
-    if (ShowSplashFlag()) {
-        auto* splash = new TSplashForm;
-        main->SetSplash(splash);
-        splash->FormShow();
-        splash->show();
-        // The window system maps it now, not after the start-up's work.
-        QCoreApplication::processEvents();
-        splash->repaint();
-    }
+    main->ShowSplashWhileStarting();
     // The windows made once for the run take their texts with every
     // language switch.
     ProtokollForm();

@@ -238,7 +238,9 @@ void InstallMainWindowServices()
     };
     h.RenewFileAssociations = [] { RegisterFileAssociationsAtStart(); };
 
-    h.OfferRecoveryCopy = [] { return FindRecoveryCopyAtStart(IsFirstInstance()); };
+    h.OfferRecoveryCopy = [](const std::function<void()>& closeSplash) {
+        return FindRecoveryCopyAtStart(IsFirstInstance(), closeSplash);
+    };
     h.StartRecoveryCopies = [] {
         ShowCopyProgress();
         StartRecoveryCopies();

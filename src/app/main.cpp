@@ -17,7 +17,7 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    wzk::TWurzelkorbApplication app(argc, argv);
     // No display name: the desktop would append it to every window title,
     // and the main window's title names the program already.
     QApplication::setApplicationName(wzk::ProductName());
@@ -32,10 +32,8 @@ int main(int argc, char* argv[])
         result = app.exec();
         if (main)
             main->Shutdown();  // the session ended without closing the window
-    } catch (const std::exception& e) {
-        wzk::ShowMessageBox(QString::fromLocal8Bit(e.what()), wzk::MB_OK | wzk::MB_ICONERROR);
     } catch (...) {
-        wzk::ShowMessageBox(QString(), wzk::MB_OK | wzk::MB_ICONERROR);
+        wzk::ShowLeftOverException(std::current_exception());
     }
     wzk::FreeTagNames();
     wzk::FreeTagInfo();

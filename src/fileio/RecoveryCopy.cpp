@@ -247,7 +247,7 @@ bool WriteRecoveryCopyNow() { return RecoveryCopies().WriteNow(); }
 
 // ---------------------------------------------------------------- at start
 
-QString FindRecoveryCopyAtStart(bool isFirstInstance)
+QString FindRecoveryCopyAtStart(bool isFirstInstance, const std::function<void()>& beforeQuestion)
 {
     if (!isFirstInstance)
         return {};
@@ -262,6 +262,8 @@ QString FindRecoveryCopyAtStart(bool isFirstInstance)
     if (name.isEmpty())
         return {};
     const QString path = GetUserDataPath(name);
+    if (beforeQuestion)
+        beforeQuestion();
     const QString key = QStringLiteral("SafetyFileFound");
     const bool accepted = ShowMessageBox(TranslateKey(key), MB_YESNO | MB_ICONQUESTION, key) == IDYES;
 

@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 
 // fileio/RecoveryCopy.h: RecoveryCopies() (TRecoveryCopies) writes the
 // recovery copy "~temp<n>.wzk" in the per-user data folder at the
@@ -142,8 +143,9 @@ bool WriteRecoveryCopyNow();
 // "yyyy-MM-dd-hh-mm-backup.bak" (its time of last change).  Yes gives the
 // full path of the copy to open; No removes it and gives an empty text.
 // Registered copies that are empty (a name reserved by a run that never
-// wrote a copy) are dropped, never offered.
-QString FindRecoveryCopyAtStart(bool isFirstInstance);
+// wrote a copy) are dropped, never offered.  beforeQuestion (may be empty)
+// runs only when a copy is offered, before the question.
+QString FindRecoveryCopyAtStart(bool isFirstInstance, const std::function<void()>& beforeQuestion = {});
 // Opens an accepted copy as unnamed, changed data (the next save asks for a
 // name) and removes it from the folder and the register.  True when read.
 bool RestoreRecoveryCopy(const QString& path);

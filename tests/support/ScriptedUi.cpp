@@ -5,6 +5,8 @@ namespace wzk::test {
 int ScriptedUi::ShowMessage(const UiMessage& msg, bool* dontShowAgain)
 {
     messages << msg;
+    if (onMessage)
+        onMessage(msg);
     if (dontShowAgain)
         *dontShowAgain = dontShowAgainAnswer;
     if (const auto it = answersByKey.constFind(msg.key); it != answersByKey.cend())

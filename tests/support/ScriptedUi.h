@@ -9,6 +9,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 namespace wzk::test {
 
 class ScriptedUi final : public IUserInterface {
@@ -37,6 +39,8 @@ public:
     QHash<QString, int> answersByKey{{QStringLiteral("XInternetFilesDownloadNow"), IDNO},
                                      {QStringLiteral("OpenOutputFileNow"), IDNO}};
     QList<int> answers;                // consumed front to back by the others
+    // Called with each message as it is shown (what else is on screen then).
+    std::function<void(const UiMessage&)> onMessage;
     bool dontShowAgainAnswer = false;
     QStringList progressCaptions;
     QStringList statusTexts;

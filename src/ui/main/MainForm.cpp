@@ -39,6 +39,8 @@
 #include "settings/OutputFiles.h"
 #include "settings/TempFiles.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -51,12 +53,14 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QSessionManager>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 
 namespace wzk {
 
@@ -152,6 +156,8 @@ TMainForm::TMainForm(QWidget* parent)
     TranslateForm(this);
     findChild<QAction*>(QStringLiteral("Zeichentabelle"))->setVisible(false);
     MainWindowShown = false;
+    // Dialogs are centred over the window only once it is shown.
+    setProperty("MainWindowShown", false);
 
     // One instance per user holds the recovery copy.
     IsFirstInstance = AcquireFirstInstanceLock();
@@ -587,13 +593,8 @@ void TMainForm::FormShow(const QStringList& arguments)
     PendingFileName.clear();
 
     QString acceptedCopy;
-    if (IsFirstInstance && MainFormHooks().OfferRecoveryCopy) {
-        if (m_splash) {
-            delete m_splash;
-            m_splash = nullptr;
-        }
-        acceptedCopy = MainFormHooks().OfferRecoveryCopy();
-    }
+    if (IsFirstInstance && MainFormHooks().OfferRecoveryCopy)
+        acceptedCopy = MainFormHooks().OfferRecoveryCopy([this] { FreeSplash(); });
 
     QString fileToOpen = acceptedCopy;
     if (fileToOpen.isEmpty() && !arguments.isEmpty()) {
@@ -610,16 +611,12 @@ void TMainForm::FormShow(const QStringList& arguments)
         if (m_splash && ShowSplashFlag())
             m_splashTimer->start();
     } else {
-        // The splash stays while the file is read and goes before the
-        // questions that may follow.
+        // The splash stays on top: it goes before the reading's messages.
+        FreeSplash();
         PendingFileName = fileToOpen;
         // An accepted copy is new, unsaved data; it leaves the register.
         const bool read = acceptedCopy.isEmpty() ? OpenDataFileEx(omOpenByName, QString())
                                                  : RestoreRecoveryCopy(acceptedCopy);
-        if (m_splash) {
-            delete m_splash;
-            m_splash = nullptr;
-        }
         if (read) {
             if (HasData()) {
                 if (!acceptedCopy.isEmpty())
@@ -650,6 +647,7 @@ void TMainForm::FormShow(const QStringList& arguments)
         MainFormHooks().StartPrinterProbe();
     }
     MainWindowShown = true;
+    setProperty("MainWindowShown", true);
 }
 
 void TMainForm::PrinterProbeDone() { m_panels[2]->clear(); }
@@ -660,17 +658,34 @@ void TMainForm::TippTimerTimer()
     if (MainFormHooks().RenewFileAssociations)
         MainFormHooks().RenewFileAssociations();
     StartupDone = true;
-    if (Options().ShowWelcomePage && !HasData() && MainFormHooks().ShowWelcomeWindow)
-        MainFormHooks().ShowWelcomeWindow();
     if (MainFormHooks().StartupUpdateCheck)
         MainFormHooks().StartupUpdateCheck();
+    if (Options().ShowWelcomePage && !HasData() && MainFormHooks().ShowWelcomeWindow)
+        MainFormHooks().ShowWelcomeWindow();
 }
 
 void TMainForm::SplashTimerTimer()
 {
     m_splashTimer->stop();
+    FreeSplash();
+}
+
+void TMainForm::FreeSplash()
+{
     delete m_splash;
     m_splash = nullptr;
+}
+
+void TMainForm::ShowSplashWhileStarting()
+{
+    if (m_splash || !ShowSplashFlag())
+        return;
+    m_splash = new TSplashForm;
+    m_splash->FormShow();
+    m_splash->show();
+    // The window system maps it now, not after the start-up's work.
+    QCoreApplication::processEvents();
+    m_splash->repaint();
 }
 
 void TMainForm::CloseStartScreens()
@@ -1234,9 +1249,9 @@ void TMainForm::dropEvent(QDropEvent* event)
 
 void TMainForm::FileDropped(const QString& path)
 {
-    CloseStartScreens();
     if (MainFormHooks().OwnRoutingWindowVisible && MainFormHooks().OwnRoutingWindowVisible())
         return;
+    CloseStartScreens();
     if (m_paintPreviewPanel->isVisible()) {
         // The poster preview takes pictures as its background.
         if (MainFormHooks().PosterPictureDropped)
@@ -1258,6 +1273,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             ShowHelpTopic(topic);
         return true;
     }
+    if (event->type() == QEvent::ToolTip && watched->isWidgetType())
+        return ApplicationShowHint(static_cast<QWidget*>(watched), static_cast<QHelpEvent*>(event)->globalPos());
     if (watched == m_navigatorPanel && event->type() == QEvent::MouseButtonDblClick) {
         NavigatorPanelDblClick();
         return false;
@@ -1273,12 +1290,25 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     // (the receiving widget) is routed.
     if (!watched->isWidgetType())
         return false;
+    // The pointer's events of other windows stay theirs.
+    if (type != QEvent::KeyPress && static_cast<QWidget*>(watched)->window() != this)
+        return false;
     const bool pagePreview = m_printPreviewPanel->isVisible() || m_docPreviewPanel->isVisible();
     const bool navigator = m_navigatorPanel->isVisible() && m_views->currentWidget() == m_navigatorPanel;
+    // A button of the navigator or of the shown preview that may act now.
+    const auto usable = [this, pagePreview](const char* name, bool mustBeEnabled) {
+        QWidget* within = !pagePreview ? m_navigatorPanel : m_printPreviewPanel->isVisible() ? m_printPreviewPanel : m_docPreviewPanel;
+        const auto* button = within->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        return button && button->isVisible() && (!mustBeEnabled || button->isEnabled());
+    };
 
     if (type == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool ctrl = key->modifiers() & Qt::ControlModifier;
+        // The plus and minus of the main keyboard and of the number pad; the
+        // plus shares its key with "=" on some layouts.
+        const bool plus = key->key() == Qt::Key_Plus || key->key() == Qt::Key_Equal;
+        const bool minus = key->key() == Qt::Key_Minus;
         bool handled = false;
         if (pagePreview) {
             switch (key->key()) {
@@ -1286,30 +1316,27 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             case Qt::Key_PageDown: handled = RunCommand(QStringLiteral("PPRight")); break;
             case Qt::Key_Home: handled = ctrl && RunCommand(QStringLiteral("PPTLeft")); break;
             case Qt::Key_End: handled = ctrl && RunCommand(QStringLiteral("PPTRight")); break;
-            case Qt::Key_Plus: handled = ctrl && RunCommand(QStringLiteral("TBBigger")); break;
-            case Qt::Key_Minus: handled = ctrl && RunCommand(QStringLiteral("TBSmaller")); break;
-            default: break;
+            default:
+                if (ctrl && (plus || minus))
+                    handled = RunCommand(plus ? QStringLiteral("TBBigger") : QStringLiteral("TBSmaller"));
             }
         }
         if (!handled && navigator && ctrl) {
+            // The digits of the main keyboard only.
+            const bool digit = !(key->modifiers() & Qt::KeypadModifier) && key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9;
             switch (key->key()) {
             case Qt::Key_Up: handled = RunCommand(QStringLiteral("_Person2")); break;
             case Qt::Key_Down: handled = RunCommand(QStringLiteral("_Person3")); break;
             case Qt::Key_Left: handled = RunCommand(QStringLiteral("_Person0")); break;
-            case Qt::Key_Right: handled = RunCommand(QStringLiteral("Swap")); break;
+            // The next partner only when there is one to go to.
+            case Qt::Key_Right: handled = usable("Swap", false) && RunCommand(QStringLiteral("Swap")); break;
             default:
-                if (key->key() >= Qt::Key_1 && key->key() <= Qt::Key_9)
-                    handled = RunCommand(QStringLiteral("_Kind%1").arg(key->key() - Qt::Key_1));
-                else if (key->key() == Qt::Key_0)
-                    handled = RunCommand(QStringLiteral("_Kind9"));
+                if (digit)
+                    handled = RunCommand(QStringLiteral("_Kind%1").arg(key->key() == Qt::Key_0 ? 9 : key->key() - Qt::Key_1));
             }
         }
-        if (!handled && m_paintPreviewPanel->isVisible() && ctrl) {
-            if (key->key() == Qt::Key_Plus)
-                handled = RunCommand(QStringLiteral("TBBigger2"));
-            else if (key->key() == Qt::Key_Minus)
-                handled = RunCommand(QStringLiteral("TBSmaller2"));
-        }
+        if (!handled && m_paintPreviewPanel->isVisible() && ctrl && (plus || minus))
+            handled = RunCommand(plus ? QStringLiteral("TBBigger2") : QStringLiteral("TBSmaller2"));
         return handled;
     }
     if (type == QEvent::MouseButtonRelease) {
@@ -1317,21 +1344,84 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         const bool back = mouse->button() == Qt::BackButton, forward = mouse->button() == Qt::ForwardButton;
         if (!back && !forward)
             return false;
-        if (pagePreview)
-            RunCommand(back ? QStringLiteral("TBPPLeft") : QStringLiteral("TBPPRight"));
-        else if (navigator)
-            RunCommand(back ? QStringLiteral("Zurueck") : QStringLiteral("Vor"));
+        const char* name = pagePreview ? (back ? "TBPPLeft" : "TBPPRight") : (back ? "Zurueck" : "Vor");
+        if ((pagePreview || navigator) && usable(name, true))
+            RunCommand(QString::fromLatin1(name));
         return false;  // not handled, as the platform expects
     }
-    // The wheel zooms the previews with Ctrl.
+    // The wheel: with Ctrl it zooms the previews; without, the poster
+    // preview scrolls five steps a turn and the page preview one, sideways
+    // with Shift.  An open popup menu keeps its own wheel.
+    if (QApplication::activePopupWidget() || m_passingWheel)
+        return false;
     auto* wheel = static_cast<QWheelEvent*>(event);
     const bool ctrl = wheel->modifiers() & Qt::ControlModifier;
-    const int delta = wheel->angleDelta().y();
-    if (m_paintPreviewPanel->isVisible() && ctrl && delta != 0)
-        return RunCommand(delta > 0 ? QStringLiteral("TBBigger2") : QStringLiteral("TBSmaller2"));
-    if (pagePreview && ctrl && delta != 0)
-        return RunCommand(delta > 0 ? QStringLiteral("TBBigger") : QStringLiteral("TBSmaller"));
-    return false;
+    const bool shift = wheel->modifiers() & Qt::ShiftModifier;
+    const int delta = wheel->angleDelta().y() != 0 ? wheel->angleDelta().y() : wheel->angleDelta().x();
+    if (delta == 0)
+        return false;
+    const auto scroll = [delta, shift](QAbstractScrollArea* area, int steps) {
+        QScrollBar* bar = !area ? nullptr : shift ? area->horizontalScrollBar() : area->verticalScrollBar();
+        if (bar && bar->isVisible())
+            bar->setValue(bar->value() + (delta < 0 ? steps : -steps) * bar->singleStep());
+    };
+    if (m_paintPreviewPanel->isVisible()) {
+        if (ctrl)
+            RunCommand(delta > 0 ? QStringLiteral("TBBigger2") : QStringLiteral("TBSmaller2"));
+        else
+            scroll(m_paintPreviewPanel->findChild<QAbstractScrollArea*>(QStringLiteral("PaintPreviewScrollBox")), 5);
+        return true;
+    }
+    if (!pagePreview)
+        return false;
+    if (ctrl)
+        RunCommand(delta > 0 ? QStringLiteral("TBBigger") : QStringLiteral("TBSmaller"));
+    if (auto* pages = m_printPreviewPanel->findChild<QAbstractScrollArea*>(QStringLiteral("PagePrinter")); pages && pages->isVisible())
+        scroll(pages, 1);
+    // The document preview scrolls itself (its page status follows), also
+    // when the pointer is over its tool bar.
+    auto* document = m_docPreviewPanel->findChild<QAbstractScrollArea*>(QStringLiteral("DocumentPreview"));
+    if (ctrl || !document || !document->isVisible())
+        return true;
+    auto* target = static_cast<QWidget*>(watched);
+    if (target == document || document->isAncestorOf(target))
+        return false;
+    m_passingWheel = true;
+    QWheelEvent passed(document->viewport()->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(), wheel->pixelDelta(),
+                       wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(),
+                       wheel->source());
+    QApplication::sendEvent(document->viewport(), &passed);
+    m_passingWheel = false;
+    return true;
+}
+
+bool TMainForm::ApplicationShowHint(QWidget* control, const QPoint& globalPos)
+{
+    const QString text = control->toolTip();
+    if (text.isEmpty() || !control->parentWidget())
+        return false;
+    for (const char* part : {"Tree", "View", "TagCloud"})
+        if (control->objectName().contains(QLatin1String(part)))
+            return false;
+    // The pointer's height: the desktop's pointer size where it is set, else
+    // the common 32 pixels at the screen's resolution.
+    int pointer = qEnvironmentVariableIntValue("XCURSOR_SIZE");
+    if (pointer <= 0)
+        pointer = qRound(32 * control->logicalDpiY() / 96.0);
+    const int h = int(pointer / 2.0 + 0.5);
+    QToolTip::showText(globalPos, text, control, QRect(), 64000);
+    QWidget* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+            tip = w;
+    if (!tip)
+        return true;
+    const QPoint left = control->mapToGlobal(QPoint(0, 0));
+    if (h < control->height())
+        tip->move(control->mapToGlobal(QPoint(0, control->height() + 2)));
+    else
+        tip->move(left.x(), qMax(tip->y(), control->mapToGlobal(QPoint(0, control->height() / 2 + h)).y()));
+    return true;
 }
 
 void TMainForm::NavigatorPanelDblClick()

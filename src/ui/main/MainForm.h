@@ -41,9 +41,10 @@ struct TMainFormHooks {
     // options Allgemein/WzkLink and GedLink say.
     std::function<void()> RenewFileAssociations;
     // First instance only: looks for a recovery copy of a crashed run,
-    // offers it ("SafetyFileFound") and keeps a dated backup of it; returns
-    // the full path of the accepted copy, empty when none was accepted.
-    std::function<QString()> OfferRecoveryCopy;
+    // offers it ("SafetyFileFound"; closeSplash runs before the question)
+    // and keeps a dated backup of it; returns the full path of the accepted
+    // copy, empty when none was accepted.
+    std::function<QString(const std::function<void()>& closeSplash)> OfferRecoveryCopy;
     // This run's recovery copies begin (their own timer); returns the bare
     // name of this run's copy.  Null: the main window's auto-save timer
     // calls WriteRecoveryCopy instead.
@@ -101,10 +102,16 @@ public:
     // first file (the command line's, else the last one when the options ask
     // for it), the recovery name, menu states, the start timer.
     void FormShow(const QStringList& arguments = {});
+    // The splash window over the main window's place, when
+    // Allgemein/ShowSplash is on; shown at once, before the other windows
+    // are made.
+    void ShowSplashWhileStarting();
     void SetSplash(TSplashForm* splash) { m_splash = splash; }
     TSplashForm* Splash() const { return m_splash; }
     // Closes the welcome window and the splash window when they are shown.
     void CloseStartScreens();
+    // The splash window closed and freed (before a question or a file).
+    void FreeSplash();
     void TippTimerTimer();
     void SplashTimerTimer();
     void PrinterProbeDone();
@@ -167,6 +174,13 @@ public:
     QMenu* LanguageMenu() const { return m_sprache; }
     QProgressBar* ProgressBar() const { return m_progressBar; }
 
+    // The application's hint of a control: below the control when the mouse
+    // pointer would cover too much of it, else beside the pointer at the
+    // control's left edge; shown for 64 seconds.  Controls whose name holds
+    // "Tree", "View" or "TagCloud" place their item hints themselves.  True
+    // when the hint was shown here.
+    static bool ApplicationShowHint(QWidget* control, const QPoint& globalPos);
+
     // The developer's layout check of every window (also double-click on the
     // navigator panel with WZK_DEVELOPER set).
     void NavigatorPanelDblClick();
@@ -226,6 +240,7 @@ private:
     QHash<QAction*, bool> m_ownCommand;
     bool m_shown = false;
     bool m_shutDown = false;
+    bool m_passingWheel = false;  // a wheel turn passed on to the document preview
 };
 
 // The main window while it exists, else null.

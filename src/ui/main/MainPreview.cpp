@@ -218,6 +218,15 @@ void InstallMainPreviewCommands(QHash<QString, std::function<void()>>& commands)
                 RunOnPreview(page);
         });
     }
+    // the poster's own zoom keys and wheel
+    for (const auto& [name, zoom] : {std::pair{"TBBigger2", &TPosterPreviewForm::TBBigger2Click},
+                                     std::pair{"TBSmaller2", &TPosterPreviewForm::TBSmaller2Click}}) {
+        const auto run = zoom;
+        commands.insert(QString::fromLatin1(name), [run] {
+            if (g_poster && g_poster->isVisible())
+                (g_poster->*run)();
+        });
+    }
     // the document preview answers the paging, zoom and close keys while it shows
     for (const char* name : {"PPClose", "PPLeft", "PPRight", "PPTLeft", "PPTRight", "TBPPLeft", "TBPPRight", "TBBigger",
                              "TBSmaller"}) {

@@ -1,8 +1,11 @@
 #include "ui/main/SplashForm.h"
 
+#include "ui/main/MainForm.h"
+#include "ui/widgets/ImageData.h"
 #include "base/Product.h"
 #include "platform/PathsFolders.h"
 #include "services/Language.h"
+#include "settings/TextLines.h"
 #include "ui/widgets/FormSupport.h"
 
 #include <QLabel>
@@ -32,10 +35,17 @@ TSplashForm::TSplashForm(QWidget* parent)
     m_info->setObjectName(QStringLiteral("Label2"));
     m_info->setWordWrap(true);
 
+    // The badge of a copy that runs from a stick, as in the about box.
+    m_usb = new QLabel(this);
+    m_usb->setObjectName(QStringLiteral("USBImage"));
+    m_usb->setPixmap(TImageData::Picture(QStringLiteral("ic"), QStringLiteral("Vista-usb - portable "), QSize(150, 24)));
+    m_usb->setVisible(IsPortableMode());
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(168, 24, 20, 20);
     layout->addWidget(title);
     layout->addWidget(m_version);
+    layout->addWidget(m_usb);
     layout->addStretch(1);
     layout->addWidget(m_info);
 
@@ -50,11 +60,20 @@ TSplashForm::TSplashForm(QWidget* parent)
 void TSplashForm::FormShow()
 {
     // Read straight from the file: the language is not active yet.
-    m_version->setText(TranslateKeyDirect(QStringLiteral("Version")) + u' ' + ProgramVersionText());
+    // The build's own word size, as the about box says it.
+    m_version->setText(JoinWithSpace((TranslateKeyDirect(QStringLiteral("Version")) + u' ' + ProgramVersionText()).trimmed(),
+                                     QStringLiteral("(%1-bit)").arg(QT_POINTER_SIZE * 8)));
     const QString years = QStringLiteral(" © ") + CopyrightYearsText();
     if (!m_info->text().endsWith(years))
         m_info->setText(m_info->text() + years);
-    move(GetCenteredLeft(width()), GetCenteredTop(height()));
+    m_usb->setVisible(IsPortableMode());
+    // Over the place the main window takes, before it is shown.
+    if (const TMainForm* main = MainForm()) {
+        const QRect r = main->frameGeometry();
+        move(r.left() + r.width() / 2 - width() / 2, r.top() + r.height() / 2 - height() / 2);
+    } else {
+        move(GetCenteredLeft(width()), GetCenteredTop(height()));
+    }
 }
 
 void TSplashForm::mousePressEvent(QMouseEvent*) { CloseIt(); }

@@ -1,6 +1,6 @@
 #pragma once
 // The splash window shown while the program starts: the product, its version
-// and years.  A click hides it; the main window frees it.
+// and years, the portable badge.  A click hides it; the main window frees it.
 
 #include <QWidget>
 
@@ -12,7 +12,8 @@ class TSplashForm : public QWidget {
     Q_OBJECT
 public:
     explicit TSplashForm(QWidget* parent = nullptr);
-    // The version label and the place over the main window.
+    // The version label and the place: centred over the main window where
+    // it is placed, shown or not.
     void FormShow();
     void CloseIt() { hide(); }
     QLabel* VersionLabel() const { return m_version; }
@@ -24,6 +25,7 @@ protected:
 private:
     QLabel* m_version = nullptr;
     QLabel* m_info = nullptr;
+    QLabel* m_usb = nullptr;
 };
 
 }  // namespace wzk

@@ -421,6 +421,10 @@ TNavigator::TNavigator(QWidget* parent) : QWidget(parent)
     m_info = new QPlainTextEdit(this);
     m_info->setObjectName(QStringLiteral("PersonenInfo"));
     m_info->setReadOnly(true);
+    // Read only text: no caret, no tab stop, the arrow pointer.
+    m_info->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_info->setFocusPolicy(Qt::ClickFocus);
+    m_info->viewport()->setCursor(Qt::ArrowCursor);
     m_info->setFrameShape(QFrame::NoFrame);
     m_info->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_info->viewport()->installEventFilter(this);

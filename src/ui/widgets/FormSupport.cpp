@@ -506,9 +506,23 @@ void KeepTreeEntriesWhole(QTreeWidget* tree)
     tree->installEventFilter(new TTreeEntriesWhole(tree, tree->minimumWidth()));
 }
 
+namespace {
+
+// The main window to centre over: not while it is still starting (its
+// "MainWindowShown" is false), when a start-up question is centred on the
+// screen.
+QWidget* CentringWindow()
+{
+    QWidget* main = FindMainWindow();
+    const QVariant shown = main ? main->property("MainWindowShown") : QVariant();
+    return !shown.isValid() || shown.toBool() ? main : nullptr;
+}
+
+}  // namespace
+
 int GetCenteredLeft(int width)
 {
-    if (QWidget* main = FindMainWindow()) {
+    if (QWidget* main = CentringWindow()) {
         const QRect desk = ScreenArea(false);
         const QRect r = main->frameGeometry();
         int left = r.left() + r.width() / 2 - width / 2;
@@ -521,7 +535,7 @@ int GetCenteredLeft(int width)
 
 int GetCenteredTop(int height)
 {
-    if (QWidget* main = FindMainWindow()) {
+    if (QWidget* main = CentringWindow()) {
         const QRect desk = ScreenArea(false);
         const QRect r = main->frameGeometry();
         int top = r.top() + r.height() / 2 - height / 2;

@@ -175,7 +175,7 @@ protected:
         TestUi().answersByKey.insert(QStringLiteral("ChangedFile"), IDNO);
         TestUi().answersByKey.insert(QStringLiteral("SaveNewFamily"), IDNO);
         if (kind == Kind::RecoveryCopy) {
-            MainFormHooks().OfferRecoveryCopy = [path] { return path; };
+            MainFormHooks().OfferRecoveryCopy = [path](const std::function<void()>&) { return path; };
             m_form->show();
             m_form->FormShow();
             MainFormHooks().OfferRecoveryCopy = nullptr;

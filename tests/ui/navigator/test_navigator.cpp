@@ -51,6 +51,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QMouseEvent>
 #include <QTest>
 #include <QDeadlineTimer>
 #include <QToolButton>
@@ -445,6 +446,55 @@ TEST_F(NavigatorTest, KeyboardWalksTheFamily)
     ASSERT_EQ(QApplication::focusWidget(), Box("_Person2"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(m_nav->SlotPerson(1), Find("Johann"));
+}
+
+// The main window's partner key goes on only where there is a second
+// partner; the digits of the main keyboard choose a child, those of the
+// number pad do not; the mouse's back and forward buttons walk the history.
+TEST_F(NavigatorTest, MainWindowKeysAndMouseButtonsWalkTheFamily)
+{
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get(), 60000));
+    const auto button = [this](Qt::MouseButton which) {
+        QWidget* box = Box("_Person1");
+        const QPointF at(box->width() / 2, box->height() / 2);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, box->mapToGlobal(at), which, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &release);
+    };
+    struct Step {
+        const char* name;
+        int key;  // or 0 for a mouse button
+        Qt::KeyboardModifiers modifiers;
+        Qt::MouseButton mouse;
+        const char* centre;
+        const char* partner;
+    };
+    const Step steps[] = {
+        {"next partner", Qt::Key_Right, Qt::ControlModifier, Qt::NoButton, "Karl", "Eva"},
+        {"and round again", Qt::Key_Right, Qt::ControlModifier, Qt::NoButton, "Karl", "Anna"},
+        {"number pad 5", Qt::Key_5, Qt::ControlModifier | Qt::KeypadModifier, Qt::NoButton, "Karl", "Anna"},
+        {"fifth child", Qt::Key_5, Qt::ControlModifier, Qt::NoButton, "Emil", nullptr},
+        {"mouse back", 0, Qt::NoModifier, Qt::BackButton, "Karl", "Anna"},
+        {"mouse forward", 0, Qt::NoModifier, Qt::ForwardButton, "Emil", nullptr},
+        {"father", Qt::Key_Up, Qt::ControlModifier, Qt::NoButton, "Karl", "Anna"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (s.key)
+            QTest::keyClick(Box("_Person1"), Qt::Key(s.key), s.modifiers);
+        else
+            button(s.mouse);
+        EXPECT_EQ(m_nav->SlotPerson(1), Find(s.centre));
+        if (s.partner)
+            EXPECT_EQ(m_nav->SlotPerson(0), Find(s.partner));
+    }
+    // Anna has one partner: the key leaves her second page of children.
+    Show("Anna");
+    Click("Down");
+    ASSERT_EQ(m_nav->ChildPageStart(), 10);
+    QTest::keyClick(Box("_Person1"), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(m_nav->ChildPageStart(), 10);
+    EXPECT_EQ(m_nav->SlotPerson(0), Find("Karl"));
 }
 
 TEST_F(NavigatorTest, GenerationsAndScreenshots)
