@@ -5,6 +5,11 @@ namespace wzk {
 QString ProductName() { return QStringLiteral("Wurzelkorb"); }
 QString ProgramVersionText() { return QStringLiteral("4.34"); }
 
+QString ProgramVersionLine(const QString& versionWord)
+{
+    return (versionWord + u' ' + ProgramVersionText()).trimmed() + QStringLiteral(" (%1-bit)").arg(QT_POINTER_SIZE * 8);
+}
+
 QString MakerWebSite(int langId)
 {
     return (langId & 1023) == 7 ? QStringLiteral("https://www.wurzelkorb.de") : QStringLiteral("https://www.wurzelkorb.com");

@@ -8,6 +8,10 @@ namespace wzk {
 
 QString ProductName();         // "Wurzelkorb"
 QString ProgramVersionText();  // "4.34"
+// The version line of the splash window and the About box: the translated
+// word "Version", the version and the build's own word size
+// ("Version 4.34 (64-bit)").
+QString ProgramVersionLine(const QString& versionWord);
 int MajorVersion();            // 4
 // The maker's web site: the German one for a German interface (language
 // id 1031 and its variants), else the international one.

@@ -581,13 +581,9 @@ bool ShowChosenChart(int page)
         return false;
     TPerson* person = CurrentPerson;
     if (const int purpose = PersonPurposeOf(page)) {
-        person = ChoosePerson(purpose, PersonQuestionCaption(page));
-        if (!person) {
-            // OK without a person is told; a cancel ends quietly
-            if (PersSuche3Form().result() == QDialog::Accepted)
-                ShowPersonDoesNotExist();
+        person = ChoosePersonOrTell(purpose, PersonQuestionCaption(page));
+        if (!person)
             return false;
-        }
     }
     return ShowChart(page, person, true);
 }

@@ -85,13 +85,8 @@ bool AskListProband(int page, TPerson*& proband)
         caption = TranslateKey(QStringLiteral("CreatePedigreeList"));
     else if (const QTreeWidgetItem* node = ListDruckForm().PageNode(page))
         caption = node->text(0);
-    proband = ChoosePerson(purpose, caption);
-    if (proband)
-        return true;
-    // OK without a person is told; a cancel ends quietly
-    if (PersSuche3Form().result() == QDialog::Accepted)
-        ShowPersonDoesNotExist();
-    return false;
+    proband = ChoosePersonOrTell(purpose, caption);
+    return proband != nullptr;
 }
 
 // A list for the printer's preview wants a printer to lay out its pages

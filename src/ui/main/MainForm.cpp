@@ -156,8 +156,6 @@ TMainForm::TMainForm(QWidget* parent)
     TranslateForm(this);
     findChild<QAction*>(QStringLiteral("Zeichentabelle"))->setVisible(false);
     MainWindowShown = false;
-    // Dialogs are centred over the window only once it is shown.
-    setProperty("MainWindowShown", false);
 
     // One instance per user holds the recovery copy.
     IsFirstInstance = AcquireFirstInstanceLock();
@@ -647,7 +645,6 @@ void TMainForm::FormShow(const QStringList& arguments)
         MainFormHooks().StartPrinterProbe();
     }
     MainWindowShown = true;
-    setProperty("MainWindowShown", true);
 }
 
 void TMainForm::PrinterProbeDone() { m_panels[2]->clear(); }

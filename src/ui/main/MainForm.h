@@ -93,6 +93,9 @@ class TMruFileList;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
+    // Read by the dialogs' centring, below this layer: not centred over the
+    // window while it is still starting.
+    Q_PROPERTY(bool MainWindowShown MEMBER MainWindowShown)
 public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;

@@ -5,7 +5,6 @@
 #include "base/Product.h"
 #include "platform/PathsFolders.h"
 #include "services/Language.h"
-#include "settings/TextLines.h"
 #include "ui/widgets/FormSupport.h"
 
 #include <QLabel>
@@ -60,9 +59,7 @@ TSplashForm::TSplashForm(QWidget* parent)
 void TSplashForm::FormShow()
 {
     // Read straight from the file: the language is not active yet.
-    // The build's own word size, as the about box says it.
-    m_version->setText(JoinWithSpace((TranslateKeyDirect(QStringLiteral("Version")) + u' ' + ProgramVersionText()).trimmed(),
-                                     QStringLiteral("(%1-bit)").arg(QT_POINTER_SIZE * 8)));
+    m_version->setText(ProgramVersionLine(TranslateKeyDirect(QStringLiteral("Version"))));
     const QString years = QStringLiteral(" © ") + CopyrightYearsText();
     if (!m_info->text().endsWith(years))
         m_info->setText(m_info->text() + years);

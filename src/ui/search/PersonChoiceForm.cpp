@@ -1,4 +1,6 @@
 #include "ui/search/PersonChoiceForm.h"
+
+#include "core/CoreMessages.h"
 #include "ui/editor/EditorWidgets.h"
 
 #include "core/Ages.h"
@@ -496,6 +498,14 @@ TPerson* ChoosePerson(int purpose, const QString& caption, const QString& groupC
     if (form.exec() != QDialog::Accepted)
         return nullptr;
     return form.ChosenPerson;
+}
+
+TPerson* ChoosePersonOrTell(int purpose, const QString& caption)
+{
+    TPerson* person = ChoosePerson(purpose, caption);
+    if (!person && PersSuche3Form().result() == QDialog::Accepted)
+        ShowPersonDoesNotExist();
+    return person;
 }
 
 }  // namespace wzk

@@ -111,6 +111,10 @@ TPersSuche3Form& PersSuche3Form();
 // group caption; null when cancelled or nothing was chosen.
 TPerson* ChoosePerson(int purpose, const QString& caption = QString(), const QString& groupCaption = QString());
 
+// ChoosePerson for a command that needs its person: OK without a person is
+// told, a cancel ends quietly; null in both cases.
+TPerson* ChoosePersonOrTell(int purpose, const QString& caption);
+
 // A godparent, a witness or an associated person: the dialog with its new
 // person button.  caTake with the person chosen or made (null only when the
 // empty watch list was confirmed), caCancel when cancelled.

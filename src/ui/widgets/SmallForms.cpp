@@ -121,9 +121,7 @@ void TInfoForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     const QString site = WebAddress(UiLangID());
     m_web->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(site));
-    QString version = (TranslateKey(QStringLiteral("Version")) + u' ' + ProgramVersionText()).trimmed();
-    // the build's own word size, not a fixed one
-    m_version->setText(version + QStringLiteral(" (%1-bit)").arg(QT_POINTER_SIZE * 8));
+    m_version->setText(ProgramVersionLine(TranslateKey(QStringLiteral("Version"))));
     m_usb->setVisible(IsPortableMode());
     LoadPictures();
     Centre(this);
